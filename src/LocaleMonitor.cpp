@@ -110,9 +110,11 @@ struct locale_monitor_t {
     }
 };
 
+// Lives until unload and is never destroyed: at exit the system's timers may already be
+// gone, and its timer must not be killed after them.
 locale_monitor_t& locale_monitor() {
-    static locale_monitor_t monitor;
-    return monitor;
+    static locale_monitor_t* monitor = new locale_monitor_t;
+    return *monitor;
 }
 
 } // namespace

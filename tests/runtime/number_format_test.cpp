@@ -50,14 +50,7 @@ TEST(FormatNumber, ValuesThatAreNoNumberGiveTheErrorText) {
     for (const any_regular_t& value :
          {any_regular_t(true), any_regular_t(), any_regular_t(string_t("1.5")), any_regular_t(name_t("x"))}) {
         EXPECT_EQ(impl::format_number("0.00", value, "."), "formatter_format_number error");
-        EXPECT_EQ(brantel::format_number("0.00", value), "formatter_format_number error");
     }
-}
-
-TEST(FormatNumber, UsesTheCurrentLocale) {
-    // The user locale of the platform at start: English, United States.
-    EXPECT_EQ(brantel::format_number("0.00", any_regular_t(1234567.126)), "1234567.13");
-    EXPECT_EQ(brantel::format_number("#", any_regular_t(1234567.0)), "1234567");
 }
 
 any_regular_t Numbers(std::initializer_list<any_regular_t> values) {

@@ -1,5 +1,7 @@
 #include <qelmorrinvesp/StreamErrorFormatter.h>
 
+#include <brantel/stream_error.hpp>
+
 #include <gtest/gtest.h>
 
 #include <istream>
@@ -80,6 +82,24 @@ TEST(StreamErrorFormatter, RereadLineIsCutAt1023Characters) {
     EXPECT_EQ(Line(position, 0), std::string("short\0", 6)); // the stream recovers
 }
 
+// The error text quotes the offending line the same way from either callback.
+TEST(StreamErrorFormatter, ErrorTextQuotesTheLine) {
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "copied" : "reread");
+        std::istringstream stream(kText);
+        line_position_t position = make_stream_error_formatter(stream, brantel::string_t("sheet"), copy);
+        position.line_number_m = 2;
+        position.line_start_m = 7;
+        position.position_m = 14;
+        const brantel::stream_error_t error("Syntax Error", position);
+        EXPECT_EQ(brantel::format_stream_error(error),
+                  "Syntax Error\n"
+                  "File: sheet\n"
+                  "Line 00002: second line\n"
+                  "char 00007: second ^^^\n");
+    }
+}
+
 // A stream buffer over a text that cannot seek or tell its position.
 class ForwardOnlyBuffer : public std::streambuf {
 public:
@@ -99,6 +119,30 @@ TEST(StreamErrorFormatter, StreamThatCannotSeekIsCopiedToItsEnd) {
     EXPECT_EQ(Line(position, 0), "first");
     EXPECT_EQ(Line(position, 19), "last");
     EXPECT_EQ(Line(position, 24), "<<< buffer not big enough >>>");
+}
+
+} // namespace
+
+#include <standin/testing/PlatformTest.h>
+
+namespace {
+
+class StreamErrorFormatterAssertions : public standin::testing::PlatformTest {};
+
+TEST_F(StreamErrorFormatterAssertions, CopyingAStreamThatIsNotGoodIsReported) {
+    std::istringstream stream("abc");
+    std::string all;
+    stream >> all >> all; // at the end, with the fail flag set
+    ASSERT_FALSE(stream.good());
+
+    const line_position_t position = make_stream_error_formatter(stream, brantel::string_t("sheet"), true);
+    const auto assertions = standin::testing::TakeAssertions();
+    ASSERT_EQ(assertions.size(), 1u);
+    EXPECT_EQ(assertions[0].expression, "stream.good()");
+    EXPECT_EQ(assertions[0].function, "qelmorrinvesp::copy_stream_to_buffer");
+    // The copy went on: the stream stood at its end, so the copied text holds nothing.
+    EXPECT_EQ(Line(position, 0).find_first_not_of('\0'), std::string::npos);
+    EXPECT_TRUE(stream.good());
 }
 
 } // namespace
