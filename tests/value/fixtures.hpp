@@ -1,0 +1,50 @@
+// Small helpers shared by the value tests.
+#pragma once
+
+#include <brantel/value.hpp>
+
+#include <cstdlib>
+#include <string>
+
+namespace fixtures {
+
+// A registered type of one word that counts its live instances.
+struct counted {
+    static inline int live = 0;
+    int id = 0;
+    explicit counted(int i) : id(i) { ++live; }
+    counted(const counted& o) : id(o.id) { ++live; }
+    counted(counted&& o) noexcept : id(o.id) { ++live; }
+    counted& operator=(const counted&) = default;
+    ~counted() { --live; }
+    friend bool operator==(const counted& a, const counted& b) { return a.id == b.id; }
+};
+
+// An allocator table that counts its blocks and can be told to fail.
+struct counting_table {
+    static inline int blocks = 0;
+    static inline bool fail = false;
+    static void* allocate(std::size_t n) noexcept {
+        if (fail) return nullptr;
+        ++blocks;
+        return std::malloc(n);
+    }
+    static void deallocate(void* p) noexcept {
+        --blocks;
+        std::free(p);
+    }
+    static inline const brantel::allocator_table_t table{&allocate, &deallocate};
+};
+
+// The message of the bad_cast that f raises, or "no exception".
+template <class F>
+std::string bad_cast_text(F&& f) {
+    try {
+        f();
+    } catch (const brantel::bad_cast& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+} // namespace fixtures

@@ -1,0 +1,121 @@
+#include "fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace brantel;
+
+namespace {
+
+using fixtures::counting_table;
+
+array_t numbers(std::initializer_list<double> xs) {
+    array_t a;
+    for (double x : xs) a.push_back(any_regular_t(x));
+    return a;
+}
+
+} // namespace
+
+TEST(String, SizesKeepTheNul) {
+    const string_t empty;
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.capacity(), 0u);
+    EXPECT_STREQ(empty.c_str(), "");
+    const string_t a("a");
+    EXPECT_EQ(a.size(), 2u);
+    EXPECT_EQ(a.capacity(), 2u);
+    EXPECT_STREQ(a.c_str(), "a");
+    EXPECT_EQ(a.to_std_string().size(), 1u);
+    EXPECT_EQ(string_t(std::string()), empty);
+    EXPECT_EQ(string_t(std::string("ab")), string_t("ab"));
+    EXPECT_NE(string_t("ab"), string_t("abc"));
+}
+
+TEST(String, PushBackMovesTheNul) {
+    string_t s;
+    s.push_back('x');
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(s.capacity(), 2u); // 1 for 'x', then grown to 2 for the NUL
+    s.push_back('y');
+    EXPECT_EQ(s.to_std_string(), "xy");
+    EXPECT_EQ(s.size(), 3u);
+    EXPECT_EQ(s.capacity(), 4u);
+}
+
+TEST(Array, GrowthFollowsDoubleOrNeeded) {
+    array_t a;
+    std::vector<std::size_t> capacities;
+    for (int i = 0; i != 5; ++i) {
+        a.push_back(any_regular_t(double(i)));
+        capacities.push_back(a.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<std::size_t>{1, 2, 4, 4, 8}));
+
+    array_t b;
+    b.reserve(6);
+    EXPECT_EQ(b.capacity(), 6u); // never rounded up
+    for (int i = 0; i != 5; ++i) b.push_back(any_regular_t(double(i)));
+    const array_t three = numbers({5, 6, 7});
+    b.append(three.begin(), three.end());
+    EXPECT_EQ(b.capacity(), 10u); // max(10, 8)
+    EXPECT_EQ(b, numbers({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(three.size(), 3u); // the source keeps its values
+}
+
+TEST(Array, InsertEraseAndEquality) {
+    array_t a = numbers({1, 3});
+    auto after = a.insert(a.begin() + 1, any_regular_t(2.0));
+    EXPECT_EQ(after, a.begin() + 2);
+    EXPECT_EQ(a, numbers({1, 2, 3}));
+    a.insert(a.begin(), 2, any_regular_t(0.0));
+    EXPECT_EQ(a, numbers({0, 0, 1, 2, 3}));
+    a.insert(a.end(), a.begin(), a.begin() + 2); // a range from the same array
+    EXPECT_EQ(a, numbers({0, 0, 1, 2, 3, 0, 0}));
+    EXPECT_EQ(a.erase(a.begin(), a.begin() + 2), a.begin());
+    EXPECT_EQ(a, numbers({1, 2, 3, 0, 0}));
+    EXPECT_NE(numbers({1, 2}), numbers({2, 1}));
+    EXPECT_EQ(numbers({}), array_t());
+}
+
+TEST(Array, EraseDestroysExactlyOneValue) {
+    {
+        array_t a;
+        for (int i = 0; i != 3; ++i) a.push_back(any_regular_t(fixtures::counted(i)));
+        EXPECT_EQ(fixtures::counted::live, 3);
+        a.erase(a.begin() + 1);
+        EXPECT_EQ(fixtures::counted::live, 2);
+        EXPECT_EQ(a[0].cast<fixtures::counted>().id, 0);
+        EXPECT_EQ(a[1].cast<fixtures::counted>().id, 2);
+    }
+    EXPECT_EQ(fixtures::counted::live, 0);
+}
+
+TEST(Array, CustomAllocatorTableTravelsWithTheBlock) {
+    {
+        const capture_allocator<any_regular_t> alloc(counting_table::table);
+        array_t a(alloc);
+        EXPECT_EQ(a.capacity(), 1u); // a block so that the handle keeps the table
+        EXPECT_EQ(counting_table::blocks, 1);
+        const array_t copy(a);
+        EXPECT_EQ(copy.capacity(), 1u);
+        EXPECT_EQ(&copy.get_allocator().table(), &counting_table::table);
+        EXPECT_EQ(counting_table::blocks, 2);
+        for (int i = 0; i != 4; ++i) a.push_back(any_regular_t(1.0));
+        EXPECT_EQ(counting_table::blocks, 2); // regrowth released the old block through the table
+    }
+    EXPECT_EQ(counting_table::blocks, 0);
+}
+
+TEST(Array, FailedAllocationLeavesTheArrayAsItWas) {
+    array_t a(capture_allocator<any_regular_t>(counting_table::table));
+    a.push_back(any_regular_t(string_t("kept")));
+    counting_table::fail = true;
+    EXPECT_THROW(a.push_back(any_regular_t(2.0)), std::bad_alloc);
+    EXPECT_THROW(array_t{a}, std::bad_alloc);
+    counting_table::fail = false;
+    EXPECT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].cast<std::string>(), "kept");
+}
