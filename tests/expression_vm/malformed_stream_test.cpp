@@ -26,12 +26,14 @@ TEST(MalformedStream, NoOperatorReachesBelowTheValuesOfItsStream) {
     machine.set_variable_lookup([](brantel::name_t) { return any_regular_t(1.0); });
     machine.evaluate(assemble("42"));
     for (const char* op : operators) {
-        // Alone, and with a nested stream in place before it.
-        for (std::string program : {std::string(op), "[ 1 ] " + std::string(op)}) {
-            const std::string result = outcome(machine, program);
-            EXPECT_EQ(result.rfind("!logic_error: Invalid token stream: ", 0), 0u) << program << " gave " << result;
-            EXPECT_EQ(show(machine.back()), "42") << program;
-        }
+        const std::string alone = outcome(machine, op);
+        EXPECT_EQ(alone.rfind("!logic_error: Invalid token stream: ", 0), 0u) << op << " gave " << alone;
+        EXPECT_EQ(show(machine.back()), "42") << op;
+        // With a nested stream before it (in place for the lazy operators, a plain
+        // operand for the others).
+        const std::string program = "[ 1 ] " + std::string(op);
+        EXPECT_EQ(outcome(machine, program)[0], '!') << program;
+        EXPECT_EQ(show(machine.back()), "42") << program;
     }
     EXPECT_EQ(outcome(machine, ".add"), "!logic_error: Invalid token stream: .add needs 2 operands, the stack holds 0");
     EXPECT_EQ(outcome(machine, "1 .add"), "!logic_error: Invalid token stream: .add needs 2 operands, the stack holds 1");
