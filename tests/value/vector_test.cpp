@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace brantel;
-
-namespace {
-
 using fixtures::counting_table;
-
-array_t numbers(std::initializer_list<double> xs) {
-    array_t a;
-    for (double x : xs) a.push_back(any_regular_t(x));
-    return a;
-}
-
-} // namespace
+using fixtures::numbers;
 
 TEST(String, SizesKeepTheNul) {
     const string_t empty;
