@@ -99,7 +99,7 @@ TEST(Array, CustomAllocatorTableTravelsWithTheBlock) {
 }
 
 TEST(Array, FailedAllocationLeavesTheArrayAsItWas) {
-    array_t a(capture_allocator<any_regular_t>(counting_table::table));
+    array_t a{capture_allocator<any_regular_t>(counting_table::table)};
     a.push_back(any_regular_t(string_t("kept")));
     counting_table::fail = true;
     EXPECT_THROW(a.push_back(any_regular_t(2.0)), std::bad_alloc);
