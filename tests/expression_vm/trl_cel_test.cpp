@@ -53,7 +53,7 @@ TEST(TrlCel, Layout) {
         {"@a 1 1 .dictionary 1 .array", "[ {\n\ta: 1\n} ]"},
         {"@d @a 1 @b 2 2 .dictionary @e 0 .array 2 .dictionary",
          "{\n\td: {\n\t\ta: 1,\n\t\tb: 2\n\t},\n\te: [ ]\n}"},
-        {"@k @n 1 2 2 .array 1 .array @e { } 2 .dictionary 2 .array",
+        {"@k @n 1 2 2 .array 2 .array @e { } 2 .dictionary 0 .array 2 .array",
          "[ {\n\te: { },\n\tk: [ @n, [ 1, 2 ] ]\n}, [ ] ]"},
         {"@x @y @z 1 1 .dictionary 1 .dictionary 1 .dictionary",
          "{\n\tx: {\n\t\ty: {\n\t\t\tz: 1\n\t\t}\n\t}\n}"},
