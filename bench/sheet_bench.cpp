@@ -47,7 +47,11 @@ array_t array_of(const std::vector<name_t>& cells) {
     return tokens;
 }
 
-name_t cell_name(std::size_t i) { return name_t(("c" + std::to_string(i)).c_str()); }
+name_t cell_name(std::size_t i) {
+    std::string text = std::to_string(i);
+    text.insert(text.begin(), 'c');
+    return name_t(text.c_str());
+}
 
 std::unique_ptr<sheet_t> make_sheet() {
     auto sheet = std::make_unique<sheet_t>();

@@ -187,15 +187,14 @@ void sheet_t::add_constant(name_t name, const any_regular_t& value) {
     self.insert(self.name_index, cell);
 }
 
-void sheet_t::add_relation(const line_position_t& position, const array_t& condition,
-                           const relation_t* first, const relation_t* last) {
+void sheet_t::add_relation_terms(const line_position_t& position, const array_t& condition,
+                                 std::vector<relation_t> terms) {
     implementation_t& self = *object_m;
 
     // Every name must be an interface cell; they are checked in name order before the
     // clause is recorded.
     std::vector<name_t> names;
-    for (const relation_t* term = first; term != last; ++term)
-        names.insert(names.end(), term->name_set_m.begin(), term->name_set_m.end());
+    for (const relation_t& term : terms) names.insert(names.end(), term.name_set_m.begin(), term.name_set_m.end());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
 
@@ -210,7 +209,7 @@ void sheet_t::add_relation(const line_position_t& position, const array_t& condi
     relate_clause_t& clause = self.clauses.emplace_back();
     clause.position = position;
     clause.condition = condition;
-    clause.terms.assign(first, last);
+    clause.terms = std::move(terms);
     for (const relation_t& term : clause.terms) {
         std::vector<cell_t*>& named = clause.term_cells.emplace_back();
         for (name_t name : term.name_set_m) named.push_back(self.find(self.output_index, name));

@@ -41,11 +41,11 @@ void sheet_t::set(const dictionary_t& values) {
     for (const auto& entry : values) set(entry.first, entry.second);
 }
 
-void sheet_t::touch(const name_t* first, const name_t* last) {
+void sheet_t::touch_names(const std::vector<name_t>& names) {
     implementation_t& self = *object_m;
     std::vector<cell_t*> touched;
-    for (; first != last; ++first)
-        if (cell_t* cell = self.find(self.input_index, *first)) touched.push_back(cell);
+    for (name_t name : names)
+        if (cell_t* cell = self.find(self.input_index, name)) touched.push_back(cell);
     // Touched cells rise above every other cell and keep their order among themselves.
     std::stable_sort(touched.begin(), touched.end(),
                      [](const cell_t* a, const cell_t* b) { return a->priority < b->priority; });
@@ -84,12 +84,12 @@ sheet_t::connection_t sheet_t::monitor_contributing(name_t name, const dictionar
     });
 }
 
-sheet_t::connection_t sheet_t::monitor_enabled(name_t name, const name_t* first, const name_t* last,
-                                               const monitor_enabled_t& monitor) {
+sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::vector<name_t>& touched,
+                                                        const monitor_enabled_t& monitor) {
     implementation_t* self = object_m.get();
     const std::size_t position = monitored(*self, self->input_index, name).position;
     mask_t touch;
-    for (; first != last; ++first) touch.set(monitored(*self, self->input_index, *first).position);
+    for (name_t other : touched) touch.set(monitored(*self, self->input_index, other).position);
 
     monitor(self->enabled_state(touch, position, self->stored_relate, self->stored_active));
     return self->enabled_signal.connect([self, touch, position, monitor](const mask_t& relate, const mask_t& active) {

@@ -112,7 +112,7 @@ TEST_F(declaration_errors, a_failed_declaration_leaves_no_trace) {
     // Without output cells every interface half counts as active, so i is enabled;
     // the failed output must not have made the sheet one with outputs.
     std::vector<bool> enabled;
-    sheet.monitor_enabled(name_t("i"), nullptr, nullptr, [&](bool on) { enabled.push_back(on); });
+    sheet.monitor_enabled(name_t("i"), no_touch.begin(), no_touch.end(), [&](bool on) { enabled.push_back(on); });
     sheet.update();
     EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(value("i"), 2);

@@ -65,6 +65,9 @@ inline int line_of(const stream_error_t& error, std::size_t i = 0) {
     return error.line_position_set().at(i).line_number_m;
 }
 
+// The names a control touches, when it touches none.
+inline const std::vector<name_t> no_touch;
+
 struct relate_term {
     std::vector<std::string> names;
     std::string expression;
@@ -103,13 +106,13 @@ public:
             for (const std::string& n : term.names) names.emplace_back(n.c_str());
             relations.emplace_back(names, at(term.line), postfix(term.expression));
         }
-        sheet.add_relation(at(line), postfix(condition), relations.data(), relations.data() + relations.size());
+        sheet.add_relation(at(line), postfix(condition), relations.begin(), relations.end());
     }
 
     void set(const char* name, double x) { sheet.set(name_t(name), num(x)); }
     void touch(std::initializer_list<const char*> names) {
         std::vector<name_t> list(names.begin(), names.end());
-        sheet.touch(list.data(), list.data() + list.size());
+        sheet.touch(list.begin(), list.end());
     }
     double value(const char* name) { return sheet.get(name_t(name)).cast<double>(); }
 

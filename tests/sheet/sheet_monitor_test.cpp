@@ -84,7 +84,7 @@ TEST_F(monitors, only_output_side_cells_can_be_monitored) {
                   prefix + name);
     }
     const name_t touched[] = {name_t("o")};
-    EXPECT_EQ(message_of([&] { sheet.monitor_enabled(name_t("o"), nullptr, nullptr, [](bool) {}); }), prefix + "o");
+    EXPECT_EQ(message_of([&] { sheet.monitor_enabled(name_t("o"), no_touch.begin(), no_touch.end(), [](bool) {}); }), prefix + "o");
     EXPECT_EQ(message_of([&] { sheet.monitor_enabled(name_t("a"), touched, touched + 1, [](bool) {}); }),
               prefix + "o");
 }
@@ -255,9 +255,9 @@ TEST_F(enabled_state, follows_what_the_outputs_read) {
     interface("y", "2");
     output("o", "$mode [ $x ] [ $y ] .ifelse");
     std::vector<bool> x, y, mode;
-    sheet.monitor_enabled(name_t("x"), nullptr, nullptr, [&](bool on) { x.push_back(on); });
-    sheet.monitor_enabled(name_t("y"), nullptr, nullptr, [&](bool on) { y.push_back(on); });
-    sheet.monitor_enabled(name_t("mode"), nullptr, nullptr, [&](bool on) { mode.push_back(on); });
+    sheet.monitor_enabled(name_t("x"), no_touch.begin(), no_touch.end(), [&](bool on) { x.push_back(on); });
+    sheet.monitor_enabled(name_t("y"), no_touch.begin(), no_touch.end(), [&](bool on) { y.push_back(on); });
+    sheet.monitor_enabled(name_t("mode"), no_touch.begin(), no_touch.end(), [&](bool on) { mode.push_back(on); });
     sheet.update();
     sheet.set(name_t("mode"), any_regular_t(false));
     sheet.update();
@@ -273,7 +273,7 @@ TEST_F(enabled_state, without_outputs_every_interface_cell_is_enabled) {
     sheet.update();
     for (const char* name : {"x", "y"}) {
         bool on = false;
-        sheet.monitor_enabled(name_t(name), nullptr, nullptr, [&](bool state) { on = state; });
+        sheet.monitor_enabled(name_t(name), no_touch.begin(), no_touch.end(), [&](bool state) { on = state; });
         EXPECT_TRUE(on) << name;
     }
 }
@@ -288,7 +288,7 @@ TEST_F(enabled_state, a_cell_whose_widget_touches_a_related_cell_is_enabled) {
     const name_t touches[] = {name_t("w")};
     bool with_touch = false, without = true;
     sheet.monitor_enabled(name_t("ratio"), touches, touches + 1, [&](bool on) { with_touch = on; });
-    sheet.monitor_enabled(name_t("ratio"), nullptr, nullptr, [&](bool on) { without = on; });
+    sheet.monitor_enabled(name_t("ratio"), no_touch.begin(), no_touch.end(), [&](bool on) { without = on; });
     EXPECT_TRUE(with_touch);
     EXPECT_FALSE(without);
 }

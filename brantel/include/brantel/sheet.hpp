@@ -72,13 +72,20 @@ public:
     void add_invariant(name_t name, const line_position_t& position, const array_t& expression);
     void add_constant(name_t name, const line_position_t& position, const array_t& initializer);
     void add_constant(name_t name, const any_regular_t& value);
-    void add_relation(const line_position_t& position, const array_t& condition,
-                      const relation_t* first, const relation_t* last);
+    // The terms of a relate clause, [first, last) of relation_t.
+    template <typename I>
+    void add_relation(const line_position_t& position, const array_t& condition, I first, I last) {
+        add_relation_terms(position, condition, std::vector<relation_t>(first, last));
+    }
 
     // Inputs and queries.
     void set(name_t name, const any_regular_t& value);
     void set(const dictionary_t& values);
-    void touch(const name_t* first, const name_t* last);
+    // Raises the priority of the input-side cells of [first, last) of name_t.
+    template <typename I>
+    void touch(I first, I last) {
+        touch_names(std::vector<name_t>(first, last));
+    }
     any_regular_t get(name_t name);
     any_regular_t inspect(const array_t& expression);
     bool has_input(name_t name) const;
@@ -88,12 +95,18 @@ public:
 
     // Monitors: each is called once at once with the current state, then from inside
     // every update in which that state changed (contributing monitors: every update).
+    // A monitor may read the sheet, and set or touch cells for the next update; an
+    // update started from inside an update is refused with std::logic_error.
     connection_t monitor_value(name_t name, const monitor_value_t& monitor);
     connection_t monitor_invariant_state(name_t name, const monitor_invariant_t& monitor);
     connection_t monitor_contributing(name_t name, const dictionary_t& mark,
                                       const monitor_contributing_t& monitor);
-    connection_t monitor_enabled(name_t name, const name_t* first, const name_t* last,
-                                 const monitor_enabled_t& monitor);
+    // Whether a control bound to an input-side cell is enabled; [first, last) are the
+    // names of name_t that the control touches.
+    template <typename I>
+    connection_t monitor_enabled(name_t name, I first, I last, const monitor_enabled_t& monitor) {
+        return monitor_enabled_touching(name, std::vector<name_t>(first, last), monitor);
+    }
 
     dictionary_t contributing(const dictionary_t& mark) const;
     dictionary_t contributing() const;
@@ -104,6 +117,12 @@ public:
     struct implementation_t;
 
 private:
+    void add_relation_terms(const line_position_t& position, const array_t& condition,
+                            std::vector<relation_t> terms);
+    void touch_names(const std::vector<name_t>& names);
+    connection_t monitor_enabled_touching(name_t name, const std::vector<name_t>& touched,
+                                          const monitor_enabled_t& monitor);
+
     std::unique_ptr<implementation_t> object_m; // made after the machine, destroyed before it
 };
 
