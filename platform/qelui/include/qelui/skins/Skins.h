@@ -1,0 +1,84 @@
+#pragma once
+// Skins and skin sets. A skin set maps a control's run-time type name to the name of the
+// skin that draws it; sets are made on first retrieval and live for the process.
+#include <map>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <qelcore/utility/ImmutableString.h>
+#include <qelcore/utility/RefCounted.h>
+#include <qelui/glyphon/Color.h>
+
+namespace qelui::ui {
+class Theme;
+class UI_Node;
+}  // namespace qelui::ui
+
+namespace qelui::skins::core {
+
+class SkinBase {
+public:
+    virtual ~SkinBase() = default;
+    // The first operation of every skin: its name.
+    virtual std::string GetSkinName() const = 0;
+};
+
+// The skin interface of control C. Controls specialise it with their drawing operations.
+template <class C>
+class SkinInterface : public SkinBase {};
+
+// Control type name (as run-time type information gives it) to skin name.
+using SkinNameMap = std::map<qelcore::utility::ImmutableString, std::string>;
+
+template <class C>
+qelcore::utility::ImmutableString ControlTypeName() {
+    return qelcore::utility::ImmutableString::Create(typeid(C).name());
+}
+
+class SkinSet : public qelcore::utility::RefCountedObject {
+public:
+    explicit SkinSet(std::string name) : name_(std::move(name)) {}
+    const std::string& GetName() const { return name_; }
+
+    // Adds the entries; an entry for a control already in the set replaces it.
+    void AddSkinsToSet(const SkinNameMap& skins);
+    // The skin name registered for the control type name, or none.
+    std::optional<std::string> GetSkin(const qelcore::utility::ImmutableString& controlTypeName) const;
+    template <class C>
+    std::optional<std::string> GetSkin() const { return GetSkin(ControlTypeName<C>()); }
+    std::size_t Size() const { return skins_.size(); }
+
+private:
+    std::string name_;
+    SkinNameMap skins_;
+};
+
+using SkinSetP = boost::intrusive_ptr<SkinSet>;
+
+class SkinManager {
+public:
+    // The set of that name, made on first retrieval.
+    static SkinSetP RetrieveSet(const std::string& name);
+    static SkinSetP GetDefaultSet();
+    static void SetDefaultSet(const std::string& name);
+    static int GetSkinVersion();
+    static bool IsRunningV7OrBeyond();
+};
+
+bool GetSkinSetSupportsSVG();
+
+namespace utilities {
+// The theme's content background colour (identifier kContentBackgroundColorID).
+glyphon::ColorRGBA GetContentBackgroundColor(const ui::UI_Node* themeProvider);
+glyphon::ColorRGBA GetDefaultTextColor(const ui::UI_Node* themeProvider);
+glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node* themeProvider);
+inline constexpr int kContentBackgroundColorID = 1000;
+inline constexpr int kDefaultTextColorID = 1001;
+inline constexpr int kDefaultTextDisabledColorID = 1002;
+}  // namespace utilities
+
+}  // namespace qelui::skins::core

@@ -1,0 +1,176 @@
+#pragma once
+// Nodes and containers of the toolkit. Nodes are counted (qelcore) and hold weak
+// references; a container owns its children through counted references, in order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <qelcore/geom/Geometry.h>
+#include <qelcore/utility/RefCounted.h>
+#include <qelcore/utility/SharedFunctions.h>
+#include <qelui/ui/Layout.h>
+
+namespace qelui::glyphon {
+class Glyphon;
+class SupplierInterface;
+}  // namespace qelui::glyphon
+
+namespace qelui::ui {
+
+using qelcore::geom::PointT;
+using qelcore::geom::RectT;
+using qelcore::geom::ScaleMatrixT;
+
+class UI_Container;
+class KeyboardEvent;
+class MouseEvent;
+
+class UI_Node : public qelcore::utility::RefCountedObjectWithWeakPtr {
+public:
+    enum NodeChange { kNodeAttached = 0, kNodeDetached = 1 };
+    using DisabledStateChangedFunction = std::shared_ptr<std::function<void()>>;
+
+    UI_Node();
+    ~UI_Node() override;
+
+    // Geometry. The rectangle is in the parent's coordinates; the bool of the getter has no effect.
+    RectT<float> UI_GetLocalRectF(bool = false) const { return rect_; }
+    // Stores the rectangle; a change of size calls UI_SizeChanged once.
+    virtual void UI_SetLocalRectF(const RectT<float>& rect);
+    virtual void UI_SizeChanged(const RectT<float>& rect);
+    void UI_SetGlobalStructureRect(const RectT<float>& rect);
+    // Scale, then offset, from this node to its parent.
+    void UI_SetMatrix(const ScaleMatrixT<float>& matrix) { matrix_ = matrix; }
+    const ScaleMatrixT<float>& UI_GetMatrix() const { return matrix_; }
+    // Self to the given ancestor (null: to the root's coordinates).
+    ScaleMatrixT<float> UI_GetSelfToSpecificParentMatrix(const UI_Node* parent) const;
+    PointT<float> UI_LocalToGlobalF(const PointT<float>& point) const;
+    PointT<float> UI_GlobalToLocalF(const PointT<float>& point) const;
+    RectT<float> UI_GetGlobalRectF() const;
+    void UI_SetOpacity(float opacity) { opacity_ = opacity; }
+    float UI_GetOpacity() const { return opacity_; }
+
+    // Visibility. Hidden nodes are neither hit nor drawn.
+    virtual void UI_Show(bool show = true);
+    virtual void UI_Hide(bool hide = true) { UI_Show(!hide); }
+    bool UI_IsShown() const { return shown_; }
+    bool UI_IsHidden() const { return !shown_; }
+    bool UI_IsVisible() const;  // shown, and every ancestor shown
+
+    void UI_SetNodeID(const std::string& identifier) { identifier_ = identifier; }
+    const std::string& UI_GetNodeID() const { return identifier_; }
+    virtual void UI_SetToolTip(const std::wstring& text, int width = -1);
+    const std::wstring& UI_GetToolTip() const { return toolTip_; }
+    int UI_GetToolTipWidth() const { return toolTipWidth_; }
+
+    // Enabled state: a node is enabled when its own flag and every ancestor's flag are set.
+    // Each node whose answer changes gets its notifications, once per change, in tree order.
+    bool UI_IsEnabled() const;
+    bool UI_IsSelfEnabled() const { return enabled_; }
+    virtual void UI_SetEnabled(bool enabled);
+    void UI_InstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function);
+    void UI_UninstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function);
+
+    // Keyboard focus: one node per root; only a visible, enabled node that wants it.
+    virtual bool UI_GainKeyboardFocus(int reason = 0);
+    virtual bool UI_WantsKeyboardFocus() const { return false; }
+    bool UI_HasKeyboardFocus() const;
+    void UI_LoseKeyboardFocus();
+
+    // Invalidation records: counted.
+    void UI_Invalidate();
+    void UI_Invalidate(const RectT<float>& rect, unsigned flags = 0);
+    int UI_GetInvalidationCount() const { return invalidations_; }
+
+    // The tree.
+    UI_Node* UI_GetParentNode() const { return parent_; }
+    UI_Container* UI_GetParentContainer() const;
+    UI_Node* UI_GetRootNode();
+    // Attaching to a parent calls UI_NodeChanged(kNodeAttached), detaching kNodeDetached.
+    virtual void UI_NodeChanged(NodeChange change);
+
+    // Drawing: the supplier is the nearest one set up the tree.
+    virtual void UI_Draw(glyphon::Glyphon* surface) const;
+    void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
+    const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
+
+    // Layout: by default a node measures its current size and is framed from the place data.
+    virtual void DoMeasure(LayoutExtents& extents);
+    virtual void DoMeasureVertical(LayoutExtents& extents);
+    virtual void DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical);
+
+    // Events, offered by the router; true consumes.
+    virtual bool UI_HitTest(const PointT<float>& local) const;
+    virtual bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event);
+    virtual bool UI_DoMouseEvent(const MouseEvent& event);
+
+protected:
+    friend class UI_Container;
+    // Tells this node and its descendants whose enabled answer differs from before.
+    void NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before);
+    void CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out);
+
+private:
+    UI_Node* parent_ = nullptr;
+    std::unique_ptr<qelcore::utility::WeakPtr<UI_Node>> focus_;  // at a root: the focused node of its tree
+    RectT<float> rect_;
+    ScaleMatrixT<float> matrix_;
+    float opacity_ = 1.0f;
+    bool shown_ = true;
+    bool enabled_ = true;
+    std::string identifier_;
+    std::wstring toolTip_;
+    int toolTipWidth_ = -1;
+    int invalidations_ = 0;
+    const glyphon::SupplierInterface* supplier_ = nullptr;
+    std::vector<DisabledStateChangedFunction> disabledNotifications_;
+};
+
+using UI_NodeP = boost::intrusive_ptr<UI_Node>;
+using UI_NodeWeakP = qelcore::utility::WeakPtr<UI_Node>;
+
+// A node with ordered, counted children.
+class UI_Container : public UI_Node {
+public:
+    using ChildList = std::vector<UI_NodeP>;
+    UI_Container();
+    ~UI_Container() override;
+
+    // Appends the child; a child of another container is moved here (re-parented).
+    void ChildPushBack(const UI_NodeP& child);
+    void ChildInsert(std::size_t index, const UI_NodeP& child);
+    // Removes the child; false when it is gone or not a child of this container.
+    bool ChildRemove(UI_Node* child);
+    bool ChildRemove(const UI_NodeP& child) { return ChildRemove(child.get()); }
+    bool ChildRemove(const UI_NodeWeakP& child) { return ChildRemove(child.get()); }
+    ChildList::const_iterator ChildBegin() const { return children_.begin(); }
+    ChildList::const_iterator ChildEnd() const { return children_.end(); }
+    UI_NodeP ChildGet(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    std::size_t ChildSize() const { return children_.size(); }
+    std::size_t ChildIndex(const UI_Node* child) const;
+    void DeleteChildren();
+
+    struct Hit {
+        bool found = false;
+        UI_NodeP node;
+    };
+    // The deepest visible child under the point (in this node's coordinates), last child first.
+    virtual Hit GetChildHit(bool recursive, bool includeHidden, const PointT<float>& point) const;
+
+    // Shown children in order, after the node itself.
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+private:
+    ChildList children_;
+};
+
+class UI_SubView : public UI_Container {
+public:
+    UI_SubView() = default;
+    explicit UI_SubView(const glyphon::SupplierInterface* supplier) { UI_SetDrawSupplier(supplier); }
+};
+
+}  // namespace qelui::ui

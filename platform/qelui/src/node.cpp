@@ -1,0 +1,276 @@
+// Nodes and containers.
+#include <utility>
+#include <qelui/ui/UI_Node.h>
+
+#include <algorithm>
+#include <list>
+
+#include "qelcore_standin.h"
+#include "qelui_standin.h"
+
+namespace qelui {
+namespace {
+struct NodeState {
+    std::list<ui::UI_Node*> live;
+    std::vector<standin::FocusRecord> focusLog;
+};
+NodeState& state() {
+    static NodeState instance;
+    return instance;
+}
+}  // namespace
+
+namespace ui {
+
+UI_Node::UI_Node() { state().live.push_back(this); }
+
+UI_Node::~UI_Node() {
+    auto& live = state().live;
+    live.erase(std::find(live.begin(), live.end(), this));
+}
+
+void UI_Node::UI_SetLocalRectF(const RectT<float>& rect) {
+    const bool resized = rect.width != rect_.width || rect.height != rect_.height;
+    rect_ = rect;
+    if (resized) UI_SizeChanged(rect);
+}
+
+void UI_Node::UI_SizeChanged(const RectT<float>&) {}
+
+void UI_Node::UI_SetGlobalStructureRect(const RectT<float>& rect) {
+    const auto origin = parent_ ? parent_->UI_GlobalToLocalF({rect.left, rect.top}) : PointT<float>{rect.left, rect.top};
+    UI_SetLocalRectF({origin.x, origin.y, rect.width, rect.height});
+}
+
+// A point of this node maps to its parent as: scale, then offset, then the node's origin.
+ScaleMatrixT<float> UI_Node::UI_GetSelfToSpecificParentMatrix(const UI_Node* ancestor) const {
+    ScaleMatrixT<float> result;
+    for (const UI_Node* node = this; node && node != ancestor; node = node->parent_) {
+        const auto& m = node->matrix_;
+        const float offsetX = m.m0 + node->rect_.left, offsetY = m.m1 + node->rect_.top;
+        // result' = node ∘ result
+        result = ScaleMatrixT<float>(result.m0 * m.m2 + offsetX, result.m1 * m.m3 + offsetY, result.m2 * m.m2,
+                                     result.m3 * m.m3);
+    }
+    return result;
+}
+
+PointT<float> UI_Node::UI_LocalToGlobalF(const PointT<float>& point) const {
+    return UI_GetSelfToSpecificParentMatrix(nullptr).Apply(point);
+}
+
+PointT<float> UI_Node::UI_GlobalToLocalF(const PointT<float>& point) const {
+    const auto m = UI_GetSelfToSpecificParentMatrix(nullptr);
+    return {m.m2 != 0 ? (point.x - m.m0) / m.m2 : 0.0f, m.m3 != 0 ? (point.y - m.m1) / m.m3 : 0.0f};
+}
+
+RectT<float> UI_Node::UI_GetGlobalRectF() const {
+    const auto m = UI_GetSelfToSpecificParentMatrix(nullptr);
+    return {m.m0, m.m1, rect_.width * m.m2, rect_.height * m.m3};
+}
+
+void UI_Node::UI_Show(bool show) {
+    if (shown_ == show) return;
+    shown_ = show;
+    UI_Invalidate();
+}
+
+bool UI_Node::UI_IsVisible() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (!node->shown_) return false;
+    return true;
+}
+
+void UI_Node::UI_SetToolTip(const std::wstring& text, int width) {
+    toolTip_ = text;
+    toolTipWidth_ = width;
+}
+
+bool UI_Node::UI_IsEnabled() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (!node->enabled_) return false;
+    return true;
+}
+
+void UI_Node::CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out) {
+    out.emplace_back(this, UI_IsEnabled());
+    if (auto* container = dynamic_cast<UI_Container*>(this))
+        for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) (*it)->CollectEnabled(out);
+}
+
+void UI_Node::NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before) {
+    // Weak references: a notification may remove or destroy nodes met later.
+    std::vector<std::pair<UI_NodeWeakP, bool>> nodes;
+    for (const auto& [node, was] : before) nodes.emplace_back(node, was);
+    for (const auto& [weak, was] : nodes) {
+        UI_Node* node = weak.get();
+        if (!node || node->UI_IsEnabled() == was) continue;
+        auto functions = node->disabledNotifications_;
+        for (const auto& function : functions)
+            if (function && *function) (*function)();
+    }
+}
+
+void UI_Node::UI_SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    std::vector<std::pair<UI_Node*, bool>> before;
+    CollectEnabled(before);
+    enabled_ = enabled;
+    UI_Invalidate();
+    NotifyEnabledChanges(before);
+}
+
+void UI_Node::UI_InstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function) {
+    if (function) disabledNotifications_.push_back(function);
+}
+
+void UI_Node::UI_UninstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function) {
+    auto& list = disabledNotifications_;
+    if (auto it = std::find(list.begin(), list.end(), function); it != list.end()) list.erase(it);
+}
+
+bool UI_Node::UI_GainKeyboardFocus(int reason) {
+    if (!UI_IsVisible() || !UI_IsEnabled() || !UI_WantsKeyboardFocus()) return false;
+    UI_Node* root = UI_GetRootNode();
+    root->focus_ = std::make_unique<UI_NodeWeakP>(this);
+    state().focusLog.push_back({UI_NodeWeakP(this), identifier_, reason});
+    return true;
+}
+
+bool UI_Node::UI_HasKeyboardFocus() const {
+    const UI_Node* root = this;
+    while (root->parent_) root = root->parent_;
+    return root->focus_ && root->focus_->get() == this;
+}
+
+void UI_Node::UI_LoseKeyboardFocus() {
+    if (UI_HasKeyboardFocus()) UI_GetRootNode()->focus_.reset();
+}
+
+void UI_Node::UI_Invalidate() { ++invalidations_; }
+void UI_Node::UI_Invalidate(const RectT<float>&, unsigned) { ++invalidations_; }
+
+UI_Container* UI_Node::UI_GetParentContainer() const { return dynamic_cast<UI_Container*>(parent_); }
+
+UI_Node* UI_Node::UI_GetRootNode() {
+    UI_Node* node = this;
+    while (node->parent_) node = node->parent_;
+    return node;
+}
+
+void UI_Node::UI_NodeChanged(NodeChange) {}
+
+void UI_Node::UI_Draw(glyphon::Glyphon*) const {}
+
+const glyphon::SupplierInterface* UI_Node::UI_GetDrawSupplier() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (node->supplier_) return node->supplier_;
+    return nullptr;
+}
+
+void UI_Node::DoMeasure(LayoutExtents& extents) {
+    extents.horizontal.length = static_cast<int>(rect_.width);
+}
+
+void UI_Node::DoMeasureVertical(LayoutExtents& extents) {
+    extents.vertical.length = static_cast<int>(rect_.height);
+}
+
+void UI_Node::DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical) {
+    UI_SetLocalRectF({static_cast<float>(horizontal.position), static_cast<float>(vertical.position),
+                      static_cast<float>(horizontal.length), static_cast<float>(vertical.length)});
+}
+
+bool UI_Node::UI_HitTest(const PointT<float>& local) const {
+    return local.x >= 0 && local.y >= 0 && local.x < rect_.width && local.y < rect_.height;
+}
+
+bool UI_Node::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent&) { return false; }
+bool UI_Node::UI_DoMouseEvent(const MouseEvent&) { return false; }
+
+UI_Container::UI_Container() = default;
+
+UI_Container::~UI_Container() { DeleteChildren(); }
+
+void UI_Container::ChildPushBack(const UI_NodeP& child) { ChildInsert(children_.size(), child); }
+
+void UI_Container::ChildInsert(std::size_t index, const UI_NodeP& child) {
+    if (!child || child.get() == this) return;
+    const UI_NodeP keep = child;  // the old parent's count may be the last one
+    if (UI_Container* old = child->UI_GetParentContainer()) {
+        if (old == this && index > ChildIndex(child.get())) --index;
+        old->ChildRemove(child.get());
+    }
+    std::vector<std::pair<UI_Node*, bool>> before;
+    child->CollectEnabled(before);
+    child->parent_ = this;
+    children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), child);
+    child->UI_NodeChanged(kNodeAttached);
+    child->NotifyEnabledChanges(before);
+}
+
+std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return i;
+    return children_.size();
+}
+
+bool UI_Container::ChildRemove(UI_Node* child) {
+    const std::size_t index = ChildIndex(child);
+    if (!child || index == children_.size()) return false;
+    UI_NodeP keep = children_[index];
+    std::vector<std::pair<UI_Node*, bool>> before;
+    child->CollectEnabled(before);
+    children_.erase(children_.begin() + static_cast<long>(index));
+    child->parent_ = nullptr;
+    child->UI_NodeChanged(kNodeDetached);
+    child->NotifyEnabledChanges(before);
+    return true;
+}
+
+void UI_Container::DeleteChildren() {
+    auto children = std::move(children_);
+    children_.clear();
+    for (auto& child : children) child->parent_ = nullptr;
+    children.clear();  // releases them, last counts first
+}
+
+UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, const PointT<float>& point) const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        const UI_NodeP& child = *it;
+        if (!includeHidden && child->UI_IsHidden()) continue;
+        const auto r = child->UI_GetLocalRectF();
+        const auto& m = child->UI_GetMatrix();
+        const PointT<float> local{m.m2 != 0 ? (point.x - r.left - m.m0) / m.m2 : 0.0f,
+                                  m.m3 != 0 ? (point.y - r.top - m.m1) / m.m3 : 0.0f};
+        if (!child->UI_HitTest(local)) continue;
+        if (recursive)
+            if (auto* container = dynamic_cast<const UI_Container*>(child.get())) {
+                Hit inner = container->GetChildHit(true, includeHidden, local);
+                if (inner.found) return inner;
+            }
+        return {true, child};
+    }
+    return {};
+}
+
+void UI_Container::UI_Draw(glyphon::Glyphon* surface) const {
+    UI_Node::UI_Draw(surface);
+    for (const auto& child : children_)
+        if (child->UI_IsShown()) child->UI_Draw(surface);
+}
+
+}  // namespace ui
+
+namespace standin {
+std::vector<FocusRecord> TakeFocusLog() { return std::exchange(state().focusLog, {}); }
+std::vector<ui::UI_Node*> LiveNodes() { return {state().live.begin(), state().live.end()}; }
+}  // namespace standin
+}  // namespace qelui
+
+namespace qelui::standin {
+void Reset() {
+    ResetTheme();
+    state().focusLog.clear();
+}
+}  // namespace qelui::standin

@@ -1,0 +1,114 @@
+// The plain theme, theme-changed functions, fonts of the theme, skins and skin sets.
+#include <qelui/skins/Skins.h>
+#include <qelui/ui/Theme.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "qelcore_standin.h"
+#include "qelui_standin.h"
+
+namespace qelui {
+namespace {
+struct ThemeState {
+    ui::Theme plain;
+    ui::Theme* current = nullptr;
+    std::vector<std::weak_ptr<std::function<void()>>> changed;
+    std::map<int, float> customFontSizes;
+    std::map<std::string, skins::core::SkinSetP> sets;
+    std::string defaultSet = "V4";
+    int skinVersion = 4;
+};
+ThemeState& state() {
+    static ThemeState instance;
+    return instance;
+}
+}  // namespace
+
+namespace ui {
+
+glyphon::ColorRGBA DefaultThemeColor(int id) {
+    const auto bits = static_cast<unsigned>(id);
+    return {static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits),
+            255};
+}
+
+Theme::Theme() = default;
+
+Theme& Theme::Get() { return state().current ? *state().current : state().plain; }
+void Theme::Initialize(Theme* theme) { state().current = theme; }
+void Theme::Terminate() { state().current = nullptr; }
+
+void Theme::NotifyThemeChanged() {
+    auto& list = state().changed;
+    std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+    const auto snapshot = list;
+    for (const auto& weak : snapshot)
+        if (auto function = weak.lock(); function && *function) (*function)();
+}
+
+glyphon::ColorRGBA Theme::GetColor(int id) const {
+    auto it = colors_.find(id);
+    return it == colors_.end() ? DefaultThemeColor(id) : it->second;
+}
+
+void InstallThemeChangedFunction(const std::shared_ptr<std::function<void()>>& function) {
+    if (function) state().changed.push_back(function);
+}
+
+std::wstring GetFontName(int) { return Theme::Get().GetFontName(); }
+
+float GetFontSize(int id) {
+    if (auto it = state().customFontSizes.find(id); it != state().customFontSizes.end()) return it->second;
+    const float base = Theme::Get().GetFontSize();
+    return id == 1 ? base - 1 : id == 2 ? base - 2 : base;
+}
+
+void SetCustomFontSize(int id, float size) { state().customFontSizes[id] = size; }
+int GetIconType() { return Theme::Get().GetIconType(); }
+glyphon::ColorRGBA GetColor(int id) { return Theme::Get().GetColor(id); }
+
+}  // namespace ui
+
+namespace skins::core {
+
+void SkinSet::AddSkinsToSet(const SkinNameMap& skins) {
+    for (const auto& [type, name] : skins) skins_[type] = name;
+}
+
+std::optional<std::string> SkinSet::GetSkin(const qelcore::utility::ImmutableString& controlTypeName) const {
+    auto it = skins_.find(controlTypeName);
+    if (it == skins_.end()) return std::nullopt;
+    return it->second;
+}
+
+SkinSetP SkinManager::RetrieveSet(const std::string& name) {
+    auto& set = state().sets[name];
+    if (!set) set = SkinSetP(new SkinSet(name));
+    return set;
+}
+
+SkinSetP SkinManager::GetDefaultSet() { return RetrieveSet(state().defaultSet); }
+void SkinManager::SetDefaultSet(const std::string& name) { state().defaultSet = name; }
+int SkinManager::GetSkinVersion() { return state().skinVersion; }
+bool SkinManager::IsRunningV7OrBeyond() { return state().skinVersion >= 7; }
+
+bool GetSkinSetSupportsSVG() { return false; }
+
+namespace utilities {
+glyphon::ColorRGBA GetContentBackgroundColor(const ui::UI_Node*) { return ui::GetColor(kContentBackgroundColorID); }
+glyphon::ColorRGBA GetDefaultTextColor(const ui::UI_Node*) { return ui::GetColor(kDefaultTextColorID); }
+glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node*) { return ui::GetColor(kDefaultTextDisabledColorID); }
+}  // namespace utilities
+
+}  // namespace skins::core
+
+namespace standin {
+void SetSkinVersion(int version) { state().skinVersion = version; }
+void ResetTheme() {
+    auto sets = std::move(state().sets);  // released after the state is rebuilt
+    state() = ThemeState();
+}
+}  // namespace standin
+}  // namespace qelui

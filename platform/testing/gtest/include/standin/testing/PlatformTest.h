@@ -1,0 +1,33 @@
+#pragma once
+// The GoogleTest fixture of the headless platform: a fresh platform per test, and a
+// failure for what a test leaves behind (unread assertions, swallowed top-level failures,
+// nodes still alive), unless the test opts out.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include <standin/testing/Testing.h>
+
+namespace standin::testing {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void AllowUnreadAssertions() { checkAssertions_ = false; }
+    void AllowTopLevelFailures() { checkTopLevelFailures_ = false; }
+    void AllowLeakedNodes() { checkNodes_ = false; }
+
+    // A fresh folder for this test; the preference and documents folders point into it.
+    const std::filesystem::path& TempDir() const { return tempDir_; }
+
+private:
+    bool checkAssertions_ = true;
+    bool checkTopLevelFailures_ = true;
+    bool checkNodes_ = true;
+    std::size_t nodesAtStart_ = 0;
+    std::filesystem::path tempDir_;
+};
+
+}  // namespace standin::testing

@@ -1,0 +1,176 @@
+// The toolkit's node tree, enabled-state notifications, themes and skins.
+#include <gtest/gtest.h>
+
+#include <qelui/skins/Skins.h>
+#include <qelui/ui/Theme.h>
+#include <qelui/ui/UI_Node.h>
+#include <standin/testing/PlatformTest.h>
+
+namespace {
+using namespace qelui::ui;
+using qelui::skins::core::SkinManager;
+
+class Ui : public standin::testing::PlatformTest {};
+
+UI_NodeP named(const std::string& identifier) {
+    UI_NodeP node(new UI_Node);
+    node->UI_SetNodeID(identifier);
+    return node;
+}
+
+std::string childIds(const UI_Container& container) {
+    std::string ids;
+    for (auto it = container.ChildBegin(); it != container.ChildEnd(); ++it) ids += (*it)->UI_GetNodeID();
+    return ids;
+}
+
+TEST_F(Ui, ContainerKeepsChildOrderThroughPushRemoveAndReparent) {
+    boost::intrusive_ptr<UI_Container> left(new UI_Container), right(new UI_Container);
+    UI_NodeP a = named("a"), b = named("b"), c = named("c");
+    left->ChildPushBack(a);
+    left->ChildPushBack(b);
+    left->ChildPushBack(c);
+    EXPECT_EQ(childIds(*left), "abc");
+    EXPECT_EQ(b->UI_GetParentContainer(), left.get());
+
+    EXPECT_TRUE(left->ChildRemove(b));
+    EXPECT_EQ(childIds(*left), "ac");
+    EXPECT_EQ(b->UI_GetParentNode(), nullptr);
+    EXPECT_FALSE(left->ChildRemove(b));
+
+    right->ChildPushBack(b);
+    right->ChildPushBack(a);  // moves a out of left
+    EXPECT_EQ(childIds(*left), "c");
+    EXPECT_EQ(childIds(*right), "ba");
+    EXPECT_EQ(a->UI_GetParentContainer(), right.get());
+
+    right->ChildPushBack(b);  // pushing a child again moves it to the end
+    EXPECT_EQ(childIds(*right), "ab");
+    EXPECT_EQ(right->ChildGet(1), b);
+    EXPECT_EQ(right->ChildGet(2), nullptr);
+}
+
+TEST_F(Ui, NodeDiesWithItsLastCountedReferenceAndWeakReferencesExpire) {
+    boost::intrusive_ptr<UI_Container> parent(new UI_Container);
+    UI_NodeWeakP weak;
+    {
+        UI_NodeP child = named("child");
+        weak = child;
+        parent->ChildPushBack(child);
+        EXPECT_EQ(child->GetUseCount(), 2);
+    }
+    ASSERT_FALSE(weak.expired());  // the container holds it
+    EXPECT_EQ(weak.lock()->UI_GetNodeID(), "child");
+    parent->ChildRemove(weak);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weak.lock(), nullptr);
+
+    UI_NodeWeakP grandChild;
+    {
+        UI_NodeP node = named("grand");
+        grandChild = node;
+        parent->ChildPushBack(node);
+    }
+    parent.reset();  // a dying container releases its children
+    EXPECT_TRUE(grandChild.expired());
+    EXPECT_EQ(standin::testing::FindNode("grand"), nullptr);
+}
+
+TEST_F(Ui, ReparentingTheLastReferenceKeepsTheChildAlive) {
+    boost::intrusive_ptr<UI_Container> left(new UI_Container), right(new UI_Container);
+    left->ChildPushBack(UI_NodeP(new UI_Node));
+    UI_Node* child = left->ChildGet(0).get();
+    right->ChildPushBack(child);
+    EXPECT_EQ(right->ChildGet(0).get(), child);
+    EXPECT_EQ(child->GetUseCount(), 1);
+}
+
+TEST_F(Ui, DisabledStateNotificationFiresOncePerChange) {
+    boost::intrusive_ptr<UI_Container> parent(new UI_Container);
+    UI_NodeP child = named("child");
+    parent->ChildPushBack(child);
+    int calls = 0;
+    auto notify = std::make_shared<std::function<void()>>([&] { ++calls; });
+    child->UI_InstallDisabledStateChangedNotifyFunction(notify);
+
+    child->UI_SetEnabled(false);
+    EXPECT_EQ(calls, 1);
+    child->UI_SetEnabled(false);  // no change
+    EXPECT_EQ(calls, 1);
+    parent->UI_SetEnabled(false);  // already disabled: the child's answer does not change
+    EXPECT_EQ(calls, 1);
+    child->UI_SetEnabled(true);  // still disabled through its parent
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(child->UI_IsEnabled());
+    parent->UI_SetEnabled(true);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(child->UI_IsEnabled());
+
+    child->UI_UninstallDisabledStateChangedNotifyFunction(notify);
+    child->UI_SetEnabled(false);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Ui, MovingUnderADisabledContainerNotifies) {
+    boost::intrusive_ptr<UI_Container> disabled(new UI_Container);
+    disabled->UI_SetEnabled(false);
+    UI_NodeP node = named("n");
+    int calls = 0;
+    node->UI_InstallDisabledStateChangedNotifyFunction(std::make_shared<std::function<void()>>([&] { ++calls; }));
+    disabled->ChildPushBack(node);
+    EXPECT_EQ(calls, 1);
+    disabled->ChildRemove(node);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Ui, ThemeChangedFunctionsAreHeldWeakly) {
+    int calls = 0;
+    auto owner = std::make_shared<std::function<void()>>([&] { ++calls; });
+    InstallThemeChangedFunction(owner);
+    Theme::NotifyThemeChanged();
+    EXPECT_EQ(calls, 1);
+    owner.reset();  // its owner is gone
+    Theme::NotifyThemeChanged();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Ui, ThemeColoursShowTheirIdentifier) {
+    EXPECT_EQ(GetColor(4000005), (qelui::glyphon::ColorRGBA{0x3D, 0x09, 0x05, 255}));
+    Theme::Get().SetColor(4000005, {1, 2, 3, 4});
+    EXPECT_EQ(GetColor(4000005), (qelui::glyphon::ColorRGBA{1, 2, 3, 4}));
+    EXPECT_EQ(GetFontName(0), L"Headless Sans");
+    EXPECT_EQ(GetFontSize(0), 12.0f);
+    EXPECT_EQ(GetFontSize(2), 10.0f);
+    EXPECT_EQ(GetIconType(), 1);
+}
+
+struct Knob {};
+struct Dial {};
+
+TEST_F(Ui, SkinSetsMapControlTypesToSkinNames) {
+    auto set = SkinManager::RetrieveSet("V4");
+    EXPECT_EQ(SkinManager::RetrieveSet("V4"), set);  // made once
+    EXPECT_FALSE(set->GetSkin<Knob>());
+    set->AddSkinsToSet({{qelui::skins::core::ControlTypeName<Knob>(), "KnobSkin"},
+                        {qelui::skins::core::ControlTypeName<Dial>(), "DialSkin"}});
+    set->AddSkinsToSet({{qelui::skins::core::ControlTypeName<Knob>(), "OtherKnobSkin"}});  // replaces
+    EXPECT_EQ(SkinManager::RetrieveSet("V4")->GetSkin<Knob>(), "OtherKnobSkin");
+    EXPECT_EQ(set->GetSkin<Dial>(), "DialSkin");
+    EXPECT_EQ(set->Size(), 2u);
+    EXPECT_EQ(SkinManager::RetrieveSet("V4_TABCONTAINER")->Size(), 0u);
+    EXPECT_FALSE(SkinManager::IsRunningV7OrBeyond());
+}
+
+TEST_F(Ui, SizeChangeIsReportedOnce) {
+    struct Sized : UI_Node {
+        int changes = 0;
+        void UI_SizeChanged(const RectT<float>&) override { ++changes; }
+    };
+    boost::intrusive_ptr<Sized> node(new Sized);
+    node->UI_SetLocalRectF({0, 0, 400, 300});
+    node->UI_SetLocalRectF({5, 5, 400, 300});  // moved only
+    EXPECT_EQ(node->changes, 1);
+    EXPECT_EQ(node->UI_GetLocalRectF(false), (RectT<float>{5, 5, 400, 300}));
+}
+
+}  // namespace
