@@ -53,7 +53,7 @@ TEST(TextRoundTrip, ExpressionsEvaluate) {
         {"any(2, [1, 2, 3])", "true"}, {"any(2, [2, 'a'])", "true"},
         {"scale(x: 3)", "3"}, {"scale(m: 2, x: 3, b: 1)", "7"}, {"scale(m: '2', x: 3)", "3"},
         {"localize('abc')", "\"abc\""},
-        {"xml_unescape('&amp;') + ''", "!bad_cast: bad_cast: string_t:version_1:brantel -> double"},
+        {"xml_unescape('&amp;')", "\"&\""},
         {"xml_unescape(xml_escape('<&>'))", "\"<&>\""},
         {"c ? 1 : 2", "1"}, {"!c ? 1 : c ? 2 : 3", "2"},
         {"[1, [2, 3]][1][0]", "2"}, {"{p: {q: 5}}.p.q", "5"}, {"{k: 1}['k']", "!bad_cast: bad_cast: string_t:version_1:brantel -> double"},
