@@ -15,8 +15,6 @@
 namespace brantel::implementation {
 namespace {
 
-std::string_view text_of(const string_t& s) { return {s.c_str(), s.empty() ? 0 : s.size() - 1}; }
-
 void require(bool condition, const char* message) {
     if (!condition) throw std::runtime_error(message);
 }
@@ -81,10 +79,10 @@ any_regular_t localize(const array_t& arguments) {
     return any_regular_t(string_t(invoke_localization(text.to_std_string())));
 }
 
-template <std::string (*Transform)(std::string_view)>
+template <string_t (*Transform)(const string_t&)>
 any_regular_t xml_text(const array_t& arguments, const char* message) {
     require(arguments.size() == 1 && arguments[0].is<string_t>(), message);
-    return any_regular_t(string_t(Transform(text_of(arguments[0].cast<string_t>()))));
+    return any_regular_t(Transform(arguments[0].cast<string_t>()));
 }
 
 any_regular_t escape(const array_t& arguments) { return xml_text<&xml_escape>(arguments, "xml_escape: parameter error"); }
