@@ -108,6 +108,8 @@ TEST(TrlCel, UnreadableValuesAreRefusedBeforeWriting) {
         {dictionary_with_key("a-b"), "trl_cel: the dictionary key 'a-b' cannot be read back"},
         {array_holding(dictionary_with_key("empty")), "trl_cel: the dictionary key 'empty' cannot be read back"},
         {array_holding(any_regular_t(&target)), "Type not serializable."},
+        {array_holding(any_regular_t(brantel::string_t(std::string("a\0b", 3)))),
+         "trl_cel: a string holding a NUL character cannot be read back"},
     };
     for (const auto& c : cases) {
         std::ostringstream os;
