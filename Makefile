@@ -6,7 +6,7 @@ ASAN_DIR := build/asan
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan clean
+.PHONY: deps test build-asan fuzz clean
 
 deps:
 	@scripts/ensure-packages
@@ -19,6 +19,10 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 
 test: build-asan
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, each for a bounded time (scripts/run-fuzz).
+fuzz:
+	JOBS=$(JOBS) scripts/run-fuzz
 
 clean:
 	rm -rf build
