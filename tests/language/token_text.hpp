@@ -1,0 +1,60 @@
+// Token arrays and positions as short texts, so that tests compare what was parsed as text.
+#pragma once
+
+#include <brantel/any_regular.hpp>
+#include <brantel/array.hpp>
+#include <brantel/dictionary.hpp>
+#include <brantel/line_position.hpp>
+#include <brantel/name.hpp>
+#include <brantel/string.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace language_test {
+
+// Operators as their names (.add), name literals as @name, numbers plainly, strings in
+// single quotes, nested token streams in brackets.
+inline std::string token_text(const brantel::any_regular_t& token);
+
+inline std::string tokens_text(const brantel::array_t& tokens) {
+    std::string text;
+    for (const brantel::any_regular_t& token : tokens) {
+        if (!text.empty()) text += ' ';
+        text += token_text(token);
+    }
+    return text;
+}
+
+inline std::string token_text(const brantel::any_regular_t& token) {
+    std::ostringstream out;
+    brantel::name_t name;
+    brantel::string_t string;
+    brantel::array_t array;
+    brantel::dictionary_t dictionary;
+    if (token.cast(name)) {
+        out << (name.c_str()[0] == '.' ? "" : "@") << name;
+    } else if (token.is<double>()) {
+        out << token.cast<double>();
+    } else if (token.is<bool>()) {
+        out << (token.cast<bool>() ? "true" : "false");
+    } else if (token.cast(string)) {
+        out << "'" << string << "'";
+    } else if (token.cast(array)) {
+        out << "[" << tokens_text(array) << "]";
+    } else if (token.cast(dictionary)) {
+        out << "{" << dictionary.size() << " entries}";
+    } else {
+        out << "empty";
+    }
+    return out.str();
+}
+
+// "line:column" with the column counted from the line start; "-" for no position.
+inline std::string position_text(const brantel::line_position_t& position) {
+    if (!position.has_position()) return "-";
+    return std::to_string(position.line_number_m) + ":" +
+           std::to_string(std::streamoff(position.position_m) - std::streamoff(position.line_start_m));
+}
+
+} // namespace language_test
