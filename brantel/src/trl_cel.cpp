@@ -2,10 +2,15 @@
 #include <brantel/trl_cel.hpp>
 #include <brantel/xml_entities.hpp>
 
+#include <brantel/array.hpp>
+#include <brantel/dictionary.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace brantel {
@@ -22,7 +27,139 @@ bool reads_back(const char* first, const char* last, double value) {
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+const static_name_t format_tag("trl_cel");
+const static_name_t bag_tag("bag");
+const static_name_t sequence_tag("seq");
+const static_name_t atom_tag("atom");
+
+// Dictionary keys are identifiers only: the keywords of the language cannot be keys.
+bool is_key_text(std::string_view text) {
+    return is_identifier_text(text) && text != "true" && text != "false" && text != "empty";
+}
+
+[[noreturn]] void unreadable(const char* what, name_t name) {
+    throw std::invalid_argument(std::string("trl_cel: ") + what + " '" + name.c_str() + "' cannot be read back");
+}
+
+// Makes sure the whole value has a readable form before any of it is written.
+void check_readable(const any_regular_t& value) {
+    if (value.is<name_t>()) {
+        if (!is_identifier_text(value.unsafe_get<name_t>().c_str())) unreadable("the name", value.unsafe_get<name_t>());
+    } else if (value.is<array_t>()) {
+        for (const any_regular_t& element : value.unsafe_get<array_t>()) check_readable(element);
+    } else if (value.is<dictionary_t>()) {
+        for (const auto& [key, element] : value.unsafe_get<dictionary_t>()) {
+            if (!is_key_text(key.c_str())) unreadable("the dictionary key", key);
+            check_readable(element);
+        }
+    } else if (!value.is<double>() && !value.is<bool>() && !value.is<string_t>() && !value.is<empty_t>()) {
+        throw std::logic_error("Type not serializable.");
+    }
+}
+
+void write_tabs(std::ostream& os, std::size_t count) {
+    for (; count > 0; --count) os << '\t';
+}
+
 } // namespace
+
+void trl_cel_format::begin_format(std::ostream& os) { push(os, format_element_t(format_tag)); }
+
+void trl_cel_format::begin_bag(std::ostream& os, const std::string&) { push(os, format_element_t(bag_tag)); }
+
+void trl_cel_format::begin_sequence(std::ostream& os) { push(os, format_element_t(sequence_tag)); }
+
+void trl_cel_format::begin_atom(std::ostream& os, const any_regular_t& value) {
+    bool inside_atom = false;
+    for (std::size_t n = 0; n < depth() && !inside_atom; ++n) inside_atom = stack_n(n).tag_m == atom_tag;
+    if (!inside_atom) check_readable(value);
+    push(os, format_element_t(atom_tag, &value));
+}
+
+std::unique_ptr<format_base> trl_cel_format::clone() const { return std::make_unique<trl_cel_format>(*this); }
+
+name_t trl_cel_format::tag_below(std::size_t n) const { return n < depth() ? stack_n(n).tag_m : name_t(); }
+
+void trl_cel_format::stack_event(std::ostream& os, bool is_push) {
+    const name_t tag = stack_top().tag_m;
+    if (tag == bag_tag) bag_event(os, is_push);
+    else if (tag == sequence_tag) sequence_event(os, is_push);
+    else if (tag == atom_tag) atom_event(os, is_push);
+}
+
+void trl_cel_format::bag_event(std::ostream& os, bool is_push) {
+    if (is_push) {
+        os << '{';
+        ++indent_m;
+        return;
+    }
+    --indent_m;
+    if (stack_top().num_out_m > 0) {
+        os << '\n';
+        write_tabs(os, indent_m);
+        os << '}';
+    } else {
+        os << " }";
+    }
+}
+
+// An array; a key/value pair (a sequence in a bag) writes nothing.
+void trl_cel_format::sequence_event(std::ostream& os, bool is_push) {
+    if (tag_below(1) == bag_tag) return;
+    if (is_push) os << "[ ";
+    else os << (stack_top().num_out_m > 0 ? " ]" : "]");
+}
+
+void trl_cel_format::atom_event(std::ostream& os, bool is_push) {
+    // Half of a key/value pair counts in the bag (even: key, odd: value); any other
+    // atom in its parent.
+    const bool in_pair = tag_below(1) == sequence_tag && tag_below(2) == bag_tag;
+    std::size_t& counter = stack_n(in_pair ? 2 : 1).num_out_m;
+    if (!is_push) {
+        ++counter;
+        return;
+    }
+    const bool is_key = in_pair && counter % 2 == 0;
+    if (is_key) {
+        os << (counter == 0 ? "\n" : ",\n");
+        write_tabs(os, indent_m);
+    } else if (!in_pair && counter > 0) {
+        os << ", ";
+    }
+
+    // Nested writes push onto the stack: keep nothing of it but the value.
+    const any_regular_t& value = *stack_top().value_m;
+    if (value.is<string_t>()) {
+        const string_t& s = value.unsafe_get<string_t>();
+        write_string_literal(os, std::string_view(s.c_str(), s.empty() ? 0 : s.size() - 1));
+    } else if (value.is<name_t>()) {
+        const name_t name = value.unsafe_get<name_t>();
+        if (is_key) {
+            if (!is_key_text(name.c_str())) unreadable("the dictionary key", name);
+            os << name.c_str() << ": ";
+        } else {
+            if (!is_identifier_text(name.c_str())) unreadable("the name", name);
+            os << '@' << name.c_str();
+        }
+    } else if (value.is<bool>()) {
+        os << (value.unsafe_get<bool>() ? "true" : "false");
+    } else if (value.is<double>()) {
+        write_number_literal(os, value.unsafe_get<double>());
+    } else if (value.is<empty_t>()) {
+        os << "empty";
+    } else if (value.is<dictionary_t>()) {
+        serialize(os, value.unsafe_get<dictionary_t>());
+    } else if (value.is<array_t>()) {
+        serialize(os, value.unsafe_get<array_t>());
+    }
+}
+
+std::ostream& begin_trl_cel(std::ostream& os) {
+    install_format(os, std::make_unique<trl_cel_format>());
+    return begin_format(os);
+}
+
+std::ostream& end_trl_cel(std::ostream& os) { return end_format(os); }
 
 void write_number_literal(std::ostream& os, double value) {
     if (std::isnan(value)) {

@@ -9,12 +9,48 @@
 //
 // Strings: between double quotes; a string that needs escaping (see xml_entities.hpp)
 // as xml_unescape("...") of its escaped form.
+//
+// Layout: arrays "[ 1, 2 ]" ("[ ]" when empty); dictionaries "{", one line per entry
+// ("key: value", entries separated by ","), each line indented by one tab per open
+// dictionary, then a line break, the enclosing indentation and "}" ("{ }" when empty);
+// names "@name"; "true", "false", "empty".
+//
+// A value that has no readable form makes the write fail with std::invalid_argument
+// before any of it is written: a name that is not an identifier or keyword, a
+// dictionary key that is not an identifier (keywords cannot be keys), or a value of a
+// type without a serializer (std::logic_error "Type not serializable.").
 #pragma once
 
+#include <brantel/serialization.hpp>
+
 #include <iosfwd>
+#include <memory>
 #include <string_view>
 
 namespace brantel {
+
+class trl_cel_format : public format_base {
+public:
+    trl_cel_format() = default;
+
+    void begin_format(std::ostream& os) override;
+    void begin_bag(std::ostream& os, const std::string& ident) override;
+    void begin_sequence(std::ostream& os) override;
+    void begin_atom(std::ostream& os, const any_regular_t& value) override;
+    void stack_event(std::ostream& os, bool is_push) override;
+    std::unique_ptr<format_base> clone() const override;
+
+private:
+    void bag_event(std::ostream& os, bool is_push);
+    void sequence_event(std::ostream& os, bool is_push);
+    void atom_event(std::ostream& os, bool is_push);
+    name_t tag_below(std::size_t n) const;
+};
+
+// Installs a new trl_cel_format on the stream (deleting the one there) and begins it.
+std::ostream& begin_trl_cel(std::ostream& os);
+// Ends the format; it stays installed.
+std::ostream& end_trl_cel(std::ostream& os);
 
 void write_number_literal(std::ostream& os, double value);
 void write_string_literal(std::ostream& os, std::string_view text);

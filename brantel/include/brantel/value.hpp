@@ -10,3 +10,6 @@
 #include <brantel/string.hpp>
 #include <brantel/typeinfo.hpp>
 #include <brantel/vector.hpp>
+#include <brantel/assemblage.hpp>
+#include <brantel/poly.hpp>
+#include <brantel/serialization.hpp>

@@ -14,6 +14,8 @@
 //   a value above 0x10FFFF, or digits that overflow) gives U+FFFD.
 #pragma once
 
+#include <brantel/string.hpp>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,5 +35,9 @@ std::string xml_escape(std::string_view text);
 // Throws std::range_error "entity name not found" for an unknown entity name.
 std::string xml_unescape(std::string_view text);
 bool xml_needs_escape(std::string_view text);
+
+string_t xml_escape(const string_t& text);
+string_t xml_unescape(const string_t& text);
+bool xml_needs_escape(const string_t& text);
 
 } // namespace brantel

@@ -1,0 +1,67 @@
+// The virtual machine of the expression language.
+//
+// An expression is held as a token stream: an array_t of values in postfix order,
+// evaluated first to last. A name whose text begins with "." is one of the 27
+// operators; every other value is a literal and is pushed on the stack. The branches
+// of ".ifelse" and the right operands of ".and", ".or" and the bitwise operators are
+// nested token streams, held as one array value and evaluated only when needed.
+//
+// The machine offers the built-in functions "typeof", "min", "max", "round",
+// "localize", "xml_escape", "xml_unescape", "any" (positional) and "scale" (named)
+// before it asks its owner's lookups.
+//
+// Protocol: evaluate, read back(), pop_back().
+//
+// Token streams may come from outside, so a malformed one is reported, never trusted:
+// an operator that finds fewer operands than it needs within the stream being
+// evaluated, a count that is negative, fractional, not a number or larger than the
+// values there, an index that is not a number, a stream that leaves other than one
+// value, and streams nested more than max_nesting deep all raise std::logic_error.
+// When an evaluation fails, the stack is put back as it was before it.
+#pragma once
+
+#include <brantel/any_regular.hpp>
+#include <brantel/array.hpp>
+#include <brantel/dictionary.hpp>
+#include <brantel/name.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace brantel {
+
+class virtual_machine_t {
+public:
+    using variable_lookup_t = std::function<any_regular_t(name_t)>;
+    using array_function_lookup_t = std::function<any_regular_t(name_t, const array_t&)>;
+    using dictionary_function_lookup_t = std::function<any_regular_t(name_t, const dictionary_t&)>;
+
+    // The deepest nesting of token streams inside one another that evaluate accepts.
+    static constexpr std::size_t max_nesting = 1024;
+
+    virtual_machine_t();
+    virtual_machine_t(const virtual_machine_t& other);
+    virtual_machine_t& operator=(const virtual_machine_t& other);
+    ~virtual_machine_t();
+
+    void set_variable_lookup(const variable_lookup_t& lookup);
+    void set_array_function_lookup(const array_function_lookup_t& lookup);
+    void set_dictionary_function_lookup(const dictionary_function_lookup_t& lookup);
+
+    // Runs the stream; on success the stack holds one more value, the result.
+    void evaluate(const array_t& expression);
+
+    // The top of the stack; std::logic_error on an empty stack.
+    const any_regular_t& back() const;
+    any_regular_t& back();
+    // Removes the top; std::logic_error on an empty stack.
+    void pop_back();
+
+    class implementation_t;
+
+private:
+    std::unique_ptr<implementation_t> object_m;
+};
+
+} // namespace brantel

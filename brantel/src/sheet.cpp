@@ -1,0 +1,235 @@
+// Sheet cells and declarations: the cell list, the name indexes and the operations
+// that declare cells and relate clauses.
+//
+// A declaration that fails leaves no trace: names are checked before anything is
+// inserted, and a half-made record is taken off the cell list again, so a sheet that
+// received the failed declaration works as before.
+#include "sheet_implementation.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <brantel/stream_error.hpp>
+
+namespace brantel {
+
+namespace {
+
+// Sets the initialization flag for one declaration and puts back its former value.
+class initialization_scope {
+public:
+    explicit initialization_scope(bool& flag) : flag_m(flag), former_m(flag) { flag = true; }
+    ~initialization_scope() { flag_m = former_m; }
+    initialization_scope(const initialization_scope&) = delete;
+    initialization_scope& operator=(const initialization_scope&) = delete;
+
+private:
+    bool& flag_m;
+    bool former_m;
+};
+
+void require_mask_position(std::size_t position) {
+    if (position >= sheet_t::mask_size) throw std::out_of_range("invalid bitset position");
+}
+
+} // namespace
+
+std::string cell_text(const char* before, name_t name, const char* after) {
+    return std::string(before) + name.c_str() + after;
+}
+
+/**************************************************************************************************/
+// Indexes
+
+cell_t* sheet_t::implementation_t::find(const index_t& index, name_t name) {
+    auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
+}
+
+// Keys are unique: a name already present leaves the index unchanged.
+void sheet_t::implementation_t::insert(index_t& index, cell_t& cell) {
+    if (index.count(cell.name)) return;
+    index.insert(index_t::value_type(cell.name, &cell));
+    if (&index == &output_index) output_order_stale = true;
+}
+
+cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
+    return cells.emplace_back(kind, name, cells.size());
+}
+
+void sheet_t::implementation_t::require_new_name(name_t name, const line_position_t& position) const {
+    if (name_index.count(name))
+        throw stream_error_t(cell_text("cell named '", name, "'already exists."), position);
+}
+
+void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
+                                               const array_t& expression) {
+    cell.calculator = calculator_t::expression;
+    cell.calculator_position = position;
+    cell.calculator_expression = expression;
+}
+
+const std::vector<cell_t*>& sheet_t::implementation_t::outputs_in_order() {
+    if (output_order_stale) {
+        output_order.clear();
+        for (const auto& entry : output_index) output_order.push_back(entry.second);
+        output_order_stale = false;
+    }
+    return output_order;
+}
+
+/**************************************************************************************************/
+// Declarations
+
+sheet_t::sheet_t() : object_m(std::make_unique<implementation_t>(machine_m)) {}
+
+sheet_t::~sheet_t() = default;
+
+void sheet_t::add_input(name_t name, const line_position_t& position, const array_t& initializer) {
+    implementation_t& self = *object_m;
+    initialization_scope scope(self.initializing);
+    any_regular_t value;
+    if (!initializer.empty()) value = self.calculate_expression(position, initializer);
+    require_mask_position(self.cells.size());
+    self.require_new_name(name, position);
+
+    cell_t& cell = self.append(cell_kind_t::input, name);
+    cell.value = std::move(value);
+    cell.fixed = cell.evaluated = true;
+    self.insert(self.input_index, cell);
+    self.insert(self.name_index, cell);
+}
+
+void sheet_t::add_interface(name_t name, bool linked, const line_position_t& position1,
+                            const array_t& initializer, const line_position_t& position2,
+                            const array_t& expression) {
+    implementation_t& self = *object_m;
+    initialization_scope scope(self.initializing);
+    require_mask_position(self.cells.size());
+
+    // The input half is visible to its own initializer through the input index.
+    const bool new_input_name = !self.input_index.count(name);
+    cell_t& input = self.append(cell_kind_t::interface_input, name);
+    input.linked = linked;
+    input.contributing.set(input.position);
+    input.fixed = input.evaluated = true;
+    if (!initializer.empty()) self.set_calculator(input, position1, initializer);
+    self.insert(self.input_index, input);
+
+    try {
+        if (!initializer.empty()) {
+            self.accumulation.reset();
+            input.value = self.calculate_expression(position1, initializer);
+        }
+        self.require_new_name(name, position2);
+    } catch (...) {
+        if (new_input_name) self.input_index.erase(name);
+        self.cells.pop_back();
+        throw;
+    }
+    // Interface cells with initializers are ordered by declaration.
+    if (!initializer.empty()) input.priority = ++self.high_priority;
+
+    cell_t& output = self.append(cell_kind_t::interface_output, name);
+    output.input_half = &input;
+    if (expression.empty())
+        output.calculator = calculator_t::self_read;
+    else
+        self.set_calculator(output, position2, expression);
+    self.insert(self.output_index, output);
+    self.insert(self.name_index, output);
+}
+
+void sheet_t::add_output(name_t name, const line_position_t& position, const array_t& expression) {
+    implementation_t& self = *object_m;
+    self.require_new_name(name, position);
+    cell_t& cell = self.append(cell_kind_t::output, name);
+    self.set_calculator(cell, position, expression);
+    self.insert(self.output_index, cell);
+    self.insert(self.name_index, cell);
+    self.has_output = true;
+}
+
+void sheet_t::add_logic(name_t name, const line_position_t& position, const array_t& expression) {
+    implementation_t& self = *object_m;
+    self.require_new_name(name, position);
+    cell_t& cell = self.append(cell_kind_t::logic, name);
+    self.set_calculator(cell, position, expression);
+    self.insert(self.name_index, cell);
+}
+
+void sheet_t::add_invariant(name_t name, const line_position_t& position, const array_t& expression) {
+    implementation_t& self = *object_m;
+    self.require_new_name(name, position);
+    cell_t& cell = self.append(cell_kind_t::invariant, name);
+    self.set_calculator(cell, position, expression);
+    self.insert(self.output_index, cell);
+    self.insert(self.name_index, cell);
+    self.invariants.push_back(&cell);
+}
+
+void sheet_t::add_constant(name_t name, const line_position_t& position, const array_t& initializer) {
+    implementation_t& self = *object_m;
+    initialization_scope scope(self.initializing);
+    any_regular_t value;
+    if (!initializer.empty()) value = self.calculate_expression(position, initializer);
+    self.require_new_name(name, position);
+    add_constant(name, value);
+}
+
+void sheet_t::add_constant(name_t name, const any_regular_t& value) {
+    implementation_t& self = *object_m;
+    if (self.name_index.count(name))
+        throw std::logic_error(cell_text("cell named '", name, "'already exists."));
+    cell_t& cell = self.append(cell_kind_t::constant, name);
+    cell.value = value;
+    cell.fixed = cell.evaluated = true;
+    self.insert(self.name_index, cell);
+}
+
+void sheet_t::add_relation_terms(const line_position_t& position, const array_t& condition,
+                                 std::vector<relation_t> terms) {
+    implementation_t& self = *object_m;
+
+    // Every name must be an interface cell; they are checked in name order before the
+    // clause is recorded.
+    std::vector<name_t> names;
+    for (const relation_t& term : terms) names.insert(names.end(), term.name_set_m.begin(), term.name_set_m.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+
+    std::vector<cell_t*> cells;
+    for (name_t name : names) {
+        cell_t* cell = self.find(self.output_index, name);
+        if (!cell || !cell->input_half)
+            throw stream_error_t(cell_text("interface cell ", name, " does not exist."), position);
+        cells.push_back(cell);
+    }
+
+    relate_clause_t& clause = self.clauses.emplace_back();
+    clause.position = position;
+    clause.condition = condition;
+    clause.terms = std::move(terms);
+    for (const relation_t& term : clause.terms) {
+        std::vector<cell_t*>& named = clause.term_cells.emplace_back();
+        for (name_t name : term.name_set_m) named.push_back(self.find(self.output_index, name));
+    }
+    clause.cells = std::move(cells);
+    for (cell_t* cell : clause.cells) {
+        cell->attached_clauses.push_back(&clause);
+        ++cell->attached_relations;
+    }
+}
+
+/**************************************************************************************************/
+// Forwarding
+
+bool sheet_t::has_input(name_t name) const { return object_m->input_index.count(name) != 0; }
+
+bool sheet_t::has_output(name_t name) const { return object_m->output_index.count(name) != 0; }
+
+any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
+
+void sheet_t::update() { object_m->update(); }
+
+} // namespace brantel

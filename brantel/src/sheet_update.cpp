@@ -1,0 +1,328 @@
+// Sheet update, evaluation and relate solving.
+//
+// A cell is computed on demand, at most once per update: `get` computes a cell that is
+// not yet evaluated and passes its contributing mask (the interface cells its value
+// depends on) up to the calculation in progress. `update` resets every cell, switches
+// off the relate clauses whose "when" condition is false, lets the remaining clauses
+// choose the cells they compute by priority, computes every output-side cell, weighs
+// the invariants and notifies the monitors.
+#include "sheet_implementation.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <brantel/stream_error.hpp>
+
+namespace brantel {
+
+namespace {
+
+constexpr const char* cycle_message = "cycle detected, consider using a relate { } clause.";
+
+// Counts one read in progress for as long as it lasts.
+class nesting_scope {
+public:
+    explicit nesting_scope(std::size_t& count) : count_m(count) { ++count_m; }
+    ~nesting_scope() { --count_m; }
+    nesting_scope(const nesting_scope&) = delete;
+    nesting_scope& operator=(const nesting_scope&) = delete;
+
+private:
+    std::size_t& count_m;
+};
+
+// The self-reference frame of one interface output half while it is computed.
+class frame_scope {
+public:
+    using frames_t = std::vector<sheet_t::implementation_t::frame_t>;
+    frame_scope(frames_t& frames, cell_t& cell) : frames_m(cell.kind == cell_kind_t::interface_output ? &frames : nullptr) {
+        if (frames_m) frames_m->push_back({&cell, false});
+    }
+    ~frame_scope() {
+        if (frames_m && !frames_m->empty()) frames_m->pop_back();
+    }
+    frame_scope(const frame_scope&) = delete;
+    frame_scope& operator=(const frame_scope&) = delete;
+
+private:
+    frames_t* frames_m;
+};
+
+class flag_scope {
+public:
+    explicit flag_scope(bool& flag) : flag_m(flag) { flag_m = true; }
+    ~flag_scope() { flag_m = false; }
+    flag_scope(const flag_scope&) = delete;
+    flag_scope& operator=(const flag_scope&) = delete;
+
+private:
+    bool& flag_m;
+};
+
+void lower(std::size_t& count) {
+    if (count) --count;
+}
+
+std::int32_t relate_key(const cell_t* cell) {
+    return cell->input_half ? cell->input_half->priority : cell->priority;
+}
+
+} // namespace
+
+/**************************************************************************************************/
+// Evaluating expressions
+
+any_regular_t sheet_t::implementation_t::calculate_expression(const line_position_t& position,
+                                                              const array_t& expression) {
+    if (expression.empty()) return any_regular_t();
+    try {
+        machine.evaluate(expression);
+        any_regular_t result = std::move(machine.back());
+        machine.pop_back();
+        return result;
+    } catch (const std::exception& error) {
+        throw stream_error_t(error, position);
+    }
+}
+
+any_regular_t sheet_t::implementation_t::calculate_indexed(const line_position_t& position,
+                                                           const array_t& expression, std::size_t index) {
+    any_regular_t result = calculate_expression(position, expression);
+    const array_t& elements = result.cast<array_t>();
+    // A term that names more cells than its array has elements reads nothing past the end.
+    if (index >= elements.size()) throw stream_error_t("index: array index out of range", position);
+    return elements[index];
+}
+
+any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
+    const relation_t& term = *cell.relation_term;
+    if (term.name_set_m.size() == 1) return calculate_expression(term.position_m, term.expression_m);
+    return calculate_indexed(term.position_m, term.expression_m, cell.relation_index);
+}
+
+/**************************************************************************************************/
+// Reading and calculating cells
+
+void sheet_t::implementation_t::calculate(cell_t& cell) {
+    if (cell.evaluated) return;
+    if (cell.pending_relations != 0)
+        throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
+    // A cell read again while its own calculation runs depends on itself.
+    if (cell.calculating) throw std::logic_error(cycle_message);
+    flag_scope calculating(cell.calculating);
+
+    any_regular_t value;
+    switch (cell.calculator) {
+    case calculator_t::none: value = cell.value; break;
+    case calculator_t::expression:
+        value = calculate_expression(cell.calculator_position, cell.calculator_expression);
+        break;
+    case calculator_t::self_read: value = get(cell.name); break;
+    }
+    cell.changed = !(value == cell.value);
+    cell.value = std::move(value);
+    cell.evaluated = true;
+}
+
+any_regular_t sheet_t::implementation_t::get(name_t name) {
+    // During a declaration only the inputs, interface cells and constants declared
+    // before it are visible.
+    if (initializing) {
+        const cell_t* cell = find(input_index, name);
+        if (!cell) {
+            cell = find(name_index, name);
+            if (cell && cell->kind != cell_kind_t::constant) cell = nullptr;
+        }
+        if (!cell) throw std::logic_error(cell_text("Variable ", name, " not found."));
+        return cell->value;
+    }
+
+    nesting_scope read(nesting);
+    if (nesting > cells.size()) throw std::logic_error(cycle_message);
+    cell_t* cell = find(name_index, name);
+    if (!cell) throw std::logic_error(cell_text("variable ", name, " not found."));
+
+    // Self-reference: the read comes from inside the calculation of this interface cell.
+    if (!frames.empty() && frames.back().cell == cell) {
+        if (!frames.back().used && cell->relation_term) {
+            frames.back().used = true;
+            return relation_value(*cell);
+        }
+        const cell_t& input = *cell->input_half;
+        self_read.set(input.position);
+        accumulation |= input.contributing;
+        return input.value;
+    }
+
+    frame_scope frame(frames, *cell);
+    if (!cell->evaluated) {
+        const mask_t set_aside = accumulation;
+        accumulation.reset();
+        calculate(*cell);
+        cell->contributing = accumulation;
+        accumulation |= set_aside;
+    } else {
+        accumulation |= cell->contributing;
+    }
+    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) cell->contributing |= condition;
+    return cell->value;
+}
+
+/**************************************************************************************************/
+// Relate clauses
+
+// The interface cell of highest priority is taken as known first; a clause is solved
+// as soon as exactly one of its terms names only cells not yet known, and that term
+// computes its cells. A computed cell attached to further clauses is taken as known at
+// once and drives them.
+void sheet_t::implementation_t::resolve_relations(mask_t& relate) {
+    // Every cell of an active clause, once; the relate mask marks them.
+    std::vector<cell_t*> remaining;
+    for (relate_clause_t& clause : clauses) {
+        if (clause.solved) continue;
+        for (cell_t* cell : clause.cells) {
+            if (relate.test(cell->input_half->position)) continue;
+            relate.set(cell->input_half->position);
+            remaining.push_back(cell);
+        }
+    }
+    std::stable_sort(remaining.begin(), remaining.end(),
+                     [](const cell_t* a, const cell_t* b) { return relate_key(a) < relate_key(b); });
+
+    std::vector<cell_t*> others;
+    while (!remaining.empty()) {
+        cell_t* known = remaining.back();
+        remaining.pop_back();
+        if (known->pending_relations == 0) continue;
+        known->fixed = true;
+
+        for (relate_clause_t* clause : known->attached_clauses) {
+            if (clause->solved) continue;
+            lower(known->pending_relations);
+
+            std::size_t solving = clause->terms.size();
+            std::size_t candidates = 0;
+            for (std::size_t t = 0; t != clause->terms.size(); ++t) {
+                const auto& named = clause->term_cells[t];
+                if (std::none_of(named.begin(), named.end(), [](const cell_t* c) { return c->fixed; })) {
+                    solving = t;
+                    ++candidates;
+                }
+            }
+            if (candidates != 1) continue;
+
+            clause->solved = true;
+            const relation_t& term = clause->terms[solving];
+            const auto& computed = clause->term_cells[solving];
+            for (std::size_t i = 0; i != computed.size(); ++i) {
+                cell_t* cell = computed[i];
+                cell->relation_term = &term;
+                cell->relation_index = i;
+                lower(cell->pending_relations);
+                // Cells a clause computed drop below every cell never set or touched.
+                if (cell->input_half->linked) cell->input_half->priority = --low_priority;
+                if (cell->pending_relations == 0)
+                    cell->fixed = true;
+                else
+                    remaining.push_back(cell);
+            }
+
+            others.clear();
+            for (std::size_t t = 0; t != clause->terms.size(); ++t)
+                if (t != solving) others.insert(others.end(), clause->term_cells[t].begin(), clause->term_cells[t].end());
+            std::sort(others.begin(), others.end());
+            others.erase(std::unique(others.begin(), others.end()), others.end());
+            for (cell_t* cell : others)
+                if (!cell->fixed) lower(cell->pending_relations);
+        }
+    }
+}
+
+/**************************************************************************************************/
+// The update pass
+
+void sheet_t::implementation_t::update() {
+    // A monitor, or an expression, that updates the sheet it is called from would
+    // corrupt the update in progress.
+    if (updating || nesting != 0)
+        throw std::logic_error("sheet_t::update: the sheet is already being updated or read; "
+                               "an update cannot start from inside it.");
+    flag_scope running(updating);
+
+    // Whatever a failed update left behind is discarded.
+    frames.clear();
+    nesting = 0;
+    accumulation.reset();
+    condition.reset();
+    self_read.reset();
+
+    for (cell_t& cell : cells) {
+        cell.pending_relations = cell.attached_relations;
+        cell.changed = false;
+        cell.calculating = false;
+        cell.relation_term = nullptr;
+        cell.fixed = cell.evaluated = cell.kind == cell_kind_t::input || cell.kind == cell_kind_t::constant;
+    }
+    for (relate_clause_t& clause : clauses) clause.solved = false;
+
+    // "when" conditions that are false take their clauses out of this update.
+    for (relate_clause_t& clause : clauses) {
+        if (clause.condition.empty()) continue;
+        if (calculate_expression(clause.position, clause.condition).cast<bool>()) continue;
+        for (cell_t* cell : clause.cells) lower(cell->pending_relations);
+        clause.solved = true;
+    }
+    condition = accumulation;
+
+    mask_t relate;
+    resolve_relations(relate);
+
+    const std::vector<cell_t*>& outputs = outputs_in_order();
+    const std::size_t output_count = outputs.size(); // monitors may declare further cells
+    for (std::size_t i = 0; i != output_count; ++i) {
+        cell_t& cell = *outputs[i];
+        if (!cell.evaluated) {
+            accumulation.reset();
+            {
+                frame_scope frame(frames, cell);
+                calculate(cell);
+            }
+            cell.contributing = accumulation | condition;
+        }
+        if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
+    }
+
+    mask_t poison;
+    for (const cell_t* cell : invariants)
+        if (!cell->value.cast<bool>()) poison |= cell->contributing;
+
+    // Monitors run from here on; they see the relate clauses of this update.
+    struct relate_scope {
+        const mask_t*& in_effect;
+        const mask_t* former;
+        ~relate_scope() { in_effect = former; }
+    } relate_in_effect_scope{relate_in_effect, relate_in_effect};
+    relate_in_effect = &relate;
+
+    const bool only_interfaces = !has_output;
+    mask_t active = relate;
+    for (std::size_t i = 0; i != output_count; ++i) {
+        cell_t& cell = *outputs[i];
+        const bool state = (cell.contributing & poison).none();
+        if (state != cell.invariant_state) {
+            cell.invariant_state = state;
+            if (cell.signals) cell.signals->invariant(state);
+        }
+        if (cell.changed && cell.signals) cell.signals->value(cell.value);
+        if (cell.signals && !cell.signals->contributing.empty()) cell.signals->contributing(cell.contributing);
+        if (cell.kind == cell_kind_t::output || (only_interfaces && cell.kind == cell_kind_t::interface_output))
+            active |= cell.contributing;
+    }
+
+    enabled_signal(relate, active);
+
+    stored_relate = relate;
+    stored_active = active;
+}
+
+} // namespace brantel

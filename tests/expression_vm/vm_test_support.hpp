@@ -1,0 +1,18 @@
+// Running token streams in tests: the outcome as text, either the shown result or
+// "!" followed by the kind of exception, ": " and its message.
+#pragma once
+
+#include "token_text.hpp"
+
+#include <brantel/virtual_machine.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace test {
+
+std::string outcome(brantel::virtual_machine_t& machine, const brantel::array_t& program);
+std::string outcome(brantel::virtual_machine_t& machine, std::string_view program);
+std::string outcome(std::string_view program);
+
+} // namespace test

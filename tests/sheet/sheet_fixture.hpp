@@ -1,0 +1,122 @@
+// A small sheet under test: its machine reads cells through the sheet, and
+// expressions are written as postfix token text:
+//   3 'text' true false empty   literals (a string has no blanks)
+//   $a                          the variable a (name a, then .variable)
+//   @a                          the name a as a value
+//   .add                        an operator
+//   [ ... ]                     a nested token stream, held as one array value
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <brantel/sheet.hpp>
+#include <brantel/stream_error.hpp>
+
+namespace sheet_test {
+
+using namespace brantel;
+
+inline array_t postfix_tokens(std::istringstream& in, bool nested) {
+    array_t tokens;
+    std::string word;
+    while (in >> word) {
+        if (word == "]") {
+            if (nested) return tokens;
+            ADD_FAILURE() << "unbalanced ] in postfix text";
+        } else if (word == "[") {
+            tokens.push_back(any_regular_t(postfix_tokens(in, true)));
+        } else if (word == "true" || word == "false") {
+            tokens.push_back(any_regular_t(word == "true"));
+        } else if (word == "empty") {
+            tokens.push_back(any_regular_t());
+        } else if (word[0] == '$') {
+            tokens.push_back(any_regular_t(name_t(word.c_str() + 1)));
+            tokens.push_back(any_regular_t(name_t(".variable")));
+        } else if (word[0] == '@') {
+            tokens.push_back(any_regular_t(name_t(word.c_str() + 1)));
+        } else if (word[0] == '.') {
+            tokens.push_back(any_regular_t(name_t(word.c_str())));
+        } else if (word[0] == '\'') {
+            tokens.push_back(any_regular_t(string_t(word.substr(1, word.size() - 2))));
+        } else {
+            tokens.push_back(any_regular_t(std::stod(word)));
+        }
+    }
+    return tokens;
+}
+
+inline array_t postfix(const std::string& text) {
+    std::istringstream in(text);
+    return postfix_tokens(in, false);
+}
+
+// The declaration on line n of the pretend sheet text.
+inline line_position_t at(int line) { return line_position_t("sheet", line - 1); }
+
+inline any_regular_t num(double x) { return any_regular_t(x); }
+
+inline int line_of(const stream_error_t& error, std::size_t i = 0) {
+    return error.line_position_set().at(i).line_number_m;
+}
+
+// The names a control touches, when it touches none.
+inline const std::vector<name_t> no_touch;
+
+struct relate_term {
+    std::vector<std::string> names;
+    std::string expression;
+    int line;
+};
+
+class sheet_fixture : public ::testing::Test {
+public:
+    sheet_fixture() {
+        sheet.machine_m.set_variable_lookup([this](name_t name) { return sheet.get(name); });
+    }
+
+    void input(const char* name, const std::string& init = "", int line = 1) {
+        sheet.add_input(name_t(name), at(line), postfix(init));
+    }
+    void interface(const char* name, const std::string& init = "", const std::string& expression = "",
+                   bool linked = true, int line = 1) {
+        sheet.add_interface(name_t(name), linked, at(line), postfix(init), at(line), postfix(expression));
+    }
+    void output(const char* name, const std::string& expression, int line = 1) {
+        sheet.add_output(name_t(name), at(line), postfix(expression));
+    }
+    void logic(const char* name, const std::string& expression, int line = 1) {
+        sheet.add_logic(name_t(name), at(line), postfix(expression));
+    }
+    void invariant(const char* name, const std::string& expression, int line = 1) {
+        sheet.add_invariant(name_t(name), at(line), postfix(expression));
+    }
+    void constant(const char* name, const std::string& init, int line = 1) {
+        sheet.add_constant(name_t(name), at(line), postfix(init));
+    }
+    void relate(std::initializer_list<relate_term> terms, const std::string& condition = "", int line = 1) {
+        std::vector<sheet_t::relation_t> relations;
+        for (const relate_term& term : terms) {
+            std::vector<name_t> names;
+            for (const std::string& n : term.names) names.emplace_back(n.c_str());
+            relations.emplace_back(names, at(term.line), postfix(term.expression));
+        }
+        sheet.add_relation(at(line), postfix(condition), relations.begin(), relations.end());
+    }
+
+    void set(const char* name, double x) { sheet.set(name_t(name), num(x)); }
+    void touch(std::initializer_list<const char*> names) {
+        std::vector<name_t> list(names.begin(), names.end());
+        sheet.touch(list.begin(), list.end());
+    }
+    double value(const char* name) { return sheet.get(name_t(name)).cast<double>(); }
+
+    sheet_t sheet;
+};
+
+} // namespace sheet_test
