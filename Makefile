@@ -35,7 +35,7 @@ demo: deps $(DEMO_DIR)/build.ninja
 	cmake --build $(DEMO_DIR) -j $(JOBS) --target $(DEMOS)
 	@for program in $(DEMOS); do \
 	  echo "== $$program"; \
-	  $(DEMO_DIR)/examples/$$program $(ARGS) || exit $$?; \
+	  $(DEMO_DIR)/bin/$$program $(ARGS) || exit $$?; \
 	done
 
 clean:

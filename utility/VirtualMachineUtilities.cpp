@@ -146,17 +146,16 @@ any_regular_t evaluate_serialization(const string_t& text) {
 any_regular_t evaluate_token_stream(const array_t& tokens) {
     if (tokens.empty()) return any_regular_t();
     // One machine for the process, without lookups. Its stack goes back to the depth it had
-    // before each call, whether the evaluation succeeded or failed.
+    // before each call: a failed evaluation leaves the stack as it was, a successful one
+    // adds exactly the result, which is taken off.
     static brantel::virtual_machine_t machine;
-    const std::size_t depth = machine.size();
-    any_regular_t result;
     try {
         machine.evaluate(tokens);
-        if (machine.size() > depth) result = std::move(machine.back());
     } catch (...) {
-        result = any_regular_t();
+        return any_regular_t();
     }
-    while (machine.size() > depth) machine.pop_back();
+    any_regular_t result = std::move(machine.back());
+    machine.pop_back();
     return result;
 }
 

@@ -73,9 +73,11 @@ const char* const sample_edits[] = {
     "height=500",
     "constrain=true", // the last edited size wins: the width follows the height
     "width=0",        // breaks the invariant
+    "percent=25",     // a valid size again
 };
 
-// A value as trl_cel text; the lines of a dictionary are indented under the cell.
+// A value as trl_cel text; the lines of a dictionary are indented under the cell, with
+// blanks for tabs.
 std::string to_text(const brantel::any_regular_t& value) {
     std::ostringstream out;
     out << brantel::begin_trl_cel;
@@ -83,8 +85,12 @@ std::string to_text(const brantel::any_regular_t& value) {
     out << brantel::end_trl_cel;
     std::string text;
     for (char c : out.str()) {
-        text += c;
-        if (c == '\n') text += "    ";
+        if (c == '\t') {
+            text += "    ";
+        } else {
+            text += c;
+            if (c == '\n') text += "  ";
+        }
     }
     return text;
 }
@@ -108,7 +114,7 @@ private:
             if (known == name) return;
         cells_m.push_back(name);
     }
-    void update_and_print();
+    void update_and_print(bool initial = false);
 
     brantel::sheet_t sheet_m;
     std::vector<brantel::name_t> cells_m; // the output-side cells, in declaration order
@@ -171,7 +177,7 @@ void demo_t::start() {
     }
     changes_m = changes_t(); // the calls made on connecting show the state before any update
     std::cout << "initial state\n";
-    update_and_print();
+    update_and_print(true);
 }
 
 // One edit, "cell=value"; a bad one changes nothing.
@@ -204,7 +210,8 @@ bool demo_t::edit(const std::string& assignment) {
     return true;
 }
 
-void demo_t::update_and_print() {
+// On the first update every cell reports that its invariant holds; only breaks are news.
+void demo_t::update_and_print(bool initial) {
     sheet_m.update();
     for (brantel::name_t name : cells_m) {
         for (const auto& [changed, value] : changes_m.values)
@@ -219,7 +226,7 @@ void demo_t::update_and_print() {
         std::cout << "\n";
     };
     print_list("invariant broken for", changes_m.broken);
-    print_list("invariant holds again for", changes_m.restored);
+    if (!initial) print_list("invariant holds again for", changes_m.restored);
     changes_m = changes_t();
 }
 

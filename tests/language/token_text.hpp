@@ -8,6 +8,7 @@
 #include <brantel/name.hpp>
 #include <brantel/string.hpp>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -58,3 +59,8 @@ inline std::string position_text(const brantel::line_position_t& position) {
 }
 
 } // namespace language_test
+
+namespace brantel {
+// Test failures show values as token text.
+inline void PrintTo(const any_regular_t& value, std::ostream* os) { *os << language_test::token_text(value); }
+} // namespace brantel

@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -119,7 +118,8 @@ TEST(value_utilities, tokenize_serialization_gives_a_token_array_or_its_single_t
         array_t arguments;
         any_regular_t result;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    dictionary_t unreadable;
+    unreadable[name_t("two words")] = number(1);
     const case_t cases[] = {
         {array_t{text("1 + 2")}, array({number(1), number(2), name(".add")})},
         {array_t{text("5")}, number(5)},
@@ -132,7 +132,7 @@ TEST(value_utilities, tokenize_serialization_gives_a_token_array_or_its_single_t
         {array_t{}, array({})},
         {array_t{text("1 +")}, array({})},
         {array_t{text("   ")}, array({})},
-        {array_t{number(nan)}, array({})},
+        {array_t{any_regular_t(unreadable)}, array({})},
     };
     for (const case_t& c : cases) {
         EXPECT_EQ(qelmorrinvesp::tokenize_serialization(c.arguments), c.result) << tokens_text(c.arguments);
@@ -224,7 +224,7 @@ TEST_F(standard_pack, offers_the_utilities_to_expressions) {
         {"default_maximum()", number(std::numeric_limits<double>::max())},
         {"default_minimum()", number(std::numeric_limits<double>::min())},
         {"evaluate_serialization('[ 1, 2 ]')", array({number(1), number(2)})},
-        {"evaluate_token_stream([1, 2, @.add])", number(3)},
+        {"evaluate_token_stream(tokenize_serialization('1 + 2'))", number(3)},
         {"has_key({a: 1}, @a)", any_regular_t(true)},
         {"has_key({a: 1}, @b)", any_regular_t(false)},
         {"name_to_string(@abc)", text("abc")},
@@ -235,7 +235,7 @@ TEST_F(standard_pack, offers_the_utilities_to_expressions) {
         {"dictionary_union()", dictionary({})},
         {"tokenize_serialization('1 + 2')", array({number(1), number(2), name(".add")})},
         {"tokenize_serialization('5', true)", array({number(5)})},
-        {"serialize_token_stream(tokenize_serialization('a + 1'))", text("(a + 1)")},
+        {"evaluate_serialization(serialize_token_stream(tokenize_serialization('(1 + 2) * 3')))", number(9)},
     };
     for (const case_t& c : cases) EXPECT_EQ(evaluate(c.source), c.result) << c.source;
 }
