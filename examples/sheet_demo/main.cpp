@@ -12,7 +12,6 @@
 #include <brantel/function_pack.hpp>
 #include <brantel/line_position.hpp>
 #include <brantel/morrin_parser.hpp>
-#include <brantel/serialization.hpp>
 #include <brantel/sheet.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/trl_cel.hpp>
@@ -79,12 +78,17 @@ const char* const sample_edits[] = {
 // A value as trl_cel text; the lines of a dictionary are indented under the cell, with
 // blanks for tabs.
 std::string to_text(const brantel::any_regular_t& value) {
-    std::ostringstream out;
-    out << brantel::begin_trl_cel;
-    brantel::serialize(out, value);
-    out << brantel::end_trl_cel;
+    std::string written;
+    brantel::string_t string;
+    if (value.cast(string)) {
+        std::ostringstream out;
+        brantel::write_string_literal(out, std::string(string));
+        written = out.str();
+    } else {
+        written = std::string(qelmorrinvesp::serialize_regular(value));
+    }
     std::string text;
-    for (char c : out.str()) {
+    for (char c : written) {
         if (c == '\t') {
             text += "    ";
         } else {

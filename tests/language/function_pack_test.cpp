@@ -1,11 +1,11 @@
-#include <brantel/expression_parser.hpp>
+#include "language_support.hpp"
+
 #include <brantel/function_pack.hpp>
 #include <brantel/typeinfo.hpp>
 #include <brantel/virtual_machine.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -23,25 +23,11 @@ class pack_machine : public testing::Test {
 protected:
     pack_machine() { brantel::install_function_pack(machine, pack); }
 
-    any_regular_t evaluate(const char* text) {
-        std::istringstream in(text);
-        brantel::expression_parser parser(in, brantel::line_position_t("expression"));
-        array_t tokens;
-        parser.require_expression(tokens);
-        machine.evaluate(tokens);
-        any_regular_t result = machine.back();
-        machine.pop_back();
-        return result;
-    }
+    any_regular_t evaluate(const char* text) { return language_test::evaluate_text(machine, text); }
 
     // The message of the error that evaluating `text` raises.
     std::string failure(const char* text) {
-        try {
-            evaluate(text);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "no error";
+        return language_test::error_text([&] { evaluate(text); });
     }
 
     function_pack_t pack;
@@ -127,26 +113,9 @@ TEST_F(pack_machine, argument_errors_name_what_is_missing) {
 
 TEST(function_pack, lookups_reject_the_empty_name) {
     function_pack_t pack;
-    EXPECT_THROW(
-        {
-            try {
-                pack.find_named(name_t());
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "find_named: no function name specified");
-                throw;
-            }
-        },
-        std::runtime_error);
-    EXPECT_THROW(
-        {
-            try {
-                pack.find_unnamed(name_t());
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "find_unnamed: no function name specified");
-                throw;
-            }
-        },
-        std::runtime_error);
+    EXPECT_EQ(language_test::error_text([&] { pack.find_named(name_t()); }), "find_named: no function name specified");
+    EXPECT_EQ(language_test::error_text([&] { pack.find_unnamed(name_t()); }),
+              "find_unnamed: no function name specified");
 }
 
 TEST(function_pack, a_name_registered_again_answers_with_the_new_function) {

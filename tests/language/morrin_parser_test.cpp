@@ -1,4 +1,4 @@
-#include "token_text.hpp"
+#include "language_support.hpp"
 
 #include <brantel/morrin_parser.hpp>
 #include <brantel/sheet.hpp>
@@ -16,6 +16,7 @@ using brantel::array_t;
 using brantel::line_position_t;
 using brantel::name_t;
 using language_test::position_text;
+using language_test::stream_error_text;
 using language_test::tokens_text;
 using suite_t = brantel::morrin_callback_suite_t;
 
@@ -170,51 +171,42 @@ INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_reports, testing::ValuesIn(parse_cas
 
 struct error_case_t {
     const char* text;
-    const char* message;
-    const char* position;
+    const char* error; // message "at" line:column
 };
 
 // Texts that fail, with the message and where it stands.
 const error_case_t error_cases[] = {
-    {"sheet\n{ }", "sheet name identifier expected", "2:0"},
-    {"sheet s {\nconstant: a; }", "initializer required", "2:11"},
-    {"sheet s {\noutput: a; }", "define_expression required", "2:9"},
-    {"sheet s {\ninvariant: a; }", "define_expression required", "2:12"},
-    {"sheet s {\nlogic: a; }", "define_expression required", "2:8"},
-    {"sheet s {\nlogic: relate { a b <== 1; } }", "define_expression required", "2:18"},
-    {"sheet s {\nlogic: when (x) a <== 1; }", "relate required", "2:16"},
-    {"sheet s {\nlogic: relate { a <== 1; } }", "minimum two relate_expression required", "2:25"},
-    {"sheet s {\nlogic: relate { } }", "minimum two relate_expression required", "2:16"},
-    {"sheet s {\nlogic: relate { a, <== 1; b <== 2; } }", "identifier required", "2:19"},
-    {"sheet s {\ninput a; }", "Expected \"colon\", Found \"identifier\"", "2:7"},
-    {"sheet s {\ninput: a: 1 }", "Expected \"semicolon\", Found \"close_brace\"", "2:13"},
-    {"sheet s\ninput: }", "Expected \"open_brace\", Found \"keyword\"", "2:5"},
-    {"sheet s {\ninput: a; ", "Expected \"close_brace\", Found \"eof\"", "2:10"},
-    {"sheet s {\nlogic: when x relate { } }", "Expected \"open_parenthesis\", Found \"identifier\"", "2:14"},
-    {"sheet s {\nlogic: when (x relate { } }", "Expected \"close_parenthesis\", Found \"keyword\"", "2:22"},
-    {"sheet s {\nlogic: relate a <== 1; }", "Expected \"open_brace\", Found \"identifier\"", "2:16"},
-    {"sheet s {\ninterface: unlink; }", "Expected \"identifier\", Found \"semicolon\"", "2:19"},
-    {"sheet s { }\nx", "Expected \"eof\", Found \"identifier\"", "2:1"},
-    {"sheet s {\ninput: when: 1; }", "Expected \"close_brace\", Found \"keyword\"", "2:11"},
-    {"sheet s {\ninput: a: ; }", "Expression required.", "2:10"},
-    {"sheet s {\noutput: r <== ; }", "Expression required.", "2:14"},
-    {"sheet s {\nlogic: when () relate { a <== 1; b <== 2; } }", "Expression required.", "2:13"},
-    {"sheet s {\ninput: a: #; }", "Syntax Error", "2:10"},
+    {"sheet\n{ }", "sheet name identifier expected at 2:0"},
+    {"sheet s {\nconstant: a; }", "initializer required at 2:11"},
+    {"sheet s {\noutput: a; }", "define_expression required at 2:9"},
+    {"sheet s {\ninvariant: a; }", "define_expression required at 2:12"},
+    {"sheet s {\nlogic: a; }", "define_expression required at 2:8"},
+    {"sheet s {\nlogic: relate { a b <== 1; } }", "define_expression required at 2:18"},
+    {"sheet s {\nlogic: when (x) a <== 1; }", "relate required at 2:16"},
+    {"sheet s {\nlogic: relate { a <== 1; } }", "minimum two relate_expression required at 2:25"},
+    {"sheet s {\nlogic: relate { } }", "minimum two relate_expression required at 2:16"},
+    {"sheet s {\nlogic: relate { a, <== 1; b <== 2; } }", "identifier required at 2:19"},
+    {"sheet s {\ninput a; }", "Expected \"colon\", Found \"identifier\" at 2:7"},
+    {"sheet s {\ninput: a: 1 }", "Expected \"semicolon\", Found \"close_brace\" at 2:13"},
+    {"sheet s\ninput: }", "Expected \"open_brace\", Found \"keyword\" at 2:5"},
+    {"sheet s {\ninput: a; ", "Expected \"close_brace\", Found \"eof\" at 2:10"},
+    {"sheet s {\nlogic: when x relate { } }", "Expected \"open_parenthesis\", Found \"identifier\" at 2:14"},
+    {"sheet s {\nlogic: when (x relate { } }", "Expected \"close_parenthesis\", Found \"keyword\" at 2:22"},
+    {"sheet s {\nlogic: relate a <== 1; }", "Expected \"open_brace\", Found \"identifier\" at 2:16"},
+    {"sheet s {\ninterface: unlink; }", "Expected \"identifier\", Found \"semicolon\" at 2:19"},
+    {"sheet s { }\nx", "Expected \"eof\", Found \"identifier\" at 2:1"},
+    {"sheet s {\ninput: when: 1; }", "Expected \"close_brace\", Found \"keyword\" at 2:11"},
+    {"sheet s {\ninput: a: ; }", "Expression required. at 2:10"},
+    {"sheet s {\noutput: r <== ; }", "Expression required. at 2:14"},
+    {"sheet s {\nlogic: when () relate { a <== 1; b <== 2; } }", "Expression required. at 2:13"},
+    {"sheet s {\ninput: a: #; }", "Syntax Error at 2:10"},
 };
 
 class parse_sheet_errors : public testing::TestWithParam<error_case_t> {};
 
 TEST_P(parse_sheet_errors, name_the_place) {
     const error_case_t& c = GetParam();
-    try {
-        parse_log(c.text);
-        FAIL() << "no error for " << c.text;
-    } catch (const brantel::stream_error_t& error) {
-        EXPECT_STREQ(error.what(), c.message) << c.text;
-        ASSERT_EQ(error.line_position_set().size(), 1u);
-        EXPECT_EQ(position_text(error.line_position_set().front()), c.position) << c.text;
-        EXPECT_STREQ(error.line_position_set().front().stream_name(), "test");
-    }
+    EXPECT_EQ(stream_error_text([&] { parse_log(c.text); }), c.error) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_errors, testing::ValuesIn(error_cases),
@@ -242,26 +234,16 @@ TEST(parse_sheet, keywords_of_the_language_are_never_cell_names) {
 // A suite may leave callbacks empty: a declaration that needs one is an error of the text
 // at that declaration.
 TEST(parse_sheet, a_declaration_without_a_handler_fails_where_it_stands) {
-    struct case_t {
-        const char* text;
-        const char* message;
-        const char* position;
+    const error_case_t cases[] = {
+        {"sheet s {\nexternal: e; }", "external cell e is not supported here. at 2:10"},
+        {"sheet s {\ninput: a: 1; }", "input cell a is not supported here. at 2:7"},
+        {"sheet s {\ninterface: unlink a; }", "interface cell a is not supported here. at 2:11"},
+        {"sheet s {\nlogic: relate { a <== 1; b <== 2; } }", "relate clause is not supported here. at 2:7"},
     };
-    const case_t cases[] = {
-        {"sheet s {\nexternal: e; }", "external cell e is not supported here.", "2:10"},
-        {"sheet s {\ninput: a: 1; }", "input cell a is not supported here.", "2:7"},
-        {"sheet s {\ninterface: unlink a; }", "interface cell a is not supported here.", "2:11"},
-        {"sheet s {\nlogic: relate { a <== 1; b <== 2; } }", "relate clause is not supported here.", "2:7"},
-    };
-    for (const case_t& c : cases) {
+    for (const error_case_t& c : cases) {
         std::istringstream in(c.text);
-        try {
-            brantel::parse_sheet(in, line_position_t("test"), suite_t());
-            ADD_FAILURE() << "no error for " << c.text;
-        } catch (const brantel::stream_error_t& error) {
-            EXPECT_STREQ(error.what(), c.message);
-            EXPECT_EQ(position_text(error.line_position_set().front()), c.position) << c.text;
-        }
+        EXPECT_EQ(stream_error_text([&] { brantel::parse_sheet(in, line_position_t("test"), suite_t()); }), c.error)
+            << c.text;
     }
     EXPECT_NO_THROW(parse_log("sheet s { external: }"));
 }
@@ -348,28 +330,20 @@ TEST_F(bound_sheet, a_term_with_two_names_takes_the_elements_of_its_array) {
 }
 
 TEST_F(bound_sheet, errors_of_the_sheet_carry_the_declaration) {
-    struct case_t {
-        const char* text;
-        const char* message;
-        const char* position;
+    const error_case_t cases[] = {
+        {"sheet one { input: a; }\nsheet two {\noutput: a <== 1; }", "cell named 'a'already exists. at 3:14"},
+        {"sheet s { interface: a: 1; logic: relate {\nx <== a;\na <== x; } }",
+         "interface cell x does not exist. at 1:42"},
+        {"sheet s {\ninput: a: nowhere; }", "Variable nowhere not found. at 2:10"},
     };
-    const case_t cases[] = {
-        {"sheet one { input: a; }\nsheet two {\noutput: a <== 1; }", "cell named 'a'already exists.", "3:14"},
-        {"sheet s { interface: a: 1; logic: relate {\nx <== a;\na <== x; } }", "interface cell x does not exist.",
-         "1:42"},
-        {"sheet s {\ninput: a: nowhere; }", "Variable nowhere not found.", "2:10"},
-    };
-    for (const case_t& c : cases) {
+    for (const error_case_t& c : cases) {
         brantel::sheet_t fresh;
         fresh.machine_m.set_variable_lookup([&fresh](name_t name) { return fresh.get(name); });
         std::istringstream in(c.text);
-        try {
-            brantel::parse_sheet(in, line_position_t("bound"), brantel::bind_to_sheet(fresh));
-            ADD_FAILURE() << "no error for " << c.text;
-        } catch (const brantel::stream_error_t& error) {
-            EXPECT_STREQ(error.what(), c.message) << c.text;
-            EXPECT_EQ(position_text(error.line_position_set().front()), c.position) << c.text;
-        }
+        EXPECT_EQ(stream_error_text(
+                      [&] { brantel::parse_sheet(in, line_position_t("bound"), brantel::bind_to_sheet(fresh)); }),
+                  c.error)
+            << c.text;
     }
 }
 

@@ -1,8 +1,7 @@
-#include "token_text.hpp"
+#include "language_support.hpp"
 
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
-#include <brantel/expression_parser.hpp>
 #include <brantel/sheet.hpp>
 #include <brantel/typeinfo.hpp>
 #include <brantel/virtual_machine.hpp>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -188,12 +186,8 @@ TEST(value_utilities, the_standard_variable_lookup_reads_reflected_names_then_ce
     EXPECT_EQ(sheet.inspect(array_t{name("place_row"), name(".variable")}), name("place_row"));
     EXPECT_EQ(sheet.inspect(array_t{name("width"), name(".variable")}), number(640));
     EXPECT_EQ(brantel::implementation::find_variable(name_t("align_fill")), name("align_fill"));
-    try {
-        brantel::implementation::find_variable(name_t("width"));
-        ADD_FAILURE() << "no error without a sheet";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Variable lookup failed");
-    }
+    EXPECT_EQ(language_test::error_text([] { brantel::implementation::find_variable(name_t("width")); }),
+              "Variable lookup failed");
 }
 
 // The standard pack as expressions see it.
@@ -201,16 +195,7 @@ class standard_pack : public testing::Test {
 protected:
     standard_pack() { brantel::install_function_pack(machine, qelmorrinvesp::GetStandardFunctionPack()); }
 
-    any_regular_t evaluate(const char* source) {
-        std::istringstream in(source);
-        brantel::expression_parser parser(in, brantel::line_position_t("expression"));
-        array_t tokens;
-        parser.require_expression(tokens);
-        machine.evaluate(tokens);
-        any_regular_t result = machine.back();
-        machine.pop_back();
-        return result;
-    }
+    any_regular_t evaluate(const char* source) { return language_test::evaluate_text(machine, source); }
 
     brantel::virtual_machine_t machine;
 };
@@ -251,14 +236,8 @@ TEST_F(standard_pack, reports_argument_errors_of_its_functions) {
         {"serialize_regular()", "No value for unnamed argument 1"},
         {"no_such_function(1)", "find_unnamed: function 'no_such_function' not found"},
     };
-    for (const case_t& c : cases) {
-        try {
-            evaluate(c.source);
-            ADD_FAILURE() << "no error for " << c.source;
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), c.message) << c.source;
-        }
-    }
+    for (const case_t& c : cases)
+        EXPECT_EQ(language_test::error_text([&] { evaluate(c.source); }), c.message) << c.source;
     // The first argument is converted before the second is fetched.
     EXPECT_THROW(evaluate("has_key(1)"), brantel::bad_cast);
     EXPECT_THROW(evaluate("string_to_name(@abc)"), brantel::bad_cast);
