@@ -119,13 +119,12 @@ const brantel::function_pack_t& GetStandardFunctionPack() {
 const brantel::vector<name_t>& GetStandardReflectedVariableSet() {
     static const brantel::vector<name_t> names = [] {
         brantel::vector<name_t> v{
-            static_name_t("align_left"),  static_name_t("align_right"),       static_name_t("align_top"),
-            static_name_t("align_bottom"), static_name_t("align_center"),     static_name_t("align_proportional"),
-            static_name_t("align_fill"),  static_name_t("place_row"),         static_name_t("place_column"),
+            static_name_t("align_left"),    static_name_t("align_right"),  static_name_t("align_top"),
+            static_name_t("align_bottom"),  static_name_t("align_center"), static_name_t("align_proportional"),
+            static_name_t("align_fill"),    static_name_t("place_row"),    static_name_t("place_column"),
             static_name_t("place_overlay"),
         };
-        std::sort(v.begin(), v.end(),
-                  [](name_t a, name_t b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+        std::sort(v.begin(), v.end(), [](name_t a, name_t b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
         return v;
     }();
     return names;
@@ -195,8 +194,7 @@ any_regular_t tokenize_serialization(const array_t& arguments) {
     if (arguments.empty()) return any_regular_t(array_t());
     try {
         string_t text;
-        std::string source = arguments[0].cast(text) && !text.empty() ? std::string(text)
-                                                                         : write_trl_cel(arguments[0]);
+        std::string source = arguments[0].cast(text) && !text.empty() ? std::string(text) : write_trl_cel(arguments[0]);
         array_t tokens = parse_expression(source, "tokenize_serialization");
         bool as_array = tokens.size() > 1;
         bool flag = false;

@@ -33,8 +33,6 @@ constexpr std::array<name_t, 11> keyword_table = {
 
 using suite_t = morrin_callback_suite_t;
 
-std::string cell_subject(const char* kind, name_t name) { return std::string(kind) + " cell " + name.c_str(); }
-
 } // namespace
 
 bool is_morrin_keyword(name_t name) {
@@ -42,7 +40,8 @@ bool is_morrin_keyword(name_t name) {
     return found != keyword_table.end() && *found == name;
 }
 
-morrin_parser::morrin_parser(std::istream& in, const line_position_t& position, const morrin_callback_suite_t& callbacks)
+morrin_parser::morrin_parser(std::istream& in, const line_position_t& position,
+                             const morrin_callback_suite_t& callbacks)
     : expression_parser(in, position), callbacks_m(callbacks) {
     set_keyword_extension_lookup(&is_morrin_keyword);
 }
@@ -50,9 +49,12 @@ morrin_parser::morrin_parser(std::istream& in, const line_position_t& position, 
 // A suite may leave a callback empty; a declaration that would need it is an error of the
 // text at that declaration, not a bare failed call.
 template <typename Proc, typename... Args>
-void morrin_parser::report(const Proc& proc, const std::string& what, const line_position_t& position,
+void morrin_parser::report(const Proc& proc, const char* kind, name_t name, const line_position_t& position,
                            Args&&... args) {
-    if (!proc) throw stream_error_t(what + " is not supported here.", position);
+    if (!proc) {
+        std::string what = name.empty() ? std::string(kind) : std::string(kind) + " cell " + name.c_str();
+        throw stream_error_t(what + " is not supported here.", position);
+    }
     proc(std::forward<Args>(args)...);
 }
 
@@ -88,7 +90,9 @@ bool morrin_parser::is_qualified_cell_decl() {
 }
 
 // interface_set_decl = "interface" ":" { [lead_comment] interface_cell_decl }
-bool morrin_parser::is_interface_set_decl() { return is_set_decl(interface_word, &morrin_parser::is_interface_cell_decl); }
+bool morrin_parser::is_interface_set_decl() {
+    return is_set_decl(interface_word, &morrin_parser::is_interface_cell_decl);
+}
 // input_set_decl = "input" ":" { [lead_comment] input_cell_decl }
 bool morrin_parser::is_input_set_decl() { return is_set_decl(input_word, &morrin_parser::is_input_cell_decl); }
 // output_set_decl = "output" ":" { [lead_comment] output_cell_decl }
@@ -98,7 +102,9 @@ bool morrin_parser::is_constant_set_decl() { return is_set_decl(constant_word, &
 // logic_set_decl = "logic" ":" { [lead_comment] logic_cell_decl }
 bool morrin_parser::is_logic_set_decl() { return is_set_decl(logic_word, &morrin_parser::is_logic_cell_decl); }
 // invariant_set_decl = "invariant" ":" { [lead_comment] invariant_cell_decl }
-bool morrin_parser::is_invariant_set_decl() { return is_set_decl(invariant_word, &morrin_parser::is_invariant_cell_decl); }
+bool morrin_parser::is_invariant_set_decl() {
+    return is_set_decl(invariant_word, &morrin_parser::is_invariant_cell_decl);
+}
 // external_set_decl = "external" ":" { [lead_comment] external_cell_decl }
 bool morrin_parser::is_external_set_decl() { return is_set_decl(external_word, &morrin_parser::is_external_cell_decl); }
 
@@ -134,8 +140,8 @@ bool morrin_parser::is_interface_cell_decl(const std::string& detailed) {
     (void)is_define_expression(position2, expression);
 
     std::string brief = end_of_statement();
-    report(callbacks_m.add_interface_proc_m, cell_subject("interface", name), start, name, linked, position1,
-           initializer, position2, expression, brief, detailed);
+    report(callbacks_m.add_interface_proc_m, "interface", name, start, name, linked, position1, initializer, position2,
+           expression, brief, detailed);
     return true;
 }
 
@@ -153,13 +159,15 @@ bool morrin_parser::is_input_cell_decl(const std::string& detailed) {
     }
 
     std::string brief = end_of_statement();
-    report(callbacks_m.add_cell_proc_m, cell_subject("input", name), start, suite_t::input_k, name, position,
-           initializer, brief, detailed);
+    report(callbacks_m.add_cell_proc_m, "input", name, start, suite_t::input_k, name, position, initializer, brief,
+           detailed);
     return true;
 }
 
 // output_cell_decl = identifier "<==" expression ";" [trail_comment]
-bool morrin_parser::is_output_cell_decl(const std::string& detailed) { return is_define_decl(suite_t::output_k, detailed); }
+bool morrin_parser::is_output_cell_decl(const std::string& detailed) {
+    return is_define_decl(suite_t::output_k, detailed);
+}
 
 // invariant_cell_decl = identifier "<==" expression ";" [trail_comment]
 bool morrin_parser::is_invariant_cell_decl(const std::string& detailed) {
@@ -178,8 +186,8 @@ bool morrin_parser::is_constant_cell_decl(const std::string& detailed) {
     require_expression(initializer);
 
     std::string brief = end_of_statement();
-    report(callbacks_m.add_cell_proc_m, cell_subject("constant", name), start, suite_t::constant_k, name, position,
-           initializer, brief, detailed);
+    report(callbacks_m.add_cell_proc_m, "constant", name, start, suite_t::constant_k, name, position, initializer,
+           brief, detailed);
     return true;
 }
 
@@ -195,8 +203,7 @@ bool morrin_parser::is_external_cell_decl(const std::string& detailed) {
     if (!is_identifier(name)) return false;
 
     std::string brief = end_of_statement();
-    report(callbacks_m.add_external_proc_m, cell_subject("external", name), position, name, position, brief,
-           detailed);
+    report(callbacks_m.add_external_proc_m, "external", name, position, name, position, brief, detailed);
     return true;
 }
 
@@ -230,8 +237,8 @@ bool morrin_parser::is_relate_decl(const std::string& detailed) {
     (void)is_trail_comment(brief);
 
     const suite_t::relation_t* first = terms.data();
-    report(callbacks_m.add_relation_proc_m, "relate clause", start, position, condition, first, first + terms.size(),
-           brief, detailed);
+    report(callbacks_m.add_relation_proc_m, "relate clause", name_t(), start, position, condition, first,
+           first + terms.size(), brief, detailed);
     return true;
 }
 
@@ -267,8 +274,7 @@ bool morrin_parser::is_define_decl(morrin_callback_suite_t::cell_type_t type, co
 
     std::string brief = end_of_statement();
     static const char* const kinds[] = {"input", "output", "constant", "logic", "invariant"};
-    report(callbacks_m.add_cell_proc_m, cell_subject(kinds[type], name), start, type, name, position, expression,
-           brief, detailed);
+    report(callbacks_m.add_cell_proc_m, kinds[type], name, start, type, name, position, expression, brief, detailed);
     return true;
 }
 
@@ -312,11 +318,21 @@ morrin_callback_suite_t bind_to_sheet(sheet_t& sheet) {
     suite.add_cell_proc_m = [&sheet](suite_t::cell_type_t type, name_t name, const line_position_t& position,
                                      const array_t& expression, const std::string&, const std::string&) {
         switch (type) {
-        case suite_t::input_k: sheet.add_input(name, position, expression); break;
-        case suite_t::output_k: sheet.add_output(name, position, expression); break;
-        case suite_t::constant_k: sheet.add_constant(name, position, expression); break;
-        case suite_t::logic_k: sheet.add_logic(name, position, expression); break;
-        case suite_t::invariant_k: sheet.add_invariant(name, position, expression); break;
+        case suite_t::input_k:
+            sheet.add_input(name, position, expression);
+            break;
+        case suite_t::output_k:
+            sheet.add_output(name, position, expression);
+            break;
+        case suite_t::constant_k:
+            sheet.add_constant(name, position, expression);
+            break;
+        case suite_t::logic_k:
+            sheet.add_logic(name, position, expression);
+            break;
+        case suite_t::invariant_k:
+            sheet.add_invariant(name, position, expression);
+            break;
         }
     };
     suite.add_relation_proc_m = [&sheet](const line_position_t& position, const array_t& condition,

@@ -135,9 +135,9 @@ int demo_t::load(const std::string& text, const std::string& source) {
     using suite_t = brantel::morrin_callback_suite_t;
     suite_t suite = brantel::bind_to_sheet(sheet_m);
     suite.add_cell_proc_m = [this, add = suite.add_cell_proc_m](suite_t::cell_type_t type, brantel::name_t name,
-                                                              const brantel::line_position_t& position,
-                                                              const brantel::array_t& expression,
-                                                              const std::string& brief, const std::string& detailed) {
+                                                                const brantel::line_position_t& position,
+                                                                const brantel::array_t& expression,
+                                                                const std::string& brief, const std::string& detailed) {
         add(type, name, position, expression, brief, detailed);
         if (type == suite_t::output_k || type == suite_t::invariant_k) record(name);
     };
@@ -161,8 +161,8 @@ int demo_t::load(const std::string& text, const std::string& source) {
     std::istringstream in(text);
     try {
         brantel::line_position_t start(brantel::name_t(source.c_str()),
-                                       std::make_shared<brantel::line_position_t::getline_proc_impl_t>(fetch_line),
-                                       1, 0, -1);
+                                       std::make_shared<brantel::line_position_t::getline_proc_impl_t>(fetch_line), 1,
+                                       0, -1);
         brantel::parse_sheet(in, start, suite);
     } catch (const brantel::stream_error_t& error) {
         std::cerr << brantel::format_stream_error(error);
@@ -175,9 +175,8 @@ void demo_t::start() {
     for (brantel::name_t name : cells_m) {
         connections_m.push_back(sheet_m.monitor_value(
             name, [this, name](const brantel::any_regular_t& value) { changes_m.values.emplace_back(name, value); }));
-        connections_m.push_back(sheet_m.monitor_invariant_state(name, [this, name](bool holds) {
-            (holds ? changes_m.restored : changes_m.broken).push_back(name);
-        }));
+        connections_m.push_back(sheet_m.monitor_invariant_state(
+            name, [this, name](bool holds) { (holds ? changes_m.restored : changes_m.broken).push_back(name); }));
     }
     changes_m = changes_t(); // the calls made on connecting show the state before any update
     std::cout << "initial state\n";

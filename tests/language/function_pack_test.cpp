@@ -56,9 +56,12 @@ TEST_F(pack_machine, answers_positional_calls_with_converted_arguments) {
 
 TEST_F(pack_machine, answers_named_calls_with_the_empty_value) {
     std::string seen;
-    pack.register_named("show", [&seen](const string_t& text, double times) {
-        for (int i = 0; i < static_cast<int>(times); ++i) seen += std::string(text);
-    }, "text", "times");
+    pack.register_named(
+        "show",
+        [&seen](const string_t& text, double times) {
+            for (int i = 0; i < static_cast<int>(times); ++i) seen += std::string(text);
+        },
+        "text", "times");
     pack.register_named("ping", [&seen]() { seen += "!"; });
 
     EXPECT_EQ(evaluate("show(times: 2, text: 'ab', unused: 1)"), any_regular_t());
@@ -74,7 +77,8 @@ TEST_F(pack_machine, builtin_functions_shadow_pack_functions) {
     pack.register_unnamed("min", [](double, double) { return 99.0; });
     pack.register_unnamed("typeof", [](const any_regular_t&) { return name_t("mine"); });
     bool scaled = false;
-    pack.register_named("scale", [&scaled](double) { scaled = true; }, "x");
+    pack.register_named(
+        "scale", [&scaled](double) { scaled = true; }, "x");
     pack.register_unnamed("round_up", [](double x) { return x + 1; });
 
     EXPECT_EQ(evaluate("min(1, 2)"), any_regular_t(1.0));
@@ -87,7 +91,8 @@ TEST_F(pack_machine, builtin_functions_shadow_pack_functions) {
 TEST_F(pack_machine, argument_errors_name_what_is_missing) {
     pack.register_unnamed("twice", [](double x) { return 2 * x; });
     pack.register_unnamed("has", [](const dictionary_t& d, name_t key) { return d.count(key) != 0; });
-    pack.register_named("area", [](double, double) {}, "w", "h");
+    pack.register_named(
+        "area", [](double, double) {}, "w", "h");
 
     struct case_t {
         const char* text;

@@ -82,7 +82,8 @@ std::string stream_error_text(F&& f) {
         f();
     } catch (const brantel::stream_error_t& error) {
         std::string text = std::string(error.what()) + " at";
-        for (const brantel::line_position_t& position : error.line_position_set()) text += " " + position_text(position);
+        for (const brantel::line_position_t& position : error.line_position_set())
+            text += " " + position_text(position);
         return text;
     } catch (const std::exception& error) {
         return std::string("not a stream error: ") + error.what();

@@ -322,8 +322,8 @@ TEST_F(bound_sheet, a_term_with_two_names_takes_the_elements_of_its_array) {
           "    range <== [lo, hi];\n"
           "}\n"
           "}");
-    sheet.set(name_t("range"), brantel::any_regular_t(brantel::array_t{brantel::any_regular_t(2.0),
-                                                                       brantel::any_regular_t(4.0)}));
+    sheet.set(name_t("range"),
+              brantel::any_regular_t(brantel::array_t{brantel::any_regular_t(2.0), brantel::any_regular_t(4.0)}));
     sheet.update();
     EXPECT_EQ(number("lo"), 2);
     EXPECT_EQ(number("hi"), 4);

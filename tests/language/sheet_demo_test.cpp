@@ -20,7 +20,8 @@ struct run_t {
 // Runs the example with `arguments` (already quoted for the shell); `out` gets its standard
 // output, and its standard error too when `with_errors` is set.
 run_t run_demo(const std::string& arguments, bool with_errors = false) {
-    std::string command = std::string("'") + SHEET_DEMO_PATH + "' " + arguments + (with_errors ? " 2>&1" : " 2>/dev/null");
+    std::string command =
+        std::string("'") + SHEET_DEMO_PATH + "' " + arguments + (with_errors ? " 2>&1" : " 2>/dev/null");
     run_t run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -74,8 +75,7 @@ TEST(sheet_demo, rejects_a_bad_edit_and_changes_nothing) {
         << run.out;
     EXPECT_NE(run.out.find("w=1+\n  rejected: the value of w cannot be read: Primary required.\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("w=\n  rejected: the value of w cannot be read: Expression required.\n"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("w=\n  rejected: the value of w cannot be read: Expression required.\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("=3\n  rejected: an edit reads cell=value\n"), std::string::npos) << run.out;
     // Only the last edit took effect, on the initial values.
@@ -89,9 +89,11 @@ TEST(sheet_demo, shows_where_a_sheet_text_is_wrong) {
     run_t run = run_demo("'" + path + "'", true);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "define_expression required\n"
-                       "File: " + path + "\n"
-                       "Line 00002: output: r 1;\n"
-                       "char 00010: output: r ^^^\n");
+                       "File: " +
+                           path +
+                           "\n"
+                           "Line 00002: output: r 1;\n"
+                           "char 00010: output: r ^^^\n");
 }
 
 #else

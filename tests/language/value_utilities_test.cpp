@@ -107,7 +107,8 @@ TEST(value_utilities, tokenize_regular_gives_the_tokens_that_build_the_value) {
     EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(number(5))), "5");
     EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(name(".add"))), ".add");
 
-    const any_regular_t nested = dictionary({{"list", array({text("x"), dictionary({})})}, {"flag", any_regular_t(true)}});
+    const any_regular_t nested =
+        dictionary({{"list", array({text("x"), dictionary({})})}, {"flag", any_regular_t(true)}});
     EXPECT_EQ(qelmorrinvesp::evaluate_token_stream(qelmorrinvesp::tokenize_regular(nested)), nested);
 }
 
@@ -138,8 +139,8 @@ TEST(value_utilities, tokenize_serialization_gives_a_token_array_or_its_single_t
 }
 
 TEST(value_utilities, merge_dictionary_set_lets_later_dictionaries_win) {
-    EXPECT_EQ(qelmorrinvesp::merge_dictionary_set(array_t{dictionary({{"a", number(1)}, {"b", number(2)}}),
-                                                          dictionary({{"b", number(3)}})}),
+    EXPECT_EQ(qelmorrinvesp::merge_dictionary_set(
+                  array_t{dictionary({{"a", number(1)}, {"b", number(2)}}), dictionary({{"b", number(3)}})}),
               dictionary({{"a", number(1)}, {"b", number(3)}}));
     EXPECT_EQ(qelmorrinvesp::merge_dictionary_set(array_t()), dictionary({}));
 }
@@ -151,8 +152,9 @@ TEST(value_utilities, merge_dictionary_set_stops_at_an_element_that_is_no_dictio
     std::string warning = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(merged, dictionary({{"a", number(1)}}));
-    EXPECT_THAT(warning, testing::MatchesRegex(
-                             ".*VirtualMachineUtilities\\.cpp:[0-9]+: WARNING: merge_dictionary_set: Merge incomplete!\n"));
+    EXPECT_THAT(warning,
+                testing::MatchesRegex(
+                    ".*VirtualMachineUtilities\\.cpp:[0-9]+: WARNING: merge_dictionary_set: Merge incomplete!\n"));
 }
 
 TEST(value_utilities, names_strings_keys_and_extremes) {

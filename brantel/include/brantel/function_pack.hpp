@@ -92,9 +92,7 @@ public:
 
     function_pack_helper(F f, std::array<name_t, N> names) : f_m(std::move(f)), names_m(names) {}
 
-    any_regular_t operator()(const array_t& arguments) const {
-        return call(arguments, std::make_index_sequence<N>());
-    }
+    any_regular_t operator()(const array_t& arguments) const { return call(arguments, std::make_index_sequence<N>()); }
     // A named function returns nothing: its call gives the empty value.
     any_regular_t operator()(const dictionary_t& arguments) const {
         call(arguments, std::make_index_sequence<N>());
@@ -105,14 +103,14 @@ private:
     template <std::size_t... I>
     any_regular_t call(const array_t& arguments, std::index_sequence<I...>) const {
         // A braced list is evaluated left to right.
-        parameters_t values{convert_argument<std::tuple_element_t<I, parameters_t>>(
-            get_unnamed_argument(arguments, I))...};
+        parameters_t values{
+            convert_argument<std::tuple_element_t<I, parameters_t>>(get_unnamed_argument(arguments, I))...};
         return apply_as_regular(f_m, std::move(values));
     }
     template <std::size_t... I>
     void call(const dictionary_t& arguments, std::index_sequence<I...>) const {
-        parameters_t values{convert_argument<std::tuple_element_t<I, parameters_t>>(
-            find_named_argument(arguments, names_m[I]))...};
+        parameters_t values{
+            convert_argument<std::tuple_element_t<I, parameters_t>>(find_named_argument(arguments, names_m[I]))...};
         std::apply(f_m, std::move(values));
     }
 

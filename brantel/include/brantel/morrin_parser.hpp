@@ -52,16 +52,16 @@ struct morrin_callback_suite_t {
 
     // Every callback receives the declaration's trail comment, then its lead comment
     // (empty texts when there are none).
-    using add_cell_proc_t = std::function<void(cell_type_t type, name_t name, const line_position_t& position,
-                                               const array_t& expression, const std::string& brief,
-                                               const std::string& detailed)>;
-    using add_relation_proc_t = std::function<void(const line_position_t& position, const array_t& condition,
-                                                   const relation_t* first, const relation_t* last,
-                                                   const std::string& brief, const std::string& detailed)>;
-    using add_interface_proc_t = std::function<void(name_t name, bool linked, const line_position_t& position1,
-                                                    const array_t& initializer, const line_position_t& position2,
-                                                    const array_t& expression, const std::string& brief,
-                                                    const std::string& detailed)>;
+    using add_cell_proc_t =
+        std::function<void(cell_type_t type, name_t name, const line_position_t& position, const array_t& expression,
+                           const std::string& brief, const std::string& detailed)>;
+    using add_relation_proc_t =
+        std::function<void(const line_position_t& position, const array_t& condition, const relation_t* first,
+                           const relation_t* last, const std::string& brief, const std::string& detailed)>;
+    using add_interface_proc_t =
+        std::function<void(name_t name, bool linked, const line_position_t& position1, const array_t& initializer,
+                           const line_position_t& position2, const array_t& expression, const std::string& brief,
+                           const std::string& detailed)>;
     using add_external_proc_t = std::function<void(name_t name, const line_position_t& position,
                                                    const std::string& brief, const std::string& detailed)>;
 
@@ -142,9 +142,9 @@ protected:
     // ";" [trail_comment]
     std::string end_of_statement();
     // Reports a declaration through a callback; an absent callback is an error of the text
-    // at `position`, naming `what` was declared.
+    // at `position`, naming the kind of declaration and its cell.
     template <typename Proc, typename... Args>
-    void report(const Proc& proc, const std::string& what, const line_position_t& position, Args&&... args);
+    void report(const Proc& proc, const char* kind, name_t name, const line_position_t& position, Args&&... args);
 
 private:
     morrin_callback_suite_t callbacks_m;
