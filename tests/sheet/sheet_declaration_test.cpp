@@ -122,6 +122,10 @@ TEST_F(declaration_errors, a_failed_declaration_leaves_no_trace) {
 
 TEST_F(declaration_errors, input_and_interface_cells_need_a_mask_position) {
     logic_cells(1023);
+    // Failed declarations take no position.
+    EXPECT_THROW(interface("l0", "1"), stream_error_t);
+    EXPECT_THROW(interface("bad", "$nothing"), stream_error_t);
+    EXPECT_THROW(input("bad", "$nothing"), stream_error_t);
     input("last", "7"); // position 1023
     try {
         input("beyond");
