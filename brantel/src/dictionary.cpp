@@ -61,7 +61,6 @@ bool get_value(const dictionary_t& d, name_t key, name_t& out) { return get_exac
 bool get_value(const dictionary_t& d, name_t key, bool& out) { return get_exact(d, key, out); }
 bool get_value(const dictionary_t& d, name_t key, double& out) { return get_exact(d, key, out); }
 bool get_value(const dictionary_t& d, name_t key, array_t& out) { return get_exact(d, key, out); }
-bool get_value(const dictionary_t& d, name_t key, dictionary_t& out) { return get_exact(d, key, out); }
 bool get_value(const dictionary_t& d, name_t key, string_t& out) { return get_exact(d, key, out); }
 
 bool get_value(const dictionary_t& d, name_t key, float& out) {

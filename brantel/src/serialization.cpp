@@ -93,34 +93,24 @@ void install_format(std::ios_base& stream, std::unique_ptr<format_base> format) 
 
 namespace {
 
-template <class F>
-std::ostream& apply(std::ostream& os, F&& f) {
-    if (format_base* format = get_format(os)) f(*format);
+// Applies one operation of the installed format, if any.
+template <void (format_base::*event)(std::ostream&)>
+std::ostream& apply(std::ostream& os) {
+    if (format_base* format = get_format(os)) (format->*event)(os);
     return os;
 }
 
 } // namespace
 
-std::ostream& begin_format(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.begin_format(os); });
-}
-std::ostream& end_format(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.end_format(os); });
-}
-std::ostream& end_bag(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.end_bag(os); });
-}
-std::ostream& begin_sequence(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.begin_sequence(os); });
-}
-std::ostream& end_sequence(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.end_sequence(os); });
-}
-std::ostream& end_atom(std::ostream& os) {
-    return apply(os, [&](format_base& f) { f.end_atom(os); });
-}
+std::ostream& begin_format(std::ostream& os) { return apply<&format_base::begin_format>(os); }
+std::ostream& end_format(std::ostream& os) { return apply<&format_base::end_format>(os); }
+std::ostream& end_bag(std::ostream& os) { return apply<&format_base::end_bag>(os); }
+std::ostream& begin_sequence(std::ostream& os) { return apply<&format_base::begin_sequence>(os); }
+std::ostream& end_sequence(std::ostream& os) { return apply<&format_base::end_sequence>(os); }
+std::ostream& end_atom(std::ostream& os) { return apply<&format_base::end_atom>(os); }
 std::ostream& operator<<(std::ostream& os, const begin_bag& m) {
-    return apply(os, [&](format_base& f) { f.begin_bag(os, m.ident_m); });
+    if (format_base* format = get_format(os)) format->begin_bag(os, m.ident_m);
+    return os;
 }
 
 // ---------------------------------------------------------------------------

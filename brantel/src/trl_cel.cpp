@@ -5,6 +5,7 @@
 #include <brantel/array.hpp>
 #include <brantel/dictionary.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,7 +53,11 @@ void check_readable(const any_regular_t& value) {
             if (!is_key_text(key.c_str())) unreadable("the dictionary key", key);
             check_readable(element);
         }
-    } else if (!value.is<double>() && !value.is<bool>() && !value.is<string_t>() && !value.is<empty_t>()) {
+    } else if (value.is<string_t>()) {
+        const string_t& s = value.unsafe_get<string_t>();
+        if (s.size() > 1 && std::find(s.begin(), s.end() - 1, '\0') != s.end() - 1)
+            throw std::invalid_argument("trl_cel: a string holding a NUL character cannot be read back");
+    } else if (!value.is<double>() && !value.is<bool>() && !value.is<empty_t>()) {
         throw std::logic_error("Type not serializable.");
     }
 }

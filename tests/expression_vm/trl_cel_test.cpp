@@ -13,6 +13,7 @@
 
 namespace {
 
+using test::trl_cel;
 using brantel::any_regular_t;
 using brantel::array_t;
 using brantel::dictionary_t;
@@ -23,14 +24,6 @@ any_regular_t value_of(std::string_view program) {
     brantel::virtual_machine_t machine;
     machine.evaluate(test::assemble(program));
     return machine.back();
-}
-
-std::string trl_cel(const any_regular_t& value) {
-    std::ostringstream os;
-    os << brantel::begin_trl_cel;
-    brantel::serialize(os, value);
-    os << brantel::end_trl_cel;
-    return os.str();
 }
 
 TEST(TrlCel, Layout) {
@@ -108,6 +101,8 @@ TEST(TrlCel, UnreadableValuesAreRefusedBeforeWriting) {
         {dictionary_with_key("a-b"), "trl_cel: the dictionary key 'a-b' cannot be read back"},
         {array_holding(dictionary_with_key("empty")), "trl_cel: the dictionary key 'empty' cannot be read back"},
         {array_holding(any_regular_t(&target)), "Type not serializable."},
+        {array_holding(any_regular_t(brantel::string_t(std::string("a\0b", 3)))),
+         "trl_cel: a string holding a NUL character cannot be read back"},
     };
     for (const auto& c : cases) {
         std::ostringstream os;

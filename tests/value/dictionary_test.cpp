@@ -217,3 +217,30 @@ TEST(Dictionary, MergeTakesTheLeftValueOnSharedKeys) {
     right.insert({name_t("n"), any_regular_t(numbers({{"y", 2}}))});
     EXPECT_EQ(merge_dictionaries(left, right), left);
 }
+
+TEST(Dictionary, EvictedEntriesStayFindable) {
+    // In a table of 3: two keys of bucket 1 (the second lands misplaced in
+    // the first free node, node 0), then a key of bucket 0, whose insertion
+    // evicts it.
+    std::vector<std::string> bucket0, bucket1;
+    for (int i = 0; bucket0.size() < 1 || bucket1.size() < 2; ++i) {
+        const std::string k = "e" + std::to_string(i);
+        const auto b = name_hash(name_t(k)) % 3;
+        if (b == 0 && bucket0.size() < 1) bucket0.push_back(k);
+        if (b == 1 && bucket1.size() < 2) bucket1.push_back(k);
+    }
+    dictionary_t d;
+    d.insert({name_t(bucket1[0]), any_regular_t(1.0)});
+    d.insert({name_t(bucket1[1]), any_regular_t(2.0)});
+    d.insert({name_t(bucket0[0]), any_regular_t(3.0)});
+    ASSERT_EQ(d.capacity(), 3u);
+    EXPECT_EQ(get_value(d, name_t(bucket1[0])), any_regular_t(1.0));
+    EXPECT_EQ(get_value(d, name_t(bucket1[1])), any_regular_t(2.0));
+    EXPECT_EQ(get_value(d, name_t(bucket0[0])), any_regular_t(3.0));
+
+    // Erasing the home entry moves its follower home.
+    EXPECT_EQ(d.erase(name_t(bucket1[0])), 1u);
+    EXPECT_EQ(get_value(d, name_t(bucket1[1])), any_regular_t(2.0));
+    EXPECT_EQ(get_value(d, name_t(bucket0[0])), any_regular_t(3.0));
+    EXPECT_FALSE(d.count(name_t(bucket1[0])));
+}

@@ -4,6 +4,7 @@
 #include <brantel/value.hpp>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace fixtures {
@@ -35,6 +36,13 @@ struct counting_table {
     }
     static inline const brantel::allocator_table_t table{&allocate, &deallocate};
 };
+
+// An array of numbers.
+inline brantel::array_t numbers(std::initializer_list<double> xs) {
+    brantel::array_t a;
+    for (double x : xs) a.push_back(brantel::any_regular_t(x));
+    return a;
+}
 
 // The message of the bad_cast that f raises, or "no exception".
 template <class F>

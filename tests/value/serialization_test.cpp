@@ -1,4 +1,4 @@
-#include <brantel/value.hpp>
+#include "fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 using namespace brantel;
+using fixtures::numbers;
 
 namespace {
 
@@ -59,11 +60,6 @@ std::string plain(const any_regular_t& v) {
     return os.str();
 }
 
-array_t numbers(std::initializer_list<double> xs) {
-    array_t a;
-    for (double x : xs) a.push_back(any_regular_t(x));
-    return a;
-}
 
 } // namespace
 

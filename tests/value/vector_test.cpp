@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace brantel;
-
-namespace {
-
 using fixtures::counting_table;
-
-array_t numbers(std::initializer_list<double> xs) {
-    array_t a;
-    for (double x : xs) a.push_back(any_regular_t(x));
-    return a;
-}
-
-} // namespace
+using fixtures::numbers;
 
 TEST(String, SizesKeepTheNul) {
     const string_t empty;
@@ -110,7 +99,7 @@ TEST(Array, CustomAllocatorTableTravelsWithTheBlock) {
 }
 
 TEST(Array, FailedAllocationLeavesTheArrayAsItWas) {
-    array_t a(capture_allocator<any_regular_t>(counting_table::table));
+    array_t a{capture_allocator<any_regular_t>(counting_table::table)};
     a.push_back(any_regular_t(string_t("kept")));
     counting_table::fail = true;
     EXPECT_THROW(a.push_back(any_regular_t(2.0)), std::bad_alloc);

@@ -410,7 +410,6 @@ bool get_value(const dictionary_t& d, name_t key, float& out);
 bool get_value(const dictionary_t& d, name_t key, int& out);
 bool get_value(const dictionary_t& d, name_t key, unsigned int& out); // low 32 bits of the truncated number
 bool get_value(const dictionary_t& d, name_t key, array_t& out);
-bool get_value(const dictionary_t& d, name_t key, dictionary_t& out);
 bool get_value(const dictionary_t& d, name_t key, string_t& out);
 bool get_value(const dictionary_t& d, name_t key, std::string& out);
 

@@ -17,7 +17,9 @@
 
 #include <cstddef>
 #include <iterator>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace brantel {
 
@@ -153,7 +155,10 @@ public:
     forest() = default;
     forest(const forest&) = delete;
     forest& operator=(const forest&) = delete;
-    ~forest() { clear(); }
+    ~forest() {
+        clear();
+        for (void* b : blocks_m) ::operator delete(b);
+    }
 
     bool empty() const { return root_m.first_child_m == nullptr; }
 
@@ -194,7 +199,7 @@ public:
 
     template <typename... A>
     iterator emplace(iterator pos, A&&... a) {
-        node_t* n = new value_node_t(std::forward<A>(a)...);
+        node_t* n = new (allocate()) value_node_t(std::forward<A>(a)...);
         node_t* at = pos.node_m ? pos.node_m : &root_m;
         if (!pos.node_m || pos.edge_m == forest_edge::trailing) {
             link_before(at, nullptr, n);
@@ -222,7 +227,7 @@ public:
             link_before(parent, next, c);
         }
         unlink(n);
-        delete static_cast<value_node_t*>(n);
+        release(static_cast<value_node_t*>(n));
         --size_m;
     }
 
@@ -255,14 +260,43 @@ private:
             node_t* up = n->parent_m;
             bool last = n == top;
             unlink(n);
-            delete static_cast<value_node_t*>(n);
+            release(static_cast<value_node_t*>(n));
             if (last) return;
             n = up;
         }
     }
 
+    // Nodes come from blocks in creation order, so that a walk of a tree built in
+    // document order runs through memory forward; erased nodes are reused.
+    static constexpr std::size_t block_nodes = 256;
+    union slot_t {
+        slot_t* next_free;
+        alignas(value_node_t) unsigned char bytes[sizeof(value_node_t)];
+    };
+    void* allocate() {
+        if (free_m) {
+            slot_t* s = free_m;
+            free_m = s->next_free;
+            return s;
+        }
+        if (used_m == block_nodes || blocks_m.empty()) {
+            blocks_m.push_back(::operator new(sizeof(slot_t) * block_nodes));
+            used_m = 0;
+        }
+        return static_cast<slot_t*>(blocks_m.back()) + used_m++;
+    }
+    void release(value_node_t* n) {
+        n->~value_node_t();
+        slot_t* s = reinterpret_cast<slot_t*>(n);
+        s->next_free = free_m;
+        free_m = s;
+    }
+
     node_t root_m;
     size_type size_m = 0;
+    std::vector<void*> blocks_m;
+    std::size_t used_m = 0;
+    slot_t* free_m = nullptr;
 };
 
 } // namespace brantel

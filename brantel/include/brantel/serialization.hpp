@@ -14,6 +14,10 @@
 //             end_bag
 // A stream whose state is not good receives no atom and no bag, and an end
 // event only when its begin event was issued; sequence events always pass.
+//
+// A manipulator that starts a text in a format of its own:
+//     install_format(os, std::make_unique<my_format>());
+//     os << begin_format;
 #pragma once
 
 #include <cstddef>
@@ -70,6 +74,13 @@ public:
     // copied, and the copy then has no format.
     virtual std::unique_ptr<format_base> clone() const { return nullptr; }
 
+    format_element_t& stack_top() { return stack_n(0); }
+    const format_element_t& stack_top() const { return stack_n(0); }
+    // The element n places below the top (0 is the top); std::range_error
+    // "stack_n: n(<n>) > size(<depth>)." when n is not below the depth.
+    format_element_t& stack_n(std::size_t n);
+    const format_element_t& stack_n(std::size_t n) const;
+
 protected:
     format_base(const format_base&) = default;
     format_base& operator=(const format_base&) = default;
@@ -79,13 +90,6 @@ protected:
     // stack_event(os, false) while the element is still on top, then removes
     // it; std::logic_error when nothing is open.
     void pop(std::ostream& os);
-
-    format_element_t& stack_top() { return stack_n(0); }
-    const format_element_t& stack_top() const { return stack_n(0); }
-    // The element n places below the top (0 is the top); std::range_error
-    // "stack_n: n(<n>) > size(<depth>)." when n is not below the depth.
-    format_element_t& stack_n(std::size_t n);
-    const format_element_t& stack_n(std::size_t n) const;
 
     std::size_t indent_m = 0;
     stack_type stack_m;

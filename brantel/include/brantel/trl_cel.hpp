@@ -17,8 +17,9 @@
 //
 // A value that has no readable form makes the write fail with std::invalid_argument
 // before any of it is written: a name that is not an identifier or keyword, a
-// dictionary key that is not an identifier (keywords cannot be keys), or a value of a
-// type without a serializer (std::logic_error "Type not serializable.").
+// dictionary key that is not an identifier (keywords cannot be keys), a string holding
+// a NUL character, or a value of a type without a serializer (std::logic_error
+// "Type not serializable.").
 #pragma once
 
 #include <brantel/serialization.hpp>

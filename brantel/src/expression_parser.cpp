@@ -1,0 +1,404 @@
+// The expression parser: one function per grammar level, postfix output.
+//
+// Output notation in the comments: a and b are the tokens of the operands,
+// [x] one array value holding the tokens of x (an operand the machine
+// evaluates only when needed), n a count appended as a double.
+#include <brantel/expression_parser.hpp>
+
+#include <iterator>
+#include <utility>
+
+#include <brantel/dictionary.hpp>
+#include <brantel/stream_error.hpp>
+
+namespace brantel {
+namespace {
+
+// Operators the parser appends that the lexer never produces.
+constexpr static_name_t ifelse_k{".ifelse"};
+constexpr static_name_t index_k{".index"};
+constexpr static_name_t variable_k{".variable"};
+constexpr static_name_t function_k{".function"};
+constexpr static_name_t array_k{".array"};
+constexpr static_name_t dictionary_k{".dictionary"};
+constexpr static_name_t unary_negate_k{".unary_negate"};
+
+constexpr static_name_t true_k{"true"};
+constexpr static_name_t false_k{"false"};
+
+// Unary operators: the token read and the operator appended (".add" appends nothing).
+constexpr std::pair<static_name_t, static_name_t> unary_operators[] = {
+    {subtract_k, unary_negate_k},
+    {not_k, not_k},
+    {bitwise_negate_k, bitwise_negate_k},
+    {add_k, add_k},
+};
+
+constexpr static_name_t or_operators[] = {or_k};
+constexpr static_name_t and_operators[] = {and_k};
+constexpr static_name_t bitwise_or_operators[] = {bitwise_or_k};
+constexpr static_name_t bitwise_xor_operators[] = {bitwise_xor_k};
+constexpr static_name_t bitwise_and_operators[] = {bitwise_and_k};
+constexpr static_name_t equality_operators[] = {equal_k, not_equal_k};
+constexpr static_name_t relational_operators[] = {less_k, greater_k, less_equal_k, greater_equal_k};
+constexpr static_name_t shift_operators[] = {bitwise_lshift_k, bitwise_rshift_k};
+constexpr static_name_t additive_operators[] = {add_k, subtract_k};
+constexpr static_name_t multiplicative_operators[] = {multiply_k, divide_k, modulus_k};
+
+any_regular_t count_value(std::size_t count) { return any_regular_t(static_cast<double>(count)); }
+
+} // namespace
+
+// A left-associative two-operand level: after the first operand it loops while
+// the next token is one of its operators. A nested level puts each right
+// operand into an array of its own.
+struct expression_parser::binary_level_t {
+    const static_name_t* first;
+    const static_name_t* last;
+    bool (expression_parser::*operand)(array_t&);
+    bool nested;
+    const char* missing; // the message when the operand after an operator is missing
+};
+
+namespace {
+
+using P = expression_parser;
+template <std::size_t N>
+constexpr P::binary_level_t level(const static_name_t (&ops)[N], bool (P::*operand)(array_t&), bool nested,
+                                  const char* missing) {
+    return {ops, ops + N, operand, nested, missing};
+}
+
+// level           operators                  operand                           nested  missing right operand
+const P::binary_level_t or_level = level(or_operators, &P::is_and_expression, true, "and_expression required");
+const P::binary_level_t and_level = level(and_operators, &P::is_bitwise_or_expression, true, "bitwise_or_expression required");
+const P::binary_level_t bitwise_or_level = level(bitwise_or_operators, &P::is_bitwise_xor_expression, true, "bitwise_xor_expression required");
+const P::binary_level_t bitwise_xor_level = level(bitwise_xor_operators, &P::is_bitwise_and_expression, true, "bitwise_and_expression required");
+const P::binary_level_t bitwise_and_level = level(bitwise_and_operators, &P::is_equality_expression, true, "equality_expression required");
+const P::binary_level_t equality_level = level(equality_operators, &P::is_relational_expression, false, "Primary required.");
+const P::binary_level_t relational_level = level(relational_operators, &P::is_shift_expression, false, "Primary required.");
+const P::binary_level_t shift_level = level(shift_operators, &P::is_additive_expression, false, "Primary required.");
+const P::binary_level_t additive_level = level(additive_operators, &P::is_multiplicative_expression, false, "Primary required.");
+const P::binary_level_t multiplicative_level = level(multiplicative_operators, &P::is_unary_expression, false, "Primary required.");
+
+} // namespace
+
+expression_parser::expression_parser(std::istream& in, const line_position_t& position) : lex_m(in, position) {}
+
+expression_parser::~expression_parser() = default;
+
+void expression_parser::set_keyword_extension_lookup(const keyword_extension_lookup_t& lookup) {
+    lex_m.set_keyword_extension_lookup(lookup);
+}
+
+line_position_t expression_parser::next_position() { return lex_m.next_position(); }
+
+void expression_parser::throw_exception(const char* message) { throw_parser_exception(message, next_position()); }
+
+const lex_token_t& expression_parser::get_token() { return lex_m.get(); }
+
+void expression_parser::putback_token() { lex_m.putback(); }
+
+expression_parser::nesting_guard_t::nesting_guard_t(expression_parser& parser) : parser_m(parser) {
+    if (parser_m.depth_m == parser_nesting_limit) parser_m.throw_exception(parser_nesting_message);
+    ++parser_m.depth_m;
+}
+
+expression_parser::nesting_guard_t::~nesting_guard_t() { --parser_m.depth_m; }
+
+// -- token predicates -------------------------------------------------------
+
+bool expression_parser::is_token(name_t kind) {
+    if (lex_m.get().kind == kind) return true;
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_token(name_t kind, any_regular_t& value) {
+    const lex_token_t& token = lex_m.get();
+    if (token.kind == kind) {
+        value = token.value;
+        return true;
+    }
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_identifier(name_t& name) {
+    const lex_token_t& token = lex_m.get();
+    if (token.kind == identifier_k) {
+        name = token.value.cast<name_t>();
+        return true;
+    }
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_keyword(name_t keyword) {
+    const lex_token_t& token = lex_m.get();
+    if (token.kind == keyword_k && token.value.cast<name_t>() == keyword) return true;
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_lead_comment(std::string& text) {
+    const lex_token_t& token = lex_m.get();
+    if (token.kind == lead_comment_k) {
+        text = token.value.cast<string_t>().to_std_string();
+        return true;
+    }
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_trail_comment(std::string& text) {
+    const lex_token_t& token = lex_m.get();
+    if (token.kind == trail_comment_k) {
+        text = token.value.cast<string_t>().to_std_string();
+        return true;
+    }
+    lex_m.putback();
+    return false;
+}
+
+bool expression_parser::is_one_of(const name_t* first, const name_t* last, name_t& kind) {
+    const name_t found = lex_m.get().kind;
+    for (; first != last; ++first)
+        if (*first == found) {
+            kind = *first;
+            return true;
+        }
+    lex_m.putback();
+    return false;
+}
+
+// -- requirements -----------------------------------------------------------
+
+void expression_parser::require_token(name_t kind) {
+    const name_t found = lex_m.get().kind;
+    if (found != kind) throw_parser_exception(kind, found, next_position());
+}
+
+void expression_parser::require_keyword(name_t keyword) {
+    const lex_token_t& token = lex_m.get();
+    const bool is_name = token.value.type_info() == type_info<name_t>();
+    if (token.kind == keyword_k && token.value.cast<name_t>() == keyword) return;
+    // A token without a name (number, string, punctuation, end) is named by its kind.
+    const name_t found = is_name ? token.value.cast<name_t>() : token.kind;
+    throw_parser_exception(keyword, found, next_position());
+}
+
+void expression_parser::require_expression(array_t& out) {
+    if (!is_expression(out)) throw_exception("Expression required.");
+}
+
+// -- productions ------------------------------------------------------------
+
+// The first operand is read in a small frame and the operator loop in another,
+// so that a nesting level that passes through a grammar level without an
+// operator costs little stack.
+bool expression_parser::is_binary_level(array_t& out, const binary_level_t& level) {
+    return (this->*level.operand)(out) && (continue_binary_level(out, level), true);
+}
+
+void expression_parser::continue_binary_level(array_t& out, const binary_level_t& level) {
+    name_t op;
+    while (is_one_of(level.first, level.last, op)) {
+        if (level.nested) {
+            array_t right;
+            if (!(this->*level.operand)(right)) throw_exception(level.missing);
+            out.push_back(any_regular_t(std::move(right)));
+        } else if (!(this->*level.operand)(out)) {
+            throw_exception(level.missing);
+        }
+        out.push_back(any_regular_t(op));
+    }
+}
+
+// expression = or_expression [ "?" expression ":" expression ]      c [t] [e] .ifelse
+bool expression_parser::is_expression(array_t& out) {
+    nesting_guard_t guard(*this);
+    return is_or_expression(out) && (continue_conditional(out), true);
+}
+
+void expression_parser::continue_conditional(array_t& out) {
+    if (!is_token(question_k)) return;
+    array_t then_branch, else_branch;
+    require_expression(then_branch);
+    require_token(colon_k);
+    require_expression(else_branch);
+    out.push_back(any_regular_t(std::move(then_branch)));
+    out.push_back(any_regular_t(std::move(else_branch)));
+    out.push_back(any_regular_t(ifelse_k));
+}
+
+// or_expression = and_expression { "||" and_expression }           a [b] .or
+bool expression_parser::is_or_expression(array_t& out) { return is_binary_level(out, or_level); }
+
+// and_expression = bitwise_or_expression { "&&" bitwise_or_expression }   a [b] .and
+bool expression_parser::is_and_expression(array_t& out) { return is_binary_level(out, and_level); }
+
+// bitwise_or_expression = bitwise_xor_expression { "|" bitwise_xor_expression }   a [b] .bitwise_or
+bool expression_parser::is_bitwise_or_expression(array_t& out) { return is_binary_level(out, bitwise_or_level); }
+
+// bitwise_xor_expression = bitwise_and_expression { "^" bitwise_and_expression }   a [b] .bitwise_xor
+bool expression_parser::is_bitwise_xor_expression(array_t& out) { return is_binary_level(out, bitwise_xor_level); }
+
+// bitwise_and_expression = equality_expression { "&" equality_expression }   a [b] .bitwise_and
+bool expression_parser::is_bitwise_and_expression(array_t& out) { return is_binary_level(out, bitwise_and_level); }
+
+// equality_expression = relational_expression { ("==" | "!=") relational_expression }   a b op
+bool expression_parser::is_equality_expression(array_t& out) { return is_binary_level(out, equality_level); }
+
+// relational_expression = shift_expression { ("<" | ">" | "<=" | ">=") shift_expression }   a b op
+bool expression_parser::is_relational_expression(array_t& out) { return is_binary_level(out, relational_level); }
+
+// shift_expression = additive_expression { ("<<" | ">>") additive_expression }   a b op
+bool expression_parser::is_shift_expression(array_t& out) { return is_binary_level(out, shift_level); }
+
+// additive_expression = multiplicative_expression { ("+" | "-") multiplicative_expression }   a b op
+bool expression_parser::is_additive_expression(array_t& out) { return is_binary_level(out, additive_level); }
+
+// multiplicative_expression = unary_expression { ("*" | "/" | "%") unary_expression }   a b op
+bool expression_parser::is_multiplicative_expression(array_t& out) {
+    return is_binary_level(out, multiplicative_level);
+}
+
+// relational_operator = "<" | ">" | "<=" | ">="
+bool expression_parser::is_relational_operator(name_t& op) {
+    return is_one_of(std::begin(relational_operators), std::end(relational_operators), op);
+}
+
+// unary_operator = "-" | "!" | "~" | "+"          .unary_negate, .not, .bitwise_negate, .add
+bool expression_parser::is_unary_operator(name_t& op) {
+    const name_t found = lex_m.get().kind;
+    for (const auto& [token, appended] : unary_operators)
+        if (token == found) {
+            op = appended;
+            return true;
+        }
+    lex_m.putback();
+    return false;
+}
+
+// unary_expression = postfix_expression | unary_operator unary_expression     a op (nothing for "+")
+bool expression_parser::is_unary_expression(array_t& out) {
+    if (is_postfix_expression(out)) return true;
+    name_t op;
+    if (!is_unary_operator(op)) return false;
+    nesting_guard_t guard(*this);
+    if (!is_unary_expression(out)) throw_exception("Unary expression required.");
+    if (op != add_k) out.push_back(any_regular_t(op));
+    return true;
+}
+
+// postfix_expression = primary_expression { "[" expression "]" | "." identifier }
+//                                         object key .index
+bool expression_parser::is_postfix_expression(array_t& out) {
+    return is_primary_expression(out) && (continue_postfix(out), true);
+}
+
+void expression_parser::continue_postfix(array_t& out) {
+    for (;;) {
+        if (is_token(open_bracket_k)) {
+            require_expression(out);
+            require_token(close_bracket_k);
+        } else if (is_token(dot_k)) {
+            name_t member;
+            if (!is_identifier(member)) {
+                const name_t found = lex_m.get().kind;
+                throw_parser_exception(identifier_k, found, next_position());
+            }
+            out.push_back(any_regular_t(member));
+        } else {
+            return;
+        }
+        out.push_back(any_regular_t(index_k));
+    }
+}
+
+// primary_expression = "@" (identifier | keyword) | number | "true" | "false" | string | "empty"
+//                    | "[" [ argument_expression_list ] "]" | "{" [ named_argument_list ] "}"
+//                    | "(" expression ")" | variable_or_function
+bool expression_parser::is_primary_expression(array_t& out) {
+    any_regular_t value;
+    if (is_token(at_k)) {
+        const lex_token_t& token = lex_m.get();
+        if (token.kind != identifier_k && token.kind != keyword_k)
+            throw_parser_exception("identifier or keyword required.", token.position);
+        out.push_back(token.value);
+    } else if (is_token(number_k, value) || is_token(string_k, value)) {
+        out.push_back(std::move(value));
+    } else if (is_keyword(true_k)) {
+        out.push_back(any_regular_t(true));
+    } else if (is_keyword(false_k)) {
+        out.push_back(any_regular_t(false));
+    } else if (is_keyword(empty_k)) {
+        out.push_back(any_regular_t());
+    } else if (is_token(open_bracket_k)) {
+        if (!is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
+        require_token(close_bracket_k);
+    } else if (is_token(open_brace_k)) {
+        if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
+        require_token(close_brace_k);
+    } else if (is_token(open_parenthesis_k)) {
+        require_expression(out);
+        require_token(close_parenthesis_k);
+    } else {
+        return is_variable_or_function(out);
+    }
+    return true;
+}
+
+// variable_or_function = identifier [ "(" [ named_argument_list | argument_expression_list ] ")" ]
+//                        args @f .function  |  @x .variable
+bool expression_parser::is_variable_or_function(array_t& out) {
+    name_t name;
+    if (!is_identifier(name)) return false;
+    if (is_token(open_parenthesis_k)) {
+        if (!is_named_argument_list(out) && !is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
+        require_token(close_parenthesis_k);
+        out.push_back(any_regular_t(name));
+        out.push_back(any_regular_t(function_k));
+    } else {
+        out.push_back(any_regular_t(name));
+        out.push_back(any_regular_t(variable_k));
+    }
+    return true;
+}
+
+// argument_expression_list = expression { "," expression }        items n .array
+bool expression_parser::is_argument_expression_list(array_t& out) {
+    if (!is_expression(out)) return false;
+    std::size_t count = 1;
+    for (; is_token(comma_k); ++count) require_expression(out);
+    out.push_back(count_value(count));
+    out.push_back(any_regular_t(array_k));
+    return true;
+}
+
+// named_argument_list = named_argument { "," named_argument }     pairs n .dictionary
+bool expression_parser::is_named_argument_list(array_t& out) {
+    if (!is_named_argument(out)) return false;
+    std::size_t count = 1;
+    for (; is_token(comma_k); ++count)
+        if (!is_named_argument(out)) throw_exception("Named argument required.");
+    out.push_back(count_value(count));
+    out.push_back(any_regular_t(dictionary_k));
+    return true;
+}
+
+// named_argument = identifier ":" expression                       @key value
+bool expression_parser::is_named_argument(array_t& out) {
+    name_t key;
+    if (!is_identifier(key)) return false;
+    if (!is_token(colon_k)) {
+        lex_m.putback(); // the identifier, behind the token is_token put back
+        return false;
+    }
+    out.push_back(any_regular_t(key));
+    require_expression(out);
+    return true;
+}
+
+} // namespace brantel

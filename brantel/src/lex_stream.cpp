@@ -1,0 +1,384 @@
+// The lexer: characters to tokens.
+#include <brantel/lex_stream.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <stdexcept>
+#include <string>
+
+#include <brantel/stream_error.hpp>
+#include <brantel/string.hpp>
+
+namespace brantel {
+namespace {
+
+// Operators and punctuation, one row a token. The row numbers are part of the
+// table: row 0 is a placeholder that no character produces.
+constexpr implementation::token_row_t token_rows[] = {
+    {empty_k,             "",   "placeholder"},                       //  0
+    {equal_k,             "==", "equal"},                             //  1
+    {and_k,               "&&", "logical and, right operand lazy"},   //  2
+    {or_k,                "||", "logical or, right operand lazy"},    //  3
+    {less_equal_k,        "<=", "less or equal"},                     //  4
+    {greater_equal_k,     ">=", "greater or equal"},                  //  5
+    {not_equal_k,         "!=", "not equal"},                         //  6
+    {add_k,               "+",  "addition, or unary plus"},           //  7
+    {subtract_k,          "-",  "subtraction, or unary minus"},       //  8
+    {multiply_k,          "*",  "multiplication"},                    //  9
+    {divide_k,            "/",  "division"},                          // 10
+    {modulus_k,           "%",  "remainder"},                         // 11
+    {question_k,          "?",  "condition of a conditional"},        // 12
+    {colon_k,             ":",  "branch separator, key separator"},   // 13
+    {semicolon_k,         ";",  "end of a declaration"},              // 14
+    {assign_k,            "=",  "assignment"},                        // 15
+    {not_k,               "!",  "logical not"},                       // 16
+    {open_brace_k,        "{",  "opens a dictionary or a block"},     // 17
+    {close_brace_k,       "}",  "closes a dictionary or a block"},    // 18
+    {less_k,              "<",  "less"},                              // 19
+    {greater_k,           ">",  "greater"},                           // 20
+    {open_parenthesis_k,  "(",  "opens a group or an argument list"}, // 21
+    {close_parenthesis_k, ")",  "closes a group or an argument list"},// 22
+    {at_k,                "@",  "name literal"},                      // 23
+    {open_bracket_k,      "[",  "opens an array or an index"},        // 24
+    {close_bracket_k,     "]",  "closes an array or an index"},       // 25
+    {comma_k,             ",",  "list separator"},                    // 26
+    {dot_k,               ".",  "member access"},                     // 27
+    {to_k,                "->", "arrow"},                             // 28
+    {bitwise_and_k,       "&",  "bitwise and"},                       // 29
+    {bitwise_xor_k,       "^",  "bitwise exclusive or"},              // 30
+    {bitwise_or_k,        "|",  "bitwise or"},                        // 31
+    {bitwise_rshift_k,    ">>", "shift right"},                       // 32
+    {bitwise_lshift_k,    "<<", "shift left"},                        // 33
+    {bitwise_negate_k,    "~",  "bitwise not"},                       // 34
+};
+static_assert(std::size(token_rows) == 35);
+
+// Recognised besides the rows of the table.
+constexpr implementation::token_row_t define_row = {is_k, "<==", "define"};
+
+// The words that are keywords in every language, sorted by text.
+constexpr const char* keyword_table[] = {"empty", "false", "true"};
+
+// Operator recognition, indexed by the first character: the spellings that
+// begin with it, longest first.
+struct operator_tables_t {
+    std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
+
+    operator_tables_t() {
+        auto add = [this](const implementation::token_row_t& row) {
+            auto& slot = by_first[static_cast<unsigned char>(row.spelling[0])];
+            auto at = std::find(slot.begin(), slot.end(), nullptr);
+            if (at == slot.end()) throw std::logic_error("lex_stream_t: token table overflow");
+            *at = &row;
+            std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
+        };
+        for (const auto& row : token_rows)
+            if (!row.spelling.empty()) add(row);
+        add(define_row);
+    }
+};
+
+const operator_tables_t& operator_tables() {
+    static const operator_tables_t tables;
+    return tables;
+}
+
+bool is_keyword_text(const char* word) {
+    auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
+                               [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
+}
+
+// Character classes of the "C" locale for 0 to 127; nothing from 128 on.
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_word_start(int c) { return is_letter(c) || c == '_'; }
+bool is_word_char(int c) { return is_word_start(c) || is_digit(c); }
+int hex_value(int c) {
+    if (is_digit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr int end_of_stream = -1;
+
+} // namespace
+
+std::span<const implementation::token_row_t> implementation::token_table() { return token_rows; }
+
+class lex_stream_t::implementation_t {
+public:
+    implementation_t(std::istream& in, const line_position_t& position) : in_m(in), position_m(position) {
+        in_m.unsetf(std::ios_base::skipws);
+    }
+
+    const lex_token_t& get() {
+        if (waiting_m != 0) return ring_m[(write_m + ring_m.size() - waiting_m--) % ring_m.size()];
+
+        skip_space();
+        start_token();
+        const int c = take();
+        if (c == end_of_stream)
+            add_token(eof_k, any_regular_t());
+        else
+            parse_token(static_cast<char>(c));
+        return ring_m[(write_m + ring_m.size() - 1) % ring_m.size()];
+    }
+
+    void putback() {
+        if (waiting_m == ring_m.size() || waiting_m == produced_m)
+            throw std::logic_error("lex_stream_t: no token to put back");
+        ++waiting_m;
+    }
+
+    keyword_extension_lookup_t keyword_lookup_m;
+
+private:
+    // -- characters ---------------------------------------------------------
+
+    // The next character without taking it.
+    int peek() {
+        if (pending_count_m != 0) return static_cast<unsigned char>(pending_m[pending_count_m - 1]);
+        const auto c = in_m.get();
+        if (!in_m) return end_of_stream;
+        pending_m[pending_count_m++] = static_cast<char>(c);
+        return static_cast<unsigned char>(c);
+    }
+
+    // Takes the next character, counting it and any line end it makes.
+    int take() {
+        const int c = peek();
+        if (c == end_of_stream) return c;
+        --pending_count_m;
+        ++counter_m;
+        if (c == '\r' || (c == '\n' && !after_return_m)) {
+            ++line_number_m;
+            line_start_m = counter_m;
+        } else if (c == '\n') {
+            line_start_m = counter_m; // the line feed of a carriage return and line feed
+        }
+        after_return_m = c == '\r';
+        return c;
+    }
+
+    // Puts back a character just taken that is no line end.
+    void untake(char c) {
+        if (pending_count_m == pending_m.size()) throw std::logic_error("lex_stream_t: put-back stack full");
+        pending_m[pending_count_m++] = c;
+        --counter_m;
+        after_return_m = false;
+    }
+
+    bool take_if(char c) {
+        if (peek() != static_cast<unsigned char>(c)) return false;
+        take();
+        return true;
+    }
+
+    void skip_space() {
+        while (is_space(peek())) take();
+    }
+
+    // -- tokens -------------------------------------------------------------
+
+    void start_token() {
+        token_line_m = line_number_m;
+        token_line_start_m = line_start_m;
+        token_position_m = counter_m;
+    }
+
+    line_position_t token_position() const {
+        line_position_t result = position_m;
+        result.line_number_m = token_line_m;
+        result.line_start_m = token_line_start_m;
+        result.position_m = token_position_m;
+        return result;
+    }
+
+    [[noreturn]] void fail(const char* message) const { throw_parser_exception(message, token_position()); }
+
+    void add_token(name_t kind, any_regular_t value) {
+        lex_token_t& token = ring_m[write_m];
+        token.kind = kind;
+        token.value = std::move(value);
+        token.position = token_position();
+        write_m = (write_m + 1) % ring_m.size();
+        produced_m = std::min(produced_m + 1, ring_m.size());
+    }
+
+    // The recognisers, tried in order on the first character of a token.
+    void parse_token(char c) {
+        if (is_hex_number(c) || is_number(c) || is_word(c) || is_comment(c) || is_string(c)) return;
+        is_operator(c);
+    }
+
+    // "0x" or "0X" followed by at least one hexadecimal digit.
+    bool is_hex_number(char c) {
+        if (c != '0' || (peek() != 'x' && peek() != 'X')) return false;
+        const char x = static_cast<char>(take());
+        if (hex_value(peek()) < 0) {
+            untake(x);
+            return false;
+        }
+        std::uint64_t value = 0;
+        while (hex_value(peek()) >= 0) value = value * 16 + static_cast<std::uint64_t>(hex_value(take()));
+        add_token(number_k, any_regular_t(static_cast<double>(value)));
+        return true;
+    }
+
+    // Digits and "." read as one double in the classic notation; what the
+    // reading leaves (a second "." and what follows) is dropped.
+    bool is_number(char c) {
+        if (!is_digit(c)) return false;
+        buffer_m.assign(1, c);
+        while (is_digit(peek()) || peek() == '.') buffer_m.push_back(static_cast<char>(take()));
+        double value = 0;
+        const auto [end, error] = std::from_chars(buffer_m.data(), buffer_m.data() + buffer_m.size(), value);
+        if (error == std::errc::result_out_of_range) {
+            // Too many digits for a double: overflow gives infinity, underflow zero.
+            const auto integer_end = std::find(buffer_m.begin(), buffer_m.end(), '.');
+            const bool large = std::any_of(buffer_m.begin(), integer_end, [](char d) { return d != '0'; });
+            value = large ? HUGE_VAL : 0.0;
+        }
+        add_token(number_k, any_regular_t(value));
+        return true;
+    }
+
+    bool is_word(char c) {
+        if (!is_word_start(c)) return false;
+        buffer_m.assign(1, c);
+        while (is_word_char(peek())) buffer_m.push_back(static_cast<char>(take()));
+        const name_t word(buffer_m.c_str());
+        const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
+        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
+        return true;
+    }
+
+    bool is_comment(char c) {
+        if (c != '/' || (peek() != '/' && peek() != '*')) return false;
+        buffer_m.clear();
+        if (take() == '/') {
+            for (int d = take(); d != end_of_stream && d != '\n'; d = take()) {
+                if (d == '\r') {
+                    take_if('\n');
+                    break;
+                }
+                buffer_m.push_back(static_cast<char>(d));
+            }
+            add_token(trail_comment_k, any_regular_t(string_t(buffer_m)));
+            return true;
+        }
+        for (;;) {
+            const int d = take();
+            if (d == end_of_stream) fail("Unexpected EOF in comment.");
+            if (d == '*' && take_if('/')) break;
+            if (d == '\r') {
+                take_if('\n');
+                buffer_m.push_back('\n');
+            } else {
+                buffer_m.push_back(static_cast<char>(d));
+            }
+        }
+        add_token(lead_comment_k, any_regular_t(string_t(buffer_m)));
+        return true;
+    }
+
+    // One or more quoted literals separated by white space only.
+    bool is_string(char c) {
+        if (c != '\'' && c != '"') return false;
+        buffer_m.clear();
+        for (int quote = c;;) {
+            for (int d = take(); d != quote; d = take()) {
+                if (d == end_of_stream) fail("Unexpected EOF in string.");
+                buffer_m.push_back(static_cast<char>(d));
+            }
+            skip_space();
+            quote = peek();
+            if (quote != '\'' && quote != '"') break;
+            take();
+        }
+        add_token(string_k, any_regular_t(string_t(buffer_m)));
+        return true;
+    }
+
+    // The longest spelling of the token table that the characters make.
+    void is_operator(char c) {
+        const auto& candidates = operator_tables().by_first[static_cast<unsigned char>(c)];
+        auto row_of = [&](std::string_view spelling) -> const implementation::token_row_t* {
+            for (const auto* row : candidates)
+                if (row && row->spelling == spelling) return row;
+            return nullptr;
+        };
+        auto extends = [&](std::string_view so_far, int next) {
+            return std::any_of(candidates.begin(), candidates.end(), [&](const auto* row) {
+                return row && row->spelling.size() > so_far.size() && row->spelling.starts_with(so_far) &&
+                       row->spelling[so_far.size()] == static_cast<char>(next);
+            });
+        };
+
+        char taken[3] = {c};
+        std::size_t count = 1;
+        const auto* best = row_of({taken, count});
+        std::size_t best_count = count;
+        while (count < std::size(taken) && peek() != end_of_stream && extends({taken, count}, peek())) {
+            taken[count++] = static_cast<char>(take());
+            if (const auto* row = row_of({taken, count})) {
+                best = row;
+                best_count = count;
+            }
+        }
+        if (!best) fail("Syntax Error");
+        while (count > best_count) untake(taken[--count]);
+        add_token(best->kind, any_regular_t());
+    }
+
+    std::istream& in_m;
+    std::array<char, 4> pending_m{}; // characters put back, read before the stream
+    std::size_t pending_count_m = 0;
+    std::streamoff counter_m = 1;
+    bool after_return_m = false;
+
+    line_position_t position_m; // stream name and line-fetch callback of every token
+    int line_number_m = position_m.line_number_m;
+    std::streamoff line_start_m = position_m.line_start_m;
+    int token_line_m = 0;
+    std::streamoff token_line_start_m = 0;
+    std::streamoff token_position_m = 0;
+
+    std::string buffer_m;
+
+    std::array<lex_token_t, 2> ring_m;
+    std::size_t write_m = 0;    // the slot the next new token goes to
+    std::size_t waiting_m = 0;  // tokens put back and not read again
+    std::size_t produced_m = 0; // tokens in the ring, at most its size
+};
+
+lex_stream_t::lex_stream_t(std::istream& in, const line_position_t& position)
+    : object_m(std::make_unique<implementation_t>(in, position)) {
+    operator_tables();
+}
+
+lex_stream_t::~lex_stream_t() = default;
+
+const lex_token_t& lex_stream_t::get() { return object_m->get(); }
+
+void lex_stream_t::putback() { object_m->putback(); }
+
+line_position_t lex_stream_t::next_position() {
+    line_position_t result = get().position;
+    putback();
+    return result;
+}
+
+void lex_stream_t::set_keyword_extension_lookup(const keyword_extension_lookup_t& lookup) {
+    object_m->keyword_lookup_m = lookup;
+}
+
+} // namespace brantel

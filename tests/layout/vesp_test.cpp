@@ -1,0 +1,298 @@
+#include "layout_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using namespace layout_test;
+using namespace brantel;
+
+struct layout_case {
+    const char* what;
+    item_t tree;
+    int width, height;
+    const char* rects;
+};
+
+void run_cases(const std::vector<layout_case>& cases, int options = 0) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout_t l(c.tree);
+        l.adjust(c.width, c.height, options);
+        EXPECT_EQ(l.rects(), c.rects);
+    }
+}
+
+item_t fill(const char* n, int w) { return leaf(n, w, 10).align_h(align_forward_fill); }
+
+TEST(VespAlong, RowsShareTheirExtraSpace) {
+    run_cases({
+        {"fill children share evenly", row("r", {fill("a", 40), fill("b", 40), fill("c", 40)}), 200, 0,
+         "r 0 0 200 10; a 0 0 60 10; b 70 0 60 10; c 140 0 60 10"},
+        {"the remainder goes to the later children", row("r", {fill("a", 40), fill("b", 40), fill("c", 40)}), 150, 0,
+         "r 0 0 150 10; a 0 0 43 10; b 53 0 43 10; c 106 0 44 10"},
+        {"natural size", row("r", {fill("a", 40), fill("b", 40), fill("c", 40)}), 0, 0,
+         "r 0 0 140 10; a 0 0 40 10; b 50 0 40 10; c 100 0 40 10"},
+        {"too narrow: negative shares", row("r", {fill("a", 40), fill("b", 40), fill("c", 40)}), 130, 0,
+         "r 0 0 130 10; a 0 0 37 10; b 47 0 37 10; c 94 0 36 10"},
+        {"a reverse child sits against the trailing edge",
+         row("r", {leaf("a", 40, 10).align_h(align_forward), leaf("b", 30, 10).align_h(align_reverse)}), 200, 0,
+         "r 0 0 200 10; a 0 0 40 10; b 170 0 30 10"},
+        {"a centred child takes half its share before it",
+         row("r", {leaf("a", 40, 10).align_h(align_center), leaf("b", 10, 10)}), 67, 0,
+         "r 0 0 67 10; a 3 0 40 10; b 57 0 10 10"},
+        {"reverse fill stretches from the trailing edge",
+         row("r", {leaf("a", 40, 10), leaf("b", 40, 10).align_h(align_reverse_fill)}), 200, 0,
+         "r 0 0 200 10; a 0 0 40 10; b 50 0 150 10"},
+        {"the reverse tail takes its share first",
+         row("r", {fill("a", 10), leaf("b", 10, 10).align_h(align_reverse_fill)}).spacing({0}), 101, 0,
+         "r 0 0 101 10; a 0 0 51 10; b 51 0 50 10"},
+        {"a lone proportional child is centred", row("r", {leaf("a", 30, 10).align_h(align_proportional)}), 100, 0,
+         "r 0 0 100 10; a 35 0 30 10"},
+        {"a proportional child after another",
+         row("r", {leaf("a", 40, 10), leaf("b", 20, 10).align_h(align_proportional)}), 100, 0,
+         "r 0 0 100 10; a 0 0 40 10; b 80 0 20 10"},
+        {"margins surround the children", row("r", {leaf("a", 10, 10), leaf("b", 20, 10)}).margin(5), 0, 0,
+         "r 0 0 50 20; a 5 5 10 10; b 25 5 20 10"},
+        {"spacing per child, the last one repeating",
+         row("r", {leaf("a", 10, 10), leaf("b", 10, 10), leaf("c", 10, 10), leaf("d", 10, 10)}).spacing({2, 4, 6}), 0, 0,
+         "r 0 0 58 10; a 2 0 10 10; b 16 0 10 10; c 32 0 10 10; d 48 0 10 10"},
+    });
+}
+
+TEST(VespAcross, ColumnsAndOverlaysAlignEachChild) {
+    run_cases({
+        {"every alignment across a column",
+         column("col", {leaf("a", 30, 10).align_h(align_forward).indent(5), leaf("b", 30, 10).align_h(align_reverse).indent(5),
+                        leaf("c", 30, 10).align_h(align_center), leaf("d", 30, 10).align_h(align_forward_fill),
+                        leaf("e", 30, 10).align_h(align_reverse_fill).indent(3)}),
+         100, 0, "col 0 0 100 90; a 5 0 30 10; b 65 20 30 10; c 35 40 30 10; d 0 60 100 10; e 0 80 97 10"},
+        {"the indent counts in the natural width",
+         column("col", {leaf("a", 30, 10).align_h(align_forward).indent(5), leaf("b", 20, 10).align_h(align_reverse).indent(8)}),
+         0, 0, "col 0 0 35 30; a 5 0 30 10; b 7 20 20 10"},
+        {"proportional is centred in an overlay",
+         overlay("o", {leaf("a", 20, 20).align(align_proportional, align_proportional),
+                       leaf("b", 10, 10).align(align_proportional, align_center)}),
+         0, 0, "o 0 0 20 20; a 0 0 20 20; b 5 5 10 10"},
+        {"a column stretches a vertical fill child",
+         column("col", {leaf("a", 10, 10).align_v(align_forward_fill), leaf("b", 10, 10)}), 0, 100,
+         "col 0 0 10 100; a 0 0 10 80; b 0 90 10 10"},
+    });
+}
+
+TEST(VespGuides, GuidesLineUpAcrossSiblings) {
+    auto form_row = [](const char* r, const char* l, int w, const char* e) {
+        return row(r, {leaf(l, w, 10).label_guide(w), leaf(e, 100, 10)});
+    };
+    run_cases({
+        {"label guides in a column",
+         column("col", {leaf("a", 100, 10).label_guide(30), leaf("b", 120, 10).label_guide(50)}), 0, 0,
+         "col 0 0 120 30; a 20 0 100 10; b 0 20 120 10"},
+        {"a suppressed child takes no part in the guide",
+         column("col", {leaf("a", 100, 10).label_guide(30), leaf("b", 120, 10).label_guide(10).suppress_h()}), 0, 0,
+         "col 0 0 120 30; a 0 0 100 10; b 0 20 120 10"},
+        {"the same child unsuppressed moves and widens the column",
+         column("col", {leaf("a", 100, 10).label_guide(30), leaf("b", 120, 10).label_guide(10)}), 0, 0,
+         "col 0 0 140 30; a 0 0 100 10; b 20 20 120 10"},
+        {"baselines in a row",
+         row("r", {leaf("a", 30, 20).baseline(12), leaf("b", 30, 20).baseline(15)}), 0, 0,
+         "r 0 0 70 23; a 0 3 30 20; b 40 0 30 20"},
+        {"baselines of bottom-aligned children",
+         row("r", {leaf("a", 30, 20).baseline(12).align_v(align_reverse), leaf("b", 30, 30).baseline(15).align_v(align_reverse)}),
+         0, 0, "r 0 0 70 30; a 0 3 30 20; b 40 0 30 30"},
+        {"the labels of a form share one guide",
+         column("form", {form_row("r1", "l1", 40, "e1"), form_row("r2", "l2", 60, "e2")}), 0, 0,
+         "form 0 0 170 30; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; r2 0 20 170 10; l2 0 0 60 10; e2 70 0 100 10"},
+        {"balance spaces the guides by the largest gap",
+         row("r", {leaf("a", 10, 10).label_guide(0), leaf("b", 15, 10).label_guide(0), leaf("c", 5, 10).label_guide(0),
+                   leaf("d", 10, 10).label_guide(0)})
+             .spacing({0})
+             .balance_h(),
+         0, 0, "r 0 0 55 10; a 0 0 10 10; b 15 0 15 10; c 30 0 5 10; d 45 0 10 10"},
+        {"two guides are not balanced",
+         row("r", {leaf("a", 10, 10).label_guide(0), leaf("b", 15, 10).label_guide(0)}).spacing({0}).balance_h(), 0, 0,
+         "r 0 0 25 10; a 0 0 10 10; b 10 0 15 10"},
+    });
+}
+
+TEST(VespPositions, NestedOrFlat) {
+    item_t tree = column("col", {row("r", {leaf("a", 10, 10)}).margin(3), row("r2", {leaf("b", 10, 10)}).no_view()}).margin(5);
+    run_cases({{"nested", tree, 0, 0, "col 0 0 26 46; r 5 5 16 16; a 3 3 10 10; r2 5 31 10 10; b 5 31 10 10"}},
+              vesp_t::evaluate_nested);
+    run_cases({{"flat", tree, 0, 0, "col 0 0 26 46; r 5 5 16 16; a 8 8 10 10; r2 5 31 10 10; b 5 31 10 10"}},
+              vesp_t::evaluate_flat);
+}
+
+TEST(VespPositions, OutsetsGrowOverTheChildren) {
+    item_t a = leaf("a", 10, 10), b = leaf("b", 10, 10);
+    a.extents.horizontal().outset_m = {4, 0};
+    b.extents.horizontal().outset_m = {0, 5};
+    a.extents.vertical().outset_m = {2, 0};
+    layout_t l(row("r", {a, b}));
+    l.adjust(0, 0);
+    EXPECT_EQ(l["r"].placed.horizontal().outset_m, pair_int32_t(4, 5));
+    EXPECT_EQ(l["r"].placed.vertical().outset_m, pair_int32_t(2, 0));
+    EXPECT_EQ(l["a"].placed.horizontal().outset_m, pair_int32_t(4, 0));
+}
+
+TEST(VespPositions, PlacedGuidesReportTheSolvedPositions) {
+    layout_t l(row("r", {leaf("a", 30, 20).baseline(12), leaf("b", 30, 30).baseline(15).align_v(align_reverse)}));
+    l.adjust(0, 0);
+    EXPECT_EQ(l["r"].placed.vertical().guide_set_m, guide_set_t{});
+    EXPECT_EQ(l["a"].placed.vertical().guide_set_m, guide_set_t{12});
+    EXPECT_EQ(l["b"].placed.vertical().guide_set_m, guide_set_t{15});
+}
+
+TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
+    layout_t l(row("r", {leaf("a", 10, 10), leaf("b", 20, 10), leaf("c", 30, 10)}));
+    l.engine.set_visible(l["b"].position, false);
+    EXPECT_EQ(l.adjust(0, 0), std::make_pair(50, 10));
+    EXPECT_EQ(l["c"].placed.horizontal().position_m, 20);
+    EXPECT_EQ(l["b"].calls, 0);
+
+    l.engine.set_visible(l["b"].position, true);
+    EXPECT_EQ(l.adjust(0, 0), std::make_pair(80, 10));
+    EXPECT_EQ(l["c"].placed.horizontal().position_m, 50);
+    EXPECT_EQ(l["b"].calls, 2);
+}
+
+TEST(VespErrors, ReportedAsLogicErrors) {
+    struct error_case {
+        const char* what;
+        item_t tree;
+        const char* message;
+    } cases[] = {
+        {"reverse before forward",
+         row("r", {leaf("a", 10, 10).align_h(align_reverse), leaf("b", 10, 10).align_h(align_forward)}),
+         "Right align item before other item."},
+        {"reverse fill before centred",
+         column("c", {leaf("a", 10, 10).align_v(align_reverse_fill), leaf("b", 10, 10).align_v(align_center)}),
+         "Right align item before other item."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout_t l(c.tree);
+        try {
+            l.adjust(0, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+
+    vesp_t empty;
+    try {
+        empty.adjust(vesp_t::evaluate_nested, 0, 0);
+        ADD_FAILURE() << "an empty engine was evaluated";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "vesp_t::implementation_t::solve: failing to make forward progress.");
+    }
+}
+
+// A text that wraps: its height depends on the width it was granted.
+struct wrapped_t {
+    int area;
+    place_data_t* placed;
+    place_data_t* horizontal_seen;
+    void measure(extents_t& e) { e.horizontal().length_m = 100; e.vertical().length_m = 1; }
+    void place(const place_data_t& p) { *placed = p; }
+    void measure_vertical(extents_t& e, const place_data_t& p) {
+        *horizontal_seen = p;
+        e.vertical().length_m = area / p.horizontal().length_m;
+        e.vertical().guide_set_m = {3};
+    }
+};
+
+TEST(VespTwoPass, HeightFollowsTheGrantedWidth) {
+    place_data_t placed, seen, other;
+    int calls = 0;
+    recorder_t column_recorder{{}, &other, &calls};
+    poly<placeable> col(&column_recorder); // held by pointer
+    poly<placeable_twopass> text(wrapped_t{1000, &placed, &seen});
+    layout_attributes_t column_attributes;
+    column_attributes.placement_m = place_column;
+    layout_attributes_t text_attributes;
+    text_attributes.horizontal_m.alignment_m = align_forward_fill;
+
+    vesp_t engine;
+    auto c = engine.add_placeable({}, column_attributes, true, col, false);
+    engine.add_placeable(c, text_attributes, false, poly_cast<poly<placeable>&>(text), false);
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 50, 0), std::make_pair(50, 20));
+    EXPECT_EQ(seen.horizontal().length_m, 50);
+    EXPECT_EQ(placed.vertical().length_m, 20);
+    EXPECT_EQ(placed.vertical().guide_set_m, guide_set_t{3});
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 25, 0), std::make_pair(25, 40));
+    EXPECT_EQ(other.vertical().length_m, 40);
+    EXPECT_EQ(poly_cast<poly<placeable_twopass>*>(&col), nullptr);
+}
+
+// Random trees of rows, columns and overlays: laying out an unchanged tree again gives
+// the same rectangles, and every child lies inside its parent when the tree gets at
+// least its natural size.
+struct random_tree {
+    std::mt19937 rng;
+    int count = 0;
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    item_t make(int depth) {
+        std::string name = "n" + std::to_string(count++);
+        if (depth == 0 || pick(0, 3) == 0) {
+            item_t l = leaf(name, pick(0, 60), pick(0, 30));
+            if (pick(0, 2) == 0) l.label_guide(pick(0, l.extents.horizontal().length_m));
+            if (pick(0, 2) == 0) l.baseline(pick(0, l.extents.vertical().length_m));
+            const int aligns[] = {align_default, align_forward, align_center, align_proportional, align_forward_fill};
+            l.align(aligns[pick(0, 4)], aligns[pick(0, 4)]);
+            return l;
+        }
+        std::vector<item_t> kids;
+        for (int i = pick(1, 4); i > 0; --i) kids.push_back(make(depth - 1));
+        const int placements[] = {place_row, place_column, place_overlay};
+        item_t c = container(name, placements[pick(0, 2)], std::move(kids));
+        if (pick(0, 2) == 0) c.margin(pick(0, 6));
+        if (pick(0, 3) == 0) c.spacing({0, pick(0, 12)});
+        return c;
+    }
+};
+
+TEST(VespProperties, RelayoutIsStableAndChildrenStayInside) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        random_tree gen{std::mt19937(seed)};
+        item_t tree = gen.make(4);
+        layout_t l(tree);
+        auto natural = l.adjust(0, 0, vesp_t::evaluate_flat);
+        const int w = natural.first + int(seed % 17), h = natural.second + int(seed % 5);
+        l.adjust(w, h, vesp_t::evaluate_flat);
+        const std::string first = l.rects();
+        l.evaluate(w, h, vesp_t::evaluate_flat);
+        EXPECT_EQ(l.rects(), first);
+        l.adjust(w, h, vesp_t::evaluate_flat);
+        EXPECT_EQ(l.rects(), first);
+
+        // Parents come before their children in the node list.
+        std::map<const built_t*, const built_t*> parent_of;
+        std::vector<const built_t*> stack;
+        std::function<void(const item_t&)> walk = [&](const item_t& i) {
+            const built_t& b = l[i.name];
+            if (!stack.empty()) parent_of[&b] = stack.back();
+            stack.push_back(&b);
+            for (auto& c : i.children) walk(c);
+            stack.pop_back();
+        };
+        walk(tree);
+        for (auto [child, parent] : parent_of) {
+            for (int o = 0; o < 2; ++o) {
+                const auto& c = child->placed[o];
+                const auto& p = parent->placed[o];
+                EXPECT_GE(c.position_m, p.position_m) << child->name << " in " << parent->name << " o=" << o;
+                EXPECT_LE(c.position_m + c.length_m, p.position_m + p.length_m)
+                    << child->name << " in " << parent->name << " o=" << o;
+            }
+        }
+    }
+}
+
+} // namespace
