@@ -29,7 +29,7 @@ DEMO_LIST := sheet_demo
 DEMOS ?= $(if $(ARGS),$(firstword $(DEMO_LIST)),$(DEMO_LIST))
 
 $(DEMO_DIR)/build.ninja: | deps
-	cmake -S . -B $(DEMO_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQMV_TESTS=OFF
+	cmake -S . -B $(DEMO_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
 
 demo: deps $(DEMO_DIR)/build.ninja
 	cmake --build $(DEMO_DIR) -j $(JOBS) --target $(DEMOS)
