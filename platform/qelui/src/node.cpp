@@ -2,6 +2,8 @@
 #include <utility>
 #include <qelui/ui/UI_Node.h>
 
+#include <qelui/glyphon/Glyphon.h>
+
 #include <algorithm>
 #include <list>
 
@@ -140,7 +142,14 @@ bool UI_Node::UI_GainKeyboardFocus(int reason) {
 bool UI_Node::UI_HasKeyboardFocus() const {
     const UI_Node* root = this;
     while (root->parent_) root = root->parent_;
-    return root->focus_ && root->focus_->get() == this;
+    return root->UI_GetFocusedNodeInTree() == this;
+}
+
+UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
+    const UI_Node* root = this;
+    while (root->parent_) root = root->parent_;
+    UI_Node* focused = root->focus_ ? root->focus_->get() : nullptr;
+    return focused && focused->UI_GetRootNode() == root ? focused : nullptr;  // it may have moved away
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {
@@ -256,8 +265,24 @@ UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, 
 
 void UI_Container::UI_Draw(glyphon::Glyphon* surface) const {
     UI_Node::UI_Draw(surface);
-    for (const auto& child : children_)
-        if (child->UI_IsShown()) child->UI_Draw(surface);
+    if (!surface) return;
+    for (const auto& child : children_) {
+        if (!child->UI_IsShown()) continue;
+        const auto r = child->UI_GetLocalRectF();
+        const auto& m = child->UI_GetMatrix();
+        surface->Save();
+        surface->Translate(r.left + m.m0, r.top + m.m1);
+        surface->Scale(m.m2, m.m3);
+        child->UI_Draw(surface);
+        surface->Restore();
+    }
+}
+
+void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) {
+    if (!surface) return;
+    UI_Node* root = UI_GetRootNode();
+    if (fill) surface->FillRect(root->UI_GetLocalRectF(), background);
+    if (root->UI_IsShown()) root->UI_Draw(surface);
 }
 
 }  // namespace ui
@@ -271,6 +296,10 @@ std::vector<ui::UI_Node*> LiveNodes() { return {state().live.begin(), state().li
 namespace qelui::standin {
 void Reset() {
     ResetTheme();
+    ResetFontModel();
+    ResetModal();
+    ResetControls();
+    SetCurrentModKeys(0);
     state().focusLog.clear();
 }
 }  // namespace qelui::standin

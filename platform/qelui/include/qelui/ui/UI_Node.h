@@ -11,6 +11,7 @@
 #include <qelcore/geom/Geometry.h>
 #include <qelcore/utility/RefCounted.h>
 #include <qelcore/utility/SharedFunctions.h>
+#include <qelui/glyphon/Color.h>
 #include <qelui/ui/Layout.h>
 
 namespace qelui::glyphon {
@@ -79,6 +80,8 @@ public:
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
+    // The focused node of this node's tree, or null.
+    UI_Node* UI_GetFocusedNodeInTree() const;
 
     // Invalidation records: counted.
     void UI_Invalidate();
@@ -95,6 +98,8 @@ public:
     // Drawing: the supplier is the nearest one set up the tree.
     virtual void UI_Draw(glyphon::Glyphon* surface) const;
     void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
+    // Fills the root's rectangle with the colour (when fill is set), then draws the tree.
+    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
     const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
 
     // Layout: by default a node measures its current size and is framed from the place data.
