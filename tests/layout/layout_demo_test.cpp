@@ -30,8 +30,10 @@ run_t run_demo(const std::string& arguments) {
     return run;
 }
 
+// One file per test: the tests may run at the same time.
 std::string write_layout(const std::string& text) {
-    const std::string path = testing::TempDir() + "layout_demo_case.vesp";
+    const std::string path =
+        testing::TempDir() + "layout_demo_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".vesp";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
