@@ -60,9 +60,15 @@ bool OS_ResourceManager::HasBinary(const std::wstring& name, const std::wstring&
 
 std::wstring ImageResourceType(int fileType) { return fileType == 0 ? L"jpg" : fileType == 2 ? L"svg" : L"png"; }
 
-int GetFileTypeFromImageName(const std::string& name) {
+int GetFileTypeFromImageName(const std::string& name, std::string* typelessName) {
     const std::string ext = lowerExtension(name);
+    const bool known = ext == "jpg" || ext == "png" || ext == "svg";
+    if (typelessName) *typelessName = known ? name.substr(0, name.size() - 4) : name;
     return ext == "jpg" ? 0 : ext == "svg" ? 2 : 1;
+}
+
+std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, const ResourceManager*, bool) {
+    return name;
 }
 
 glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned char>* bytes,
