@@ -130,6 +130,7 @@ struct sheet_t::implementation_t {
     cell_t& append(cell_kind_t kind, name_t name);
     void require_new_name(name_t name, const line_position_t& position) const;
     void set_calculator(cell_t& cell, const line_position_t& position, const array_t& expression);
+    cell_t& add_computed(cell_kind_t kind, name_t name, const line_position_t& position, const array_t& expression);
     const std::vector<cell_t*>& outputs_in_order();
 
     // Evaluation (sheet_update.cpp).
@@ -147,6 +148,8 @@ struct sheet_t::implementation_t {
                                      const mask_t& relate) const;
     bool enabled_state(const mask_t& touch, std::size_t position, const mask_t& relate,
                        const mask_t& active) const;
+    void enabled_filter(const mask_t& touch, std::size_t position, const monitor_enabled_t& monitor,
+                        const mask_t& relate, const mask_t& active) const;
 };
 
 std::string cell_text(const char* before, name_t name, const char* after);

@@ -182,6 +182,16 @@ void Glyphon::DrawImage(const ImageInterface& image, const RectT<float>& rect, f
     ops_.push_back({DrawOp::kImage, ToGlobal(rect), {}, {}, {}, 0, 0, -1, image.GetName(), opacity});
 }
 
+void Glyphon::StrokePath(const Path& path, const Pen& pen) {
+    for (const auto& part : path.GetParts())
+        ops_.push_back({DrawOp::kPath, ToGlobal(part), pen.color, {}, {}, 0, 0, -1, {}, pen.width});
+}
+
+PathP PathP::New(const SupplierInterface* supplier) {
+    if (!supplier) standin::Diagnose("PathP::New without a supplier");
+    return PathP(new Path);
+}
+
 }  // namespace glyphon
 
 float GetFontBaseline(const std::wstring& fontName, float size, const qelcore::geom::RectT<float>& rect) {

@@ -3,6 +3,8 @@
 #include <qelui/ui/UI_Node.h>
 
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/skins/Skins.h>
+#include <qelui/ui/Theme.h>
 
 #include <algorithm>
 #include <list>
@@ -177,17 +179,33 @@ const glyphon::SupplierInterface* UI_Node::UI_GetDrawSupplier() const {
     return nullptr;
 }
 
-void UI_Node::DoMeasure(LayoutExtents& extents) {
-    extents.horizontal.length = static_cast<int>(rect_.width);
+void UI_Node::SetThemeName(const std::string& name, bool notify) {
+    themeName_ = name;
+    if (notify) UI_Invalidate();
 }
 
-void UI_Node::DoMeasureVertical(LayoutExtents& extents) {
+Theme& UI_Node::UI_GetCurrentTheme() const { return Theme::Get(); }
+
+void UI_Node::UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set) { skinSet_ = set; }
+
+boost::intrusive_ptr<skins::core::SkinSet> UI_Node::UI_GetCurrentSkinSet() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (node->skinSet_) return node->skinSet_;
+    return skins::core::SkinManager::GetDefaultSet();
+}
+
+void UI_Node::DoMeasure(LayoutExtents& extents) {
+    extents.horizontal.length = static_cast<int>(rect_.width);
     extents.vertical.length = static_cast<int>(rect_.height);
 }
 
-void UI_Node::DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical) {
-    UI_SetLocalRectF({static_cast<float>(horizontal.position), static_cast<float>(vertical.position),
-                      static_cast<float>(horizontal.length), static_cast<float>(vertical.length)});
+void UI_Node::DoMeasureVertical(LayoutExtents& extents, const LayoutPlaceData&) {
+    extents.vertical.length = static_cast<int>(rect_.height);
+}
+
+void UI_Node::DoPlace(const LayoutPlaceData& place) {
+    UI_SetLocalRectF({static_cast<float>(place.horizontal.position), static_cast<float>(place.vertical.position),
+                      static_cast<float>(place.horizontal.length), static_cast<float>(place.vertical.length)});
 }
 
 bool UI_Node::UI_HitTest(const PointT<float>& local) const {

@@ -9,12 +9,7 @@
 
 namespace qelui {
 namespace {
-std::wstring folded(const std::wstring& text) {
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return out;
-}
+std::wstring folded(const std::wstring& text) { return qelcore::string::ToUpperCase(text); }
 std::string lowerExtension(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return {};
@@ -60,9 +55,15 @@ bool OS_ResourceManager::HasBinary(const std::wstring& name, const std::wstring&
 
 std::wstring ImageResourceType(int fileType) { return fileType == 0 ? L"jpg" : fileType == 2 ? L"svg" : L"png"; }
 
-int GetFileTypeFromImageName(const std::string& name) {
+int GetFileTypeFromImageName(const std::string& name, std::string* typelessName) {
     const std::string ext = lowerExtension(name);
+    const bool known = ext == "jpg" || ext == "png" || ext == "svg";
+    if (typelessName) *typelessName = known ? name.substr(0, name.size() - 4) : name;
     return ext == "jpg" ? 0 : ext == "svg" ? 2 : 1;
+}
+
+std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, const ResourceManager*, bool) {
+    return name;
 }
 
 glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned char>* bytes,

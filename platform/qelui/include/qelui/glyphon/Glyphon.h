@@ -83,6 +83,28 @@ public:
     static FontP New(const SupplierInterface* supplier, const std::wstring& name, const std::string& style, float size);
 };
 
+// A path: the rectangles and lines added to it, in the coordinates of the surface it is drawn on.
+class Path : public qelcore::utility::RefCountedObject {
+public:
+    void AddRect(const RectT<float>& rect) { rects_.push_back(rect); }
+    void AddLine(const PointT<float>& from, const PointT<float>& to) { rects_.push_back({from.x, from.y, to.x - from.x, to.y - from.y}); }
+    const std::vector<RectT<float>>& GetParts() const { return rects_; }
+
+private:
+    std::vector<RectT<float>> rects_;
+};
+class PathP : public boost::intrusive_ptr<Path> {
+public:
+    PathP() = default;
+    explicit PathP(Path* path) : boost::intrusive_ptr<Path>(path) {}
+    static PathP New(const SupplierInterface* supplier);
+};
+
+struct Pen {
+    ColorRGBA color;
+    float width = 1;
+};
+
 struct DrawOp {
     enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath };
     Kind kind;
@@ -94,7 +116,7 @@ struct DrawOp {
     int alignment = 0;
     int mnemonic = -1;  // the underlined unit of a text, or -1
     std::string imageName;
-    float opacity = 1;
+    float opacity = 1;  // for paths: the pen width
 };
 
 // The recording surface.
@@ -115,6 +137,8 @@ public:
     void DrawText(const std::wstring& text, const RectT<float>& rect, const Font& font, const ColorRGBA& color,
                   int alignment = 0, int mnemonic = -1);
     void DrawImage(const ImageInterface& image, const RectT<float>& rect, float opacity = 1);
+    // One kPath operation per part of the path, with the pen's colour and width (as opacity).
+    void StrokePath(const Path& path, const Pen& pen);
 
     const std::vector<DrawOp>& GetDisplayList() const { return ops_; }
     std::vector<DrawOp> TakeDisplayList() { return std::exchange(ops_, {}); }

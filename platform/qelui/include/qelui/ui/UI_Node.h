@@ -19,6 +19,10 @@ class Glyphon;
 class SupplierInterface;
 }  // namespace qelui::glyphon
 
+namespace qelui::skins::core {
+class SkinSet;
+}
+
 namespace qelui::ui {
 
 using qelcore::geom::PointT;
@@ -27,6 +31,7 @@ using qelcore::geom::ScaleMatrixT;
 
 class UI_Container;
 class KeyboardEvent;
+class Theme;
 class MouseEvent;
 
 class UI_Node : public qelcore::utility::RefCountedObjectWithWeakPtr {
@@ -87,6 +92,8 @@ public:
     void UI_Invalidate();
     void UI_Invalidate(const RectT<float>& rect, unsigned flags = 0);
     int UI_GetInvalidationCount() const { return invalidations_; }
+    // Draws at once: the headless toolkit counts it with the invalidations.
+    void UI_UpdateNow(unsigned = 0) { ++invalidations_; }
 
     // The tree.
     UI_Node* UI_GetParentNode() const { return parent_; }
@@ -102,10 +109,18 @@ public:
     void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
     const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
 
+    // The theme and skin set a node draws with: the nearest ones set up the tree, else the
+    // current theme and the default skin set.
+    void SetThemeName(const std::string& name, bool notify = false);
+    const std::string& GetThemeName() const { return themeName_; }
+    Theme& UI_GetCurrentTheme() const;
+    void UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set);
+    boost::intrusive_ptr<skins::core::SkinSet> UI_GetCurrentSkinSet() const;
+
     // Layout: by default a node measures its current size and is framed from the place data.
     virtual void DoMeasure(LayoutExtents& extents);
-    virtual void DoMeasureVertical(LayoutExtents& extents);
-    virtual void DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical);
+    virtual void DoMeasureVertical(LayoutExtents& extents, const LayoutPlaceData& horizontalPlace);
+    virtual void DoPlace(const LayoutPlaceData& place);
 
     // Events, offered by the router; true consumes.
     virtual bool UI_HitTest(const PointT<float>& local) const;
@@ -131,6 +146,8 @@ private:
     int toolTipWidth_ = -1;
     int invalidations_ = 0;
     const glyphon::SupplierInterface* supplier_ = nullptr;
+    std::string themeName_;
+    boost::intrusive_ptr<skins::core::SkinSet> skinSet_;
     std::vector<DisabledStateChangedFunction> disabledNotifications_;
 };
 

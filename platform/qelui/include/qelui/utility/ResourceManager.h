@@ -45,7 +45,12 @@ private:
 // The resource type of an image file type: 0 "jpg", 1 "png", 2 "svg".
 std::wstring ImageResourceType(int fileType);
 // The file type named by the name's extension (three letters, any case): png 1, jpg 0, svg 2; else 1.
-int GetFileTypeFromImageName(const std::string& name);
+// With typelessName, it receives the name without a recognised extension.
+int GetFileTypeFromImageName(const std::string& name, std::string* typelessName = nullptr);
+// The resource image name of a raw icon name. The headless toolkit has no icon-name table:
+// the name itself.
+std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, const ResourceManager* resources,
+                                                       bool dark);
 
 // Decoded images cached by supplier, name and file type.
 class GlyphonImageResourceCache {
