@@ -51,6 +51,10 @@ guide_set_t guides_of(const dictionary_t& parameters, const char* key, std::int3
     return guides;
 }
 
+std::int32_t larger(std::int32_t length, std::int32_t more) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(length) + more, max_length * 4));
+}
+
 struct element_t {
     extents_t extents;
     place_data_t placed;
@@ -106,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto options : {vesp_t::evaluate_nested, vesp_t::evaluate_flat}) {
         try {
             const auto natural = view.engine.adjust(options, 0, 0);
-            view.engine.evaluate(options, natural.first + 37, natural.second + 53);
+            view.engine.evaluate(options, larger(natural.first, 37), larger(natural.second, 53));
         } catch (const std::exception&) {
         }
     }
