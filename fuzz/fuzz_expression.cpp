@@ -47,14 +47,16 @@ any_regular_t variable(name_t name) {
     throw std::logic_error("no variable " + n);
 }
 
-std::optional<array_t> parse(const std::string& text) {
+// The tokens, or nothing with the parser's message.
+std::optional<array_t> parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     expression_parser parser(in, line_position_t("fuzz"));
     array_t out;
     try {
         parser.require_expression(out);
         parser.require_token(eof_k);
-    } catch (const stream_error_t&) {
+    } catch (const stream_error_t& e) {
+        error = e.what();
         return std::nullopt;
     }
     return out;
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzz_support::max_input) return -1;
     const std::string text = fuzz_support::text_of(data, size);
 
-    const std::optional<array_t> tokens = parse(text);
+    std::string error;
+    const std::optional<array_t> tokens = parse(text, error);
     if (!tokens) return 0;
 
     virtual_machine_t machine;
@@ -92,8 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0; // operators without a text form
     }
-    const std::optional<array_t> again = parse(formatted);
-    if (!again) fuzz_support::fail("formatted expression does not parse", formatted);
+    const std::optional<array_t> again = parse(formatted, error);
+    // The formatter adds parentheses, so a text near the nesting limit may come back
+    // beyond it.
+    if (!again && error == parser_nesting_message) return 0;
+    if (!again) fuzz_support::fail("formatted expression does not parse", formatted + "\n" + error);
     const std::optional<any_regular_t> value_again = evaluate(machine, *again);
     if (value.has_value() != value_again.has_value() ||
         (value && !fuzz_support::same_value(*value, *value_again)))
