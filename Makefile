@@ -6,7 +6,7 @@ ASAN_DIR := build/asan
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan clean
+.PHONY: deps test build-asan clean demo
 
 deps:
 	@scripts/ensure-packages
@@ -19,6 +19,24 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 
 test: build-asan
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST.
+# ARGS go to the programs run; given alone they go to the first one only:
+#   make demo ARGS="my.mrn width=640"
+#   make demo DEMOS=layout_demo ARGS=my.vesp
+DEMO_DIR := build/debug
+DEMO_LIST := sheet_demo
+DEMOS ?= $(if $(ARGS),$(firstword $(DEMO_LIST)),$(DEMO_LIST))
+
+$(DEMO_DIR)/build.ninja: | deps
+	cmake -S . -B $(DEMO_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+
+demo: deps $(DEMO_DIR)/build.ninja
+	cmake --build $(DEMO_DIR) -j $(JOBS) --target $(DEMOS)
+	@for program in $(DEMOS); do \
+	  echo "== $$program"; \
+	  $(DEMO_DIR)/bin/$$program $(ARGS) || exit $$?; \
+	done
 
 clean:
 	rm -rf build

@@ -120,26 +120,30 @@ behavior_t::~behavior_t() {
     object_m->mark_destroyed();
 }
 
-behavior_t::verb_token_t behavior_t::insert(const verb_t& verb) {
-    auto position = object_m->verbs_m.insert(object_m->verbs_m.end(), verb_slot_t{verb});
+namespace {
+
+// Appends an element to one of the lists and its entry to the order, or neither.
+template <class List, class... A>
+typename List::iterator append_entry(List& list, std::vector<unsigned char>& order, unsigned char kind,
+                                     A&&... arguments) {
+    auto position = list.emplace(list.end(), std::forward<A>(arguments)...);
     try {
-        object_m->order_m.push_back(order_verb);
+        order.push_back(kind);
     } catch (...) {
-        object_m->verbs_m.erase(position);
+        list.erase(position);
         throw;
     }
     return position;
 }
 
+} // namespace
+
+behavior_t::verb_token_t behavior_t::insert(const verb_t& verb) {
+    return append_entry(object_m->verbs_m, object_m->order_m, order_verb, verb_slot_t{verb});
+}
+
 behavior_t::behavior_token_t behavior_t::insert_behavior(bool one_shot) {
-    auto position = object_m->children_m.emplace(object_m->children_m.end(), one_shot);
-    try {
-        object_m->order_m.push_back(order_behavior);
-    } catch (...) {
-        object_m->children_m.erase(position);
-        throw;
-    }
-    return position;
+    return append_entry(object_m->children_m, object_m->order_m, order_behavior, one_shot);
 }
 
 void behavior_t::disconnect(verb_token_t position) {

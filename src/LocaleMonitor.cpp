@@ -125,7 +125,9 @@ dictionary_t current_locale() {
     static std::once_flag started;
     std::call_once(started, [] {
         locale_monitor_t& monitor = locale_monitor();
-        monitor.timer_m = std::make_unique<system_timer_t>([&monitor] { monitor.poll(); }, 1000);
+        // A slot that throws at the first poll leaves the flag unset; the timer stays one.
+        if (!monitor.timer_m)
+            monitor.timer_m = std::make_unique<system_timer_t>([&monitor] { monitor.poll(); }, 1000);
         monitor.poll();
     });
     return locale_monitor().dictionary_m;

@@ -319,7 +319,7 @@ void expression_parser::continue_postfix(array_t& out) {
 
 // primary_expression = "@" (identifier | keyword) | number | "true" | "false" | string | "empty"
 //                    | "[" [ argument_expression_list ] "]" | "{" [ named_argument_list ] "}"
-//                    | variable_or_function | "(" expression ")"
+//                    | "(" expression ")" | variable_or_function
 bool expression_parser::is_primary_expression(array_t& out) {
     any_regular_t value;
     if (is_token(at_k)) {
@@ -341,12 +341,11 @@ bool expression_parser::is_primary_expression(array_t& out) {
     } else if (is_token(open_brace_k)) {
         if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
         require_token(close_brace_k);
-    } else if (is_variable_or_function(out)) {
     } else if (is_token(open_parenthesis_k)) {
         require_expression(out);
         require_token(close_parenthesis_k);
     } else {
-        return false;
+        return is_variable_or_function(out);
     }
     return true;
 }

@@ -140,32 +140,29 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     self.insert(self.name_index, output);
 }
 
-void sheet_t::add_output(name_t name, const line_position_t& position, const array_t& expression) {
-    implementation_t& self = *object_m;
-    self.require_new_name(name, position);
-    cell_t& cell = self.append(cell_kind_t::output, name);
-    self.set_calculator(cell, position, expression);
-    self.insert(self.output_index, cell);
-    self.insert(self.name_index, cell);
-    self.has_output = true;
+// Outputs, logic cells and invariants: a cell computed from its expression.
+cell_t& sheet_t::implementation_t::add_computed(cell_kind_t kind, name_t name, const line_position_t& position,
+                                                const array_t& expression) {
+    require_new_name(name, position);
+    cell_t& cell = append(kind, name);
+    set_calculator(cell, position, expression);
+    if (kind != cell_kind_t::logic) insert(output_index, cell);
+    insert(name_index, cell);
+    return cell;
 }
 
+void sheet_t::add_output(name_t name, const line_position_t& position, const array_t& expression) {
+    object_m->add_computed(cell_kind_t::output, name, position, expression);
+    object_m->has_output = true;
+}
+
+// Logic cells are computed only when something reads them.
 void sheet_t::add_logic(name_t name, const line_position_t& position, const array_t& expression) {
-    implementation_t& self = *object_m;
-    self.require_new_name(name, position);
-    cell_t& cell = self.append(cell_kind_t::logic, name);
-    self.set_calculator(cell, position, expression);
-    self.insert(self.name_index, cell);
+    object_m->add_computed(cell_kind_t::logic, name, position, expression);
 }
 
 void sheet_t::add_invariant(name_t name, const line_position_t& position, const array_t& expression) {
-    implementation_t& self = *object_m;
-    self.require_new_name(name, position);
-    cell_t& cell = self.append(cell_kind_t::invariant, name);
-    self.set_calculator(cell, position, expression);
-    self.insert(self.output_index, cell);
-    self.insert(self.name_index, cell);
-    self.invariants.push_back(&cell);
+    object_m->invariants.push_back(&object_m->add_computed(cell_kind_t::invariant, name, position, expression));
 }
 
 void sheet_t::add_constant(name_t name, const line_position_t& position, const array_t& initializer) {

@@ -130,6 +130,7 @@ struct sheet_t::implementation_t {
     cell_t& append(cell_kind_t kind, name_t name);
     void require_new_name(name_t name, const line_position_t& position) const;
     void set_calculator(cell_t& cell, const line_position_t& position, const array_t& expression);
+    cell_t& add_computed(cell_kind_t kind, name_t name, const line_position_t& position, const array_t& expression);
     const std::vector<cell_t*>& outputs_in_order();
 
     // Evaluation (sheet_update.cpp).

@@ -161,6 +161,45 @@ TEST_F(Ui, SkinSetsMapControlTypesToSkinNames) {
     EXPECT_FALSE(SkinManager::IsRunningV7OrBeyond());
 }
 
+struct KnobSkin : qelui::skins::core::SkinInterface<Knob> {
+    std::string GetSkinName() const override { return "KnobSkin"; }
+};
+
+TEST_F(Ui, SkinSetFindsTheLiveSkinByItsName) {
+    auto set = SkinManager::RetrieveSet("V4");
+    set->AddSkinsToSet({{qelui::skins::core::ControlTypeName<Knob>(), "KnobSkin"}});
+    EXPECT_EQ(set->GetSkinInstance<Knob>(), nullptr);  // registered, but no such skin lives
+    {
+        KnobSkin skin;
+        EXPECT_EQ(set->GetSkinInstance<Knob>(), &skin);
+        EXPECT_EQ(set->GetSkinInstance<Dial>(), nullptr);
+    }
+    EXPECT_EQ(set->GetSkinInstance<Knob>(), nullptr);
+
+    boost::intrusive_ptr<UI_Container> parent(new UI_Container);
+    UI_NodeP child = named("c");
+    parent->ChildPushBack(child);
+    EXPECT_EQ(child->UI_GetCurrentSkinSet(), SkinManager::GetDefaultSet());
+    parent->UI_SetSkinSet(SkinManager::RetrieveSet("V4_TABCONTAINER"));
+    EXPECT_EQ(child->UI_GetCurrentSkinSet()->GetName(), "V4_TABCONTAINER");  // the nearest up the tree
+}
+
+TEST_F(Ui, DefaultMeasureAndPlace) {
+    UI_NodeP node(new UI_Node);
+    node->UI_SetLocalRectF({0, 0, 30, 20});
+    LayoutExtents extents;
+    node->DoMeasure(extents);
+    EXPECT_EQ(extents.horizontal.length, 30);
+    EXPECT_EQ(extents.vertical.length, 20);
+    LayoutPlaceData place;
+    place.horizontal.position = 5;
+    place.horizontal.length = 40;
+    place.vertical.position = 7;
+    place.vertical.length = 21;
+    node->DoPlace(place);
+    EXPECT_EQ(node->UI_GetLocalRectF(), (RectT<float>{5, 7, 40, 21}));
+}
+
 TEST_F(Ui, SizeChangeIsReportedOnce) {
     struct Sized : UI_Node {
         int changes = 0;

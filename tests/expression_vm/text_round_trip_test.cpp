@@ -16,6 +16,7 @@
 
 namespace {
 
+using test::trl_cel;
 using brantel::any_regular_t;
 using brantel::array_t;
 using brantel::dictionary_t;
@@ -29,14 +30,6 @@ array_t parse(const std::string& text) {
     parser.require_expression(tokens);
     if (!parser.is_token(name_t("eof"))) ADD_FAILURE() << "text left after the expression: " << text;
     return tokens;
-}
-
-std::string trl_cel(const any_regular_t& value) {
-    std::ostringstream os;
-    os << brantel::begin_trl_cel;
-    brantel::serialize(os, value);
-    os << brantel::end_trl_cel;
-    return os.str();
 }
 
 TEST(TextRoundTrip, ExpressionsEvaluate) {

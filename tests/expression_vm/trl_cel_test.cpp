@@ -13,6 +13,7 @@
 
 namespace {
 
+using test::trl_cel;
 using brantel::any_regular_t;
 using brantel::array_t;
 using brantel::dictionary_t;
@@ -23,14 +24,6 @@ any_regular_t value_of(std::string_view program) {
     brantel::virtual_machine_t machine;
     machine.evaluate(test::assemble(program));
     return machine.back();
-}
-
-std::string trl_cel(const any_regular_t& value) {
-    std::ostringstream os;
-    os << brantel::begin_trl_cel;
-    brantel::serialize(os, value);
-    os << brantel::end_trl_cel;
-    return os.str();
 }
 
 TEST(TrlCel, Layout) {

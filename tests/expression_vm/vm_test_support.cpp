@@ -1,7 +1,10 @@
 #include "vm_test_support.hpp"
 
+#include <brantel/serialization.hpp>
+#include <brantel/trl_cel.hpp>
 #include <brantel/typeinfo.hpp>
 
+#include <sstream>
 #include <stdexcept>
 
 namespace test {
@@ -32,6 +35,14 @@ std::string outcome(brantel::virtual_machine_t& machine, std::string_view progra
 std::string outcome(std::string_view program) {
     brantel::virtual_machine_t machine;
     return outcome(machine, program);
+}
+
+std::string trl_cel(const brantel::any_regular_t& value) {
+    std::ostringstream os;
+    os << brantel::begin_trl_cel;
+    brantel::serialize(os, value);
+    os << brantel::end_trl_cel;
+    return os.str();
 }
 
 } // namespace test

@@ -27,13 +27,7 @@ TEST_P(declaration_error_table, fails_with_its_message_at_its_line) {
     logic("l", "2", 2);
     output("o", "$a", 3);
     const declaration_error_case& c = GetParam();
-    try {
-        c.declare(*this);
-        FAIL() << "no error";
-    } catch (const stream_error_t& error) {
-        EXPECT_STREQ(error.what(), c.message);
-        EXPECT_EQ(line_of(error), c.line);
-    }
+    EXPECT_EQ(stream_failure([&] { c.declare(*this); }), (failure{c.message, c.line}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +121,11 @@ TEST_F(declaration_errors, a_failed_declaration_leaves_no_trace) {
 }
 
 TEST_F(declaration_errors, input_and_interface_cells_need_a_mask_position) {
-    for (int i = 0; i != 1023; ++i) logic(("l" + std::to_string(i)).c_str(), "1");
+    logic_cells(1023);
+    // Failed declarations take no position.
+    EXPECT_THROW(interface("l0", "1"), stream_error_t);
+    EXPECT_THROW(interface("bad", "$nothing"), stream_error_t);
+    EXPECT_THROW(input("bad", "$nothing"), stream_error_t);
     input("last", "7"); // position 1023
     try {
         input("beyond");
@@ -147,7 +145,7 @@ TEST_F(declaration_errors, input_and_interface_cells_need_a_mask_position) {
 }
 
 TEST_F(declaration_errors, an_interface_cell_may_take_the_last_mask_position) {
-    for (int i = 0; i != 1023; ++i) logic(("l" + std::to_string(i)).c_str(), "1");
+    logic_cells(1023);
     interface("i", "4"); // input half 1023, output half 1024
     output("o", "$i");
     sheet.update();

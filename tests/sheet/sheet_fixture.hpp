@@ -61,8 +61,28 @@ inline line_position_t at(int line) { return line_position_t("sheet", line - 1);
 
 inline any_regular_t num(double x) { return any_regular_t(x); }
 
-inline int line_of(const stream_error_t& error, std::size_t i = 0) {
-    return error.line_position_set().at(i).line_number_m;
+// The message of the stream error that f raises, and the line of its outermost
+// position: the declaration or clause in which the failure surfaced.
+struct failure {
+    std::string message;
+    int line = 0;
+    bool operator==(const failure&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const failure& f) {
+        return os << '"' << f.message << "\" at line " << f.line;
+    }
+};
+
+template <typename F>
+failure stream_failure(F&& f) {
+    try {
+        f();
+    } catch (const stream_error_t& error) {
+        const auto& positions = error.line_position_set();
+        return {error.what(), positions.empty() ? 0 : positions.back().line_number_m};
+    } catch (const std::exception& error) {
+        return {std::string("not a stream error: ") + error.what(), 0};
+    }
+    return {"no error", 0};
 }
 
 // The names a control touches, when it touches none.
@@ -115,6 +135,13 @@ public:
         sheet.touch(list.begin(), list.end());
     }
     double value(const char* name) { return sheet.get(name_t(name)).cast<double>(); }
+    failure update_failure() {
+        return stream_failure([this] { sheet.update(); });
+    }
+    // n logic cells l0, l1, ... that nothing reads.
+    void logic_cells(int n) {
+        for (int i = 0; i != n; ++i) logic(("l" + std::to_string(i)).c_str(), "1");
+    }
 
     sheet_t sheet;
 };

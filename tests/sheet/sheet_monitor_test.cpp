@@ -236,6 +236,27 @@ TEST_F(contributing_values, compare_with_the_mark) {
 
 using contributing_query = sheet_fixture;
 
+TEST_F(contributing_query, a_monitor_sees_the_relate_clauses_of_its_own_update) {
+    // The clause joining w and h is active only in mode.
+    sheet_t& s = sheet;
+    interface("mode", "false");
+    interface("w", "10");
+    interface("h", "10");
+    interface("depth", "1");
+    relate({{{"w"}, "$h", 1}, {{"h"}, "$w", 2}}, "$mode");
+    output("volume", "$w $h .multiply $depth .multiply");
+    s.update();
+
+    dictionary_t seen;
+    dictionary_t mark = dict({{"h", 10}});
+    mark[name_t("mode")] = any_regular_t(true);
+    s.monitor_contributing(name_t("volume"), mark, [&](const dictionary_t& d) { seen = d; });
+    s.set(name_t("mode"), any_regular_t(true));
+    s.update();
+    // depth is new against the mark, so h, unchanged but now tied, comes along.
+    EXPECT_EQ(seen, dict({{"h", 10}, {"depth", 1}}));
+}
+
 TEST_F(contributing_query, a_sheet_without_outputs_counts_its_interface_cells) {
     interface("a", "1");
     interface("b", "2");

@@ -95,13 +95,7 @@ TEST_F(relate_solving, a_term_with_several_names_needs_an_array_long_enough) {
     interface("size", "1");
     relate({{{"w", "h"}, "$size 1 .array", 7}, {{"size"}, "$w", 8}});
     set("size", 3);
-    try {
-        sheet.update();
-        FAIL() << "no error";
-    } catch (const stream_error_t& error) {
-        EXPECT_STREQ(error.what(), "index: array index out of range");
-        EXPECT_EQ(line_of(error), 7);
-    }
+    EXPECT_EQ(update_failure(), (failure{"index: array index out of range", 7}));
 }
 
 TEST_F(relate_solving, a_term_with_several_names_and_no_array_is_a_bad_cast) {
@@ -134,6 +128,16 @@ TEST_F(relate_solving, a_false_when_condition_takes_its_clause_out) {
     EXPECT_EQ(values.size(), 2u);
 }
 
+TEST_F(relate_solving, what_a_when_condition_reads_counts_for_every_computed_cell) {
+    interface("mode", "true");
+    interface("a", "1");
+    interface("b", "2");
+    relate({{{"a"}, "$b", 1}, {{"b"}, "$a", 2}}, "$mode");
+    output("o", "1");
+    sheet.update();
+    EXPECT_EQ(sheet.contributing(), (dictionary_t{{name_t("mode"), any_regular_t(true)}}));
+}
+
 TEST_F(relate_solving, a_when_condition_must_be_a_bool) {
     input("flag", "1");
     interface("a", "1");
@@ -147,13 +151,7 @@ TEST_F(relate_solving, a_when_condition_may_not_read_a_cell_of_an_unresolved_cla
     interface("b", "1");
     relate({{{"a"}, "$b", 1}, {{"b"}, "$a", 2}});
     relate({{{"a"}, "$b", 3}, {{"b"}, "$a", 4}}, "$a 0 .greater", 5);
-    try {
-        sheet.update();
-        FAIL() << "no error";
-    } catch (const stream_error_t& error) {
-        EXPECT_STREQ(error.what(), "cell a is attached to an unresolved relate clause.");
-        EXPECT_EQ(line_of(error, error.line_position_set().size() - 1), 5);
-    }
+    EXPECT_EQ(update_failure(), (failure{"cell a is attached to an unresolved relate clause.", 5}));
 }
 
 TEST_F(relate_solving, a_clause_naming_a_cell_twice_attaches_once) {
@@ -221,6 +219,16 @@ TEST_F(cell_reads, an_output_expression_reads_a_relate_result_once) {
     EXPECT_EQ(value("x"), 40);
 }
 
+TEST_F(cell_reads, an_output_expression_reads_the_relate_result_once_then_what_was_set) {
+    interface("x", "1", "$x 1000 .multiply $x .add");
+    interface("y", "1");
+    relate({{{"x"}, "$y", 1}, {{"y"}, "$x", 2}});
+    set("x", 2);
+    set("y", 5);
+    sheet.update();
+    EXPECT_EQ(value("x"), 5002);
+}
+
 TEST_F(cell_reads, each_cell_is_computed_once_per_update) {
     int calls = 0;
     sheet.machine_m.set_array_function_lookup([&](name_t, const array_t& args) {
@@ -261,24 +269,13 @@ TEST_F(cell_reads, set_takes_effect_at_the_next_update) {
 TEST_F(cell_reads, errors_name_the_cell_that_failed) {
     input("a", "1");
     output("o", "$missing", 4);
-    try {
-        sheet.update();
-        FAIL() << "no error";
-    } catch (const stream_error_t& error) {
-        EXPECT_STREQ(error.what(), "variable missing not found.");
-        EXPECT_EQ(line_of(error, error.line_position_set().size() - 1), 4);
-    }
+    EXPECT_EQ(update_failure(), (failure{"variable missing not found.", 4}));
 }
 
 TEST_F(cell_reads, a_cycle_is_reported) {
-    output("o", "$l 1 .add");
-    logic("l", "$o");
-    try {
-        sheet.update();
-        FAIL() << "no error";
-    } catch (const stream_error_t& error) {
-        EXPECT_STREQ(error.what(), "cycle detected, consider using a relate { } clause.");
-    }
+    output("o", "$l 1 .add", 3);
+    logic("l", "$o", 4);
+    EXPECT_EQ(update_failure(), (failure{"cycle detected, consider using a relate { } clause.", 3}));
 }
 
 TEST_F(cell_reads, a_cycle_in_a_large_sheet_is_found_without_deep_recursion) {
@@ -286,7 +283,7 @@ TEST_F(cell_reads, a_cycle_in_a_large_sheet_is_found_without_deep_recursion) {
     logic("p", "$q");
     logic("q", "$p");
     output("o", "$p");
-    EXPECT_THROW(sheet.update(), stream_error_t);
+    EXPECT_EQ(update_failure().message, "cycle detected, consider using a relate { } clause.");
 }
 
 TEST_F(cell_reads, a_failed_update_leaves_nothing_for_the_next) {

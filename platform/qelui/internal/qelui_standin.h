@@ -1,11 +1,18 @@
 #pragma once
 // Internals of the toolkit stand-in for the testing interface.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <qelui/ui/UI_Node.h>
 
+#include "qelcore_standin.h"
+
 namespace qelui::standin {
+
+using qelcore::standin::Diagnose;
+using qelcore::standin::RunInitializers;
+using qelcore::standin::TerminateInitializers;
 
 struct FocusRecord {
     ui::UI_NodeWeakP node;
@@ -16,6 +23,23 @@ std::vector<FocusRecord> TakeFocusLog();
 
 // Every live node, in order of construction.
 std::vector<ui::UI_Node*> LiveNodes();
+
+// Modal scripts, taken by OS_Dialog::RunModal one per run, first queued first.
+struct ModalStep {
+    std::string description;
+    std::function<void(ui::UI_Node& dialog)> run;
+};
+void QueueModalScript(std::vector<ModalStep> script);
+std::size_t PendingModalScripts();
+
+// The font model's test settings: advances per UTF-16 unit at size 12, width factors per style.
+void SetCharacterAdvance(wchar_t unit, double advanceAtSize12);
+void SetStyleWidthFactor(const std::string& style, double factor);
+
+void SetCurrentModKeys(unsigned modifiers);
+void ResetFontModel();
+void ResetModal();  // drops queued scripts
+void ResetControls();
 
 void SetSkinVersion(int version);
 void ResetTheme();  // plain theme, no functions, no skin set

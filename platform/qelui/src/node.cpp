@@ -2,6 +2,10 @@
 #include <utility>
 #include <qelui/ui/UI_Node.h>
 
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/skins/Skins.h>
+#include <qelui/ui/Theme.h>
+
 #include <algorithm>
 #include <list>
 
@@ -140,7 +144,14 @@ bool UI_Node::UI_GainKeyboardFocus(int reason) {
 bool UI_Node::UI_HasKeyboardFocus() const {
     const UI_Node* root = this;
     while (root->parent_) root = root->parent_;
-    return root->focus_ && root->focus_->get() == this;
+    return root->UI_GetFocusedNodeInTree() == this;
+}
+
+UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
+    const UI_Node* root = this;
+    while (root->parent_) root = root->parent_;
+    UI_Node* focused = root->focus_ ? root->focus_->get() : nullptr;
+    return focused && focused->UI_GetRootNode() == root ? focused : nullptr;  // it may have moved away
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {
@@ -168,17 +179,33 @@ const glyphon::SupplierInterface* UI_Node::UI_GetDrawSupplier() const {
     return nullptr;
 }
 
-void UI_Node::DoMeasure(LayoutExtents& extents) {
-    extents.horizontal.length = static_cast<int>(rect_.width);
+void UI_Node::SetThemeName(const std::string& name, bool notify) {
+    themeName_ = name;
+    if (notify) UI_Invalidate();
 }
 
-void UI_Node::DoMeasureVertical(LayoutExtents& extents) {
+Theme& UI_Node::UI_GetCurrentTheme() const { return Theme::Get(); }
+
+void UI_Node::UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set) { skinSet_ = set; }
+
+boost::intrusive_ptr<skins::core::SkinSet> UI_Node::UI_GetCurrentSkinSet() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (node->skinSet_) return node->skinSet_;
+    return skins::core::SkinManager::GetDefaultSet();
+}
+
+void UI_Node::DoMeasure(LayoutExtents& extents) {
+    extents.horizontal.length = static_cast<int>(rect_.width);
     extents.vertical.length = static_cast<int>(rect_.height);
 }
 
-void UI_Node::DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical) {
-    UI_SetLocalRectF({static_cast<float>(horizontal.position), static_cast<float>(vertical.position),
-                      static_cast<float>(horizontal.length), static_cast<float>(vertical.length)});
+void UI_Node::DoMeasureVertical(LayoutExtents& extents, const LayoutPlaceData&) {
+    extents.vertical.length = static_cast<int>(rect_.height);
+}
+
+void UI_Node::DoPlace(const LayoutPlaceData& place) {
+    UI_SetLocalRectF({static_cast<float>(place.horizontal.position), static_cast<float>(place.vertical.position),
+                      static_cast<float>(place.horizontal.length), static_cast<float>(place.vertical.length)});
 }
 
 bool UI_Node::UI_HitTest(const PointT<float>& local) const {
@@ -256,8 +283,24 @@ UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, 
 
 void UI_Container::UI_Draw(glyphon::Glyphon* surface) const {
     UI_Node::UI_Draw(surface);
-    for (const auto& child : children_)
-        if (child->UI_IsShown()) child->UI_Draw(surface);
+    if (!surface) return;
+    for (const auto& child : children_) {
+        if (!child->UI_IsShown()) continue;
+        const auto r = child->UI_GetLocalRectF();
+        const auto& m = child->UI_GetMatrix();
+        surface->Save();
+        surface->Translate(r.left + m.m0, r.top + m.m1);
+        surface->Scale(m.m2, m.m3);
+        child->UI_Draw(surface);
+        surface->Restore();
+    }
+}
+
+void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) {
+    if (!surface) return;
+    UI_Node* root = UI_GetRootNode();
+    if (fill) surface->FillRect(root->UI_GetLocalRectF(), background);
+    if (root->UI_IsShown()) root->UI_Draw(surface);
 }
 
 }  // namespace ui
@@ -271,6 +314,10 @@ std::vector<ui::UI_Node*> LiveNodes() { return {state().live.begin(), state().li
 namespace qelui::standin {
 void Reset() {
     ResetTheme();
+    ResetFontModel();
+    ResetModal();
+    ResetControls();
+    SetCurrentModKeys(0);
     state().focusLog.clear();
 }
 }  // namespace qelui::standin

@@ -73,6 +73,25 @@ glyphon::ColorRGBA GetColor(int id) { return Theme::Get().GetColor(id); }
 
 namespace skins::core {
 
+namespace {
+std::vector<SkinBase*>& liveSkins() {
+    static auto* skins = new std::vector<SkinBase*>;  // outlives every skin, whatever the unload order
+    return *skins;
+}
+}  // namespace
+
+SkinBase::SkinBase() { liveSkins().push_back(this); }
+SkinBase::SkinBase(const SkinBase&) : SkinBase() {}
+SkinBase::~SkinBase() { std::erase(liveSkins(), this); }
+
+SkinBase* SkinSet::GetSkinInstance(const qelcore::utility::ImmutableString& controlTypeName, unsigned) const {
+    const auto name = GetSkin(controlTypeName);
+    if (!name) return nullptr;
+    for (SkinBase* skin : liveSkins())
+        if (skin->GetSkinName() == *name) return skin;
+    return nullptr;
+}
+
 void SkinSet::AddSkinsToSet(const SkinNameMap& skins) {
     for (const auto& [type, name] : skins) skins_[type] = name;
 }

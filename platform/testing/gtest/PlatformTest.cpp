@@ -21,6 +21,7 @@ void PlatformTest::SetUp() {
     Folders::SetGlobalPrefDir(tempDir_ / "prefs");
     Folders::SetUserDocumentsDir(tempDir_ / "documents");
     nodesAtStart_ = LiveNodes().size();
+    nodeManager_ = std::make_unique<HeadlessNodeManager>();
 }
 
 void PlatformTest::TearDown() {
@@ -29,6 +30,9 @@ void PlatformTest::TearDown() {
             ADD_FAILURE() << "unread assertion in " << a.function << ": " << a.expression << " (" << a.message << ")";
     if (checkTopLevelFailures_)
         for (const auto& f : TakeTopLevelFailures()) ADD_FAILURE() << "swallowed top-level failure: " << f;
+    if (checkScripts_ && Modal::PendingScripts() != 0)
+        ADD_FAILURE() << Modal::PendingScripts() << " modal script(s) left unused";
+    nodeManager_.reset();
     if (checkNodes_ && LiveNodes().size() > nodesAtStart_)
         ADD_FAILURE() << (LiveNodes().size() - nodesAtStart_) << " node(s) left alive by the test";
     Reset();

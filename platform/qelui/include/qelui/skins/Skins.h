@@ -20,9 +20,13 @@ class UI_Node;
 
 namespace qelui::skins::core {
 
+// Every live skin is known to the toolkit, which finds it by its name.
 class SkinBase {
 public:
-    virtual ~SkinBase() = default;
+    SkinBase();
+    SkinBase(const SkinBase&);
+    SkinBase& operator=(const SkinBase&) { return *this; }
+    virtual ~SkinBase();
     // The first operation of every skin: its name.
     virtual std::string GetSkinName() const = 0;
 };
@@ -50,6 +54,13 @@ public:
     std::optional<std::string> GetSkin(const qelcore::utility::ImmutableString& controlTypeName) const;
     template <class C>
     std::optional<std::string> GetSkin() const { return GetSkin(ControlTypeName<C>()); }
+    // The live skin registered for the control type name, or null. The options select
+    // variants of a skin; the headless toolkit has none.
+    SkinBase* GetSkinInstance(const qelcore::utility::ImmutableString& controlTypeName, unsigned options = 0) const;
+    template <class C>
+    SkinInterface<C>* GetSkinInstance(unsigned options = 0) const {
+        return dynamic_cast<SkinInterface<C>*>(GetSkinInstance(ControlTypeName<C>(), options));
+    }
     std::size_t Size() const { return skins_.size(); }
 
 private:

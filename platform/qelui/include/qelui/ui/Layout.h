@@ -24,11 +24,16 @@ struct LayoutExtents {
 };
 
 // One direction of a node's placement.
-struct LayoutPlaceData {
+struct PlaceSlice {
     int length = 0;
     int position = 0;
     std::pair<int, int> outset{0, 0};
     GuideList guides;
+};
+
+struct LayoutPlaceData {
+    PlaceSlice horizontal;
+    PlaceSlice vertical;
 };
 
 }  // namespace qelui::ui

@@ -11,12 +11,17 @@
 #include <qelcore/geom/Geometry.h>
 #include <qelcore/utility/RefCounted.h>
 #include <qelcore/utility/SharedFunctions.h>
+#include <qelui/glyphon/Color.h>
 #include <qelui/ui/Layout.h>
 
 namespace qelui::glyphon {
 class Glyphon;
 class SupplierInterface;
 }  // namespace qelui::glyphon
+
+namespace qelui::skins::core {
+class SkinSet;
+}
 
 namespace qelui::ui {
 
@@ -26,6 +31,7 @@ using qelcore::geom::ScaleMatrixT;
 
 class UI_Container;
 class KeyboardEvent;
+class Theme;
 class MouseEvent;
 
 class UI_Node : public qelcore::utility::RefCountedObjectWithWeakPtr {
@@ -79,6 +85,8 @@ public:
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
+    // The focused node of this node's tree, or null.
+    UI_Node* UI_GetFocusedNodeInTree() const;
 
     // Invalidation records: counted.
     void UI_Invalidate();
@@ -95,12 +103,22 @@ public:
     // Drawing: the supplier is the nearest one set up the tree.
     virtual void UI_Draw(glyphon::Glyphon* surface) const;
     void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
+    // Fills the root's rectangle with the colour (when fill is set), then draws the tree.
+    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
     const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
+
+    // The theme and skin set a node draws with: the nearest ones set up the tree, else the
+    // current theme and the default skin set.
+    void SetThemeName(const std::string& name, bool notify = false);
+    const std::string& GetThemeName() const { return themeName_; }
+    Theme& UI_GetCurrentTheme() const;
+    void UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set);
+    boost::intrusive_ptr<skins::core::SkinSet> UI_GetCurrentSkinSet() const;
 
     // Layout: by default a node measures its current size and is framed from the place data.
     virtual void DoMeasure(LayoutExtents& extents);
-    virtual void DoMeasureVertical(LayoutExtents& extents);
-    virtual void DoPlace(const LayoutPlaceData& horizontal, const LayoutPlaceData& vertical);
+    virtual void DoMeasureVertical(LayoutExtents& extents, const LayoutPlaceData& horizontalPlace);
+    virtual void DoPlace(const LayoutPlaceData& place);
 
     // Events, offered by the router; true consumes.
     virtual bool UI_HitTest(const PointT<float>& local) const;
@@ -126,6 +144,8 @@ private:
     int toolTipWidth_ = -1;
     int invalidations_ = 0;
     const glyphon::SupplierInterface* supplier_ = nullptr;
+    std::string themeName_;
+    boost::intrusive_ptr<skins::core::SkinSet> skinSet_;
     std::vector<DisabledStateChangedFunction> disabledNotifications_;
 };
 

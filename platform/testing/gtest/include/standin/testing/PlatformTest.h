@@ -1,12 +1,15 @@
 #pragma once
-// The GoogleTest fixture of the headless platform: a fresh platform per test, and a
-// failure for what a test leaves behind (unread assertions, swallowed top-level failures,
-// nodes still alive), unless the test opts out.
+// The GoogleTest fixture of the headless platform: a fresh platform with a headless node
+// manager per test, and a failure for what a test leaves behind (unread assertions,
+// swallowed top-level failures, unused modal scripts, nodes still alive), unless the test
+// opts out.
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include <standin/testing/Testing.h>
+#include <standin/testing/Toolkit.h>
 
 namespace standin::testing {
 
@@ -18,6 +21,9 @@ protected:
     void AllowUnreadAssertions() { checkAssertions_ = false; }
     void AllowTopLevelFailures() { checkTopLevelFailures_ = false; }
     void AllowLeakedNodes() { checkNodes_ = false; }
+    void AllowUnusedScripts() { checkScripts_ = false; }
+    // For code that installs its own node manager.
+    void UninstallNodeManager() { nodeManager_.reset(); }
 
     // A fresh folder for this test; the preference and documents folders point into it.
     const std::filesystem::path& TempDir() const { return tempDir_; }
@@ -26,6 +32,8 @@ private:
     bool checkAssertions_ = true;
     bool checkTopLevelFailures_ = true;
     bool checkNodes_ = true;
+    bool checkScripts_ = true;
+    std::unique_ptr<HeadlessNodeManager> nodeManager_;
     std::size_t nodesAtStart_ = 0;
     std::filesystem::path tempDir_;
 };

@@ -1,0 +1,108 @@
+#pragma once
+// Standard controls: they store what their setters get and send the change messages a
+// user's action would send.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <qelui/controls/UI_ControlView.h>
+
+namespace qelui::controls {
+
+enum ButtonValue : std::int32_t { kButtonOff = 0, kButtonOn = 1, kButtonMixed = 2 };
+enum PinSelectorValueType : std::int32_t { kPinNone = 0, kPinLeft = 1, kPinRight = 2, kPinTop = 4, kPinBottom = 8 };
+
+class UI_Button : public UI_ControlView {
+public:
+    void SetValue(ButtonValue value) { value_ = value; }
+    ButtonValue GetValue() const { return value_; }
+    // With notify-on-down the change goes out at the press, else at a release inside.
+    void SetNotifyOnDown(bool onDown) { notifyOnDown_ = onDown; }
+    bool GetNotifyOnDown() const { return notifyOnDown_; }
+    // Sends a UI_ButtonChangedMessage to every change handler.
+    virtual void SendButtonChangedMessage(unsigned modifiers);
+    void SimulateClick(unsigned modifiers = 0) override;
+    void SetPictureSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
+    const ui::MessageHandler& GetPictureSupplyFunction() const { return supply_; }
+
+private:
+    ButtonValue value_ = kButtonOff;
+    bool notifyOnDown_ = false;
+    ui::MessageHandler supply_;
+};
+
+class UI_TextButton : public UI_Button {
+public:
+    UI_TextButton() = default;
+    explicit UI_TextButton(const std::wstring& text) : text_(text) {}
+    void SetText(const std::wstring& text) { text_ = text; }
+    const std::wstring& GetText() const { return text_; }
+    PointT<float> UI_GetRecommendedSize() const override;
+
+private:
+    std::wstring text_;
+};
+
+class UI_PictureButton : public UI_Button {};
+class UI_HotTextButton : public UI_TextButton {};
+
+class UI_Popup : public UI_ControlView {
+public:
+    // Appends an entry; the first entry added is selected.
+    void AddItem(const std::wstring& text);
+    std::size_t GetItemCount() const { return items_.size(); }
+    const std::wstring& GetItem(std::size_t index) const { return items_.at(index); }
+    void SetValue(int index) { selected_ = index; }
+    int GetValue() const { return selected_; }
+    // The text of the selected entry, or empty.
+    std::wstring GetValueString() const;
+    void DeleteAllItems();
+    PointT<float> UI_GetRecommendedSize() const override;
+
+private:
+    std::vector<std::wstring> items_;
+    int selected_ = -1;
+};
+
+class UI_SearchBox : public UI_ControlView {
+public:
+    void SetValue(const std::wstring& text) { text_ = text; }
+    const std::wstring& GetValue() const { return text_; }
+
+private:
+    std::wstring text_;
+};
+
+class UI_MultiColumnTree : public UI_ControlView {
+public:
+    void Init(unsigned flags = 0);
+    bool IsInitialized() const { return initialized_; }
+    unsigned GetInitFlags() const { return flags_; }
+
+private:
+    bool initialized_ = false;
+    unsigned flags_ = 0;
+};
+
+// Radio groups find the next button through an installed traversal (a composite node's
+// first real child); an empty function removes it.
+class UI_RadioGroup : public UI_ControlView {
+public:
+    using GetNextIfCompositeFn = std::function<ui::UI_Node*(ui::UI_Node*)>;
+    static void SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function);
+    static const GetNextIfCompositeFn& GetGetNextIfCompositeFn();
+};
+
+// A bar of buttons that enables and disables them together.
+class UI_ButtonBar : public UI_ControlView {
+public:
+    void AddButton(UI_Button* button);
+    void UI_SetEnabled(bool enabled) override;
+    std::size_t GetButtonCount() const { return buttons_.size(); }
+
+private:
+    std::vector<boost::intrusive_ptr<UI_Button>> buttons_;
+};
+
+}  // namespace qelui::controls

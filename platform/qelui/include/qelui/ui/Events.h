@@ -1,0 +1,81 @@
+#pragma once
+// Input events. Modifier flags: 0x01 control, 0x02 shift, 0x04 command, 0x08 a further
+// flag, 0x10 option. Key codes are virtual-key values as signed 16 bits: 13 Return,
+// −13 keypad Enter, 27 Escape, 9 Tab.
+#include <qelcore/geom/Geometry.h>
+
+namespace qelui::ui {
+
+enum ModKey : unsigned { kModControl = 0x01, kModShift = 0x02, kModCommand = 0x04, kModExtra = 0x08, kModOption = 0x10 };
+
+enum KeyCode : short { kKeyTab = 9, kKeyReturn = 13, kKeyEnter = -13, kKeyEscape = 27 };
+// Shortcuts that CompareShortcut knows.
+enum Shortcut { kShortcutTab = 3, kShortcutReturn = 4, kShortcutEnter = 5, kShortcutEscape = 6 };
+
+class OS_Event {
+public:
+    virtual ~OS_Event() = default;
+};
+
+class KeyboardEvent : public OS_Event {
+public:
+    enum Action { kKeyDown = 1, kKeyUp = 2, kKeyChar = 3 };
+    KeyboardEvent(Action action, short osCode, wchar_t character = 0, unsigned modifiers = 0, bool repeat = false)
+        : action_(action), code_(osCode), character_(character), modifiers_(modifiers), repeat_(repeat) {}
+
+    bool IsActionKeyDown() const { return action_ == kKeyDown; }
+    bool IsActionKeyUp() const { return action_ == kKeyUp; }
+    bool IsActionKeyChar() const { return action_ == kKeyChar; }
+    Action GetAction() const { return action_; }
+    wchar_t GetCharacter() const { return character_; }
+    bool IsRepeat() const { return repeat_; }
+    short GetOSCode() const { return code_; }
+    unsigned GetModKey() const { return modifiers_; }
+    bool CompareShortcut(int shortcut) const;
+
+private:
+    Action action_;
+    short code_;
+    wchar_t character_;
+    unsigned modifiers_;
+    bool repeat_;
+};
+
+class PointerEvent : public OS_Event {
+public:
+    enum Action { kPress = 1, kRelease = 2, kMove = 3, kWheel = 4, kLeave = 5 };
+    PointerEvent(Action action, const qelcore::geom::PointT<float>& position, unsigned modifiers = 0)
+        : action_(action), position_(position), modifiers_(modifiers) {}
+    bool IsAction(int action) const { return action_ == action; }
+    Action GetAction() const { return action_; }
+    const qelcore::geom::PointT<float>& GetPosition() const { return position_; }
+    unsigned GetModKey() const { return modifiers_; }
+
+private:
+    Action action_;
+    qelcore::geom::PointT<float> position_;
+    unsigned modifiers_;
+};
+
+class MouseEvent : public PointerEvent {
+public:
+    enum Button { kPrimary = 1, kMiddle = 2, kSecondary = 4 };
+    MouseEvent(Action action, const qelcore::geom::PointT<float>& position, int button = kPrimary, int clickCount = 1,
+               unsigned modifiers = 0, float wheelDelta = 0)
+        : PointerEvent(action, position, modifiers), button_(button), clicks_(clickCount), wheel_(wheelDelta) {}
+    bool IsButton(int button) const { return button_ == button; }
+    int GetClickCount() const { return clicks_; }
+    float GetWheelDelta() const { return wheel_; }
+
+private:
+    int button_;
+    int clicks_;
+    float wheel_;
+};
+
+}  // namespace qelui::ui
+
+namespace qelui::utility {
+// The modifier flags currently held (set by injected events).
+unsigned GetCurrentModKeys();
+}  // namespace qelui::utility

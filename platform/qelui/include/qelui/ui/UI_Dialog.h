@@ -1,0 +1,137 @@
+#pragma once
+// Windows and dialogs. A dialog owns a view container (made by the given maker) that holds
+// its controls. OS_Dialog::RunModal runs the test's next modal script (see the testing
+// interface) and returns once the dialog has closed and UI_PostClose has run.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <qelcore/utility/Flags.h>
+#include <qelui/ui/UI_Node.h>
+#include <win32/api.h>
+
+namespace qelui::ui {
+
+class UI_Dialog;
+
+class OS_ScaledView : public UI_Container {
+public:
+    explicit OS_ScaledView(const glyphon::SupplierInterface* supplier = nullptr) { UI_SetDrawSupplier(supplier); }
+    ScaleMatrixT<float> UI_GetScaleMatrix() const { return {}; }
+    ScaleMatrixT<float> UI_GetInverseScaleMatrix() const { return {}; }  // identity
+};
+
+class UI_DialogViewContainer : public OS_ScaledView {
+public:
+    enum Response { kResponseNone = -1, kResponseCancel = 0, kResponseOk = 1 };
+    using PostCloseCallback = std::shared_ptr<std::function<bool(Response)>>;
+
+    explicit UI_DialogViewContainer(const glyphon::SupplierInterface* supplier = nullptr) : OS_ScaledView(supplier) {}
+    void SetPostCloseCallback(const PostCloseCallback& callback) { postClose_ = callback; }
+    // Calls the post-close callback with a copy of the response; false without one.
+    bool HandleUIPostCloseCallback(Response response);
+    void SetCancelButton(UI_Node* button) { cancelButton_ = button; }
+    UI_Node* GetCancelButton() const { return cancelButton_.get(); }
+
+private:
+    PostCloseCallback postClose_;
+    UI_NodeWeakP cancelButton_;
+};
+
+class OS_Window : public UI_Container {
+public:
+    explicit OS_Window(const glyphon::SupplierInterface* supplier = nullptr, const std::wstring& title = L"");
+    ~OS_Window() override;
+
+    void UI_Initialize() {}
+    HWND GetPlatformWindow() const { return window_; }
+    void UI_SetTitle(const std::wstring& title) { title_ = title; }
+    const std::wstring& UI_GetTitle() const { return title_; }
+    static float GetRecommendedScaleFactor() { return 1.0f; }
+    // Runs after the window has closed.
+    virtual void UI_PostClose() {}
+    bool IsClosed() const { return closed_; }
+
+protected:
+    void MarkClosed(bool closed) { closed_ = closed; }
+
+private:
+    HWND window_;
+    std::wstring title_;
+    bool closed_ = false;
+};
+
+class OS_Dialog : public OS_Window {
+public:
+    using Response = UI_DialogViewContainer::Response;
+    using ViewContainerMaker = std::function<UI_DialogViewContainer*(bool, const glyphon::SupplierInterface*)>;
+
+    OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstring& title, PointT<float> position,
+              const PointT<float>& size, bool grow, HWND parent, bool f1, bool f2, bool f3, bool f4, unsigned option,
+              qelcore::utility::Flags<unsigned> flags, ViewContainerMaker makeViewContainer);
+    OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstring& title, PointT<float> position,
+              const PointT<float>& size, bool grow, UI_Node* parent, bool f1, bool f2, bool f3, bool f4,
+              unsigned option, qelcore::utility::Flags<unsigned> flags, ViewContainerMaker makeViewContainer);
+
+    UI_DialogViewContainer* GetViewContainer() const { return container_.get(); }
+    HWND GetParentWindow() const { return parentWindow_; }
+    UI_Node* GetParentNodeOption() const { return parentNode_.get(); }
+    bool CanGrow() const { return grow_; }
+    const bool* GetOptionFlags() const { return options_; }
+    unsigned GetOptionValue() const { return option_; }
+    qelcore::utility::Flags<unsigned> GetFlags() const { return flags_; }
+
+    void SetMinimumSize(const PointT<float>& size) { minimumSize_ = size; }
+    const PointT<float>& GetMinimumSize() const { return minimumSize_; }
+
+    // Runs the test's next modal script; returns the closing response.
+    virtual Response RunModal();
+    bool IsRunningModal() const { return running_; }
+    Response GetResponse() const { return response_; }
+
+    // Sets the response, takes the dialog off the modal stack and runs UI_PostClose.
+    void CloseWithResponse(Response response);
+
+private:
+    void Construct(const ViewContainerMaker& makeViewContainer, const glyphon::SupplierInterface* supplier);
+
+    boost::intrusive_ptr<UI_DialogViewContainer> container_;
+    HWND parentWindow_ = nullptr;
+    UI_NodeWeakP parentNode_;
+    bool grow_;
+    bool options_[4];
+    unsigned option_;
+    qelcore::utility::Flags<unsigned> flags_;
+    PointT<float> minimumSize_;
+    Response response_ = UI_DialogViewContainer::kResponseNone;
+    bool running_ = false;
+};
+
+class UI_Dialog : public OS_Dialog {
+public:
+    using OS_Dialog::OS_Dialog;
+
+    // Return (13, keypad −13) and Escape key-downs go to OnReturnKey and OnEscapeKey.
+    bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) override;
+    // Clicks the OK button when it is set, enabled and shown; else nothing.
+    virtual void OnReturnKey();
+    // Clicks the cancel button when it is set, enabled and shown; else DefaultCloseCancel.
+    virtual void OnEscapeKey();
+    virtual void DefaultCloseOk() { CloseWithResponse(UI_DialogViewContainer::kResponseOk); }
+    virtual void DefaultCloseCancel() { CloseWithResponse(UI_DialogViewContainer::kResponseCancel); }
+    // The window's close box.
+    virtual void UI_CloseBox() { DefaultCloseCancel(); }
+    void SetOkButton(UI_Node* button) { okButton_ = button; }
+    void SetCancelButton(UI_Node* button) { cancelButton_ = button; }
+    UI_Node* GetOkButton() const { return okButton_.get(); }
+    UI_Node* GetCancelButton() const { return cancelButton_.get(); }
+
+    // Hands the response to the view container's post-close callback.
+    void UI_PostClose() override;
+
+private:
+    UI_NodeWeakP okButton_;
+    UI_NodeWeakP cancelButton_;
+};
+
+}  // namespace qelui::ui

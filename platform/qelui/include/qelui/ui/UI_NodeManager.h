@@ -1,0 +1,98 @@
+#pragma once
+// The node manager: one installed instance; the modal window stack, custom settings, the
+// application resource manager and image lookup.
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/svg/ICSSData.h>
+#include <qelui/ui/UI_Node.h>
+#include <qelui/utility/ResourceManager.h>
+
+namespace qelui::ui {
+
+class KeyboardEvent;
+
+// Custom settings: a value of any type per key.
+class CustomSettingsManager {
+public:
+    // The value under the key, or an empty value.
+    std::any Get(const std::string& key) const;
+    bool Has(const std::string& key) const { return values_.count(key) != 0; }
+    // The key's bool, or the default when it is absent; a value of another type raises std::bad_any_cast.
+    bool GetBool(const std::string& key, bool defaultValue) const;
+    void Set(const std::string& key, std::any value) { values_[key] = std::move(value); }
+    void Remove(const std::string& key) { values_.erase(key); }
+
+private:
+    std::map<std::string, std::any> values_;
+};
+
+inline constexpr char RESOLVE_ICON_NAME_FROM_TYPE[] = "RESOLVE_ICON_NAME_FROM_TYPE";
+
+class UI_NodeManager {
+public:
+    // The installed manager or null; the argument has no effect.
+    static UI_NodeManager* Get(bool = false);
+    static const UI_NodeManager* GetConst(bool = false) { return Get(); }
+    virtual ~UI_NodeManager();
+    UI_NodeManager(const UI_NodeManager&) = delete;
+    UI_NodeManager& operator=(const UI_NodeManager&) = delete;
+
+    // Pushing the window already on top does nothing.
+    void PushModalWindow(UI_Node* window);
+    void PopModalWindow(UI_Node* window);  // wherever it is on the stack
+    UI_Node* GetFrontModalWindow() const;
+    std::size_t GetModalDepth() const { return modal_.size(); }
+
+    utility::ResourceManager* GetResourceManager() const { return resources_.get(); }
+    // The application resource manager's image, or null.
+    glyphon::ImageP GetImage(const glyphon::SupplierInterface* supplier, const std::string& name, int type,
+                             const svg::ICSSDataP& css) const;
+    bool HasSVGHandler() const { return svgHandler_; }
+    void SetSVGHandler(bool present) { svgHandler_ = present; }
+    // Null when the settings are absent.
+    CustomSettingsManager* GetCustomSettingsManager() const { return settings_.get(); }
+    void SetCustomSettingsManager(std::unique_ptr<CustomSettingsManager> settings) { settings_ = std::move(settings); }
+    unsigned GetUniqueTimerID() { return ++lastTimerId_; }
+
+    // Keys go to the focused node of the front window (top of the modal stack, else the
+    // given window), then up its parents to the window, until one consumes the event.
+    bool DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window = nullptr);
+
+protected:
+    UI_NodeManager();
+
+private:
+    std::vector<UI_NodeWeakP> modal_;
+    std::unique_ptr<utility::ResourceManager> resources_;
+    std::unique_ptr<CustomSettingsManager> settings_;
+    mutable std::unique_ptr<utility::GlyphonImageResourceCache> images_;
+    bool svgHandler_ = false;
+    unsigned lastTimerId_ = 0;
+};
+
+// Constructing one installs it and runs the module initializers; destroying it terminates
+// them and uninstalls it.
+class OS_NodeManager : public UI_NodeManager {
+public:
+    ~OS_NodeManager() override;
+    virtual int GetDPIAwarenessType() const { return dpiAwareness_; }
+    virtual void SetDPIAwarenessType(int type) { dpiAwareness_ = type; }
+    virtual unsigned GetDPIForMonitor(void*) const { return 96; }
+    virtual void ForcePointerEventsToDefaultProc(bool force) { forcePointer_ = force; }
+    virtual bool ShouldForcePointerEventsToDefaultProc() const { return forcePointer_; }
+    virtual void* GetWin10Interface() const { return nullptr; }
+
+protected:
+    explicit OS_NodeManager(bool option = false);
+
+private:
+    int dpiAwareness_ = 0;
+    bool forcePointer_ = false;
+};
+
+}  // namespace qelui::ui

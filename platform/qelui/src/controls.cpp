@@ -1,0 +1,210 @@
+// Control bases, messages and the standard controls.
+#include <qelui/controls/UI_Controls.h>
+
+#include <cmath>
+
+#include <qelcore/debug/Debug.h>
+#include <qelui/skins/Skins.h>
+#include <qelui/standin_metrics.h>
+#include <qelui/ui/Theme.h>
+
+#include "qelui_standin.h"
+
+namespace qelui::controls {
+namespace {
+glyphon::Font uiFont(float size) { return glyphon::Font(ui::GetFontName(0), "", size); }
+
+void callAll(const std::vector<ui::MessageHandler>& handlers, ui::Message& message) {
+    const auto snapshot = handlers;  // a handler may add or remove handlers
+    for (const auto& handler : snapshot)
+        if (handler && *handler) (*handler)(&message);
+}
+
+UI_RadioGroup::GetNextIfCompositeFn& traversal() {
+    static UI_RadioGroup::GetNextIfCompositeFn function;
+    return function;
+}
+}  // namespace
+
+UI_ControlMessage::UI_ControlMessage(UI_ControlView* control) : ui::Message(control) {}
+UI_ControlView* UI_ControlMessage::GetControl() const { return dynamic_cast<UI_ControlView*>(GetSender()); }
+
+const UI_ControlView* UI_ConstControlMessage::GetControl(const ui::Message* message) {
+    return message ? dynamic_cast<const UI_ControlView*>(message->GetSender()) : nullptr;
+}
+
+UI_PictureSupplyMessage::UI_PictureSupplyMessage(UI_ControlView* control, unsigned stateFlags, int iconType)
+    : UI_ControlMessage(control), state_(stateFlags), iconType_(iconType) {}
+
+void UI_ControlView::UI_ProcessStringAndSetMnemonic(const std::wstring& text, std::wstring& processed) {
+    std::wstring out;
+    int location = -1;
+    wchar_t mnemonic = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'&') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == L'&') {  // "&&" stands for "&"
+            out += L'&';
+            ++i;
+        } else if (i + 1 < text.size() && location < 0) {  // the first marked character
+            location = static_cast<int>(out.size());
+            mnemonic = text[i + 1];
+        }
+    }
+    mnemonicLocation_ = location;
+    mnemonic_ = mnemonic;
+    processed = out;
+}
+
+void UI_ControlView::NotifyWhenChanged(const ui::MessageHandler& handler) {
+    if (handler) changeHandlers_.push_back(handler);
+}
+
+void UI_ControlView::NotifyHover(const ui::MessageHandler& handler) {
+    if (handler) hoverHandlers_.push_back(handler);
+}
+
+void UI_ControlView::SendHover(int action) {
+    UI_HoverMessage message(this, action);
+    callAll(hoverHandlers_, message);
+}
+
+void UI_ControlView::SendValueChangedMessage() {
+    UI_ControlChangedMessage message(this);
+    callAll(changeHandlers_, message);
+}
+
+void UI_ControlView::SendControlMessages(ui::Message& message) const { callAll(changeHandlers_, message); }
+
+unsigned UI_ControlView::GetControlState() const { return stateFlags_ | (UI_IsEnabled() ? 0u : kStateDisabled); }
+
+float UI_ControlView::GetFontSize() const { return ui::GetFontSize(fontSizeId_); }
+
+PointT<float> UI_ControlView::UI_GetRecommendedSize() const {
+    const auto r = UI_GetLocalRectF();
+    return {r.width, r.height};
+}
+
+void UI_ControlView::SimulateClick(unsigned) {
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    SendValueChangedMessage();
+}
+
+void UI_StaticText::SetValue(const std::wstring& text) {
+    if (text_ == text) return;
+    text_ = text;
+    UI_Invalidate();
+}
+
+double UI_StaticText::GetTextWidth() const { return uiFont(GetFontSize()).GetTextWidth(text_); }
+
+float UI_StaticText::GetTextBaselineExplicit(const glyphon::SupplierInterface* supplier, const RectT<float>& rect,
+                                             float fontSize) const {
+    const auto font = glyphon::FontP::New(supplier, ui::GetFontName(0), "", fontSize);
+    return font ? static_cast<float>(font->GetBaseline(rect)) : 0.0f;
+}
+
+PointT<float> UI_StaticText::UI_GetRecommendedSize() const {
+    const auto font = uiFont(GetFontSize());
+    return {std::max(static_cast<float>(std::ceil(font.GetTextWidth(text_))), standin_metrics::kLabelMinimumWidth),
+            static_cast<float>(std::trunc(font.GetLineHeight() + 2.0))};
+}
+
+void UI_StaticText::UI_Draw(glyphon::Glyphon* surface) const {
+    if (!surface) return;
+    const auto r = UI_GetLocalRectF();
+    const int color = UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
+                                     : skins::core::utilities::kDefaultTextDisabledColorID;
+    surface->DrawText(text_, {0, 0, r.width, r.height}, uiFont(GetFontSize()), ui::GetColor(color), alignment_,
+                      displayMnemonic_);
+}
+
+glyphon::ImageP UI_StaticImage::GetImage() const {
+    if (!supply_ || !*supply_) return nullptr;
+    UI_PictureSupplyMessage message(const_cast<UI_StaticImage*>(this), GetControlState() & 3u, ui::GetIconType());
+    (*supply_)(&message);
+    return message.GetImage();
+}
+
+RectT<float> UI_StaticImage::GetImageRect() const {
+    const auto image = GetImage();
+    if (!image) return {};
+    return {0, 0, static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())};
+}
+
+PointT<float> UI_StaticImage::UI_GetRecommendedSize() const {
+    const auto r = GetImageRect();
+    return {r.width, r.height};
+}
+
+void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
+    if (!surface) return;
+    if (const auto image = GetImage()) surface->DrawImage(*image, GetImageRect(), UI_IsEnabled() ? 1.0f : 0.5f);
+}
+
+PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
+
+void UI_Button::SendButtonChangedMessage(unsigned modifiers) {
+    UI_ButtonChangedMessage message(this, modifiers);
+    SendControlMessages(message);
+}
+
+void UI_Button::SimulateClick(unsigned modifiers) {
+    if (!UI_IsEnabled() || !UI_IsVisible()) return;
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    SendButtonChangedMessage(modifiers);
+}
+
+PointT<float> UI_TextButton::UI_GetRecommendedSize() const {
+    const double width = uiFont(GetFontSize()).GetTextWidth(text_) + standin_metrics::kButtonPadding;
+    return {std::max(static_cast<float>(std::ceil(width)), standin_metrics::kButtonMinimumWidth),
+            standin_metrics::kButtonHeight};
+}
+
+void UI_Popup::AddItem(const std::wstring& text) {
+    items_.push_back(text);
+    if (selected_ < 0) selected_ = 0;
+}
+
+std::wstring UI_Popup::GetValueString() const {
+    return selected_ >= 0 && static_cast<std::size_t>(selected_) < items_.size() ? items_[selected_] : std::wstring();
+}
+
+void UI_Popup::DeleteAllItems() {
+    items_.clear();
+    selected_ = -1;
+}
+
+PointT<float> UI_Popup::UI_GetRecommendedSize() const {
+    const auto font = uiFont(GetFontSize());
+    double widest = 0;
+    for (const auto& item : items_) widest = std::max(widest, font.GetTextWidth(item));
+    return {static_cast<float>(std::ceil(widest)) + standin_metrics::kPopupArrowWidth, standin_metrics::kPopupHeight};
+}
+
+void UI_MultiColumnTree::Init(unsigned flags) {
+    initialized_ = true;
+    flags_ = flags;
+}
+
+void UI_RadioGroup::SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function) { traversal() = function; }
+const UI_RadioGroup::GetNextIfCompositeFn& UI_RadioGroup::GetGetNextIfCompositeFn() { return traversal(); }
+
+void UI_ButtonBar::AddButton(UI_Button* button) {
+    if (!button) return;
+    buttons_.emplace_back(button);
+    button->UI_SetEnabled(UI_IsSelfEnabled());
+}
+
+void UI_ButtonBar::UI_SetEnabled(bool enabled) {
+    UI_ControlView::UI_SetEnabled(enabled);
+    for (const auto& button : buttons_) button->UI_SetEnabled(enabled);
+}
+
+}  // namespace qelui::controls
+
+namespace qelui::standin {
+void ResetControls() { controls::UI_RadioGroup::SetGetNextIfCompositeFn({}); }
+}  // namespace qelui::standin

@@ -1,0 +1,146 @@
+// Windows, dialogs and the scripted modal loop.
+#include <qelui/ui/UI_Dialog.h>
+
+#include <deque>
+
+#include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_ControlView.h>
+#include <qelui/ui/Events.h>
+#include <qelui/ui/UI_NodeManager.h>
+
+#include "qelui_standin.h"
+
+namespace qelui {
+namespace {
+std::deque<std::vector<standin::ModalStep>>& scripts() {
+    static std::deque<std::vector<standin::ModalStep>> queue;
+    return queue;
+}
+std::uintptr_t& lastWindow() {
+    static std::uintptr_t id = 0;
+    return id;
+}
+std::string describe(const ui::OS_Window& window) {
+    return "\"" + qelcore::string::UTF16to8(window.UI_GetTitle()) + "\"";
+}
+
+// Clicks the button when it is set, enabled and shown; false when there is none such.
+bool clickIfAvailable(ui::UI_Node* button) {
+    if (!button || !button->UI_IsEnabled() || !button->UI_IsVisible()) return false;
+    if (auto* control = dynamic_cast<controls::UI_ControlView*>(button)) {
+        control->SimulateClick(0);
+        return true;
+    }
+    standin::Diagnose("a dialog's default button is not a control; nothing is clicked");
+    return false;
+}
+}  // namespace
+
+namespace ui {
+
+bool UI_DialogViewContainer::HandleUIPostCloseCallback(Response response) {
+    if (!postClose_ || !*postClose_) return false;
+    return (*postClose_)(response);
+}
+
+OS_Window::OS_Window(const glyphon::SupplierInterface* supplier, const std::wstring& title)
+    : window_(reinterpret_cast<HWND>(++lastWindow())), title_(title) {
+    UI_SetDrawSupplier(supplier);
+}
+
+OS_Window::~OS_Window() {
+    if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
+}
+
+OS_Dialog::OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstring& title, PointT<float> position,
+                     const PointT<float>& size, bool grow, HWND parent, bool f1, bool f2, bool f3, bool f4,
+                     unsigned option, qelcore::utility::Flags<unsigned> flags, ViewContainerMaker makeViewContainer)
+    : OS_Window(supplier, title), parentWindow_(parent), grow_(grow), options_{f1, f2, f3, f4}, option_(option),
+      flags_(flags) {
+    UI_SetLocalRectF({position.x, position.y, size.x, size.y});
+    Construct(makeViewContainer, supplier);
+}
+
+OS_Dialog::OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstring& title, PointT<float> position,
+                     const PointT<float>& size, bool grow, UI_Node* parent, bool f1, bool f2, bool f3, bool f4,
+                     unsigned option, qelcore::utility::Flags<unsigned> flags, ViewContainerMaker makeViewContainer)
+    : OS_Window(supplier, title), parentNode_(parent), grow_(grow), options_{f1, f2, f3, f4}, option_(option),
+      flags_(flags) {
+    UI_SetLocalRectF({position.x, position.y, size.x, size.y});
+    Construct(makeViewContainer, supplier);
+}
+
+void OS_Dialog::Construct(const ViewContainerMaker& makeViewContainer, const glyphon::SupplierInterface* supplier) {
+    UI_DialogViewContainer* container = makeViewContainer ? makeViewContainer(grow_, supplier) : nullptr;
+    container_ = container ? container : new UI_DialogViewContainer(supplier);
+    const auto r = UI_GetLocalRectF();
+    container_->UI_SetLocalRectF({0, 0, r.width, r.height});
+    ChildPushBack(container_);
+}
+
+// Takes the next script and performs its steps while the dialog is open. No script, or a
+// script that ends with the dialog still open, closes it as cancelled with a diagnostic.
+OS_Dialog::Response OS_Dialog::RunModal() {
+    const UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    MarkClosed(false);
+    response_ = UI_DialogViewContainer::kResponseNone;
+    running_ = true;
+    if (auto* manager = UI_NodeManager::Get()) manager->PushModalWindow(this);
+    if (scripts().empty()) {
+        standin::Diagnose("RunModal of " + describe(*this) + " without a modal script: closed as cancelled");
+    } else {
+        auto script = std::move(scripts().front());
+        scripts().pop_front();
+        std::size_t step = 0;
+        for (; step < script.size() && !IsClosed(); ++step) script[step].run(*this);
+        if (step < script.size())
+            standin::Diagnose("modal script of " + describe(*this) + ": " + std::to_string(script.size() - step) +
+                              " step(s) left after the dialog closed");
+        if (!IsClosed()) standin::Diagnose("modal script of " + describe(*this) + " ran dry: closed as cancelled");
+    }
+    if (!IsClosed()) CloseWithResponse(UI_DialogViewContainer::kResponseCancel);
+    running_ = false;
+    return response_;
+}
+
+void OS_Dialog::CloseWithResponse(Response response) {
+    if (IsClosed()) return;
+    response_ = response;
+    MarkClosed(true);
+    if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
+    UI_PostClose();
+}
+
+bool UI_Dialog::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent& event) {
+    if (!event.IsActionKeyDown()) return false;
+    switch (event.GetOSCode()) {
+        case kKeyReturn:
+        case kKeyEnter:
+            OnReturnKey();
+            return true;
+        case kKeyEscape:
+            OnEscapeKey();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void UI_Dialog::OnReturnKey() { clickIfAvailable(okButton_.get()); }
+
+void UI_Dialog::OnEscapeKey() {
+    if (!clickIfAvailable(cancelButton_.get())) DefaultCloseCancel();
+}
+
+void UI_Dialog::UI_PostClose() {
+    if (auto* container = GetViewContainer()) container->HandleUIPostCloseCallback(GetResponse());
+}
+
+}  // namespace ui
+
+namespace standin {
+void QueueModalScript(std::vector<ModalStep> script) { scripts().push_back(std::move(script)); }
+std::size_t PendingModalScripts() { return scripts().size(); }
+void ResetModal() { scripts().clear(); }
+}  // namespace standin
+}  // namespace qelui

@@ -1,0 +1,131 @@
+// Resource managers and the image cache.
+#include <qelui/utility/ResourceManager.h>
+
+#include <algorithm>
+
+#include <qelcore/string/Conversions.h>
+
+#include "qelui_standin.h"
+
+namespace qelui {
+namespace {
+std::wstring folded(const std::wstring& text) {
+    std::wstring out(text);
+    for (auto& c : out)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return out;
+}
+std::string lowerExtension(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return ext;
+}
+}  // namespace
+
+namespace utility {
+
+bool ResourceManager::GetBinary(const std::wstring& name, const std::wstring& type,
+                                std::vector<unsigned char>& out) const {
+    auto it = resources_.find({folded(type), folded(name)});
+    if (it == resources_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool ResourceManager::HasBinary(const std::wstring& name, const std::wstring& type) const {
+    return resources_.count({folded(type), folded(name)}) != 0;
+}
+
+void ResourceManager::SetCursor(int code, int mode) const {
+    standin::Diagnose("cursor " + std::to_string(code) + " mode " + std::to_string(mode) + " (not shown)");
+}
+
+void ResourceManager::AddBinary(const std::wstring& name, const std::wstring& type, std::vector<unsigned char> bytes) {
+    resources_[{folded(type), folded(name)}] = std::move(bytes);
+}
+
+bool OS_ResourceManager::GetBinary(const std::wstring& name, const std::wstring& type,
+                                   std::vector<unsigned char>& out) const {
+    return qelcore::utility::GetBinaryFromModule(module_, qelcore::string::UTF16to8(name),
+                                                 qelcore::string::UTF16to8(type), out);
+}
+
+bool OS_ResourceManager::HasBinary(const std::wstring& name, const std::wstring& type) const {
+    std::vector<unsigned char> bytes;
+    return GetBinary(name, type, bytes);
+}
+
+std::wstring ImageResourceType(int fileType) { return fileType == 0 ? L"jpg" : fileType == 2 ? L"svg" : L"png"; }
+
+int GetFileTypeFromImageName(const std::string& name, std::string* typelessName) {
+    const std::string ext = lowerExtension(name);
+    const bool known = ext == "jpg" || ext == "png" || ext == "svg";
+    if (typelessName) *typelessName = known ? name.substr(0, name.size() - 4) : name;
+    return ext == "jpg" ? 0 : ext == "svg" ? 2 : 1;
+}
+
+std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, const ResourceManager*, bool) {
+    return name;
+}
+
+glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned char>* bytes,
+                                                    const glyphon::SupplierInterface* supplier,
+                                                    const std::string& name, int type, int, const char*,
+                                                    const svg::ICSSDataP&) {
+    const auto key = std::make_tuple(supplier, name, type);
+    if (!bytes) return FindImage(supplier, name, type, nullptr);
+    int width = 0, height = 0;
+    if (!glyphon::DecodeImageSize(*bytes, width, height)) {
+        standin::Diagnose("image " + name + ": bytes do not decode");
+        return nullptr;
+    }
+    glyphon::ImageP image(new glyphon::ImageInterface(name, type, width, height, *bytes));
+    images_[key] = image;
+    return image;
+}
+
+// The resource is looked up under the name, then under the name without its extension,
+// with the type's resource type.
+glyphon::ImageP GlyphonImageResourceCache::GetImage(const ResourceManager* resources,
+                                                    const glyphon::SupplierInterface* supplier,
+                                                    const std::string& name, int type, const svg::ICSSDataP& css,
+                                                    bool cache) {
+    if (!resources) return nullptr;
+    if (auto cached = FindImage(supplier, name, type, nullptr)) return cached;
+    std::vector<unsigned char> bytes;
+    const std::wstring wideName = qelcore::string::UTF8to16(name);
+    const std::wstring stem = wideName.substr(0, std::min(wideName.size(), wideName.rfind(L'.')));
+    if (!resources->GetBinary(wideName, ImageResourceType(type), bytes) &&
+        !resources->GetBinary(stem, ImageResourceType(type), bytes))
+        return nullptr;
+    if (cache) return GetImage(&bytes, supplier, name, type, 1, nullptr, css);
+    int width = 0, height = 0;
+    if (!glyphon::DecodeImageSize(bytes, width, height)) return nullptr;
+    return glyphon::ImageP(new glyphon::ImageInterface(name, type, width, height, bytes));
+}
+
+glyphon::ImageP GlyphonImageResourceCache::FindImage(const glyphon::SupplierInterface* supplier,
+                                                     const std::string& name, int type, const char*) const {
+    auto it = images_.find(std::make_tuple(supplier, name, type));
+    return it == images_.end() ? nullptr : it->second;
+}
+
+bool GlyphonImageResourceCache::CheckForSVGIconFile(std::string&, const ResourceManager*,
+                                                    const svg::ICSSDataP&) const {
+    return false;
+}
+
+bool GlyphonImageResourceCache::HasResourceImage(const ResourceManager* resources, const std::string& name,
+                                                 int type) const {
+    if (!resources) return false;
+    const std::wstring wideName = qelcore::string::UTF8to16(name);
+    const std::wstring stem = wideName.substr(0, std::min(wideName.size(), wideName.rfind(L'.')));
+    return resources->HasBinary(wideName, ImageResourceType(type)) ||
+           resources->HasBinary(stem, ImageResourceType(type));
+}
+
+}  // namespace utility
+}  // namespace qelui

@@ -1,0 +1,81 @@
+#pragma once
+// Toolkit controls for tests: the headless node manager, modal scripts, injected keys and
+// clicks, the font model, custom settings and application resources.
+#include <any>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <qelui/ui/UI_NodeManager.h>
+
+namespace qelui::ui {
+class UI_Dialog;
+}
+
+namespace standin::testing {
+
+// A node manager with a public constructor; installing it runs the module initializers.
+class HeadlessNodeManager : public qelui::ui::OS_NodeManager {
+public:
+    HeadlessNodeManager() : OS_NodeManager(false) {}
+};
+
+// One step of a modal script.
+struct Action {
+    std::string description;
+    std::function<void(qelui::ui::UI_Node& dialog)> run;
+};
+// Clicks the control with that node identifier inside the dialog (a press and a release).
+Action Click(const std::string& identifier, unsigned modifiers = 0);
+// A key-down and a key-up of the virtual-key code, routed to the dialog's focused node.
+Action Key(short code, unsigned modifiers = 0);
+// A character event per UTF-16 unit, routed like keys.
+Action Type(const std::wstring& text);
+Action Advance(std::chrono::milliseconds step);
+Action Call(std::function<void(qelui::ui::UI_Dialog& dialog)> function);
+Action CloseBox();
+Action CloseOk();      // DefaultCloseOk
+Action CloseCancel();  // DefaultCloseCancel
+
+struct Modal {
+    // Queues a script for the next modal run (first queued, first run; nested runs take the following ones).
+    static void Expect(std::vector<Action> script);
+    static std::size_t PendingScripts();
+};
+
+struct Events {
+    // Routes a key-down and a key-up through the node manager (front window, focused node, parents).
+    static bool Key(short code, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);
+    static bool KeyDown(short code, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);
+    static bool KeyUp(short code, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);
+    static bool Character(wchar_t character, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);
+    // Clicks a control; false when the node is not one.
+    static bool Click(qelui::ui::UI_Node& node, unsigned modifiers = 0);
+    static void SetModKeys(unsigned modifiers);
+};
+
+struct Fonts {
+    // The advance of one UTF-16 unit at size 12 (other sizes scale it).
+    static void SetAdvance(wchar_t unit, double advanceAtSize12);
+    // Widths of fonts of that style are multiplied by the factor.
+    static void SetStyleFactor(const std::string& style, double factor);
+};
+
+struct Settings {
+    // Sets a custom setting of the installed node manager (which must exist).
+    static void Set(const std::string& key, std::any value);
+    // Removes the custom settings manager: the manager answers none.
+    static void RemoveAll();
+};
+
+struct Resources {
+    // Adds a resource to the installed node manager's application resource manager.
+    static void Add(const std::wstring& name, const std::wstring& type, std::vector<unsigned char> bytes);
+    static void Add(const std::wstring& name, const std::wstring& type, const std::string& text);
+};
+
+// The bytes of a PNG of the given size (only its header: enough for the toolkit to size it).
+std::vector<unsigned char> PngOfSize(int width, int height);
+
+}  // namespace standin::testing
