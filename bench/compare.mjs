@@ -36,7 +36,7 @@ const comparisons = [
 
 const run = (file, args) => execFileSync(file, args, { encoding: 'utf8', maxBuffer: 1 << 30, stdio: ['ignore', 'pipe', 'inherit'] });
 const json = (text) => JSON.parse(text, (k, v) => (v === 'nan' ? NaN : v === 'inf' ? Infinity : v === '-inf' ? -Infinity : v));
-const node = (runner, args) => json(run(process.execPath, [path.join(here, 'peers', runner), ...args]));
+const node = (runner, args, flags = []) => json(run(process.execPath, [...flags, path.join(here, 'peers', runner), ...args]));
 const ours = (c, args) => run(path.join(binaries, c.program), args);
 const escape = (name) => name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
@@ -51,7 +51,7 @@ function benchmark(c, names) {
   const times = {};
   for (const b of out.benchmarks) {
     if (b.aggregate_name !== 'median') continue;
-    times[b.run_name] = Object.fromEntries(Object.entries(b).filter(([k]) => k.startsWith('per_')));
+    times[b.run_name] = Object.fromEntries(Object.entries(b).filter(([k]) => k.startsWith('per_') && k !== 'per_family_instance_index'));
   }
   return times;
 }
@@ -98,7 +98,7 @@ for (const c of comparisons) {
       rows.push([name, unit.slice(4), t, p, p ? (t / p).toFixed(2) : '', note === 'ok' ? '' : note]);
     }
   }
-  const peerMemory = c.runner ? node(c.runner, ['--memory']) : {};
+  const peerMemory = c.runner ? node(c.runner, ['--memory'], ['--expose-gc']) : {};
   for (const [name, [bytes]] of Object.entries(json(ours(c, ['--memory']))))
     memory.push([name, bytes, peerMemory[name]?.[0]]);
 }

@@ -61,20 +61,23 @@ export function timeFresh(prepare, timed, release = () => {}) {
 
 const finite = (v) => (Number.isNaN(v) ? 'nan' : v === Infinity ? 'inf' : v === -Infinity ? '-inf' : v);
 
-// `cases` maps a case name to { results(): number[], time(): {per_<unit>: seconds},
-// memory?(): number }.
+// `cases` maps a case name to { results?(): number[], time?(): {per_<unit>: seconds},
+// memory?(): number }; a case without one of them takes no part in that mode.
 export function main(cases) {
   const args = process.argv.slice(2);
   const out = {};
   if (args[0] === '--results') {
-    for (const [name, c] of Object.entries(cases)) out[name] = c.results().map(finite);
+    for (const [name, c] of Object.entries(cases)) if (c.results) out[name] = c.results().map(finite);
   } else if (args[0] === '--time') {
     for (const name of (args[1] ?? '').split(',').filter(Boolean)) {
-      if (!cases[name]) throw new Error(`no case ${name}`);
+      if (!cases[name]?.time) throw new Error(`no timed case ${name}`);
       out[name] = cases[name].time();
     }
   } else if (args[0] === '--memory') {
-    for (const [name, c] of Object.entries(cases)) if (c.memory) out[name] = [c.memory()];
+    for (const [name, c] of Object.entries(cases)) if (c.memory) {
+        const bytes = c.memory();
+        if (bytes !== undefined) out[name] = [bytes];
+      }
   } else {
     throw new Error('usage: --results | --time CASE,... | --memory');
   }
