@@ -9,12 +9,14 @@
 #include <brantel/virtual_machine.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,12 +70,10 @@ void append_tokens(array_t& tokens, const dictionary_t& entries) {
 }
 
 void append_tokens(array_t& tokens, const any_regular_t& value) {
-    array_t elements;
-    dictionary_t entries;
-    if (value.cast(elements)) {
-        append_tokens(tokens, elements);
-    } else if (value.cast(entries)) {
-        append_tokens(tokens, entries);
+    if (value.is<array_t>()) {
+        append_tokens(tokens, value.cast<array_t>());
+    } else if (value.is<dictionary_t>()) {
+        append_tokens(tokens, value.cast<dictionary_t>());
     } else {
         tokens.push_back(value);
     }
@@ -118,6 +118,7 @@ const brantel::function_pack_t& GetStandardFunctionPack() {
 
 const brantel::vector<name_t>& GetStandardReflectedVariableSet() {
     static const brantel::vector<name_t> names = [] {
+        // The layout's alignment and placement names, which expressions may write bare.
         brantel::vector<name_t> v{
             static_name_t("align_left"),    static_name_t("align_right"),  static_name_t("align_top"),
             static_name_t("align_bottom"),  static_name_t("align_center"), static_name_t("align_proportional"),
@@ -196,12 +197,8 @@ any_regular_t tokenize_serialization(const array_t& arguments) {
         string_t text;
         std::string source = arguments[0].cast(text) && !text.empty() ? std::string(text) : write_trl_cel(arguments[0]);
         array_t tokens = parse_expression(source, "tokenize_serialization");
-        bool as_array = tokens.size() > 1;
-        bool flag = false;
-        if (arguments.size() > 1 && arguments[1].type_info() == brantel::type_info<bool>()) {
-            flag = arguments[1].cast<bool>();
-        }
-        if (as_array || flag) return any_regular_t(std::move(tokens));
+        const bool wanted_as_array = arguments.size() > 1 && arguments[1].is<bool>() && arguments[1].cast<bool>();
+        if (tokens.size() > 1 || wanted_as_array) return any_regular_t(std::move(tokens));
         return tokens[0];
     } catch (...) {
         return any_regular_t(array_t());

@@ -148,6 +148,8 @@ struct sheet_t::implementation_t {
                                      const mask_t& relate) const;
     bool enabled_state(const mask_t& touch, std::size_t position, const mask_t& relate,
                        const mask_t& active) const;
+    void enabled_filter(const mask_t& touch, std::size_t position, const monitor_enabled_t& monitor,
+                        const mask_t& relate, const mask_t& active) const;
 };
 
 std::string cell_text(const char* before, name_t name, const char* after);

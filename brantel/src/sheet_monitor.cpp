@@ -93,11 +93,18 @@ sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::
 
     monitor(self->enabled_state(touch, position, self->stored_relate, self->stored_active));
     return self->enabled_signal.connect([self, touch, position, monitor](const mask_t& relate, const mask_t& active) {
-        // Called only when the state may have changed since the last update.
-        const bool relate_changed = (touch & relate) != (touch & self->stored_relate);
-        const bool active_changed = active.test(position) != self->stored_active.test(position);
-        if (relate_changed || active_changed) monitor(self->enabled_state(touch, position, relate, active));
+        self->enabled_filter(touch, position, monitor, relate, active);
     });
+}
+
+// Calls the monitor of one control only when its state may have changed since the last
+// update.
+void sheet_t::implementation_t::enabled_filter(const mask_t& touch, std::size_t position,
+                                               const monitor_enabled_t& monitor, const mask_t& relate,
+                                               const mask_t& active) const {
+    const bool relate_changed = (touch & relate) != (touch & stored_relate);
+    const bool active_changed = active.test(position) != stored_active.test(position);
+    if (relate_changed || active_changed) monitor(enabled_state(touch, position, relate, active));
 }
 
 // A control bound to an input-side cell is enabled when the cell's value flows into an

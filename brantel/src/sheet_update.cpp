@@ -243,10 +243,10 @@ void sheet_t::implementation_t::resolve_relations(mask_t& relate) {
 
 void sheet_t::implementation_t::update() {
     // A monitor, or an expression, that updates the sheet it is called from would
-    // corrupt the update in progress.
-    if (updating || nesting != 0)
-        throw std::logic_error("sheet_t::update: the sheet is already being updated or read; "
-                               "an update cannot start from inside it.");
+    // corrupt the update, read or declaration in progress.
+    if (updating || nesting != 0 || initializing)
+        throw std::logic_error("sheet_t::update: an update cannot start while the sheet is being "
+                               "updated, read or declared into.");
     flag_scope running(updating);
 
     // Whatever a failed update left behind is discarded.

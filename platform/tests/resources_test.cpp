@@ -135,3 +135,14 @@ TEST_F(Resources, SignalCallbackSuiteStartsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Resources, BuildTimeModuleResourcesKeepTheirBytes) {
+    const qelui::utility::OS_ResourceManager module(qelcore::utility::OS_GetCurrentModule());
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(module.GetBinary(L"tivtest_sample", L"vesp", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "layout sample\r\n{\n}");
+    EXPECT_TRUE(module.GetBinary(L"Empty", L"VESP", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+}  // namespace

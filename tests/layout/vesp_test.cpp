@@ -146,6 +146,48 @@ TEST(VespPositions, PlacedGuidesReportTheSolvedPositions) {
     EXPECT_EQ(l["b"].placed.vertical().guide_set_m, guide_set_t{15});
 }
 
+TEST(VespPositions, AReverseAddBecomesTheFirstChild) {
+    place_data_t placed[3];
+    int calls = 0;
+    std::deque<poly<placeable>> holders;
+    layout_attributes_t row_attributes, leaf_attributes;
+    row_attributes.placement_m = place_row;
+    vesp_t engine;
+    holders.emplace_back(recorder_t{{}, &placed[0], &calls});
+    auto r = engine.add_placeable({}, row_attributes, true, holders.back(), false);
+    for (int i = 1; i < 3; ++i) {
+        extents_t e;
+        e.horizontal().length_m = 10 * i;
+        holders.emplace_back(recorder_t{e, &placed[i], &calls});
+        engine.add_placeable(r, leaf_attributes, false, holders.back(), true);
+    }
+    engine.adjust(vesp_t::evaluate_nested, 0, 0);
+    EXPECT_EQ(placed[2].horizontal().position_m, 0);  // added last, placed first
+    EXPECT_EQ(placed[1].horizontal().position_m, 30);
+}
+
+TEST(VespPositions, LaterTopLevelNodesTakeTheirNaturalSize) {
+    place_data_t placed[4];
+    int calls = 0;
+    std::deque<poly<placeable>> holders;
+    layout_attributes_t row_attributes, leaf_attributes;
+    row_attributes.placement_m = place_row;
+    leaf_attributes.horizontal_m.alignment_m = align_forward_fill;
+    vesp_t engine;
+    for (int top = 0; top < 2; ++top) {
+        holders.emplace_back(recorder_t{{}, &placed[2 * top], &calls});
+        auto r = engine.add_placeable({}, row_attributes, true, holders.back(), false);
+        extents_t e;
+        e.horizontal().length_m = 40;
+        holders.emplace_back(recorder_t{e, &placed[2 * top + 1], &calls});
+        engine.add_placeable(r, leaf_attributes, false, holders.back(), false);
+    }
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 100, 0), std::make_pair(100, 0));
+    EXPECT_EQ(placed[1].horizontal().length_m, 100);
+    EXPECT_EQ(placed[2].horizontal().length_m, 40);
+    EXPECT_EQ(placed[3].horizontal().length_m, 40);
+}
+
 TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
     layout_t l(row("r", {leaf("a", 10, 10), leaf("b", 20, 10), leaf("c", 30, 10)}));
     l.engine.set_visible(l["b"].position, false);

@@ -150,6 +150,8 @@ public:
     template <typename F, typename... Names>
     void register_named(name_t name, F f, Names... argument_names) {
         using helper_t = implementation::function_pack_helper<F, sizeof...(Names)>;
+        static_assert(std::is_void_v<decltype(std::apply(f, std::declval<typename helper_t::parameters_t>()))>,
+                      "a named function returns nothing");
         store_named(name, named_function_t(helper_t(std::move(f), {name_t(argument_names)...})));
     }
 

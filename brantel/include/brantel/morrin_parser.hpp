@@ -92,9 +92,17 @@ bool is_morrin_keyword(name_t name);
 
 // The parser. Each is_* production reads its construct and reports it through the suite,
 // or returns false having consumed nothing (a lead comment before a section's end is the
-// one exception: it is dropped). A language built on this one derives from it, installs its
-// own keyword test with set_keyword_extension_lookup and calls the section productions it
-// shares (is_interface_set_decl, is_constant_set_decl, is_logic_set_decl).
+// one exception: it is dropped).
+//
+// A language built on this one derives from it, hands it a suite whose callbacks forward
+// to its own, installs its own keyword test in its constructor (set_keyword_extension_lookup;
+// no token has been read by then) and calls the section productions it shares:
+//
+//     while (is_interface_set_decl() || is_constant_set_decl() || is_logic_set_decl()) {}
+//
+// Those report constants as constant_k and logic cells as logic_k through add_cell_proc_m,
+// interface cells through add_interface_proc_m and relate clauses through
+// add_relation_proc_m; their messages are those of the sheet language.
 class morrin_parser : public expression_parser {
 public:
     morrin_parser(std::istream& in, const line_position_t& position, const morrin_callback_suite_t& callbacks);

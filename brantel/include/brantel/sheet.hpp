@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <boost/signals2/connection.hpp>
@@ -33,8 +34,8 @@ namespace brantel {
 
 class sheet_t {
 public:
-    // Input and interface cells are identified in masks by their position, so at most
-    // this many cells may precede the last one of them.
+    // Masks hold one bit per cell position; an input or interface cell must take a
+    // position below mask_size.
     static constexpr std::size_t mask_size = 1024;
     using mask_t = std::bitset<mask_size>;
 

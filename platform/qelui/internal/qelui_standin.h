@@ -1,6 +1,8 @@
 #pragma once
 // Internals of the toolkit stand-in for the testing interface.
+#include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,16 @@ std::size_t PendingModalScripts();
 void SetCharacterAdvance(wchar_t unit, double advanceAtSize12);
 void SetStyleWidthFactor(const std::string& style, double factor);
 
+// Answers a test sets beforehand for what a user would choose, one first-in first-out queue
+// per kind. An empty queue answers none ("dismissed") and records a diagnostic.
+enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation };
+void PushAnswer(AnswerKind kind, std::any answer);
+std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
+std::size_t PendingAnswers();
+
 void SetCurrentModKeys(unsigned modifiers);
 void ResetFontModel();
-void ResetModal();  // drops queued scripts
+void ResetModal();  // drops queued scripts and answers
 void ResetControls();
 
 void SetSkinVersion(int version);

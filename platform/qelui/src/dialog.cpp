@@ -2,6 +2,7 @@
 #include <qelui/ui/UI_Dialog.h>
 
 #include <deque>
+#include <map>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ControlView.h>
@@ -15,6 +16,10 @@ namespace {
 std::deque<std::vector<standin::ModalStep>>& scripts() {
     static std::deque<std::vector<standin::ModalStep>> queue;
     return queue;
+}
+std::map<standin::AnswerKind, std::deque<std::any>>& answers() {
+    static std::map<standin::AnswerKind, std::deque<std::any>> queues;
+    return queues;
 }
 std::uintptr_t& lastWindow() {
     static std::uintptr_t id = 0;
@@ -46,6 +51,16 @@ bool UI_DialogViewContainer::HandleUIPostCloseCallback(Response response) {
 OS_Window::OS_Window(const glyphon::SupplierInterface* supplier, const std::wstring& title)
     : window_(reinterpret_cast<HWND>(++lastWindow())), title_(title) {
     UI_SetDrawSupplier(supplier);
+}
+
+bool OS_Window::UI_DispatchEvent(OS_Event* event) {
+    if (auto* key = dynamic_cast<KeyboardEvent*>(event))
+        if (auto* manager = UI_NodeManager::Get()) manager->DispatchKeyboardEvent(*key, this);
+    return true;
+}
+
+void OS_Window::UI_OSKillFocus() {
+    if (UI_Node* focused = UI_GetFocusedNodeInTree()) focused->UI_LoseKeyboardFocus();
 }
 
 OS_Window::~OS_Window() {
@@ -141,6 +156,28 @@ void UI_Dialog::UI_PostClose() {
 namespace standin {
 void QueueModalScript(std::vector<ModalStep> script) { scripts().push_back(std::move(script)); }
 std::size_t PendingModalScripts() { return scripts().size(); }
-void ResetModal() { scripts().clear(); }
+void PushAnswer(AnswerKind kind, std::any answer) { answers()[kind].push_back(std::move(answer)); }
+
+std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker) {
+    auto& queue = answers()[kind];
+    if (queue.empty()) {
+        Diagnose(asker + ": no answer queued, dismissed");
+        return std::nullopt;
+    }
+    std::any answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
+std::size_t PendingAnswers() {
+    std::size_t count = 0;
+    for (const auto& [kind, queue] : answers()) count += queue.size();
+    return count;
+}
+
+void ResetModal() {
+    scripts().clear();
+    answers().clear();
+}
 }  // namespace standin
 }  // namespace qelui

@@ -32,6 +32,7 @@ void PlatformTest::TearDown() {
         for (const auto& f : TakeTopLevelFailures()) ADD_FAILURE() << "swallowed top-level failure: " << f;
     if (checkScripts_ && Modal::PendingScripts() != 0)
         ADD_FAILURE() << Modal::PendingScripts() << " modal script(s) left unused";
+    if (checkScripts_ && Answers::Pending() != 0) ADD_FAILURE() << Answers::Pending() << " answer(s) left unused";
     nodeManager_.reset();
     if (checkNodes_ && LiveNodes().size() > nodesAtStart_)
         ADD_FAILURE() << (LiveNodes().size() - nodesAtStart_) << " node(s) left alive by the test";

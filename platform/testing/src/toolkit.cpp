@@ -96,6 +96,20 @@ void Modal::Expect(std::vector<Action> script) {
 
 std::size_t Modal::PendingScripts() { return qelui::standin::PendingModalScripts(); }
 
+void Answers::ContextMenu(int commandId) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kContextMenu, commandId); }
+void Answers::OSMenu(int commandId) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kOSMenu, commandId); }
+void Answers::IconFlyout(int entry) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kIconFlyout, entry); }
+void Answers::FileDialog(const std::filesystem::path& file) {
+    qelui::standin::PushAnswer(qelui::standin::AnswerKind::kFileDialog, file);
+}
+void Answers::FilePicker(const std::filesystem::path& file) {
+    qelui::standin::PushAnswer(qelui::standin::AnswerKind::kFilePicker, file);
+}
+void Answers::Confirmation(bool confirmed) {
+    qelui::standin::PushAnswer(qelui::standin::AnswerKind::kConfirmation, confirmed);
+}
+std::size_t Answers::Pending() { return qelui::standin::PendingAnswers(); }
+
 bool Events::Key(short code, unsigned modifiers, UI_Node* window) {
     const bool down = KeyDown(code, modifiers, window);
     const bool up = KeyUp(code, modifiers, window);

@@ -3,6 +3,7 @@
 // clicks, the font model, custom settings and application resources.
 #include <any>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,17 @@ struct Modal {
     // Queues a script for the next modal run (first queued, first run; nested runs take the following ones).
     static void Expect(std::vector<Action> script);
     static std::size_t PendingScripts();
+};
+
+// What the user would choose when the system asks, queued beforehand, first in first out.
+struct Answers {
+    static void ContextMenu(int commandId);  // 0: dismissed
+    static void OSMenu(int commandId);
+    static void IconFlyout(int entry);  // -1: none
+    static void FileDialog(const std::filesystem::path& file);  // an empty path: cancelled
+    static void FilePicker(const std::filesystem::path& file);
+    static void Confirmation(bool confirmed);
+    static std::size_t Pending();
 };
 
 struct Events {
