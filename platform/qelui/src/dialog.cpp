@@ -53,6 +53,16 @@ OS_Window::OS_Window(const glyphon::SupplierInterface* supplier, const std::wstr
     UI_SetDrawSupplier(supplier);
 }
 
+bool OS_Window::UI_DispatchEvent(OS_Event* event) {
+    if (auto* key = dynamic_cast<KeyboardEvent*>(event))
+        if (auto* manager = UI_NodeManager::Get()) manager->DispatchKeyboardEvent(*key, this);
+    return true;
+}
+
+void OS_Window::UI_OSKillFocus() {
+    if (UI_Node* focused = UI_GetFocusedNodeInTree()) focused->UI_LoseKeyboardFocus();
+}
+
 OS_Window::~OS_Window() {
     if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
 }

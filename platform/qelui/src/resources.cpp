@@ -9,12 +9,7 @@
 
 namespace qelui {
 namespace {
-std::wstring folded(const std::wstring& text) {
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return out;
-}
+std::wstring folded(const std::wstring& text) { return qelcore::string::ToUpperCase(text); }
 std::string lowerExtension(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return {};

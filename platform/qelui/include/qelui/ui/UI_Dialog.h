@@ -13,6 +13,7 @@
 namespace qelui::ui {
 
 class UI_Dialog;
+class OS_Event;
 
 class OS_ScaledView : public UI_Container {
 public:
@@ -48,6 +49,13 @@ public:
     void UI_SetTitle(const std::wstring& title) { title_ = title; }
     const std::wstring& UI_GetTitle() const { return title_; }
     static float GetRecommendedScaleFactor() { return 1.0f; }
+    // Keyboard events go through the node manager's routing with this window as the front
+    // window when no modal window is up; every event counts as handled.
+    bool UI_DispatchEvent(OS_Event* event);
+    // Forgets the emulated window: the handle becomes null.
+    void UI_DetachOSWindow() { window_ = nullptr; }
+    // The window lost the focus: its focused node loses it too.
+    void UI_OSKillFocus();
     // Runs after the window has closed.
     virtual void UI_PostClose() {}
     bool IsClosed() const { return closed_; }

@@ -92,6 +92,8 @@ public:
     void UI_Invalidate();
     void UI_Invalidate(const RectT<float>& rect, unsigned flags = 0);
     int UI_GetInvalidationCount() const { return invalidations_; }
+    // Draws at once: the headless toolkit counts it with the invalidations.
+    void UI_UpdateNow(unsigned = 0) { ++invalidations_; }
 
     // The tree.
     UI_Node* UI_GetParentNode() const { return parent_; }
