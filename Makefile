@@ -19,6 +19,7 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 test: build-asan
+	@scripts/check-boundaries
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST.
