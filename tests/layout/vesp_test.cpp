@@ -162,7 +162,9 @@ TEST(VespPositions, AReverseAddBecomesTheFirstChild) {
         holders.emplace_back(recorder_t{e, &placed[i], &calls});
         engine.add_placeable(r, leaf_attributes, false, holders.back(), true);
     }
-    engine.adjust(vesp_t::evaluate_nested, 0, 0);
+    vesp_t moved(std::move(engine)); // positions and nodes move with the engine
+    moved.set_visible(r, true);
+    moved.adjust(vesp_t::evaluate_nested, 0, 0);
     EXPECT_EQ(placed[2].horizontal().position_m, 0);  // added last, placed first
     EXPECT_EQ(placed[1].horizontal().position_m, 30);
 }
