@@ -3,7 +3,8 @@
 //
 // Evaluate, for each orientation:
 //   container pass (children first)  resolve default alignments, leaf guides, spacing, guide slots
-//   solve (guides.cpp order below)   guides and required lengths, until nothing moves
+//   solve                            pull guides and required lengths up, push aligned guides
+//                                    down, until nothing moves
 //   layout (parents first)           hand every container's length down to its children
 //   outset pass (children first)     grow a container's outsets over its children
 //   offset pass (parents first)      placed guides; positions made relative to the view
@@ -155,11 +156,25 @@ struct vesp_t::implementation_t {
             view_proxy_t& n = *i;
             n.length_m[0] = n.length_m[1] = 0;
             n.required_m[0] = n.required_m[1] = 0;
-            n.geometry_m.extents_m = extents_t();
-            n.place_m = place_data_t();
+            for (int o = 0; o < 2; ++o) {
+                clear(n.geometry_m.extents_m[o]);
+                clear(n.place_m[o]);
+            }
             n.placeable_m->measure(n.geometry_m.extents_m);
             copy_measured(n, 0);
         });
+    }
+
+    // Zero, keeping the guide vectors' storage for the next measure.
+    static void clear(extents_t::slice_t& s) {
+        s.length_m = 0;
+        s.outset_m = s.frame_m = s.inset_m = {};
+        s.guide_set_m.clear();
+    }
+    static void clear(place_data_t::slice_t& s) {
+        s.length_m = s.position_m = 0;
+        s.outset_m = {};
+        s.guide_set_m.clear();
     }
 
     // The measured slice becomes the placed one and the node's length.
@@ -697,6 +712,8 @@ struct vesp_t::implementation_t {
 
 vesp_t::vesp_t() : object_m(std::make_unique<implementation_t>()) {}
 vesp_t::~vesp_t() = default;
+vesp_t::vesp_t(vesp_t&&) noexcept = default;
+vesp_t& vesp_t::operator=(vesp_t&&) noexcept = default;
 
 vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_t& attributes, bool is_container,
                                        poly<placeable>& placeable, bool reverse) {

@@ -200,6 +200,58 @@ TEST_F(Ui, DefaultMeasureAndPlace) {
     EXPECT_EQ(node->UI_GetLocalRectF(), (RectT<float>{5, 7, 40, 21}));
 }
 
+TEST_F(Ui, HitsFindTheDeepestVisibleChildLastChildFirst) {
+    boost::intrusive_ptr<UI_Container> root(new UI_Container), panel(new UI_Container);
+    root->UI_SetLocalRectF({0, 0, 200, 200});
+    panel->UI_SetNodeID("panel");
+    panel->UI_SetLocalRectF({10, 10, 100, 100});
+    UI_NodeP under = named("under"), over = named("over"), hidden = named("hidden");
+    under->UI_SetLocalRectF({0, 0, 50, 50});
+    over->UI_SetLocalRectF({20, 20, 50, 50});
+    hidden->UI_SetLocalRectF({0, 0, 100, 100});
+    hidden->UI_Hide(true);
+    root->ChildPushBack(panel);
+    panel->ChildPushBack(under);
+    panel->ChildPushBack(over);
+    panel->ChildPushBack(hidden);
+
+    struct Case {
+        PointT<float> point;
+        bool recursive;
+        bool includeHidden;
+        const char* expected;  // null: nothing hit
+    };
+    const Case cases[] = {
+        {{15, 15}, true, false, "under"},
+        {{35, 35}, true, false, "over"},   // both cover it: the later child is on top
+        {{35, 35}, false, false, "panel"}, // not recursive: the direct child
+        {{35, 35}, true, true, "hidden"},
+        {{105, 105}, true, false, "panel"},  // inside the panel, outside its children
+        {{150, 150}, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto hit = root->GetChildHit(c.recursive, c.includeHidden, c.point);
+        EXPECT_EQ(hit.found, c.expected != nullptr) << c.point.x;
+        if (c.expected && hit.found) {
+            EXPECT_EQ(hit.node->UI_GetNodeID(), c.expected) << c.point.x;
+        }
+    }
+}
+
+TEST_F(Ui, CoordinatesThroughScaleAndOffset) {
+    boost::intrusive_ptr<UI_Container> root(new UI_Container), scaled(new UI_Container);
+    UI_NodeP leaf = named("leaf");
+    scaled->UI_SetLocalRectF({100, 50, 200, 200});
+    scaled->UI_SetMatrix(ScaleMatrixT<float>(0, 0, 2, 2));
+    leaf->UI_SetLocalRectF({10, 5, 20, 10});
+    root->ChildPushBack(scaled);
+    scaled->ChildPushBack(leaf);
+    EXPECT_EQ(leaf->UI_LocalToGlobalF({1, 1}), (PointT<float>{100 + (10 + 1) * 2, 50 + (5 + 1) * 2}));
+    EXPECT_EQ(leaf->UI_GlobalToLocalF({122, 62}), (PointT<float>{1, 1}));
+    EXPECT_EQ(leaf->UI_GetGlobalRectF(), (RectT<float>{120, 60, 40, 20}));
+    EXPECT_EQ(leaf->UI_GetSelfToSpecificParentMatrix(scaled.get()), ScaleMatrixT<float>(10, 5, 1, 1));
+}
+
 TEST_F(Ui, SizeChangeIsReportedOnce) {
     struct Sized : UI_Node {
         int changes = 0;

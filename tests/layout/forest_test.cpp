@@ -76,6 +76,9 @@ TEST(Forest, ErasingLiftsTheChildrenInPlace) {
     t.erase(b1);
     EXPECT_EQ(walk(t), "c /c 2 /2 E /E");
     EXPECT_EQ(t.size(), 3u);
+    t.insert_last_child({}, "F"); // reuses an erased node's storage
+    t.insert_first_child({}, "G");
+    EXPECT_EQ(walk(t), "G /G c /c 2 /2 E /E F /F");
 }
 
 TEST(Forest, ChildRangeRunsBackwards) {

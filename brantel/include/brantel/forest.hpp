@@ -157,7 +157,7 @@ public:
     forest& operator=(const forest&) = delete;
     ~forest() {
         clear();
-        for (void* b : blocks_m) ::operator delete(b);
+        for (void* b : blocks_m) ::operator delete(b, std::align_val_t(alignof(slot_t)));
     }
 
     bool empty() const { return root_m.first_child_m == nullptr; }
@@ -199,7 +199,14 @@ public:
 
     template <typename... A>
     iterator emplace(iterator pos, A&&... a) {
-        node_t* n = new (allocate()) value_node_t(std::forward<A>(a)...);
+        void* slot = allocate();
+        node_t* n;
+        try {
+            n = new (slot) value_node_t(std::forward<A>(a)...);
+        } catch (...) {
+            free_slot(slot);
+            throw;
+        }
         node_t* at = pos.node_m ? pos.node_m : &root_m;
         if (!pos.node_m || pos.edge_m == forest_edge::trailing) {
             link_before(at, nullptr, n);
@@ -280,14 +287,18 @@ private:
             return s;
         }
         if (used_m == block_nodes || blocks_m.empty()) {
-            blocks_m.push_back(::operator new(sizeof(slot_t) * block_nodes));
+            blocks_m.reserve(blocks_m.size() + 1);
+            blocks_m.push_back(::operator new(sizeof(slot_t) * block_nodes, std::align_val_t(alignof(slot_t))));
             used_m = 0;
         }
         return static_cast<slot_t*>(blocks_m.back()) + used_m++;
     }
     void release(value_node_t* n) {
         n->~value_node_t();
-        slot_t* s = reinterpret_cast<slot_t*>(n);
+        free_slot(n);
+    }
+    void free_slot(void* p) {
+        slot_t* s = static_cast<slot_t*>(p);
         s->next_free = free_m;
         free_m = s;
     }
