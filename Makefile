@@ -2,11 +2,12 @@
 # UndefinedBehaviorSanitizer. Both targets install what is missing first.
 JOBS ?= $(shell nproc)
 ASAN_DIR := build/asan
+RELEASE_DIR := build/release
 
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan clean demo
+.PHONY: deps test build-asan bench clean demo
 
 deps:
 	@scripts/ensure-packages
@@ -18,6 +19,7 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 test: build-asan
+	@scripts/check-boundaries
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST.
@@ -37,6 +39,16 @@ demo: deps $(DEMO_DIR)/build.ninja
 	  echo "== $$program"; \
 	  $(DEMO_DIR)/bin/$$program $(ARGS) || exit $$?; \
 	done
+
+# The comparisons with the peer libraries, on a release build; never part of `make test`.
+# Only the programs under bench/ are built (the tests are configured, not built).
+bench:
+	@scripts/ensure-packages libmuparser-dev libbenchmark-dev nodejs $$(command -v npm >/dev/null || echo npm)
+	@[ bench/node_modules/.package-lock.json -nt bench/package-lock.json ] || (cd bench && npm ci --no-audit --no-fund)
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+	  -DQMV_BENCH=ON -DQMV_EXAMPLES=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qmv_bench
+	node bench/compare.mjs $(RELEASE_DIR)/bench
 
 clean:
 	rm -rf build

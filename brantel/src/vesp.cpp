@@ -653,6 +653,8 @@ struct vesp_t::implementation_t {
 
 vesp_t::vesp_t() : object_m(std::make_unique<implementation_t>()) {}
 vesp_t::~vesp_t() = default;
+vesp_t::vesp_t(vesp_t&&) noexcept = default;
+vesp_t& vesp_t::operator=(vesp_t&&) noexcept = default;
 
 vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_t& attributes, bool is_container,
                                        poly<placeable>& placeable, bool reverse) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -161,7 +162,9 @@ TEST(VespPositions, AReverseAddBecomesTheFirstChild) {
         holders.emplace_back(recorder_t{e, &placed[i], &calls});
         engine.add_placeable(r, leaf_attributes, false, holders.back(), true);
     }
-    engine.adjust(vesp_t::evaluate_nested, 0, 0);
+    vesp_t moved(std::move(engine)); // positions and nodes move with the engine
+    moved.set_visible(r, true);
+    moved.adjust(vesp_t::evaluate_nested, 0, 0);
     EXPECT_EQ(placed[2].horizontal().position_m, 0);  // added last, placed first
     EXPECT_EQ(placed[1].horizontal().position_m, 30);
 }
@@ -271,69 +274,87 @@ TEST(VespTwoPass, HeightFollowsTheGrantedWidth) {
     EXPECT_EQ(poly_cast<poly<placeable_twopass>*>(&col), nullptr);
 }
 
-// Random trees of rows, columns and overlays: laying out an unchanged tree again gives
-// the same rectangles, and every child lies inside its parent when the tree gets at
-// least its natural size.
+// Random trees of rows, columns and overlays, with guides, every alignment (reverse ones
+// only at the end of a container) and hidden subtrees. Laying out an unchanged tree again
+// gives the same rectangles, also after hiding and showing parts of it, and every visible
+// child lies inside its parent when the tree gets at least its natural size.
 struct random_tree {
     std::mt19937 rng;
     int count = 0;
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-    item_t make(int depth) {
+    int alignment(bool last) {
+        const int forward[] = {align_default, align_forward, align_center, align_proportional, align_forward_fill};
+        if (last && pick(0, 3) == 0) return pick(0, 1) ? align_reverse : align_reverse_fill;
+        return forward[pick(0, 4)];
+    }
+
+    item_t make(int depth, bool last) {
         std::string name = "n" + std::to_string(count++);
         if (depth == 0 || pick(0, 3) == 0) {
             item_t l = leaf(name, pick(0, 60), pick(0, 30));
             if (pick(0, 2) == 0) l.label_guide(pick(0, l.extents.horizontal().length_m));
             if (pick(0, 2) == 0) l.baseline(pick(0, l.extents.vertical().length_m));
-            const int aligns[] = {align_default, align_forward, align_center, align_proportional, align_forward_fill};
-            l.align(aligns[pick(0, 4)], aligns[pick(0, 4)]);
+            l.align(alignment(last), alignment(last));
             return l;
         }
         std::vector<item_t> kids;
-        for (int i = pick(1, 4); i > 0; --i) kids.push_back(make(depth - 1));
+        const int n = pick(1, 4);
+        for (int i = 0; i < n; ++i) kids.push_back(make(depth - 1, i == n - 1));
         const int placements[] = {place_row, place_column, place_overlay};
         item_t c = container(name, placements[pick(0, 2)], std::move(kids));
+        c.align(alignment(last), alignment(last));
         if (pick(0, 2) == 0) c.margin(pick(0, 6));
         if (pick(0, 3) == 0) c.spacing({0, pick(0, 12)});
         return c;
     }
 };
 
+void expect_children_inside(layout_t& l, const item_t& tree, const std::set<std::string>& hidden) {
+    std::function<void(const item_t&, const built_t*)> walk = [&](const item_t& i, const built_t* parent) {
+        if (hidden.count(i.name)) return;
+        const built_t& b = l[i.name];
+        for (int o = 0; parent && o < 2; ++o) {
+            const auto& c = b.placed[o];
+            const auto& p = parent->placed[o];
+            EXPECT_GE(c.position_m, p.position_m) << b.name << " in " << parent->name << " o=" << o;
+            EXPECT_LE(c.position_m + c.length_m, p.position_m + p.length_m) << b.name << " in " << parent->name << " o=" << o;
+        }
+        for (auto& c : i.children) walk(c, &b);
+    };
+    walk(tree, nullptr);
+}
+
 TEST(VespProperties, RelayoutIsStableAndChildrenStayInside) {
-    for (unsigned seed = 1; seed <= 200; ++seed) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         random_tree gen{std::mt19937(seed)};
-        item_t tree = gen.make(4);
+        item_t tree = gen.make(4, false);
         layout_t l(tree);
         auto natural = l.adjust(0, 0, vesp_t::evaluate_flat);
         const int w = natural.first + int(seed % 17), h = natural.second + int(seed % 5);
         l.adjust(w, h, vesp_t::evaluate_flat);
         const std::string first = l.rects();
+        expect_children_inside(l, tree, {});
         l.evaluate(w, h, vesp_t::evaluate_flat);
         EXPECT_EQ(l.rects(), first);
         l.adjust(w, h, vesp_t::evaluate_flat);
         EXPECT_EQ(l.rects(), first);
 
-        // Parents come before their children in the node list.
-        std::map<const built_t*, const built_t*> parent_of;
-        std::vector<const built_t*> stack;
-        std::function<void(const item_t&)> walk = [&](const item_t& i) {
-            const built_t& b = l[i.name];
-            if (!stack.empty()) parent_of[&b] = stack.back();
-            stack.push_back(&b);
-            for (auto& c : i.children) walk(c);
-            stack.pop_back();
-        };
-        walk(tree);
-        for (auto [child, parent] : parent_of) {
-            for (int o = 0; o < 2; ++o) {
-                const auto& c = child->placed[o];
-                const auto& p = parent->placed[o];
-                EXPECT_GE(c.position_m, p.position_m) << child->name << " in " << parent->name << " o=" << o;
-                EXPECT_LE(c.position_m + c.length_m, p.position_m + p.length_m)
-                    << child->name << " in " << parent->name << " o=" << o;
-            }
+        std::set<std::string> hidden;
+        for (std::size_t i = 1; i < l.nodes.size(); ++i) {
+            if (gen.pick(0, 5) != 0) continue;
+            hidden.insert(l.nodes[i].name);
+            l.engine.set_visible(l.nodes[i].position, false);
         }
+        natural = l.adjust(0, 0, vesp_t::evaluate_flat);
+        l.adjust(natural.first + 3, natural.second, vesp_t::evaluate_flat);
+        // A hidden node hides its subtree: the walk stops at it.
+        expect_children_inside(l, tree, hidden);
+
+        for (auto& b : l.nodes) l.engine.set_visible(b.position, true);
+        l.adjust(w, h, vesp_t::evaluate_flat);
+        EXPECT_EQ(l.rects(), first);
     }
 }
 

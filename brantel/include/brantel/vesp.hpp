@@ -51,6 +51,10 @@ public:
     ~vesp_t();
     vesp_t(const vesp_t&) = delete;
     vesp_t& operator=(const vesp_t&) = delete;
+    // Positions stay valid: the nodes belong to the implementation, which moves whole. A
+    // moved-from engine may only be destroyed or assigned to.
+    vesp_t(vesp_t&&) noexcept;
+    vesp_t& operator=(vesp_t&&) noexcept;
 
     // Adds a node under `parent` (the default position is the top level): as its last
     // child, or as its first when `reverse` is set. A node that is not a container is a

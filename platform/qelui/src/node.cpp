@@ -26,12 +26,9 @@ NodeState& state() {
 
 namespace ui {
 
-UI_Node::UI_Node() { state().live.push_back(this); }
+UI_Node::UI_Node() : liveEntry_(state().live.insert(state().live.end(), this)) {}
 
-UI_Node::~UI_Node() {
-    auto& live = state().live;
-    live.erase(std::find(live.begin(), live.end(), this));
-}
+UI_Node::~UI_Node() { state().live.erase(liveEntry_); }
 
 void UI_Node::UI_SetLocalRectF(const RectT<float>& rect) {
     const bool resized = rect.width != rect_.width || rect.height != rect_.height;

@@ -2,6 +2,7 @@
 // Nodes and containers of the toolkit. Nodes are counted (qelcore) and hold weak
 // references; a container owns its children through counted references, in order.
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,7 @@ protected:
     void CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out);
 
 private:
+    std::list<UI_Node*>::iterator liveEntry_;  // this node in the list of live nodes
     UI_Node* parent_ = nullptr;
     std::unique_ptr<qelcore::utility::WeakPtr<UI_Node>> focus_;  // at a root: the focused node of its tree
     RectT<float> rect_;
