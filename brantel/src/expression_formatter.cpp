@@ -84,9 +84,7 @@ std::string reindent(const std::string& text, std::ptrdiff_t n) {
 void tokenize_literal(const any_regular_t& value, array_t& out);
 
 void tokenize_dictionary(const dictionary_t& dictionary, array_t& out) {
-    std::vector<const dictionary_t::value_type*> entries;
-    for (const auto& entry : dictionary) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    const auto entries = sorted_entries(dictionary);
     for (const auto* entry : entries) {
         out.push_back(any_regular_t(entry->first));
         tokenize_literal(entry->second, out);

@@ -46,11 +46,23 @@ public:
     const_iterator begin() const noexcept { return data_m.begin(); }
     const_iterator end() const noexcept { return data_m.end(); }
 
-    // Drops the NUL of a non-empty string, then appends c and a new NUL.
+    // Drops the NUL of a non-empty string, then appends c and a new NUL. A
+    // failed growth leaves the string as it was, its NUL included.
     void push_back(char c) {
-        if (!data_m.empty()) data_m.pop_back();
-        data_m.push_back(c);
-        data_m.push_back('\0');
+        const size_type old_size = data_m.size();
+        if (old_size != 0) data_m.pop_back();
+        try {
+            data_m.push_back(c);
+            data_m.push_back('\0');
+        } catch (...) {
+            if (old_size == 0) {
+                data_m = vector<char>();
+            } else {
+                if (data_m.size() == old_size) data_m.pop_back(); // c went in
+                data_m.push_back('\0');                          // into the room the NUL had
+            }
+            throw;
+        }
     }
 
     void swap(string_t& other) noexcept { data_m.swap(other.data_m); }

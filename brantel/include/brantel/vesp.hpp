@@ -51,6 +51,10 @@ public:
     ~vesp_t();
     vesp_t(const vesp_t&) = delete;
     vesp_t& operator=(const vesp_t&) = delete;
+    // Positions stay valid: the nodes belong to the implementation, which moves whole. A
+    // moved-from engine may only be destroyed or assigned to.
+    vesp_t(vesp_t&&) noexcept;
+    vesp_t& operator=(vesp_t&&) noexcept;
 
     // Adds a node under `parent` (the default position is the top level): as its last
     // child, or as its first when `reverse` is set. A node that is not a container is a
@@ -67,6 +71,9 @@ public:
 
     // Lays out with the current measurements; a width or height of 0 asks for the natural
     // size. Returns the placed lengths of the first top-level node.
+    // Lengths are 32-bit: a tree whose lengths (extents, margins, indents, spacing, guides
+    // and the requested size, summed along rows and columns) come within a factor of 4 of
+    // that range is refused with std::range_error before any placeable is placed.
     std::pair<std::int32_t, std::int32_t> evaluate(evaluate_options_t options, std::int32_t width,
                                                    std::int32_t height);
 
