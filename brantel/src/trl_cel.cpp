@@ -196,6 +196,9 @@ void write_number_literal(std::ostream& os, double value) {
 }
 
 void write_string_literal(std::ostream& os, std::string_view text) {
+    // Unescaping drops a NUL reference, so such a literal would read back shorter.
+    if (text.find('\0') != std::string_view::npos)
+        throw std::invalid_argument("a string holding a NUL character has no literal that reads back");
     if (xml_needs_escape(text)) {
         os << "xml_unescape(\"" << xml_escape(text) << "\")";
     } else {
