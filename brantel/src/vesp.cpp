@@ -149,6 +149,16 @@ double own_magnitude(const view_proxy_t& n, int o) {
 struct vesp_t::implementation_t {
     tree_t tree_m;
 
+    // The nodes of the range check whose trailing edge is not reached yet; kept between
+    // evaluates so that the check allocates nothing once it has seen the tree's depth.
+    struct open_t {
+        const view_proxy_t* node;
+        double children = 0; // summed or the largest, with the spacing before each
+        double guides = 0;   // in the subtree
+        std::size_t index = 0;
+    };
+    std::vector<open_t> open_m;
+
     // ---- measuring --------------------------------------------------------------------
 
     void measure() {
@@ -647,13 +657,8 @@ struct vesp_t::implementation_t {
     // with room for the sums of a few of them, must fit, or the arithmetic would
     // overflow; a layout beyond them is refused before anything is computed.
     void check_range(int o, int32_t requested) {
-        struct open_t {
-            const view_proxy_t* node;
-            double children = 0; // summed or the largest, with the spacing before each
-            double guides = 0;   // in the subtree
-            std::size_t index = 0;
-        };
-        std::vector<open_t> open;
+        std::vector<open_t>& open = open_m;
+        open.clear();
         double total = magnitude(requested);
         for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
             if (i.is_leading()) {
