@@ -93,15 +93,21 @@ bool has_visible_child(tree_t& tree, tree_t::iterator node) {
     return any_visible_child(tree, node, [](view_proxy_t&) { return true; });
 }
 
-// Visits every visible node after its children; invisible subtrees are skipped whole.
+// The passes visit the visible nodes only, and nothing below a leaf: an invisible node
+// hides its subtree, and a leaf lays out no children, so whatever was added under one
+// takes no part either (it is not measured, solved or placed).
+
+// Visits every visible node after its children.
 template <typename F>
 void postorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
-        if (i.is_leading()) {
-            if (!i->visible_m) i.set_edge(forest_edge::trailing);
-        } else if (i->visible_m) {
-            f(i);
+        if (!i.is_leading()) {
+            f(i); // a visible container, its children done
+            continue;
         }
+        if (i->visible_m && !is_leaf(*i)) continue;
+        if (i->visible_m) f(i);
+        i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -110,11 +116,8 @@ template <typename F>
 void preorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
         if (!i.is_leading()) continue;
-        if (!i->visible_m) {
-            i.set_edge(forest_edge::trailing);
-            continue;
-        }
-        f(i);
+        if (i->visible_m) f(i);
+        if (!i->visible_m || is_leaf(*i)) i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -463,7 +466,7 @@ struct vesp_t::implementation_t {
     // ---- layout -----------------------------------------------------------------------
 
     void distribute(tree_t::iterator ci, int o) {
-        if (is_leaf(*ci) || !has_visible_child(tree_m, ci)) return;
+        if (!has_visible_child(tree_m, ci)) return;
         if (is_along(*ci, o)) distribute_along(ci, o);
         else distribute_across(ci, o);
     }
