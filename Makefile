@@ -7,7 +7,7 @@ RELEASE_DIR := build/release
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan bench clean demo
+.PHONY: deps test build-asan bench clean demo fuzz
 
 deps:
 	@scripts/ensure-packages
@@ -49,6 +49,10 @@ bench:
 	  -DQMV_BENCH=ON -DQMV_TESTS=ON -DQMV_EXAMPLES=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qmv_bench
 	node bench/compare.mjs $(RELEASE_DIR)/bench
+
+# The libFuzzer targets, each for a bounded time (scripts/run-fuzz).
+fuzz:
+	JOBS=$(JOBS) scripts/run-fuzz
 
 clean:
 	rm -rf build

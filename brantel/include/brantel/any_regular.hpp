@@ -75,10 +75,13 @@ public:
         any_regular_t copy(x);
         return *this = std::move(copy);
     }
+    // The source is taken over before the old value goes, so a source that
+    // lives inside the old value (an element of a held array) survives.
     any_regular_t& operator=(any_regular_t&& x) noexcept {
         if (this != &x) {
+            any_regular_t taken(std::move(x));
             model_m->destruct(*this);
-            x.model_m->move_clone(x, *this);
+            taken.model_m->move_clone(taken, *this);
         }
         return *this;
     }
