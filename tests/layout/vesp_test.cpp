@@ -108,6 +108,15 @@ TEST(VespGuides, GuidesLineUpAcrossSiblings) {
         {"the labels of a form share one guide",
          column("form", {form_row("r1", "l1", 40, "e1"), form_row("r2", "l2", 60, "e2")}), 0, 0,
          "form 0 0 170 30; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; r2 0 20 170 10; l2 0 0 60 10; e2 70 0 100 10"},
+        {"two columns of a form share one guide through every level",
+         column("form", {column("c1", {form_row("r1", "l1", 40, "e1")}), column("c2", {form_row("r2", "l2", 60, "e2")})}),
+         0, 0,
+         "form 0 0 170 30; c1 0 0 170 10; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; c2 0 20 170 10; r2 0 0 170 10; "
+         "l2 0 0 60 10; e2 70 0 100 10"},
+        {"labels aligned to the trailing edge share a reverse guide",
+         column("col", {leaf("a", 100, 10).label_guide(30).align_h(align_reverse),
+                        leaf("b", 120, 10).label_guide(40).align_h(align_reverse)}),
+         0, 0, "col 0 0 120 30; a 10 0 100 10; b 0 20 120 10"},
         {"balance spaces the guides by the largest gap",
          row("r", {leaf("a", 10, 10).label_guide(0), leaf("b", 15, 10).label_guide(0), leaf("c", 5, 10).label_guide(0),
                    leaf("d", 10, 10).label_guide(0)})
