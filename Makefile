@@ -7,7 +7,7 @@ RELEASE_DIR := build/release
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan bench clean demo
+.PHONY: deps test build-asan bench clean demo fuzz
 
 deps:
 	@scripts/ensure-packages
@@ -41,13 +41,18 @@ demo: deps $(DEMO_DIR)/build.ninja
 	done
 
 # The comparisons with the peer libraries, on a release build; never part of `make test`.
+# Only the programs under bench/ are built (the tests are configured, not built).
 bench:
 	@scripts/ensure-packages libmuparser-dev libbenchmark-dev nodejs $$(command -v npm >/dev/null || echo npm)
 	@[ bench/node_modules/.package-lock.json -nt bench/package-lock.json ] || (cd bench && npm ci --no-audit --no-fund)
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-	  -DQMV_BENCH=ON -DQMV_TESTS=OFF -DQMV_EXAMPLES=OFF
+	  -DQMV_BENCH=ON -DQMV_TESTS=ON -DQMV_EXAMPLES=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qmv_bench
 	node bench/compare.mjs $(RELEASE_DIR)/bench
+
+# The libFuzzer targets, each for a bounded time (scripts/run-fuzz).
+fuzz:
+	JOBS=$(JOBS) scripts/run-fuzz
 
 clean:
 	rm -rf build

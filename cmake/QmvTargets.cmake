@@ -7,6 +7,11 @@ function(qmv_target_defaults target)
     return()
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 reports std::string concatenation inlined at -O2 and above as overlapping
+  # copies (a known false positive of -Wrestrict); keep release builds clean of it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # qmv_add_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -24,11 +29,15 @@ function(qmv_add_test name)
                        PROPERTIES ENVIRONMENT "QMV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt;
+# a folder named "tests" only when tests are built.
 function(qmv_add_subfolders)
   file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT entries)
   foreach(entry IN LISTS entries)
+    if(entry STREQUAL "tests" AND NOT QMV_TESTS)
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
       add_subdirectory(${entry})
     endif()

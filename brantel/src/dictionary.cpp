@@ -84,9 +84,7 @@ bool get_value(const dictionary_t& d, name_t key, std::string& out) {
     return v;
 }
 
-namespace {
-
-std::vector<const dictionary_t::value_type*> sorted_entries(const dictionary_t& d) {
+std::vector<const dictionary_t::value_type*> implementation::sorted_entries(const dictionary_t& d) {
     std::vector<const dictionary_t::value_type*> entries;
     entries.reserve(d.size());
     for (const auto& e : d) entries.push_back(&e);
@@ -94,13 +92,11 @@ std::vector<const dictionary_t::value_type*> sorted_entries(const dictionary_t& 
     return entries;
 }
 
-} // namespace
-
 dictionary_t merge_dictionaries(const dictionary_t& a, const dictionary_t& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    const auto left = sorted_entries(a);
-    const auto right = sorted_entries(b);
+    const auto left = implementation::sorted_entries(a);
+    const auto right = implementation::sorted_entries(b);
     dictionary_t merged;
     auto l = left.begin(), r = right.begin();
     while (l != left.end() || r != right.end()) {

@@ -84,9 +84,7 @@ std::string reindent(const std::string& text, std::ptrdiff_t n) {
 void tokenize_literal(const any_regular_t& value, array_t& out);
 
 void tokenize_dictionary(const dictionary_t& dictionary, array_t& out) {
-    std::vector<const dictionary_t::value_type*> entries;
-    for (const auto& entry : dictionary) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    const auto entries = sorted_entries(dictionary);
     for (const auto* entry : entries) {
         out.push_back(any_regular_t(entry->first));
         tokenize_literal(entry->second, out);
@@ -229,7 +227,7 @@ void F::push_literal(const any_regular_t& value) {
     if (type == type_info<name_t>()) {
         push(std::string("@") + value.cast<name_t>().c_str(), fragment_kind_t::name);
     } else if (type == type_info<string_t>()) {
-        write_string_literal(text, value.cast<string_t>().to_std_string());
+        write_string_literal(text, value.cast<string_t>().view());
         push(text.str());
     } else if (type == type_info<double>()) {
         write_number_literal(text, value.cast<double>());

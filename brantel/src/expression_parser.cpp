@@ -141,25 +141,16 @@ bool expression_parser::is_keyword(name_t keyword) {
     return false;
 }
 
-bool expression_parser::is_lead_comment(std::string& text) {
-    const lex_token_t& token = lex_m.get();
-    if (token.kind == lead_comment_k) {
-        text = token.value.cast<string_t>().to_std_string();
-        return true;
-    }
-    lex_m.putback();
-    return false;
+bool expression_parser::is_comment(name_t kind, std::string& text) {
+    any_regular_t value;
+    if (!is_token(kind, value)) return false;
+    text = value.cast<string_t>().to_std_string();
+    return true;
 }
 
-bool expression_parser::is_trail_comment(std::string& text) {
-    const lex_token_t& token = lex_m.get();
-    if (token.kind == trail_comment_k) {
-        text = token.value.cast<string_t>().to_std_string();
-        return true;
-    }
-    lex_m.putback();
-    return false;
-}
+bool expression_parser::is_lead_comment(std::string& text) { return is_comment(lead_comment_k, text); }
+
+bool expression_parser::is_trail_comment(std::string& text) { return is_comment(trail_comment_k, text); }
 
 bool expression_parser::is_one_of(const name_t* first, const name_t* last, name_t& kind) {
     const name_t found = lex_m.get().kind;

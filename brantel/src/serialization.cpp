@@ -183,11 +183,7 @@ void serialize(std::ostream& os, const any_regular_t& value) {
 }
 
 void serialize(std::ostream& os, const dictionary_t& d) {
-    std::vector<const dictionary_t::value_type*> entries;
-    entries.reserve(d.size());
-    for (const auto& e : d) entries.push_back(&e);
-    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-
+    const auto entries = implementation::sorted_entries(d);
     const bool bag = os.good();
     if (bag) os << begin_bag("[0]");
     for (const auto* e : entries) {

@@ -132,6 +132,18 @@ int32_t proportional_position(int32_t x, int32_t start, int32_t content, int32_t
     return int32_t(p);
 }
 
+double magnitude(int32_t v) { return std::fabs(double(v)); }
+double magnitude(const pair_int32_t& p) { return magnitude(p.first) + magnitude(p.second); }
+
+// What one node brings to the lengths of an orientation, before its children.
+double own_magnitude(const view_proxy_t& n, int o) {
+    const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+    double m = magnitude(e.length_m) + magnitude(e.outset_m) + magnitude(e.frame_m) +
+               magnitude(n.geometry_m.orientation(o).margin_m) + magnitude(n.geometry_m.indent_m);
+    for (int32_t g : e.guide_set_m) m += magnitude(g);
+    return m;
+}
+
 } // namespace
 
 struct vesp_t::implementation_t {
@@ -627,11 +639,58 @@ struct vesp_t::implementation_t {
         }
     }
 
+    // ---- range --------------------------------------------------------------------------
+
+    // The passes compute in 32 bits. Every length and position they compute is made of
+    // the lengths they are given: summed along a row or column, the largest across one,
+    // multiplied by the number of guides where a container balances them. Those bounds,
+    // with room for the sums of a few of them, must fit, or the arithmetic would
+    // overflow; a layout beyond them is refused before anything is computed.
+    void check_range(int o, int32_t requested) {
+        struct open_t {
+            const view_proxy_t* node;
+            double children = 0; // summed or the largest, with the spacing before each
+            double guides = 0;   // in the subtree
+            std::size_t index = 0;
+        };
+        std::vector<open_t> open;
+        double total = magnitude(requested);
+        for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
+            if (i.is_leading()) {
+                open.push_back({&*i});
+                continue;
+            }
+            const open_t done = open.back();
+            open.pop_back();
+            const view_proxy_t& n = *done.node;
+            double bound = own_magnitude(n, o) + done.children;
+            const double guides = done.guides + double(n.geometry_m.extents_m[o].guide_set_m.size());
+            if (n.geometry_m.orientation(o).balance_m) bound *= 1 + guides;
+            if (open.empty()) {
+                total += bound;
+                continue;
+            }
+            open_t& parent = open.back();
+            const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
+            if (is_along(*parent.node, o)) {
+                if (!spacing.empty()) bound += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
+                parent.children += bound;
+            } else {
+                parent.children = std::max(parent.children, bound);
+            }
+            parent.guides += guides;
+            ++parent.index;
+        }
+        if (total * 4 > double(std::numeric_limits<int32_t>::max()))
+            throw std::range_error("vesp_t::evaluate: lengths too large to lay out.");
+    }
+
     // ---- evaluate ---------------------------------------------------------------------
 
     std::pair<int32_t, int32_t> evaluate(evaluate_options_t options, int32_t width, int32_t height) {
         const int32_t requested[2] = {width, height};
         for (int o = 0; o < 2; ++o) {
+            check_range(o, requested[o]);
             postorder(tree_m, [&](tree_t::iterator i) { prepare(i, o); });
             solve(o);
             // The first top-level node takes the requested length; the others keep their own.

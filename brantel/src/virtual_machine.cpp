@@ -115,8 +115,15 @@ public:
         const std::size_t count = stream.size();
         for (std::size_t i = 0; i < count; ++i) {
             const any_regular_t& token = stream[i];
-            if (const operator_t* row = operator_of(token)) {
-                row->run(*this, {*row, {}, 0});
+            // Number literals are the commonest tokens: pushed without asking for the
+            // other types, whose test compares type names when the tables differ.
+            if (token.model() == &implementation::regular_model<double>::value) {
+                stack_m.push_back(token);
+                continue;
+            }
+            if (token.is<name_t>()) {
+                if (const operator_t* row = operator_of(token)) row->run(*this, {*row, {}, 0});
+                else stack_m.push_back(token);
                 continue;
             }
             if (token.is<array_t>()) {
@@ -170,9 +177,12 @@ public:
 
     // Makes sure the stream being run has pushed at least n operands.
     void need(std::size_t n, const operation_t& op) const {
-        if (stack_m.size() - base_m < n)
-            malformed(std::string(op.row.name) + " needs " + std::to_string(n) + " operands, the stack holds " +
-                      std::to_string(stack_m.size() - base_m));
+        if (stack_m.size() - base_m < n) [[unlikely]]
+            too_few(n, op);
+    }
+    [[noreturn, gnu::noinline]] void too_few(std::size_t n, const operation_t& op) const {
+        malformed(std::string(op.row.name) + " needs " + std::to_string(n) + " operands, the stack holds " +
+                  std::to_string(stack_m.size() - base_m));
     }
     // The value k places below the top.
     any_regular_t& top(std::size_t k = 0) { return stack_m[stack_m.size() - 1 - k]; }
@@ -238,7 +248,9 @@ void binary_number(machine_t& m, const operation_t& op) {
     const double a = m.top(1).cast<double>();
     auto result = F(a, b);
     m.pop();
-    m.top() = any_regular_t(result);
+    // The left operand is a number: a number result takes its place in its slot.
+    if constexpr (std::is_same_v<decltype(result), double>) m.top().unsafe_get<double>() = result;
+    else m.top() = any_regular_t(result);
 }
 
 double integer_remainder(double a, double b) {

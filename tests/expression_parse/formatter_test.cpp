@@ -158,6 +158,9 @@ TEST(FormatterErrors, Messages) {
     expect_failure<std::runtime_error>(tokens_of({num(1), num(2), num(1), op(".dictionary")}), "Expression invalid.");
     int target = 0;
     expect_failure<std::logic_error>(tokens_of({any_regular_t(&target)}), "Type not serializable.");
+    // A string literal may hold a NUL byte; no text of it would read back whole.
+    expect_failure<std::invalid_argument>(parse(std::string("f(\"a\0b\")", 8)),
+                                          "a string holding a NUL character has no literal that reads back");
 }
 
 TEST(FormatterErrors, CountBelowOneWritesNoItems) {

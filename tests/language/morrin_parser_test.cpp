@@ -219,6 +219,22 @@ TEST(parse_sheet, stops_at_the_first_error_keeping_what_came_before) {
     EXPECT_EQ(log, std::vector<std::string>{"input a - {}"});
 }
 
+TEST(parse_sheet, deep_nesting_ends_in_the_nesting_error) {
+    const std::string deep_parentheses = std::string(10000, '(') + "1" + std::string(10000, ')');
+    const std::string deep_brackets(10000, '[');
+    for (const std::string& expression : {deep_parentheses, deep_brackets}) {
+        for (const char* section : {"input: a: ", "output: a <== ", "logic: when (", "logic: relate { a <== "}) {
+            const std::string text = std::string("sheet s { ") + section + expression;
+            try {
+                parse_log(text);
+                ADD_FAILURE() << "no error for " << text.substr(0, 40);
+            } catch (const brantel::stream_error_t& error) {
+                EXPECT_STREQ(error.what(), brantel::parser_nesting_message) << text.substr(0, 40);
+            }
+        }
+    }
+}
+
 TEST(parse_sheet, keywords_of_the_language_are_never_cell_names) {
     for (const char* word : {"constant", "external", "input", "interface", "invariant", "logic", "output", "relate",
                              "sheet", "unlink", "when"}) {
@@ -335,6 +351,8 @@ TEST_F(bound_sheet, errors_of_the_sheet_carry_the_declaration) {
         {"sheet s { interface: a: 1; logic: relate {\nx <== a;\na <== x; } }",
          "interface cell x does not exist. at 1:42"},
         {"sheet s {\ninput: a: nowhere; }", "Variable nowhere not found. at 2:10"},
+        // The binding has no handler for external cells.
+        {"sheet s { input: a; }\nsheet t {\nexternal: e; }", "external cell e is not supported here. at 3:10"},
     };
     for (const error_case_t& c : cases) {
         brantel::sheet_t fresh;

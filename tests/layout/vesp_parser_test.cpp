@@ -158,6 +158,20 @@ TEST(VespParser, ErrorsNameTheirLine) {
     }
 }
 
+TEST(VespParser, DeepNestingEndsInTheNestingError) {
+    std::string deep_views = "layout l { view v() ";
+    for (int i = 0; i != 10000; ++i) deep_views += "{ v() ";
+    std::string fine_views = "layout l { view v() ";
+    for (std::size_t i = 1; i != parser_nesting_limit; ++i) fine_views += "{ v() ";
+    fine_views += "{ }" + std::string(parser_nesting_limit - 1, '}') + " }";
+    for (const std::string& text : {deep_views, "layout l { view v(a: " + std::string(10000, '('),
+                                    "layout l { constant: a: " + std::string(10000, '[')}) {
+        SCOPED_TRACE(text.substr(0, 30));
+        EXPECT_EQ(parse(text).error.substr(0, std::string(parser_nesting_message).size()), parser_nesting_message);
+    }
+    EXPECT_EQ(parse(fine_views).error, "");
+}
+
 TEST(VespParser, AnAddViewFailureCarriesTheElementsLine) {
     parse_result r = parse("layout l {\nview dialog()\n {\n row();\n\n broken(a: 1);\n row();\n }\n}", "broken");
     EXPECT_EQ(r.error, "broken cannot be made @ 6");

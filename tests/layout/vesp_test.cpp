@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -107,6 +108,15 @@ TEST(VespGuides, GuidesLineUpAcrossSiblings) {
         {"the labels of a form share one guide",
          column("form", {form_row("r1", "l1", 40, "e1"), form_row("r2", "l2", 60, "e2")}), 0, 0,
          "form 0 0 170 30; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; r2 0 20 170 10; l2 0 0 60 10; e2 70 0 100 10"},
+        {"two columns of a form share one guide through every level",
+         column("form", {column("c1", {form_row("r1", "l1", 40, "e1")}), column("c2", {form_row("r2", "l2", 60, "e2")})}),
+         0, 0,
+         "form 0 0 170 30; c1 0 0 170 10; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; c2 0 20 170 10; r2 0 0 170 10; "
+         "l2 0 0 60 10; e2 70 0 100 10"},
+        {"labels aligned to the trailing edge share a reverse guide",
+         column("col", {leaf("a", 100, 10).label_guide(30).align_h(align_reverse),
+                        leaf("b", 120, 10).label_guide(40).align_h(align_reverse)}),
+         0, 0, "col 0 0 120 30; a 10 0 100 10; b 0 20 120 10"},
         {"balance spaces the guides by the largest gap",
          row("r", {leaf("a", 10, 10).label_guide(0), leaf("b", 15, 10).label_guide(0), leaf("c", 5, 10).label_guide(0),
                    leaf("d", 10, 10).label_guide(0)})
@@ -234,6 +244,38 @@ TEST(VespErrors, ReportedAsLogicErrors) {
         ADD_FAILURE() << "an empty engine was evaluated";
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "vesp_t::implementation_t::solve: failing to make forward progress.");
+    }
+}
+
+TEST(VespErrors, LengthsBeyondTheRangeAreRefused) {
+    const int most = std::numeric_limits<int>::max();
+    std::vector<item_t> many;
+    for (int i = 0; i != 3000; ++i) many.push_back(leaf("l" + std::to_string(i), 10, 10));
+    struct range_case {
+        const char* what;
+        item_t tree;
+        int width;
+        bool refused;
+    } cases[] = {
+        // A spacing of "~8" in a layout text reads as 4294967287, the largest int once truncated.
+        {"the largest spacing", row("r", {leaf("a", 10, 10), leaf("b", 10, 10)}).spacing({most}), 0, true},
+        {"the largest length", row("r", {leaf("a", most, 10)}), 0, true},
+        {"the largest margin", column("c", {leaf("a", 10, 10)}).margin(most), 0, true},
+        {"the largest guide", row("r", {leaf("a", 10, 10).label_guide(most)}), 0, true},
+        {"a large requested width", row("r", {leaf("a", 10, 10)}), most / 2, true},
+        {"a spacing that adds up over many children", row("r", many).spacing({1000000}), 0, true},
+        {"large lengths that still fit", row("r", {leaf("a", 200000000, 10), leaf("b", 200000000, 10)}), 0, false},
+        {"a spacing that does not add up across a column", column("c", many).spacing({0}), 0, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout_t l(c.tree);
+        if (c.refused) {
+            EXPECT_THROW(l.adjust(c.width, 0), std::range_error);
+            EXPECT_EQ(l.nodes.front().calls, 1) << "measured, never placed";
+        } else {
+            EXPECT_NO_THROW(l.adjust(c.width, 0));
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <string>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -19,8 +21,15 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+namespace {
+// How many more allocations of the values' default table succeed; below 0, all.
+std::atomic<int> value_allocations_left{-1};
+}
+
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++allocations;
+    if (value_allocations_left.load() == 0) return nullptr;
+    if (value_allocations_left.load() > 0) --value_allocations_left;
     return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept { std::free(p); }
@@ -75,4 +84,26 @@ TEST(Allocation, DictionaryChangesWithoutGrowthAllocateNothing) {
         d.clear();
     });
     EXPECT_EQ(n, 0);
+}
+
+TEST(Allocation, AFailedPushBackLeavesTheStringAsItWas) {
+    struct {
+        const char* text;
+        int succeeding; // allocations that succeed before the failing one
+    } const cases[] = {
+        {"", 0}, // no room for the character
+        {"", 1}, // room for the character, none for its NUL
+        {"a", 0},
+        {"abc", 0},
+    };
+    for (const auto& c : cases) {
+        string_t s(c.text);
+        value_allocations_left = c.succeeding;
+        EXPECT_THROW(s.push_back('x'), std::bad_alloc) << c.text;
+        value_allocations_left = -1;
+        EXPECT_STREQ(s.c_str(), c.text);
+        EXPECT_EQ(s.size(), *c.text ? std::strlen(c.text) + 1 : 0u) << c.text;
+        s.push_back('y');
+        EXPECT_EQ(s.to_std_string(), std::string(c.text) + "y");
+    }
 }

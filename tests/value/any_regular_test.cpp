@@ -116,6 +116,19 @@ TEST(AnyRegular, CopyMoveAssignAndSwap) {
     EXPECT_EQ(a.cast<array_t>().size(), 2u);
 }
 
+TEST(AnyRegular, AssigningAPartOfTheValueToItKeepsThePart) {
+    any_regular_t v(array_t{any_regular_t(string_t("first element, long enough for a block")), any_regular_t(2.0)});
+    v = std::move(v.cast<array_t>()[0]);
+    EXPECT_EQ(v.cast<std::string>(), "first element, long enough for a block");
+
+    dictionary_t inner{{name_t("k"), any_regular_t(array_t{any_regular_t(1.0)})}};
+    any_regular_t d(inner);
+    d = d.cast<dictionary_t>()[name_t("k")];
+    EXPECT_EQ(d, any_regular_t(array_t{any_regular_t(1.0)}));
+    d = std::move(d.cast<array_t>()[0]);
+    EXPECT_EQ(d.cast<double>(), 1.0);
+}
+
 TEST(AnyRegular, RegisteredTypesAreDestroyedExactlyOnce) {
     {
         any_regular_t a{counted(1)};

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
@@ -415,5 +416,11 @@ bool get_value(const dictionary_t& d, name_t key, std::string& out);
 
 // Every key of a and of b; a key present in both takes its value from a.
 dictionary_t merge_dictionaries(const dictionary_t& a, const dictionary_t& b);
+
+namespace implementation {
+// The entries in ascending key order (the name order), for the writers and the
+// merge that need an order the iteration does not give.
+std::vector<const dictionary_t::value_type*> sorted_entries(const dictionary_t& d);
+} // namespace implementation
 
 } // namespace brantel

@@ -20,7 +20,9 @@
 //     std::runtime_error "Expression invalid.";
 //   - more or fewer than one text left at the end: std::runtime_error
 //     "Invalid expression token stream";
-//   - nested token arrays deeper than parser_nesting_limit: std::runtime_error.
+//   - nested token arrays deeper than parser_nesting_limit: std::runtime_error;
+//   - a string holding a NUL character, which no literal reads back as:
+//     std::invalid_argument.
 #pragma once
 
 #include <cstddef>

@@ -112,6 +112,7 @@ private:
     void continue_conditional(array_t& out);
     void continue_postfix(array_t& out);
     bool is_one_of(const name_t* first, const name_t* last, name_t& kind);
+    bool is_comment(name_t kind, std::string& text);
 
     lex_stream_t lex_m;
     std::size_t depth_m = 0;

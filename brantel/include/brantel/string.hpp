@@ -32,7 +32,8 @@ public:
     // The text (the empty text for the empty string).
     const char* c_str() const noexcept { return data_m.empty() ? "" : data_m.begin(); }
     // The characters without the NUL.
-    std::string to_std_string() const { return std::string(c_str(), text_size()); }
+    std::string_view view() const noexcept { return std::string_view(c_str(), text_size()); }
+    std::string to_std_string() const { return std::string(view()); }
     explicit operator std::string() const { return to_std_string(); }
 
     // The number of stored characters, the NUL included.
@@ -46,11 +47,23 @@ public:
     const_iterator begin() const noexcept { return data_m.begin(); }
     const_iterator end() const noexcept { return data_m.end(); }
 
-    // Drops the NUL of a non-empty string, then appends c and a new NUL.
+    // Drops the NUL of a non-empty string, then appends c and a new NUL. A
+    // failed growth leaves the string as it was, its NUL included.
     void push_back(char c) {
-        if (!data_m.empty()) data_m.pop_back();
-        data_m.push_back(c);
-        data_m.push_back('\0');
+        const size_type old_size = data_m.size();
+        if (old_size != 0) data_m.pop_back();
+        try {
+            data_m.push_back(c);
+            data_m.push_back('\0');
+        } catch (...) {
+            if (old_size == 0) {
+                data_m = vector<char>();
+            } else {
+                if (data_m.size() == old_size) data_m.pop_back(); // c went in
+                data_m.push_back('\0');                          // into the room the NUL had
+            }
+            throw;
+        }
     }
 
     void swap(string_t& other) noexcept { data_m.swap(other.data_m); }

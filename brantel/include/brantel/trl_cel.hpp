@@ -54,6 +54,7 @@ std::ostream& begin_trl_cel(std::ostream& os);
 std::ostream& end_trl_cel(std::ostream& os);
 
 void write_number_literal(std::ostream& os, double value);
+// std::invalid_argument, with nothing written, for a text holding a NUL character.
 void write_string_literal(std::ostream& os, std::string_view text);
 
 // Whether the text reads back as an identifier or keyword of the expression language

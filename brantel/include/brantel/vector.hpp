@@ -296,7 +296,7 @@ private:
             throw;
         }
         header_m->finish = finish + n;
-        std::rotate(first_element() + index, finish, finish + n);
+        if (index != old_size) std::rotate(first_element() + index, finish, finish + n);
         return first_element() + index + n;
     }
 

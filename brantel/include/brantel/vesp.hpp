@@ -71,6 +71,9 @@ public:
 
     // Lays out with the current measurements; a width or height of 0 asks for the natural
     // size. Returns the placed lengths of the first top-level node.
+    // Lengths are 32-bit: a tree whose lengths (extents, margins, indents, spacing, guides
+    // and the requested size, summed along rows and columns) come within a factor of 4 of
+    // that range is refused with std::range_error before any placeable is placed.
     std::pair<std::int32_t, std::int32_t> evaluate(evaluate_options_t options, std::int32_t width,
                                                    std::int32_t height);
 

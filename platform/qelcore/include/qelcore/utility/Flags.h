@@ -6,7 +6,7 @@ namespace qelcore::utility {
 
 template <class T>
 class Flags {
-    using Bits = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using Bits = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
 
 public:
     Flags() = default;
