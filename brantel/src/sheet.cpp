@@ -15,19 +15,6 @@ namespace brantel {
 
 namespace {
 
-// Sets the initialization flag for one declaration and puts back its former value.
-class initialization_scope {
-public:
-    explicit initialization_scope(bool& flag) : flag_m(flag), former_m(flag) { flag = true; }
-    ~initialization_scope() { flag_m = former_m; }
-    initialization_scope(const initialization_scope&) = delete;
-    initialization_scope& operator=(const initialization_scope&) = delete;
-
-private:
-    bool& flag_m;
-    bool former_m;
-};
-
 void require_mask_position(std::size_t position) {
     if (position >= sheet_t::mask_size) throw std::out_of_range("invalid bitset position");
 }
@@ -87,7 +74,7 @@ sheet_t::~sheet_t() = default;
 
 void sheet_t::add_input(name_t name, const line_position_t& position, const array_t& initializer) {
     implementation_t& self = *object_m;
-    initialization_scope scope(self.initializing);
+    value_scope<bool> initialization(self.initializing, true);
     any_regular_t value;
     if (!initializer.empty()) value = self.calculate_expression(position, initializer);
     require_mask_position(self.cells.size());
@@ -104,7 +91,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
                             const array_t& initializer, const line_position_t& position2,
                             const array_t& expression) {
     implementation_t& self = *object_m;
-    initialization_scope scope(self.initializing);
+    value_scope<bool> initialization(self.initializing, true);
     require_mask_position(self.cells.size());
 
     // The input half is visible to its own initializer through the input index.
@@ -167,7 +154,7 @@ void sheet_t::add_invariant(name_t name, const line_position_t& position, const 
 
 void sheet_t::add_constant(name_t name, const line_position_t& position, const array_t& initializer) {
     implementation_t& self = *object_m;
-    initialization_scope scope(self.initializing);
+    value_scope<bool> initialization(self.initializing, true);
     any_regular_t value;
     if (!initializer.empty()) value = self.calculate_expression(position, initializer);
     self.require_new_name(name, position);

@@ -35,6 +35,21 @@ enum class calculator_t {
 
 struct relate_clause_t;
 
+// Gives a variable a value for as long as a scope lasts and puts its former value back
+// when the scope ends, also by an exception.
+template <typename T>
+class value_scope {
+public:
+    value_scope(T& variable, T value) : variable_m(variable), former_m(variable) { variable_m = value; }
+    ~value_scope() { variable_m = former_m; }
+    value_scope(const value_scope&) = delete;
+    value_scope& operator=(const value_scope&) = delete;
+
+private:
+    T& variable_m;
+    T former_m;
+};
+
 // The three signals of an output-side cell, made when the first monitor connects.
 struct cell_signals_t {
     boost::signals2::signal<void(const any_regular_t&)> value;
@@ -63,7 +78,7 @@ struct cell_t {
     mask_t contributing; // the interface input halves whose values flowed into the value
     std::size_t position;
     // Set when a relate clause computes this cell: the term, and the element of its
-    // array result when the term names several cells (npos: the whole result).
+    // array result that the cell takes when the term names several cells.
     const sheet_t::relation_t* relation_term = nullptr;
     std::size_t relation_index = 0;
     cell_t* input_half = nullptr; // interface output halves only

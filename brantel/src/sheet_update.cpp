@@ -48,17 +48,6 @@ private:
     frames_t* frames_m;
 };
 
-class flag_scope {
-public:
-    explicit flag_scope(bool& flag) : flag_m(flag) { flag_m = true; }
-    ~flag_scope() { flag_m = false; }
-    flag_scope(const flag_scope&) = delete;
-    flag_scope& operator=(const flag_scope&) = delete;
-
-private:
-    bool& flag_m;
-};
-
 void lower(std::size_t& count) {
     if (count) --count;
 }
@@ -109,7 +98,7 @@ void sheet_t::implementation_t::calculate(cell_t& cell) {
         throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
     // A cell read again while its own calculation runs depends on itself.
     if (cell.calculating) throw std::logic_error(cycle_message);
-    flag_scope calculating(cell.calculating);
+    value_scope<bool> calculating(cell.calculating, true);
 
     any_regular_t value;
     switch (cell.calculator) {
@@ -247,7 +236,7 @@ void sheet_t::implementation_t::update() {
     if (updating || nesting != 0 || initializing)
         throw std::logic_error("sheet_t::update: an update cannot start while the sheet is being "
                                "updated, read or declared into.");
-    flag_scope running(updating);
+    value_scope<bool> running(updating, true);
 
     // Whatever a failed update left behind is discarded.
     frames.clear();
@@ -297,12 +286,7 @@ void sheet_t::implementation_t::update() {
         if (!cell->value.cast<bool>()) poison |= cell->contributing;
 
     // Monitors run from here on; they see the relate clauses of this update.
-    struct relate_scope {
-        const mask_t*& in_effect;
-        const mask_t* former;
-        ~relate_scope() { in_effect = former; }
-    } relate_in_effect_scope{relate_in_effect, relate_in_effect};
-    relate_in_effect = &relate;
+    value_scope<const mask_t*> relate_of_this_update(relate_in_effect, &relate);
 
     const bool only_interfaces = !has_output;
     mask_t active = relate;

@@ -351,6 +351,8 @@ TEST_F(bound_sheet, errors_of_the_sheet_carry_the_declaration) {
         {"sheet s { interface: a: 1; logic: relate {\nx <== a;\na <== x; } }",
          "interface cell x does not exist. at 1:42"},
         {"sheet s {\ninput: a: nowhere; }", "Variable nowhere not found. at 2:10"},
+        // The binding has no handler for external cells.
+        {"sheet s { input: a; }\nsheet t {\nexternal: e; }", "external cell e is not supported here. at 3:10"},
     };
     for (const error_case_t& c : cases) {
         brantel::sheet_t fresh;
