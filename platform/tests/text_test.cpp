@@ -133,4 +133,27 @@ TEST_F(Text, DrawingRecordsOperationsInGlobalCoordinates) {
     EXPECT_EQ(ops[1].color, ui::DefaultThemeColor(skins::core::utilities::kDefaultTextColorID));
 }
 
+TEST_F(Text, ANodesOwnDrawingDrawsItsChildren) {
+    // A sub-view that frames itself, then lets the node draw its children.
+    struct Framed : ui::UI_SubView {
+        void UI_Draw(glyphon::Glyphon* surface) const override {
+            surface->FrameRect(UI_GetLocalRectF(), {});
+            UI_Node::UI_Draw(surface);
+        }
+    };
+    boost::intrusive_ptr<Framed> view(new Framed);
+    view->UI_SetLocalRectF({0, 0, 100, 50});
+    boost::intrusive_ptr<controls::UI_StaticText> label(new controls::UI_StaticText(L"Hi"));
+    label->UI_SetLocalRectF({5, 6, 30, 14});
+    view->ChildPushBack(label);
+
+    glyphon::Glyphon surface(supplier.get());
+    view->UI_Draw(&surface);
+    const auto& ops = surface.GetDisplayList();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, glyphon::DrawOp::kFrameRect);
+    EXPECT_EQ(ops[1].kind, glyphon::DrawOp::kText);
+    EXPECT_EQ(ops[1].rect, (qelcore::geom::RectT<float>{5, 6, 30, 14}));
+}
+
 }  // namespace

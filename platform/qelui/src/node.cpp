@@ -168,12 +168,25 @@ UI_Node* UI_Node::UI_GetRootNode() {
 
 void UI_Node::UI_NodeChanged(NodeChange) {}
 
-void UI_Node::UI_Draw(glyphon::Glyphon*) const {}
+void UI_Node::UI_Draw(glyphon::Glyphon* surface) const {
+    const auto* container = dynamic_cast<const UI_Container*>(this);
+    if (!surface || !container) return;
+    for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) {
+        const UI_Node& child = **it;
+        if (!child.UI_IsShown()) continue;
+        const auto r = child.UI_GetLocalRectF();
+        const auto& m = child.UI_GetMatrix();
+        surface->Save();
+        surface->Translate(r.left + m.m0, r.top + m.m1);
+        surface->Scale(m.m2, m.m3);
+        child.UI_Draw(surface);
+        surface->Restore();
+    }
+}
 
 const glyphon::SupplierInterface* UI_Node::UI_GetDrawSupplier() const {
-    for (const UI_Node* node = this; node; node = node->parent_)
-        if (node->supplier_) return node->supplier_;
-    return nullptr;
+    if (supplier_) return supplier_;
+    return parent_ ? parent_->UI_GetDrawSupplier() : nullptr;
 }
 
 void UI_Node::SetThemeName(const std::string& name, bool notify) {
@@ -219,14 +232,19 @@ UI_Container::~UI_Container() { DeleteChildren(); }
 void UI_Container::ChildPushBack(const UI_NodeP& child) { ChildInsert(children_.size(), child); }
 
 void UI_Container::ChildInsert(std::size_t index, const UI_NodeP& child) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (node == child.get()) {
+            standin::Diagnose("a container cannot become a child of itself or of its descendants");
+            return;
+        }
     const UI_NodeP keep = child;  // the old parent's count may be the last one
+    std::vector<std::pair<UI_Node*, bool>> before;  // one notification for the whole move
+    child->CollectEnabled(before);
     if (UI_Container* old = child->UI_GetParentContainer()) {
         if (old == this && index > ChildIndex(child.get())) --index;
-        old->ChildRemove(child.get());
+        old->Detach(old->ChildIndex(child.get()));
     }
-    std::vector<std::pair<UI_Node*, bool>> before;
-    child->CollectEnabled(before);
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), child);
     child->UI_NodeChanged(kNodeAttached);
@@ -242,14 +260,19 @@ std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
 bool UI_Container::ChildRemove(UI_Node* child) {
     const std::size_t index = ChildIndex(child);
     if (!child || index == children_.size()) return false;
-    UI_NodeP keep = children_[index];
     std::vector<std::pair<UI_Node*, bool>> before;
     child->CollectEnabled(before);
+    const UI_NodeP keep = Detach(index);
+    child->NotifyEnabledChanges(before);
+    return true;
+}
+
+UI_NodeP UI_Container::Detach(std::size_t index) {
+    UI_NodeP child = children_[index];
     children_.erase(children_.begin() + static_cast<long>(index));
     child->parent_ = nullptr;
     child->UI_NodeChanged(kNodeDetached);
-    child->NotifyEnabledChanges(before);
-    return true;
+    return child;
 }
 
 void UI_Container::DeleteChildren() {
@@ -276,21 +299,6 @@ UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, 
         return {true, child};
     }
     return {};
-}
-
-void UI_Container::UI_Draw(glyphon::Glyphon* surface) const {
-    UI_Node::UI_Draw(surface);
-    if (!surface) return;
-    for (const auto& child : children_) {
-        if (!child->UI_IsShown()) continue;
-        const auto r = child->UI_GetLocalRectF();
-        const auto& m = child->UI_GetMatrix();
-        surface->Save();
-        surface->Translate(r.left + m.m0, r.top + m.m1);
-        surface->Scale(m.m2, m.m3);
-        child->UI_Draw(surface);
-        surface->Restore();
-    }
 }
 
 void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) {

@@ -78,7 +78,8 @@ private:
 
 enum ControlAlignment { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
 
-class UI_ControlView : public ui::UI_Node {
+// Controls are containers: a control may hold the views it is made of as its children.
+class UI_ControlView : public ui::UI_Container {
 public:
     enum ControlState : unsigned { kStateDown = 1, kStateRollover = 2, kStateDisabled = 4 };
 

@@ -103,12 +103,14 @@ public:
     // Attaching to a parent calls UI_NodeChanged(kNodeAttached), detaching kNodeDetached.
     virtual void UI_NodeChanged(NodeChange change);
 
-    // Drawing: the supplier is the nearest one set up the tree.
+    // Drawing: a node draws its shown children in order (a plain node has none); derived
+    // nodes draw themselves and then call this to draw their children.
     virtual void UI_Draw(glyphon::Glyphon* surface) const;
     void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
     // Fills the root's rectangle with the colour (when fill is set), then draws the tree.
     void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
-    const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
+    // The supplier set on this node, else the parent's answer: an override reaches the subtree.
+    virtual const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
 
     // The theme and skin set a node draws with: the nearest ones set up the tree, else the
     // current theme and the default skin set.
@@ -163,7 +165,9 @@ public:
     UI_Container();
     ~UI_Container() override;
 
-    // Appends the child; a child of another container is moved here (re-parented).
+    // Appends the child; a child of another container is moved here (re-parented), and its
+    // enabled-state notifications fire once if the move changes its answer. This container
+    // and its ancestors cannot become its children (a diagnostic, nothing moves).
     void ChildPushBack(const UI_NodeP& child);
     void ChildInsert(std::size_t index, const UI_NodeP& child);
     // Removes the child; false when it is gone or not a child of this container.
@@ -184,10 +188,10 @@ public:
     // The deepest visible child under the point (in this node's coordinates), last child first.
     virtual Hit GetChildHit(bool recursive, bool includeHidden, const PointT<float>& point) const;
 
-    // Shown children in order, after the node itself.
-    void UI_Draw(glyphon::Glyphon* surface) const override;
-
 private:
+    // Takes the child at the index out of the list and tells it; enabled-state notifications are the caller's.
+    UI_NodeP Detach(std::size_t index);
+
     ChildList children_;
 };
 
