@@ -22,9 +22,11 @@ public:
     bool GetNotifyOnDown() const { return notifyOnDown_; }
     // Sends a UI_ButtonChangedMessage to every change handler.
     virtual void SendButtonChangedMessage(unsigned modifiers);
-    void SimulateClick(unsigned modifiers = 0) override;
     void SetPictureSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
     const ui::MessageHandler& GetPictureSupplyFunction() const { return supply_; }
+
+protected:
+    void Clicked(unsigned modifiers) override { SendButtonChangedMessage(modifiers); }
 
 private:
     ButtonValue value_ = kButtonOff;
