@@ -88,10 +88,10 @@ private:
 };
 
 // Radio groups find the next button through an installed traversal (a composite node's
-// first real child); an empty function removes it.
+// first real child), which takes and answers counted references; an empty function removes it.
 class UI_RadioGroup : public UI_ControlView {
 public:
-    using GetNextIfCompositeFn = std::function<ui::UI_Node*(ui::UI_Node*)>;
+    using GetNextIfCompositeFn = std::function<ui::UI_NodeP(const ui::UI_NodeP&)>;
     static void SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function);
     static const GetNextIfCompositeFn& GetGetNextIfCompositeFn();
 };
