@@ -93,17 +93,14 @@ bool UI_Node::UI_IsEnabled() const {
     return true;
 }
 
-void UI_Node::CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out) {
+void UI_Node::CollectEnabled(EnabledStates& out) {
     out.emplace_back(this, UI_IsEnabled());
     if (auto* container = dynamic_cast<UI_Container*>(this))
         for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) (*it)->CollectEnabled(out);
 }
 
-void UI_Node::NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before) {
-    // Weak references: a notification may remove or destroy nodes met later.
-    std::vector<std::pair<UI_NodeWeakP, bool>> nodes;
-    for (const auto& [node, was] : before) nodes.emplace_back(node, was);
-    for (const auto& [weak, was] : nodes) {
+void UI_Node::NotifyEnabledChanges(const EnabledStates& before) {
+    for (const auto& [weak, was] : before) {
         UI_Node* node = weak.get();
         if (!node || node->UI_IsEnabled() == was) continue;
         auto functions = node->disabledNotifications_;
@@ -114,7 +111,7 @@ void UI_Node::NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>&
 
 void UI_Node::UI_SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
-    std::vector<std::pair<UI_Node*, bool>> before;
+    EnabledStates before;
     CollectEnabled(before);
     enabled_ = enabled;
     UI_Invalidate();
@@ -239,7 +236,7 @@ void UI_Container::ChildInsert(std::size_t index, const UI_NodeP& child) {
             return;
         }
     const UI_NodeP keep = child;  // the old parent's count may be the last one
-    std::vector<std::pair<UI_Node*, bool>> before;  // one notification for the whole move
+    EnabledStates before;  // one notification for the whole move
     child->CollectEnabled(before);
     if (UI_Container* old = child->UI_GetParentContainer()) {
         if (old == this && index > ChildIndex(child.get())) --index;
@@ -248,7 +245,7 @@ void UI_Container::ChildInsert(std::size_t index, const UI_NodeP& child) {
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), child);
     child->UI_NodeChanged(kNodeAttached);
-    child->NotifyEnabledChanges(before);
+    NotifyEnabledChanges(before);
 }
 
 std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
@@ -260,10 +257,10 @@ std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
 bool UI_Container::ChildRemove(UI_Node* child) {
     const std::size_t index = ChildIndex(child);
     if (!child || index == children_.size()) return false;
-    std::vector<std::pair<UI_Node*, bool>> before;
+    EnabledStates before;
     child->CollectEnabled(before);
     const UI_NodeP keep = Detach(index);
-    child->NotifyEnabledChanges(before);
+    NotifyEnabledChanges(before);
     return true;
 }
 

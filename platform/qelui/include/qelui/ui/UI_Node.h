@@ -132,9 +132,11 @@ public:
 
 protected:
     friend class UI_Container;
-    // Tells this node and its descendants whose enabled answer differs from before.
-    void NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before);
-    void CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out);
+    // The enabled answers of a subtree, held weakly: a notification may remove or destroy nodes met later.
+    using EnabledStates = std::vector<std::pair<qelcore::utility::WeakPtr<UI_Node>, bool>>;
+    // Tells each node still alive whose enabled answer differs from before.
+    static void NotifyEnabledChanges(const EnabledStates& before);
+    void CollectEnabled(EnabledStates& out);
 
 private:
     std::list<UI_Node*>::iterator liveEntry_;  // this node in the list of live nodes
