@@ -22,6 +22,15 @@ NodeState& state() {
     static NodeState instance;
     return instance;
 }
+
+// Counts the trees being drawn, so that a node drawing itself can ask for its background.
+int treesDrawing = 0;
+struct DrawingTree {
+    DrawingTree() { ++treesDrawing; }
+    ~DrawingTree() { --treesDrawing; }
+    DrawingTree(const DrawingTree&) = delete;
+    DrawingTree& operator=(const DrawingTree&) = delete;
+};
 }  // namespace
 
 namespace ui {
@@ -135,15 +144,10 @@ bool UI_Node::UI_GainKeyboardFocus(int reason) {
     return true;
 }
 
-bool UI_Node::UI_HasKeyboardFocus() const {
-    const UI_Node* root = this;
-    while (root->parent_) root = root->parent_;
-    return root->UI_GetFocusedNodeInTree() == this;
-}
+bool UI_Node::UI_HasKeyboardFocus() const { return UI_GetFocusedNodeInTree() == this; }
 
 UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
-    const UI_Node* root = this;
-    while (root->parent_) root = root->parent_;
+    const UI_Node* root = UI_GetRootNode();
     UI_Node* focused = root->focus_ ? root->focus_->get() : nullptr;
     return focused && focused->UI_GetRootNode() == root ? focused : nullptr;  // it may have moved away
 }
@@ -157,17 +161,20 @@ void UI_Node::UI_Invalidate(const RectT<float>&, unsigned) { ++invalidations_; }
 
 UI_Container* UI_Node::UI_GetParentContainer() const { return dynamic_cast<UI_Container*>(parent_); }
 
-UI_Node* UI_Node::UI_GetRootNode() {
-    UI_Node* node = this;
+const UI_Node* UI_Node::UI_GetRootNode() const {
+    const UI_Node* node = this;
     while (node->parent_) node = node->parent_;
     return node;
 }
+
+UI_Node* UI_Node::UI_GetRootNode() { return const_cast<UI_Node*>(std::as_const(*this).UI_GetRootNode()); }
 
 void UI_Node::UI_NodeChanged(NodeChange) {}
 
 void UI_Node::UI_Draw(glyphon::Glyphon* surface) const {
     const auto* container = dynamic_cast<const UI_Container*>(this);
     if (!surface || !container) return;
+    const DrawingTree drawing;
     for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) {
         const UI_Node& child = **it;
         if (!child.UI_IsShown()) continue;
@@ -298,11 +305,16 @@ UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, 
     return {};
 }
 
-void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) {
+void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface,
+                                      bool fill) const {
     if (!surface) return;
-    UI_Node* root = UI_GetRootNode();
+    if (treesDrawing > 0) {
+        if (fill) surface->FillRect({0, 0, rect_.width, rect_.height}, background);
+        return;
+    }
+    const UI_Node* root = UI_GetRootNode();
     if (fill) surface->FillRect(root->UI_GetLocalRectF(), background);
-    if (root->UI_IsShown()) root->UI_Draw(surface);
+    if (root->UI_IsShown()) root->UI_Node::UI_Draw(surface);
 }
 
 }  // namespace ui
