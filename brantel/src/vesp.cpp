@@ -93,15 +93,21 @@ bool has_visible_child(tree_t& tree, tree_t::iterator node) {
     return any_visible_child(tree, node, [](view_proxy_t&) { return true; });
 }
 
-// Visits every visible node after its children; invisible subtrees are skipped whole.
+// The passes visit the visible nodes only, and nothing below a leaf: an invisible node
+// hides its subtree, and a leaf lays out no children, so whatever was added under one
+// takes no part either (it is not measured, solved or placed).
+
+// Visits every visible node after its children.
 template <typename F>
 void postorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
-        if (i.is_leading()) {
-            if (!i->visible_m) i.set_edge(forest_edge::trailing);
-        } else if (i->visible_m) {
-            f(i);
+        if (!i.is_leading()) {
+            f(i); // a visible container, its children done
+            continue;
         }
+        if (i->visible_m && !is_leaf(*i)) continue;
+        if (i->visible_m) f(i);
+        i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -110,11 +116,8 @@ template <typename F>
 void preorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
         if (!i.is_leading()) continue;
-        if (!i->visible_m) {
-            i.set_edge(forest_edge::trailing);
-            continue;
-        }
-        f(i);
+        if (i->visible_m) f(i);
+        if (!i->visible_m || is_leaf(*i)) i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -148,6 +151,16 @@ double own_magnitude(const view_proxy_t& n, int o) {
 
 struct vesp_t::implementation_t {
     tree_t tree_m;
+
+    // The nodes of the range check whose trailing edge is not reached yet; kept between
+    // evaluates so that the check allocates nothing once it has seen the tree's depth.
+    struct open_t {
+        const view_proxy_t* node;
+        double children = 0; // summed or the largest, with the spacing before each
+        double guides = 0;   // in the subtree
+        std::size_t index = 0;
+    };
+    std::vector<open_t> open_m;
 
     // ---- measuring --------------------------------------------------------------------
 
@@ -453,7 +466,7 @@ struct vesp_t::implementation_t {
     // ---- layout -----------------------------------------------------------------------
 
     void distribute(tree_t::iterator ci, int o) {
-        if (is_leaf(*ci) || !has_visible_child(tree_m, ci)) return;
+        if (!has_visible_child(tree_m, ci)) return;
         if (is_along(*ci, o)) distribute_along(ci, o);
         else distribute_across(ci, o);
     }
@@ -647,13 +660,8 @@ struct vesp_t::implementation_t {
     // with room for the sums of a few of them, must fit, or the arithmetic would
     // overflow; a layout beyond them is refused before anything is computed.
     void check_range(int o, int32_t requested) {
-        struct open_t {
-            const view_proxy_t* node;
-            double children = 0; // summed or the largest, with the spacing before each
-            double guides = 0;   // in the subtree
-            std::size_t index = 0;
-        };
-        std::vector<open_t> open;
+        std::vector<open_t>& open = open_m;
+        open.clear();
         double total = magnitude(requested);
         for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
             if (i.is_leading()) {

@@ -214,6 +214,20 @@ TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
     EXPECT_EQ(l["b"].calls, 2);
 }
 
+TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
+    // A leaf lays out no children: what a caller adds under one is left alone, and the
+    // leaf keeps its own size.
+    item_t a = leaf("a", 30, 10);
+    a.children = {leaf("x", 50, 10).label_guide(20), row("y", {leaf("z", 60, 10).label_guide(40)})};
+    layout_t l(column("col", {a, leaf("b", 40, 10).label_guide(5)}));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        l.adjust(0, 0, vesp_t::evaluate_flat);
+        EXPECT_EQ(l.rects(), "col 0 0 40 30; a 0 0 30 10; x 0 0 0 0; y 0 0 0 0; z 0 0 0 0; b 0 20 40 10");
+        for (const char* n : {"x", "y", "z"}) EXPECT_EQ(l[n].calls, 0) << n;
+    }
+}
+
 TEST(VespErrors, ReportedAsLogicErrors) {
     struct error_case {
         const char* what;
