@@ -7,6 +7,7 @@
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
+#include <qelui/ui/UI_Dialog.h>
 #include <standin/testing/PlatformTest.h>
 
 namespace {
@@ -189,6 +190,31 @@ TEST_F(Text, NodesDrawingFromTheirRootDrawEverythingOnce) {
     EXPECT_EQ(ops[1].color, (glyphon::ColorRGBA{7, 7, 7, 255}));
     EXPECT_EQ(ops[2].kind, glyphon::DrawOp::kText);
     EXPECT_EQ(ops[2].rect, (qelcore::geom::RectT<float>{15, 26, 30, 14}));
+}
+
+TEST_F(Text, AnOutlineSkinIsFoundThroughTheNodesSkinSet) {
+    using OutlineSkin = skins::core::SkinInterface<ui::UI_DialogViewContainer>;
+    struct Outline : OutlineSkin {
+        std::string GetSkinName() const override { return "test::Outline"; }
+        void Draw(glyphon::Glyphon* surface, const ui::UI_Node*, const qelcore::geom::RectT<float>& rect) const override {
+            surface->FrameRect(rect, {1, 1, 1, 255});
+        }
+    };
+    boost::intrusive_ptr<ui::UI_SubView> view(new ui::UI_SubView);
+    view->UI_SetLocalRectF({0, 0, 40, 30});
+    const auto skinFor = [&] {
+        return view->UI_GetCurrentSkinSet()->GetSkinInstance<ui::UI_DialogViewContainer>(view->UI_GetSkinOptions());
+    };
+    EXPECT_EQ(skinFor(), nullptr);  // the headless toolkit has none: callers draw their fallback
+    const Outline outline;
+    skins::core::SkinManager::GetDefaultSet()->AddSkinsToSet(
+        {{skins::core::ControlTypeName<ui::UI_DialogViewContainer>(), outline.GetSkinName()}});
+    const OutlineSkin* skin = skinFor();
+    ASSERT_EQ(skin, &outline);
+    glyphon::Glyphon surface(supplier.get());
+    skin->Draw(&surface, view.get(), view->UI_GetLocalRectF(false));
+    ASSERT_EQ(surface.GetDisplayList().size(), 1u);
+    EXPECT_EQ(surface.GetDisplayList()[0].rect, (qelcore::geom::RectT<float>{0, 0, 40, 30}));
 }
 
 }  // namespace

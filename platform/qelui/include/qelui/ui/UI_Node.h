@@ -123,6 +123,8 @@ public:
     Theme& UI_GetCurrentTheme() const;
     void UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set);
     boost::intrusive_ptr<skins::core::SkinSet> UI_GetCurrentSkinSet() const;
+    // The options that select a skin's variant (SkinSet::GetSkinInstance); the headless toolkit has none.
+    unsigned UI_GetSkinOptions() const { return 0; }
 
     // Layout: by default a node measures its current size and is framed from the place data.
     virtual void DoMeasure(LayoutExtents& extents);
