@@ -41,7 +41,19 @@ void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
 }
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
-    return cells.emplace_back(kind, name, cells.size());
+    cell_t& cell = cells.emplace_back(kind, name, cells.size());
+    contributing_words.resize(cells.size() * masks.used);
+    return cell;
+}
+
+void sheet_t::implementation_t::admit_mask_position(std::size_t position) {
+    const std::size_t used = std::max(masks.used, position / 64 + 1);
+    if (used == masks.used) return;
+    std::vector<mask_word_t> wider(cells.size() * used);
+    for (std::size_t c = 0; c != cells.size(); ++c)
+        std::copy_n(contributing_words.data() + c * masks.used, masks.used, wider.data() + c * used);
+    contributing_words.swap(wider);
+    masks.used = used;
 }
 
 void sheet_t::implementation_t::require_new_name(name_t name, const line_position_t& position) const {
@@ -81,7 +93,7 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     self.require_new_name(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
-    self.masks.admit(cell.position);
+    self.admit_mask_position(cell.position);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
     self.insert(self.input_index, cell);
@@ -99,8 +111,8 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     const bool new_input_name = !self.input_index.count(name);
     cell_t& input = self.append(cell_kind_t::interface_input, name);
     input.linked = linked;
-    self.masks.admit(input.position);
-    input.contributing.set(input.position);
+    self.admit_mask_position(input.position);
+    set_position(self.contributing(input), input.position);
     input.fixed = input.evaluated = true;
     if (!initializer.empty()) self.set_calculator(input, position1, initializer);
     self.insert(self.input_index, input);
@@ -114,6 +126,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     } catch (...) {
         if (new_input_name) self.input_index.erase(name);
         self.cells.pop_back();
+        self.contributing_words.resize(self.cells.size() * self.masks.used);
         throw;
     }
     // Interface cells with initializers are ordered by declaration.

@@ -49,63 +49,69 @@ private:
     T former_m;
 };
 
-// A set of cell positions below mask_size, as 64-bit words. Only input-side cells ever
-// put their positions into a mask, so only the words up to the highest input-side
-// position declared so far (`mask_words_t::used`, kept by the sheet) can hold a bit;
-// the others stay zero, and the operations below touch the words in use only.
+// Masks are sets of cell positions below mask_size, as 64-bit words. Only input-side
+// cells ever put their positions into a mask, so only the words up to the highest
+// input-side position declared so far (`mask_words_t::used`, kept by the sheet) can
+// hold a bit; the others stay zero, and the operations below touch the words in use
+// only.
+using mask_word_t = std::uint64_t;
+
+inline mask_word_t mask_bit(std::size_t position) { return mask_word_t(1) << (position % 64); }
+inline void set_position(mask_word_t* m, std::size_t position) { m[position / 64] |= mask_bit(position); }
+inline bool has_position(const mask_word_t* m, std::size_t position) {
+    return (m[position / 64] & mask_bit(position)) != 0;
+}
+
+// A mask of its own, with room for every word.
 struct word_mask_t {
     static constexpr std::size_t word_count = sheet_t::mask_size / 64;
-    using word_t = std::uint64_t;
 
     word_mask_t() : words{} {}
     // For a mask whose words in use are assigned before they are read.
     struct unset_t {};
     explicit word_mask_t(unset_t) {}
 
-    word_t words[word_count];
+    operator mask_word_t*() { return words; }
+    operator const mask_word_t*() const { return words; }
+    void set(std::size_t position) { set_position(words, position); }
+    bool test(std::size_t position) const { return has_position(words, position); }
 
-    static word_t bit(std::size_t position) { return word_t(1) << (position % 64); }
-    void set(std::size_t position) { words[position / 64] |= bit(position); }
-    bool test(std::size_t position) const { return (words[position / 64] & bit(position)) != 0; }
+    mask_word_t words[word_count];
 };
 
-// The masks of one sheet: `used` words of each are in use.
+// The operations on the masks of one sheet: `used` words of each are in use.
 struct mask_words_t {
     std::size_t used = 0;
 
-    // An input-side cell at this position can enter masks from now on.
-    void admit(std::size_t position) { used = std::max(used, position / 64 + 1); }
-
     // Most sheets have fewer than 64 input-side cells: one word, no loop.
-    void clear(word_mask_t& m) const {
-        if (used == 1) m.words[0] = 0;
-        else for (std::size_t i = 0; i != used; ++i) m.words[i] = 0;
+    void clear(mask_word_t* m) const {
+        if (used == 1) m[0] = 0;
+        else for (std::size_t i = 0; i != used; ++i) m[i] = 0;
     }
-    void assign(word_mask_t& to, const word_mask_t& from) const {
-        if (used == 1) to.words[0] = from.words[0];
-        else for (std::size_t i = 0; i != used; ++i) to.words[i] = from.words[i];
+    void assign(mask_word_t* to, const mask_word_t* from) const {
+        if (used == 1) to[0] = from[0];
+        else for (std::size_t i = 0; i != used; ++i) to[i] = from[i];
     }
-    void join(word_mask_t& to, const word_mask_t& from) const {
-        if (used == 1) to.words[0] |= from.words[0];
-        else for (std::size_t i = 0; i != used; ++i) to.words[i] |= from.words[i];
+    void join(mask_word_t* to, const mask_word_t* from) const {
+        if (used == 1) to[0] |= from[0];
+        else for (std::size_t i = 0; i != used; ++i) to[i] |= from[i];
     }
-    bool meet(const word_mask_t& a, const word_mask_t& b) const {
+    bool meet(const mask_word_t* a, const mask_word_t* b) const {
         for (std::size_t i = 0; i != used; ++i)
-            if (a.words[i] & b.words[i]) return true;
+            if (a[i] & b[i]) return true;
         return false;
     }
     // a & c differs from b & c.
-    bool differ_within(const word_mask_t& a, const word_mask_t& b, const word_mask_t& c) const {
+    bool differ_within(const mask_word_t* a, const mask_word_t* b, const mask_word_t* c) const {
         for (std::size_t i = 0; i != used; ++i)
-            if ((a.words[i] ^ b.words[i]) & c.words[i]) return true;
+            if ((a[i] ^ b[i]) & c[i]) return true;
         return false;
     }
     // Calls f with every position in the mask, in ascending order.
     template <typename F>
-    void each(const word_mask_t& m, F&& f) const {
+    void each(const mask_word_t* m, F&& f) const {
         for (std::size_t i = 0; i != used; ++i)
-            for (word_mask_t::word_t w = m.words[i]; w; w &= w - 1)
-                f(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w)));
+            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w)));
     }
 };
 
@@ -116,11 +122,12 @@ struct cell_signals_t {
     boost::signals2::signal<void(bool)> invariant;
 };
 
-struct cell_t {
+// A cell record starts on a cache line, and what an update reads and writes for every
+// cell fills that first line. Its contributing mask (the interface input halves whose
+// values flowed into the value) is kept by the sheet, beside those of the other cells.
+struct alignas(64) cell_t {
     cell_t(cell_kind_t kind, name_t name, std::size_t position) : kind(kind), name(name), position(position) {}
 
-    // What an update reads and writes for every cell comes first, so that one or two
-    // cache lines of a record serve a read.
     cell_kind_t kind;
     calculator_t calculator = calculator_t::none;
     bool fixed = false;     // taken as known while relate clauses are solved
@@ -132,14 +139,14 @@ struct cell_t {
     std::int32_t priority = 0;
     std::size_t pending_relations = 0;
     std::size_t attached_relations = 0;
-    name_t name;
     any_regular_t value;
     array_t calculator_expression;
     // Set when a relate clause computes this cell: the term, and the element of its
     // array result that the cell takes when the term names several cells.
     const sheet_t::relation_t* relation_term = nullptr;
+
+    name_t name;
     cell_t* input_half = nullptr; // interface output halves only
-    word_mask_t contributing; // the interface input halves whose values flowed into the value
     std::size_t position;
     std::size_t relation_index = 0;
     line_position_t calculator_position;
@@ -258,8 +265,17 @@ struct sheet_t::implementation_t {
     bool has_output = false;
     bool initializing = false;
 
+    // The contributing masks of the cells by position, masks.used words each.
+    mask_words_t masks;
+    std::vector<mask_word_t> contributing_words;
+    mask_word_t* contributing(const cell_t& cell) { return contributing_words.data() + cell.position * masks.used; }
+    const mask_word_t* contributing(const cell_t& cell) const {
+        return contributing_words.data() + cell.position * masks.used;
+    }
+    // An input-side cell at this position can enter masks from now on.
+    void admit_mask_position(std::size_t position);
+
     // Evaluation state of the update pass.
-    mask_words_t masks; // the words of every mask that are in use
     word_mask_t accumulation;
     word_mask_t condition;
     word_mask_t self_read;
@@ -301,8 +317,8 @@ struct sheet_t::implementation_t {
     void update();
 
     // Queries (sheet_monitor.cpp).
-    dictionary_t contributing_values(const dictionary_t& mark, const word_mask_t& mask,
-                                     const word_mask_t& relate) const;
+    dictionary_t contributing_values(const dictionary_t& mark, const mask_word_t* mask,
+                                     const mask_word_t* relate) const;
     bool enabled_state(const word_mask_t& touch, std::size_t position, const word_mask_t& relate,
                        const word_mask_t& active) const;
     void enabled_filter(const word_mask_t& touch, std::size_t position, const monitor_enabled_t& monitor,

@@ -78,7 +78,7 @@ sheet_t::connection_t sheet_t::monitor_contributing(name_t name, const dictionar
                                                     const monitor_contributing_t& monitor) {
     implementation_t* self = object_m.get();
     cell_t& cell = monitored(*self, self->output_index, name);
-    monitor(self->contributing_values(mark, cell.contributing, *self->relate_in_effect));
+    monitor(self->contributing_values(mark, self->contributing(cell), *self->relate_in_effect));
     return cell.signal_set().contributing.connect([self, mark, monitor](const word_mask_t& mask) {
         monitor(self->contributing_values(mark, mask, *self->relate_in_effect));
     });
@@ -120,8 +120,8 @@ bool sheet_t::implementation_t::enabled_state(const word_mask_t& touch, std::siz
 /**************************************************************************************************/
 // The contributing query
 
-dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& mark, const word_mask_t& mask,
-                                                            const word_mask_t& relate) const {
+dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& mark, const mask_word_t* mask,
+                                                            const mask_word_t* relate) const {
     dictionary_t result;
     std::vector<const cell_t*> held; // unchanged, but in an active relate clause
     bool new_name = false;
@@ -134,7 +134,7 @@ dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& 
             new_name = true;
         } else if (!(marked->second == cell.value)) {
             result[cell.name] = cell.value;
-        } else if (relate.test(i)) {
+        } else if (has_position(relate, i)) {
             held.push_back(&cell);
         }
     });
@@ -148,7 +148,7 @@ dictionary_t sheet_t::contributing(const dictionary_t& mark) const {
     const cell_kind_t counted = self.has_output ? cell_kind_t::output : cell_kind_t::interface_output;
     word_mask_t mask;
     for (const cell_t& cell : self.cells)
-        if (cell.kind == counted) self.masks.join(mask, cell.contributing);
+        if (cell.kind == counted) self.masks.join(mask, self.contributing(cell));
     return self.contributing_values(mark, mask, *self.relate_in_effect);
 }
 

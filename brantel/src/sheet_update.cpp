@@ -139,7 +139,7 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
         }
         const cell_t& input = *cell->input_half;
         self_read.set(input.position);
-        masks.join(accumulation, input.contributing);
+        masks.join(accumulation, contributing(input));
         return input.value;
     }
 
@@ -149,12 +149,12 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
         masks.assign(set_aside, accumulation);
         masks.clear(accumulation);
         calculate(*cell);
-        masks.assign(cell->contributing, accumulation);
+        masks.assign(contributing(*cell), accumulation);
         masks.join(accumulation, set_aside);
     } else {
-        masks.join(accumulation, cell->contributing);
+        masks.join(accumulation, contributing(*cell));
     }
-    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) masks.join(cell->contributing, condition);
+    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) masks.join(contributing(*cell), condition);
     return cell->value;
 }
 
@@ -277,15 +277,15 @@ void sheet_t::implementation_t::update() {
                 frame_scope frame(frames, cell);
                 calculate(cell);
             }
-            masks.assign(cell.contributing, accumulation);
-            masks.join(cell.contributing, condition);
+            masks.assign(contributing(cell), accumulation);
+            masks.join(contributing(cell), condition);
         }
         if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
     }
 
     word_mask_t poison;
     for (const cell_t* cell : invariants)
-        if (!cell->value.cast<bool>()) masks.join(poison, cell->contributing);
+        if (!cell->value.cast<bool>()) masks.join(poison, contributing(*cell));
 
     // Monitors run from here on; they see the relate clauses of this update.
     value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
@@ -294,15 +294,19 @@ void sheet_t::implementation_t::update() {
     word_mask_t active = relate;
     for (std::size_t i = 0; i != output_count; ++i) {
         cell_t& cell = *outputs[i];
-        const bool state = !masks.meet(cell.contributing, poison);
+        const bool state = !masks.meet(contributing(cell), poison);
         if (state != cell.invariant_state) {
             cell.invariant_state = state;
             if (cell.signals) cell.signals->invariant(state);
         }
         if (cell.changed && cell.signals) cell.signals->value(cell.value);
-        if (cell.signals && !cell.signals->contributing.empty()) cell.signals->contributing(cell.contributing);
+        if (cell.signals && !cell.signals->contributing.empty()) {
+            word_mask_t mask; // the monitors may declare cells, which can move the masks
+            masks.assign(mask, contributing(cell));
+            cell.signals->contributing(mask);
+        }
         if (cell.kind == cell_kind_t::output || (only_interfaces && cell.kind == cell_kind_t::interface_output))
-            masks.join(active, cell.contributing);
+            masks.join(active, contributing(cell));
     }
 
     enabled_signal(relate, active);
