@@ -28,16 +28,16 @@ std::string cell_text(const char* before, name_t name, const char* after) {
 /**************************************************************************************************/
 // Indexes
 
-cell_t* sheet_t::implementation_t::find(const index_t& index, name_t name) {
+cell_t* sheet_t::implementation_t::find(const output_index_t& index, name_t name) {
     auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
 }
 
 // Keys are unique: a name already present leaves the index unchanged.
-void sheet_t::implementation_t::insert(index_t& index, cell_t& cell) {
+void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
     if (index.count(cell.name)) return;
-    index.insert(index_t::value_type(cell.name, &cell));
-    if (&index == &output_index) output_order_stale = true;
+    index.insert(output_index_t::value_type(cell.name, &cell));
+    output_order_stale = true;
 }
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
@@ -81,6 +81,7 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     self.require_new_name(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
+    self.masks.admit(cell.position);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
     self.insert(self.input_index, cell);
@@ -98,6 +99,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     const bool new_input_name = !self.input_index.count(name);
     cell_t& input = self.append(cell_kind_t::interface_input, name);
     input.linked = linked;
+    self.masks.admit(input.position);
     input.contributing.set(input.position);
     input.fixed = input.evaluated = true;
     if (!initializer.empty()) self.set_calculator(input, position1, initializer);
@@ -105,7 +107,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
 
     try {
         if (!initializer.empty()) {
-            self.accumulation.reset();
+            self.masks.clear(self.accumulation);
             input.value = self.calculate_expression(position1, initializer);
         }
         self.require_new_name(name, position2);
