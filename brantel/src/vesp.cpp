@@ -93,6 +93,12 @@ bool has_visible_child(tree_t& tree, tree_t::iterator node) {
     return any_visible_child(tree, node, [](view_proxy_t&) { return true; });
 }
 
+// A container with at least one visible child: the node the container pass, the solve, the
+// distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
+bool arranges_children(tree_t& tree, tree_t::iterator node) {
+    return !is_leaf(*node) && has_visible_child(tree, node);
+}
+
 // The passes visit the visible nodes only, and nothing below a leaf: an invisible node
 // hides its subtree, and a leaf lays out no children, so whatever was added under one
 // takes no part either (it is not measured, solved or placed).
@@ -217,6 +223,7 @@ struct vesp_t::implementation_t {
     // ---- container pass ---------------------------------------------------------------
 
     void prepare(tree_t::iterator ci, int o) {
+        if (is_leaf(*ci)) return;
         view_proxy_t& c_node = *ci;
         const layout_attributes_t::orientation_t& co = c_node.geometry_m.orientation(o);
         const bool along = is_along(c_node, o);
@@ -269,7 +276,7 @@ struct vesp_t::implementation_t {
     // ---- solve: pull-up ---------------------------------------------------------------
 
     void pull_up(tree_t::iterator ci, int o) {
-        if (!has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
         if (is_along(*ci, o)) pull_up_along(ci, o);
         else pull_up_across(ci, o);
     }
@@ -390,7 +397,7 @@ struct vesp_t::implementation_t {
     }
 
     bool push_down(tree_t::iterator ci, int o) {
-        if (!has_visible_child(tree_m, ci)) return false;
+        if (!arranges_children(tree_m, ci)) return false;
         return is_along(*ci, o) ? push_down_along(ci, o) : push_down_across(ci, o);
     }
 
@@ -466,7 +473,7 @@ struct vesp_t::implementation_t {
     // ---- layout -----------------------------------------------------------------------
 
     void distribute(tree_t::iterator ci, int o) {
-        if (!has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
         if (is_along(*ci, o)) distribute_along(ci, o);
         else distribute_across(ci, o);
     }
@@ -609,7 +616,7 @@ struct vesp_t::implementation_t {
         view_proxy_t& cn = *ci;
         place_data_t::slice_t& p = cn.place_m[o];
         p.outset_m = cn.geometry_m.extents_m[o].outset_m;
-        if (!has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
 
         if (is_along(cn, o)) {
             const view_proxy_t* first = nullptr;
@@ -647,7 +654,7 @@ struct vesp_t::implementation_t {
             p.guide_set_m.assign(r.rbegin(), r.rend());
             for (int32_t& g : p.guide_set_m) g = p.length_m - g;
         }
-        if (options != evaluate_nested || !n.geometry_m.create_m) {
+        if (!is_leaf(n) && (options != evaluate_nested || !n.geometry_m.create_m)) {
             for_each_visible_child(tree_m, ni, [&](view_proxy_t& c) { c.place_m[o].position_m += p.position_m; });
         }
     }

@@ -133,6 +133,28 @@ TEST_F(Ui, MovingUnderADisabledContainerNotifies) {
     EXPECT_EQ(node->UI_GetParentContainer(), alsoDisabled.get());
 }
 
+TEST_F(Ui, ANodeDestroyedDuringAMoveIsNotNotified) {
+    struct Dropping : UI_Container {
+        void UI_NodeChanged(NodeChange change) override {
+            if (change == kNodeAttached) DeleteChildren();
+        }
+    };
+    boost::intrusive_ptr<UI_Container> disabled(new UI_Container);
+    disabled->UI_SetEnabled(false);
+    boost::intrusive_ptr<Dropping> node(new Dropping);
+    UI_NodeWeakP child;
+    int calls = 0;
+    {
+        UI_NodeP c = named("c");
+        child = c;
+        c->UI_InstallDisabledStateChangedNotifyFunction(std::make_shared<std::function<void()>>([&] { ++calls; }));
+        node->ChildPushBack(c);
+    }
+    disabled->ChildPushBack(node);  // attaching drops the child before the notifications go out
+    EXPECT_TRUE(child.expired());
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Ui, AContainerCannotBecomeItsOwnDescendant) {
     boost::intrusive_ptr<UI_Container> outer(new UI_Container), inner(new UI_Container);
     outer->ChildPushBack(inner);

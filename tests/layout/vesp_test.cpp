@@ -217,8 +217,9 @@ TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
 TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
     // A leaf lays out no children: what a caller adds under one is left alone, and the
     // leaf keeps its own size.
-    item_t a = leaf("a", 30, 10);
+    item_t a = leaf("a", 30, 10).label_guide(5);
     a.children = {leaf("x", 50, 10).label_guide(20), row("y", {leaf("z", 60, 10).label_guide(40)})};
+    a.children[0].attributes.extents_m = a.children[0].extents; // extents the caller put in
     layout_t l(column("col", {a, leaf("b", 40, 10).label_guide(5)}));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);

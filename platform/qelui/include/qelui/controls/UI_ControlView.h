@@ -116,10 +116,14 @@ public:
 
     virtual PointT<float> UI_GetRecommendedSize() const;
 
-    // A press and a release inside the control (what a test's click does).
-    virtual void SimulateClick(unsigned modifiers = 0);
+    // A press and a release inside the control (what a test's click does). A hidden or
+    // disabled control cannot be clicked: nothing is sent.
+    void SimulateClick(unsigned modifiers = 0);
 
 protected:
+    // What a click sends: the change message.
+    virtual void Clicked(unsigned modifiers);
+
     std::vector<ui::MessageHandler> changeHandlers_;
     std::vector<ui::MessageHandler> hoverHandlers_;
 

@@ -100,6 +100,7 @@ public:
     UI_Node* UI_GetParentNode() const { return parent_; }
     UI_Container* UI_GetParentContainer() const;
     UI_Node* UI_GetRootNode();
+    const UI_Node* UI_GetRootNode() const;
     // Attaching to a parent calls UI_NodeChanged(kNodeAttached), detaching kNodeDetached.
     virtual void UI_NodeChanged(NodeChange change);
 
@@ -107,8 +108,11 @@ public:
     // nodes draw themselves and then call this to draw their children.
     virtual void UI_Draw(glyphon::Glyphon* surface) const;
     void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
-    // Fills the root's rectangle with the colour (when fill is set), then draws the tree.
-    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
+    // Fills the root's rectangle with the colour (when fill is set), then draws the root's
+    // children. Nodes call it from their own UI_Draw: the root's override (perhaps the caller)
+    // is not called again, and a call made while a tree is being drawn only fills the caller's
+    // own rectangle, the background under it.
+    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) const;
     // The supplier set on this node, else the parent's answer: an override reaches the subtree.
     virtual const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
 
@@ -119,6 +123,8 @@ public:
     Theme& UI_GetCurrentTheme() const;
     void UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set);
     boost::intrusive_ptr<skins::core::SkinSet> UI_GetCurrentSkinSet() const;
+    // The options that select a skin's variant (SkinSet::GetSkinInstance); the headless toolkit has none.
+    unsigned UI_GetSkinOptions() const { return 0; }
 
     // Layout: by default a node measures its current size and is framed from the place data.
     virtual void DoMeasure(LayoutExtents& extents);
@@ -132,9 +138,11 @@ public:
 
 protected:
     friend class UI_Container;
-    // Tells this node and its descendants whose enabled answer differs from before.
-    void NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before);
-    void CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out);
+    // The enabled answers of a subtree, held weakly: a notification may remove or destroy nodes met later.
+    using EnabledStates = std::vector<std::pair<qelcore::utility::WeakPtr<UI_Node>, bool>>;
+    // Tells each node still alive whose enabled answer differs from before.
+    static void NotifyEnabledChanges(const EnabledStates& before);
+    void CollectEnabled(EnabledStates& out);
 
 private:
     std::list<UI_Node*>::iterator liveEntry_;  // this node in the list of live nodes
