@@ -188,6 +188,17 @@ TEST_F(relate_solving, a_clause_naming_a_cell_twice_attaches_once) {
     set("b", 5);
     EXPECT_NO_THROW(sheet.update());
     EXPECT_EQ(value("b"), 5);
+
+    // Named by three terms, c is attached once: the clause that computes it leaves
+    // nothing pending.
+    interface("c", "1");
+    interface("d", "1");
+    relate({{{"c"}, "$d 1 .add", 4},
+            {{"d", "c"}, "$c 1 .subtract $c 2 .array", 5},
+            {{"d", "c"}, "$c 1 .subtract $c 2 .array", 6}});
+    set("d", 5);
+    EXPECT_NO_THROW(sheet.update());
+    EXPECT_EQ(value("c"), 6);
 }
 
 TEST_F(relate_solving, an_unlinked_cell_keeps_what_was_set_and_its_priority) {
