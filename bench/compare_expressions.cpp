@@ -133,6 +133,7 @@ struct ours_t {
         machine.pop_back();
         return result;
     }
+    double evaluate(std::size_t i) { return evaluate(compiled[i]); }
 };
 
 // The peer: one parser object per expression, bound to the same variables.
@@ -147,6 +148,8 @@ struct peer_t {
             compiled.back()->Eval();
         }
     }
+
+    double evaluate(std::size_t i) { return compiled[i]->Eval(); }
 
     std::unique_ptr<mu::Parser> make() {
         auto parser = std::make_unique<mu::Parser>();
@@ -163,8 +166,10 @@ compare::results_t results() {
     for (int k = 0; k != checked_iterations; ++k) {
         ours.vars.step(static_cast<std::size_t>(k));
         peer.vars.step(static_cast<std::size_t>(k));
-        for (const array_t& tokens : ours.compiled) ours_values.push_back(ours.evaluate(tokens));
-        for (const auto& parser : peer.compiled) peer_values.push_back(parser->Eval());
+        for (std::size_t i = 0; i != corpus_size; ++i) {
+            ours_values.push_back(ours.evaluate(i));
+            peer_values.push_back(peer.evaluate(i));
+        }
     }
     compare::results_t out;
     out.add("expressions/evaluate", ours_values);
@@ -172,25 +177,15 @@ compare::results_t results() {
     return out;
 }
 
-void ours_evaluate(benchmark::State& state) {
-    ours_t ours;
+// Side is ours_t or peer_t.
+template <class Side>
+void evaluate(benchmark::State& state) {
+    Side side;
     std::size_t k = 0;
     for (auto _ : state) {
-        ours.vars.step(k++);
+        side.vars.step(k++);
         double sum = 0;
-        for (const array_t& tokens : ours.compiled) sum += ours.evaluate(tokens);
-        benchmark::DoNotOptimize(sum);
-    }
-    compare::per_unit(state, "evaluation", static_cast<double>(corpus_size));
-}
-
-void peer_evaluate(benchmark::State& state) {
-    peer_t peer;
-    std::size_t k = 0;
-    for (auto _ : state) {
-        peer.vars.step(k++);
-        double sum = 0;
-        for (const auto& parser : peer.compiled) sum += parser->Eval();
+        for (std::size_t i = 0; i != corpus_size; ++i) sum += side.evaluate(i);
         benchmark::DoNotOptimize(sum);
     }
     compare::per_unit(state, "evaluation", static_cast<double>(corpus_size));
@@ -218,8 +213,8 @@ void peer_compile(benchmark::State& state) {
     compare::per_unit(state, "expression", static_cast<double>(corpus_size));
 }
 
-BENCHMARK(ours_evaluate)->Name("expressions/evaluate");
-BENCHMARK(peer_evaluate)->Name("peer/expressions/evaluate");
+BENCHMARK_TEMPLATE(evaluate, ours_t)->Name("expressions/evaluate");
+BENCHMARK_TEMPLATE(evaluate, peer_t)->Name("peer/expressions/evaluate");
 BENCHMARK(ours_compile)->Name("expressions/compile");
 BENCHMARK(peer_compile)->Name("peer/expressions/compile");
 

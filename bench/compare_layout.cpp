@@ -24,7 +24,7 @@ using namespace brantel;
 constexpr int margin = 5;
 constexpr int spacing = 4;
 
-struct node_spec_t {
+struct node_t {
     int parent;    // index of the parent, -1 for the root
     int placement; // place_leaf, place_row or place_column
     int width = 0, height = 0;
@@ -33,11 +33,11 @@ struct node_spec_t {
 };
 
 struct shape_t {
-    std::vector<node_spec_t> nodes;
+    std::vector<node_t> nodes;
     int changed = -1; // the leaf a relayout changes
 
-    int add(node_spec_t spec) {
-        nodes.push_back(spec);
+    int add(node_t node) {
+        nodes.push_back(node);
         return static_cast<int>(nodes.size()) - 1;
     }
 };
@@ -94,7 +94,7 @@ struct tree_t {
 
     explicit tree_t(const shape_t& s) : extents(s.nodes.size()), placed(s.nodes.size()), changed(s.changed) {
         for (std::size_t i = 0; i != s.nodes.size(); ++i) {
-            const node_spec_t& n = s.nodes[i];
+            const node_t& n = s.nodes[i];
             extents[i].horizontal().length_m = n.width;
             extents[i].vertical().length_m = n.height;
             if (n.label_guide >= 0) extents[i].horizontal().guide_set_m = {n.label_guide};
@@ -103,7 +103,7 @@ struct tree_t {
         }
         std::vector<vesp_t::iterator> at(s.nodes.size());
         for (std::size_t i = 0; i != s.nodes.size(); ++i) {
-            const node_spec_t& n = s.nodes[i];
+            const node_t& n = s.nodes[i];
             layout_attributes_t a;
             a.placement_m = n.placement;
             a.horizontal_m.alignment_m = a.vertical_m.alignment_m = align_forward;

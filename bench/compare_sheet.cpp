@@ -75,7 +75,7 @@ struct model_t {
     std::vector<double>* seen = nullptr; // the output's numbers, when recording
     sheet_t::connection_t monitor;
 
-    explicit model_t(const std::string& text, std::vector<double>* record = nullptr) : seen(record) {
+    explicit model_t(const std::string& text) {
         sheet.machine_m.set_variable_lookup([this](name_t name) { return sheet.get(name); });
         std::istringstream in(text);
         parse_sheet(in, line_position_t("bench"), bind_to_sheet(sheet));

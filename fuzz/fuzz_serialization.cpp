@@ -1,7 +1,6 @@
 // Value texts (what preset files hold): reading ends in a value, never in an
-// exception; a value other than a string, written back as value text, reads
-// back as an equal value (for UTF-8 texts: other bytes in strings come back as
-// their Latin-1 reading).
+// exception; the value written back as value text reads back as an equal value
+// (for UTF-8 texts: other bytes in strings come back as their Latin-1 reading).
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <brantel/any_regular.hpp>
+#include <brantel/array.hpp>
 #include <brantel/string.hpp>
 
 #include "fuzz_support.hpp"
@@ -19,9 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzz_support::max_input) return -1;
     const std::string text = fuzz_support::text_of(data, size);
 
-    const any_regular_t value = qelmorrinvesp::evaluate_serialization(string_t(text));
-    // A string is written as it stands, not as a literal: it is not meant to read back.
-    if (value.is<string_t>() || !fuzz_support::is_utf8(text)) return 0;
+    const any_regular_t read = qelmorrinvesp::evaluate_serialization(string_t(text));
+    if (!fuzz_support::is_utf8(text)) return 0;
+    // A string alone is written as it stands, not as a literal: inside an array it
+    // is written as one.
+    array_t wrapped;
+    if (read.is<string_t>()) wrapped.push_back(read);
+    const any_regular_t value = read.is<string_t>() ? any_regular_t(std::move(wrapped)) : read;
 
     string_t written;
     try {

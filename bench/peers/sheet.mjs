@@ -1,5 +1,6 @@
 // The sheet peer: the graphs of compare_sheet.cpp as signals and computeds, with an
 // effect on the output.
+//
 // The peer evaluates a chain recursively, as deep as the chain is long: the runner
 // runs itself in a worker with a stack large enough for the longest chain.
 import { computed, effect, signal } from '@preact/signals-core';

@@ -227,7 +227,7 @@ void F::push_literal(const any_regular_t& value) {
     if (type == type_info<name_t>()) {
         push(std::string("@") + value.cast<name_t>().c_str(), fragment_kind_t::name);
     } else if (type == type_info<string_t>()) {
-        write_string_literal(text, value.cast<string_t>().to_std_string());
+        write_string_literal(text, value.cast<string_t>().view());
         push(text.str());
     } else if (type == type_info<double>()) {
         write_number_literal(text, value.cast<double>());

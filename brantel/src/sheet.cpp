@@ -28,20 +28,32 @@ std::string cell_text(const char* before, name_t name, const char* after) {
 /**************************************************************************************************/
 // Indexes
 
-cell_t* sheet_t::implementation_t::find(const index_t& index, name_t name) {
+cell_t* sheet_t::implementation_t::find(const output_index_t& index, name_t name) {
     auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
 }
 
 // Keys are unique: a name already present leaves the index unchanged.
-void sheet_t::implementation_t::insert(index_t& index, cell_t& cell) {
+void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
     if (index.count(cell.name)) return;
-    index.insert(index_t::value_type(cell.name, &cell));
-    if (&index == &output_index) output_order_stale = true;
+    index.insert(output_index_t::value_type(cell.name, &cell));
+    output_order_stale = true;
 }
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
-    return cells.emplace_back(kind, name, cells.size());
+    cell_t& cell = cells.emplace_back(kind, name, cells.size());
+    contributing_words.resize(cells.size() * masks.used);
+    return cell;
+}
+
+void sheet_t::implementation_t::admit_mask_position(std::size_t position) {
+    const std::size_t used = std::max(masks.used, position / 64 + 1);
+    if (used == masks.used) return;
+    std::vector<mask_word_t> wider(cells.size() * used);
+    for (std::size_t c = 0; c != cells.size(); ++c)
+        std::copy_n(contributing_words.data() + c * masks.used, masks.used, wider.data() + c * used);
+    contributing_words.swap(wider);
+    masks.used = used;
 }
 
 void sheet_t::implementation_t::require_new_name(name_t name, const line_position_t& position) const {
@@ -81,6 +93,7 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     self.require_new_name(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
+    self.admit_mask_position(cell.position);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
     self.insert(self.input_index, cell);
@@ -98,20 +111,22 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     const bool new_input_name = !self.input_index.count(name);
     cell_t& input = self.append(cell_kind_t::interface_input, name);
     input.linked = linked;
-    input.contributing.set(input.position);
+    self.admit_mask_position(input.position);
+    set_position(self.contributing(input), input.position);
     input.fixed = input.evaluated = true;
     if (!initializer.empty()) self.set_calculator(input, position1, initializer);
     self.insert(self.input_index, input);
 
     try {
         if (!initializer.empty()) {
-            self.accumulation.reset();
+            self.masks.clear(self.accumulation);
             input.value = self.calculate_expression(position1, initializer);
         }
         self.require_new_name(name, position2);
     } catch (...) {
         if (new_input_name) self.input_index.erase(name);
         self.cells.pop_back();
+        self.contributing_words.resize(self.cells.size() * self.masks.used);
         throw;
     }
     // Interface cells with initializers are ordered by declaration.

@@ -4,6 +4,7 @@
 
 #include <brantel/sheet.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -12,8 +13,6 @@
 #include <boost/signals2/signal.hpp>
 
 namespace brantel {
-
-using mask_t = sheet_t::mask_t;
 
 // The value of a cell's kind field.
 enum class cell_kind_t : std::int32_t {
@@ -27,7 +26,7 @@ enum class cell_kind_t : std::int32_t {
 };
 
 // How a cell's value is computed when it is not a given value.
-enum class calculator_t {
+enum class calculator_t : std::uint8_t {
     none,       // a given value: inputs, constants, interface input halves
     expression, // the cell's token array at its position
     self_read   // an interface output half without expression reads its own name
@@ -50,38 +49,107 @@ private:
     T former_m;
 };
 
+// Masks are sets of cell positions below mask_size, as 64-bit words. Only input-side
+// cells ever put their positions into a mask, so only the words up to the highest
+// input-side position declared so far (`mask_words_t::used`, kept by the sheet) can
+// hold a bit; the others stay zero, and the operations below touch the words in use
+// only.
+using mask_word_t = std::uint64_t;
+
+inline mask_word_t mask_bit(std::size_t position) { return mask_word_t(1) << (position % 64); }
+inline void set_position(mask_word_t* m, std::size_t position) { m[position / 64] |= mask_bit(position); }
+inline bool has_position(const mask_word_t* m, std::size_t position) {
+    return (m[position / 64] & mask_bit(position)) != 0;
+}
+
+// A mask of its own, with room for every word.
+struct word_mask_t {
+    static constexpr std::size_t word_count = sheet_t::mask_size / 64;
+
+    word_mask_t() : words{} {}
+    // For a mask whose words in use are assigned before they are read.
+    struct unset_t {};
+    explicit word_mask_t(unset_t) {}
+
+    operator mask_word_t*() { return words; }
+    operator const mask_word_t*() const { return words; }
+    void set(std::size_t position) { set_position(words, position); }
+    bool test(std::size_t position) const { return has_position(words, position); }
+
+    mask_word_t words[word_count];
+};
+
+// The operations on the masks of one sheet: `used` words of each are in use.
+struct mask_words_t {
+    std::size_t used = 0;
+
+    // Most sheets have fewer than 64 input-side cells: one word, no loop.
+    void clear(mask_word_t* m) const {
+        if (used == 1) m[0] = 0;
+        else for (std::size_t i = 0; i != used; ++i) m[i] = 0;
+    }
+    void assign(mask_word_t* to, const mask_word_t* from) const {
+        if (used == 1) to[0] = from[0];
+        else for (std::size_t i = 0; i != used; ++i) to[i] = from[i];
+    }
+    void join(mask_word_t* to, const mask_word_t* from) const {
+        if (used == 1) to[0] |= from[0];
+        else for (std::size_t i = 0; i != used; ++i) to[i] |= from[i];
+    }
+    bool meet(const mask_word_t* a, const mask_word_t* b) const {
+        for (std::size_t i = 0; i != used; ++i)
+            if (a[i] & b[i]) return true;
+        return false;
+    }
+    // a & c differs from b & c.
+    bool differ_within(const mask_word_t* a, const mask_word_t* b, const mask_word_t* c) const {
+        for (std::size_t i = 0; i != used; ++i)
+            if ((a[i] ^ b[i]) & c[i]) return true;
+        return false;
+    }
+    // Calls f with every position in the mask, in ascending order.
+    template <typename F>
+    void each(const mask_word_t* m, F&& f) const {
+        for (std::size_t i = 0; i != used; ++i)
+            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w)));
+    }
+};
+
 // The three signals of an output-side cell, made when the first monitor connects.
 struct cell_signals_t {
     boost::signals2::signal<void(const any_regular_t&)> value;
-    boost::signals2::signal<void(const mask_t&)> contributing;
+    boost::signals2::signal<void(const word_mask_t&)> contributing;
     boost::signals2::signal<void(bool)> invariant;
 };
 
-struct cell_t {
+// A cell record starts on a cache line, and what an update reads and writes for every
+// cell fills that first line. Its contributing mask (the interface input halves whose
+// values flowed into the value) is kept by the sheet, beside those of the other cells.
+struct alignas(64) cell_t {
     cell_t(cell_kind_t kind, name_t name, std::size_t position) : kind(kind), name(name), position(position) {}
 
     cell_kind_t kind;
-    name_t name;
     calculator_t calculator = calculator_t::none;
-    line_position_t calculator_position;
-    array_t calculator_expression;
-    bool linked = true;           // interface input halves only
-    bool invariant_state = false; // last reported to the invariant monitors
-    std::int32_t priority = 0;
     bool fixed = false;     // taken as known while relate clauses are solved
     bool evaluated = false; // the value is current for this update
     bool calculating = false;
+    bool changed = false;
+    bool linked = true;           // interface input halves only
+    bool invariant_state = false; // last reported to the invariant monitors
+    std::int32_t priority = 0;
     std::size_t pending_relations = 0;
     std::size_t attached_relations = 0;
-    bool changed = false;
     any_regular_t value;
-    mask_t contributing; // the interface input halves whose values flowed into the value
-    std::size_t position;
+    array_t calculator_expression;
     // Set when a relate clause computes this cell: the term, and the element of its
     // array result that the cell takes when the term names several cells.
     const sheet_t::relation_t* relation_term = nullptr;
-    std::size_t relation_index = 0;
+
+    name_t name;
     cell_t* input_half = nullptr; // interface output halves only
+    std::size_t position;
+    std::size_t relation_index = 0;
+    line_position_t calculator_position;
     std::vector<relate_clause_t*> attached_clauses;
     std::unique_ptr<cell_signals_t> signals;
 
@@ -100,18 +168,96 @@ struct relate_clause_t {
     std::vector<cell_t*> cells;                   // every cell named, once, by name order
 };
 
+// An index from names to cells that nothing iterates: open addressing with linear
+// probing over a table of a power of two slots, at most half of them full. The hash
+// spreads names that differ in their last characters only (c0, c1, ...) over the
+// whole table.
+class name_table_t {
+public:
+    cell_t* find(name_t name) const {
+        if (slots_m.empty()) return nullptr;
+        const std::uint64_t h = hash(name);
+        for (std::size_t i = home(h);; i = next(i)) {
+            const slot_t& slot = slots_m[i];
+            if (!slot.cell) return nullptr;
+            if (slot.hash == h && slot.name == name) return slot.cell;
+        }
+    }
+    bool count(name_t name) const { return find(name) != nullptr; }
+
+    // Keys are unique: a name already present leaves the table unchanged.
+    void insert(name_t name, cell_t* cell) {
+        if (count(name)) return;
+        if (2 * (size_m + 1) > slots_m.size()) grow();
+        place(slot_t{name, hash(name), cell});
+        ++size_m;
+    }
+
+    void erase(name_t name) {
+        if (slots_m.empty()) return;
+        const std::uint64_t h = hash(name);
+        std::size_t hole = home(h);
+        for (;; hole = next(hole)) {
+            if (!slots_m[hole].cell) return;
+            if (slots_m[hole].hash == h && slots_m[hole].name == name) break;
+        }
+        // Entries after the hole that could not take their home slot move back into it.
+        for (std::size_t i = next(hole); slots_m[i].cell; i = next(i)) {
+            const std::size_t want = home(slots_m[i].hash);
+            if (((i - want) & mask()) >= ((i - hole) & mask())) {
+                slots_m[hole] = slots_m[i];
+                hole = i;
+            }
+        }
+        slots_m[hole] = slot_t();
+        --size_m;
+    }
+
+private:
+    struct slot_t {
+        name_t name;
+        std::uint64_t hash = 0;
+        cell_t* cell = nullptr; // null: a free slot
+    };
+
+    static std::uint64_t hash(name_t name) {
+        std::uint64_t h = 0xcbf29ce484222325u;
+        for (const char* p = name.c_str(); *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3u;
+        return h ^ (h >> 29);
+    }
+    std::size_t mask() const { return slots_m.size() - 1; }
+    std::size_t home(std::uint64_t h) const { return static_cast<std::size_t>(h) & mask(); }
+    std::size_t next(std::size_t i) const { return (i + 1) & mask(); }
+
+    void place(const slot_t& slot) {
+        std::size_t i = home(slot.hash);
+        while (slots_m[i].cell) i = next(i);
+        slots_m[i] = slot;
+    }
+    void grow() {
+        std::vector<slot_t> old(slots_m.empty() ? 16 : 2 * slots_m.size());
+        old.swap(slots_m);
+        for (const slot_t& slot : old)
+            if (slot.cell) place(slot);
+    }
+
+    std::vector<slot_t> slots_m;
+    std::size_t size_m = 0;
+};
+
 struct sheet_t::implementation_t {
     explicit implementation_t(virtual_machine_t& machine) : machine(machine) {}
 
     virtual_machine_t& machine;
 
     std::deque<cell_t> cells; // by position; records never move
-    // Each index maps a name to a cell; they iterate in the order of the closed hash
-    // table that dictionaries use.
-    using index_t = closed_hash_map<name_t, cell_t*>;
-    index_t name_index;
-    index_t input_index;
-    index_t output_index;
+    // Each index maps a name to a cell. The output index is iterated (the update
+    // computes and reports output-side cells in its order), so it is the closed hash
+    // table that dictionaries use; the other two are only searched.
+    name_table_t name_index;
+    name_table_t input_index;
+    using output_index_t = closed_hash_map<name_t, cell_t*>;
+    output_index_t output_index;
     std::vector<cell_t*> invariants;
     std::deque<relate_clause_t> clauses;
     std::int32_t high_priority = 0;
@@ -119,13 +265,23 @@ struct sheet_t::implementation_t {
     bool has_output = false;
     bool initializing = false;
 
+    // The contributing masks of the cells by position, masks.used words each.
+    mask_words_t masks;
+    std::vector<mask_word_t> contributing_words;
+    mask_word_t* contributing(const cell_t& cell) { return contributing_words.data() + cell.position * masks.used; }
+    const mask_word_t* contributing(const cell_t& cell) const {
+        return contributing_words.data() + cell.position * masks.used;
+    }
+    // An input-side cell at this position can enter masks from now on.
+    void admit_mask_position(std::size_t position);
+
     // Evaluation state of the update pass.
-    mask_t accumulation;
-    mask_t condition;
-    mask_t self_read;
-    mask_t stored_relate;
-    mask_t stored_active;
-    const mask_t* relate_in_effect = &stored_relate; // what contributing values compare with
+    word_mask_t accumulation;
+    word_mask_t condition;
+    word_mask_t self_read;
+    word_mask_t stored_relate;
+    word_mask_t stored_active;
+    const word_mask_t* relate_in_effect = &stored_relate; // what contributing values compare with
     std::size_t nesting = 0;
     struct frame_t {
         cell_t* cell;
@@ -137,11 +293,13 @@ struct sheet_t::implementation_t {
     std::vector<cell_t*> output_order; // the output index in its iteration order
     bool output_order_stale = true;
 
-    boost::signals2::signal<void(const mask_t& relate, const mask_t& active)> enabled_signal;
+    boost::signals2::signal<void(const word_mask_t& relate, const word_mask_t& active)> enabled_signal;
 
     // Indexes (sheet.cpp).
-    static cell_t* find(const index_t& index, name_t name);
-    void insert(index_t& index, cell_t& cell);
+    static cell_t* find(const name_table_t& index, name_t name) { return index.find(name); }
+    static cell_t* find(const output_index_t& index, name_t name);
+    static void insert(name_table_t& index, cell_t& cell) { index.insert(cell.name, &cell); }
+    void insert(output_index_t& index, cell_t& cell);
     cell_t& append(cell_kind_t kind, name_t name);
     void require_new_name(name_t name, const line_position_t& position) const;
     void set_calculator(cell_t& cell, const line_position_t& position, const array_t& expression);
@@ -155,16 +313,16 @@ struct sheet_t::implementation_t {
     any_regular_t calculate_indexed(const line_position_t& position, const array_t& expression,
                                     std::size_t index);
     any_regular_t relation_value(const cell_t& cell);
-    void resolve_relations(mask_t& relate);
+    void resolve_relations(word_mask_t& relate);
     void update();
 
     // Queries (sheet_monitor.cpp).
-    dictionary_t contributing_values(const dictionary_t& mark, const mask_t& mask,
-                                     const mask_t& relate) const;
-    bool enabled_state(const mask_t& touch, std::size_t position, const mask_t& relate,
-                       const mask_t& active) const;
-    void enabled_filter(const mask_t& touch, std::size_t position, const monitor_enabled_t& monitor,
-                        const mask_t& relate, const mask_t& active) const;
+    dictionary_t contributing_values(const dictionary_t& mark, const mask_word_t* mask,
+                                     const mask_word_t* relate) const;
+    bool enabled_state(const word_mask_t& touch, std::size_t position, const word_mask_t& relate,
+                       const word_mask_t& active) const;
+    void enabled_filter(const word_mask_t& touch, std::size_t position, const monitor_enabled_t& monitor,
+                        const word_mask_t& relate, const word_mask_t& active) const;
 };
 
 std::string cell_text(const char* before, name_t name, const char* after);

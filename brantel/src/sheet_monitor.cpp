@@ -78,8 +78,8 @@ sheet_t::connection_t sheet_t::monitor_contributing(name_t name, const dictionar
                                                     const monitor_contributing_t& monitor) {
     implementation_t* self = object_m.get();
     cell_t& cell = monitored(*self, self->output_index, name);
-    monitor(self->contributing_values(mark, cell.contributing, *self->relate_in_effect));
-    return cell.signal_set().contributing.connect([self, mark, monitor](const mask_t& mask) {
+    monitor(self->contributing_values(mark, self->contributing(cell), *self->relate_in_effect));
+    return cell.signal_set().contributing.connect([self, mark, monitor](const word_mask_t& mask) {
         monitor(self->contributing_values(mark, mask, *self->relate_in_effect));
     });
 }
@@ -88,21 +88,22 @@ sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::
                                                         const monitor_enabled_t& monitor) {
     implementation_t* self = object_m.get();
     const std::size_t position = monitored(*self, self->input_index, name).position;
-    mask_t touch;
+    word_mask_t touch;
     for (name_t other : touched) touch.set(monitored(*self, self->input_index, other).position);
 
     monitor(self->enabled_state(touch, position, self->stored_relate, self->stored_active));
-    return self->enabled_signal.connect([self, touch, position, monitor](const mask_t& relate, const mask_t& active) {
+    return self->enabled_signal.connect([self, touch, position, monitor](const word_mask_t& relate,
+                                                                        const word_mask_t& active) {
         self->enabled_filter(touch, position, monitor, relate, active);
     });
 }
 
 // Calls the monitor of one control only when its state may have changed since the last
 // update.
-void sheet_t::implementation_t::enabled_filter(const mask_t& touch, std::size_t position,
-                                               const monitor_enabled_t& monitor, const mask_t& relate,
-                                               const mask_t& active) const {
-    const bool relate_changed = (touch & relate) != (touch & stored_relate);
+void sheet_t::implementation_t::enabled_filter(const word_mask_t& touch, std::size_t position,
+                                               const monitor_enabled_t& monitor, const word_mask_t& relate,
+                                               const word_mask_t& active) const {
+    const bool relate_changed = masks.differ_within(relate, stored_relate, touch);
     const bool active_changed = active.test(position) != stored_active.test(position);
     if (relate_changed || active_changed) monitor(enabled_state(touch, position, relate, active));
 }
@@ -111,22 +112,21 @@ void sheet_t::implementation_t::enabled_filter(const mask_t& touch, std::size_t 
 // output (an interface output when the sheet has no outputs) or the cell takes part in
 // an active relate clause; or when its own value was read in this update and a cell
 // that its widget touches takes part in an active relate clause.
-bool sheet_t::implementation_t::enabled_state(const mask_t& touch, std::size_t position, const mask_t& relate,
-                                              const mask_t& active) const {
-    return active.test(position) || (self_read.test(position) && (touch & relate).any());
+bool sheet_t::implementation_t::enabled_state(const word_mask_t& touch, std::size_t position,
+                                              const word_mask_t& relate, const word_mask_t& active) const {
+    return active.test(position) || (self_read.test(position) && masks.meet(touch, relate));
 }
 
 /**************************************************************************************************/
 // The contributing query
 
-dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& mark, const mask_t& mask,
-                                                            const mask_t& relate) const {
+dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& mark, const mask_word_t* mask,
+                                                            const mask_word_t* relate) const {
     dictionary_t result;
     std::vector<const cell_t*> held; // unchanged, but in an active relate clause
     bool new_name = false;
-    const std::size_t end = std::min(cells.size(), mask_size);
-    for (std::size_t i = 0; i != end; ++i) {
-        if (!mask.test(i)) continue;
+    masks.each(mask, [&](std::size_t i) {
+        if (i >= cells.size()) return;
         const cell_t& cell = cells[i];
         auto marked = mark.find(cell.name);
         if (marked == mark.end()) {
@@ -134,10 +134,10 @@ dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& 
             new_name = true;
         } else if (!(marked->second == cell.value)) {
             result[cell.name] = cell.value;
-        } else if (relate.test(i)) {
+        } else if (has_position(relate, i)) {
             held.push_back(&cell);
         }
-    }
+    });
     if (new_name)
         for (const cell_t* cell : held) result[cell->name] = cell->value;
     return result;
@@ -146,9 +146,9 @@ dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& 
 dictionary_t sheet_t::contributing(const dictionary_t& mark) const {
     const implementation_t& self = *object_m;
     const cell_kind_t counted = self.has_output ? cell_kind_t::output : cell_kind_t::interface_output;
-    mask_t mask;
+    word_mask_t mask;
     for (const cell_t& cell : self.cells)
-        if (cell.kind == counted) mask |= cell.contributing;
+        if (cell.kind == counted) self.masks.join(mask, self.contributing(cell));
     return self.contributing_values(mark, mask, *self.relate_in_effect);
 }
 

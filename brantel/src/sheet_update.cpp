@@ -139,21 +139,22 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
         }
         const cell_t& input = *cell->input_half;
         self_read.set(input.position);
-        accumulation |= input.contributing;
+        masks.join(accumulation, contributing(input));
         return input.value;
     }
 
     frame_scope frame(frames, *cell);
     if (!cell->evaluated) {
-        const mask_t set_aside = accumulation;
-        accumulation.reset();
+        word_mask_t set_aside{word_mask_t::unset_t()};
+        masks.assign(set_aside, accumulation);
+        masks.clear(accumulation);
         calculate(*cell);
-        cell->contributing = accumulation;
-        accumulation |= set_aside;
+        masks.assign(contributing(*cell), accumulation);
+        masks.join(accumulation, set_aside);
     } else {
-        accumulation |= cell->contributing;
+        masks.join(accumulation, contributing(*cell));
     }
-    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) cell->contributing |= condition;
+    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) masks.join(contributing(*cell), condition);
     return cell->value;
 }
 
@@ -164,7 +165,7 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
 // as soon as exactly one of its terms names only cells not yet known, and that term
 // computes its cells. A computed cell attached to further clauses is taken as known at
 // once and drives them.
-void sheet_t::implementation_t::resolve_relations(mask_t& relate) {
+void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
     // Every cell of an active clause, once; the relate mask marks them.
     std::vector<cell_t*> remaining;
     for (relate_clause_t& clause : clauses) {
@@ -241,9 +242,9 @@ void sheet_t::implementation_t::update() {
     // Whatever a failed update left behind is discarded.
     frames.clear();
     nesting = 0;
-    accumulation.reset();
-    condition.reset();
-    self_read.reset();
+    masks.clear(accumulation);
+    masks.clear(condition);
+    masks.clear(self_read);
 
     for (cell_t& cell : cells) {
         cell.pending_relations = cell.attached_relations;
@@ -261,9 +262,9 @@ void sheet_t::implementation_t::update() {
         for (cell_t* cell : clause.cells) lower(cell->pending_relations);
         clause.solved = true;
     }
-    condition = accumulation;
+    masks.assign(condition, accumulation);
 
-    mask_t relate;
+    word_mask_t relate;
     resolve_relations(relate);
 
     const std::vector<cell_t*>& outputs = outputs_in_order();
@@ -271,42 +272,47 @@ void sheet_t::implementation_t::update() {
     for (std::size_t i = 0; i != output_count; ++i) {
         cell_t& cell = *outputs[i];
         if (!cell.evaluated) {
-            accumulation.reset();
+            masks.clear(accumulation);
             {
                 frame_scope frame(frames, cell);
                 calculate(cell);
             }
-            cell.contributing = accumulation | condition;
+            masks.assign(contributing(cell), accumulation);
+            masks.join(contributing(cell), condition);
         }
         if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
     }
 
-    mask_t poison;
+    word_mask_t poison;
     for (const cell_t* cell : invariants)
-        if (!cell->value.cast<bool>()) poison |= cell->contributing;
+        if (!cell->value.cast<bool>()) masks.join(poison, contributing(*cell));
 
     // Monitors run from here on; they see the relate clauses of this update.
-    value_scope<const mask_t*> relate_of_this_update(relate_in_effect, &relate);
+    value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
 
     const bool only_interfaces = !has_output;
-    mask_t active = relate;
+    word_mask_t active = relate;
     for (std::size_t i = 0; i != output_count; ++i) {
         cell_t& cell = *outputs[i];
-        const bool state = (cell.contributing & poison).none();
+        const bool state = !masks.meet(contributing(cell), poison);
         if (state != cell.invariant_state) {
             cell.invariant_state = state;
             if (cell.signals) cell.signals->invariant(state);
         }
         if (cell.changed && cell.signals) cell.signals->value(cell.value);
-        if (cell.signals && !cell.signals->contributing.empty()) cell.signals->contributing(cell.contributing);
+        if (cell.signals && !cell.signals->contributing.empty()) {
+            word_mask_t mask; // the monitors may declare cells, which can move the masks
+            masks.assign(mask, contributing(cell));
+            cell.signals->contributing(mask);
+        }
         if (cell.kind == cell_kind_t::output || (only_interfaces && cell.kind == cell_kind_t::interface_output))
-            active |= cell.contributing;
+            masks.join(active, contributing(cell));
     }
 
     enabled_signal(relate, active);
 
-    stored_relate = relate;
-    stored_active = active;
+    masks.assign(stored_relate, relate);
+    masks.assign(stored_active, active);
 }
 
 } // namespace brantel

@@ -5,7 +5,6 @@
 #include <brantel/array.hpp>
 #include <brantel/dictionary.hpp>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -54,8 +53,7 @@ void check_readable(const any_regular_t& value) {
             check_readable(element);
         }
     } else if (value.is<string_t>()) {
-        const string_t& s = value.unsafe_get<string_t>();
-        if (s.size() > 1 && std::find(s.begin(), s.end() - 1, '\0') != s.end() - 1)
+        if (value.unsafe_get<string_t>().view().find('\0') != std::string_view::npos)
             throw std::invalid_argument("trl_cel: a string holding a NUL character cannot be read back");
     } else if (!value.is<double>() && !value.is<bool>() && !value.is<empty_t>()) {
         throw std::logic_error("Type not serializable.");
@@ -135,8 +133,7 @@ void trl_cel_format::atom_event(std::ostream& os, bool is_push) {
     // Nested writes push onto the stack: keep nothing of it but the value.
     const any_regular_t& value = *stack_top().value_m;
     if (value.is<string_t>()) {
-        const string_t& s = value.unsafe_get<string_t>();
-        write_string_literal(os, std::string_view(s.c_str(), s.empty() ? 0 : s.size() - 1));
+        write_string_literal(os, value.unsafe_get<string_t>().view());
     } else if (value.is<name_t>()) {
         const name_t name = value.unsafe_get<name_t>();
         if (is_key) {

@@ -93,15 +93,27 @@ bool has_visible_child(tree_t& tree, tree_t::iterator node) {
     return any_visible_child(tree, node, [](view_proxy_t&) { return true; });
 }
 
-// Visits every visible node after its children; invisible subtrees are skipped whole.
+// A container with at least one visible child: the node the container pass, the solve, the
+// distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
+bool arranges_children(tree_t& tree, tree_t::iterator node) {
+    return !is_leaf(*node) && has_visible_child(tree, node);
+}
+
+// The passes visit the visible nodes only, and nothing below a leaf: an invisible node
+// hides its subtree, and a leaf lays out no children, so whatever was added under one
+// takes no part either (it is not measured, solved or placed).
+
+// Visits every visible node after its children.
 template <typename F>
 void postorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
-        if (i.is_leading()) {
-            if (!i->visible_m) i.set_edge(forest_edge::trailing);
-        } else if (i->visible_m) {
-            f(i);
+        if (!i.is_leading()) {
+            f(i); // a visible container, its children done
+            continue;
         }
+        if (i->visible_m && !is_leaf(*i)) continue;
+        if (i->visible_m) f(i);
+        i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -110,11 +122,8 @@ template <typename F>
 void preorder(tree_t& tree, F f) {
     for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
         if (!i.is_leading()) continue;
-        if (!i->visible_m) {
-            i.set_edge(forest_edge::trailing);
-            continue;
-        }
-        f(i);
+        if (i->visible_m) f(i);
+        if (!i->visible_m || is_leaf(*i)) i.set_edge(forest_edge::trailing); // past the subtree
     }
 }
 
@@ -148,6 +157,16 @@ double own_magnitude(const view_proxy_t& n, int o) {
 
 struct vesp_t::implementation_t {
     tree_t tree_m;
+
+    // The nodes of the range check whose trailing edge is not reached yet; kept between
+    // evaluates so that the check allocates nothing once it has seen the tree's depth.
+    struct open_t {
+        const view_proxy_t* node;
+        double children = 0; // summed or the largest, with the spacing before each
+        double guides = 0;   // in the subtree
+        std::size_t index = 0;
+    };
+    std::vector<open_t> open_m;
 
     // ---- measuring --------------------------------------------------------------------
 
@@ -204,6 +223,7 @@ struct vesp_t::implementation_t {
     // ---- container pass ---------------------------------------------------------------
 
     void prepare(tree_t::iterator ci, int o) {
+        if (is_leaf(*ci)) return;
         view_proxy_t& c_node = *ci;
         const layout_attributes_t::orientation_t& co = c_node.geometry_m.orientation(o);
         const bool along = is_along(c_node, o);
@@ -256,7 +276,7 @@ struct vesp_t::implementation_t {
     // ---- solve: pull-up ---------------------------------------------------------------
 
     void pull_up(tree_t::iterator ci, int o) {
-        if (!has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
         if (is_along(*ci, o)) pull_up_along(ci, o);
         else pull_up_across(ci, o);
     }
@@ -377,7 +397,7 @@ struct vesp_t::implementation_t {
     }
 
     bool push_down(tree_t::iterator ci, int o) {
-        if (!has_visible_child(tree_m, ci)) return false;
+        if (!arranges_children(tree_m, ci)) return false;
         return is_along(*ci, o) ? push_down_along(ci, o) : push_down_across(ci, o);
     }
 
@@ -453,7 +473,7 @@ struct vesp_t::implementation_t {
     // ---- layout -----------------------------------------------------------------------
 
     void distribute(tree_t::iterator ci, int o) {
-        if (is_leaf(*ci) || !has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
         if (is_along(*ci, o)) distribute_along(ci, o);
         else distribute_across(ci, o);
     }
@@ -596,7 +616,7 @@ struct vesp_t::implementation_t {
         view_proxy_t& cn = *ci;
         place_data_t::slice_t& p = cn.place_m[o];
         p.outset_m = cn.geometry_m.extents_m[o].outset_m;
-        if (!has_visible_child(tree_m, ci)) return;
+        if (!arranges_children(tree_m, ci)) return;
 
         if (is_along(cn, o)) {
             const view_proxy_t* first = nullptr;
@@ -634,7 +654,7 @@ struct vesp_t::implementation_t {
             p.guide_set_m.assign(r.rbegin(), r.rend());
             for (int32_t& g : p.guide_set_m) g = p.length_m - g;
         }
-        if (options != evaluate_nested || !n.geometry_m.create_m) {
+        if (!is_leaf(n) && (options != evaluate_nested || !n.geometry_m.create_m)) {
             for_each_visible_child(tree_m, ni, [&](view_proxy_t& c) { c.place_m[o].position_m += p.position_m; });
         }
     }
@@ -647,13 +667,8 @@ struct vesp_t::implementation_t {
     // with room for the sums of a few of them, must fit, or the arithmetic would
     // overflow; a layout beyond them is refused before anything is computed.
     void check_range(int o, int32_t requested) {
-        struct open_t {
-            const view_proxy_t* node;
-            double children = 0; // summed or the largest, with the spacing before each
-            double guides = 0;   // in the subtree
-            std::size_t index = 0;
-        };
-        std::vector<open_t> open;
+        std::vector<open_t>& open = open_m;
+        open.clear();
         double total = magnitude(requested);
         for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
             if (i.is_leading()) {

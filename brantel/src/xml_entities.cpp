@@ -450,12 +450,8 @@ std::string xml_unescape(std::string_view text) {
     return out;
 }
 
-namespace {
-std::string_view view(const string_t& s) { return {s.c_str(), s.empty() ? 0 : s.size() - 1}; }
-} // namespace
-
-string_t xml_escape(const string_t& text) { return string_t(xml_escape(view(text))); }
-string_t xml_unescape(const string_t& text) { return string_t(xml_unescape(view(text))); }
-bool xml_needs_escape(const string_t& text) { return xml_needs_escape(view(text)); }
+string_t xml_escape(const string_t& text) { return string_t(xml_escape(text.view())); }
+string_t xml_unescape(const string_t& text) { return string_t(xml_unescape(text.view())); }
+bool xml_needs_escape(const string_t& text) { return xml_needs_escape(text.view()); }
 
 } // namespace brantel

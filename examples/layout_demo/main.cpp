@@ -9,7 +9,8 @@
 // otherwise a fixed width per character of its "name". Labelled fields report a label
 // guide where their label ends, so that the fields of one column line up; every leaf
 // reports a baseline. After the solve the elements are printed as an indented tree,
-// with positions relative to the top-level element. A text with an error prints the
+// with positions relative to the top-level element; a leaf also shows where its label
+// ends and where its baseline lies, so that the guides that line up show one number. A text with an error prints the
 // error and exits with 1.
 
 #include <brantel/layout_attributes.hpp>
@@ -165,11 +166,23 @@ public:
             out << std::left << std::setw(40) << label.str() << std::right << " x " << std::setw(4)
                 << e.placed.horizontal().position_m << "  y " << std::setw(4) << e.placed.vertical().position_m
                 << "  w " << std::setw(4) << e.placed.horizontal().length_m << "  h " << std::setw(4)
-                << e.placed.vertical().length_m << '\n';
+                << e.placed.vertical().length_m;
+            if (e.kind->placement == place_leaf) {
+                print_guide(out, "  label ends x ", e.placed.horizontal());
+                print_guide(out, "  baseline y ", e.placed.vertical());
+            }
+            out << '\n';
         }
     }
 
 private:
+    // A leaf's first solved guide, from the top-level element like its position: leaves
+    // whose guides are aligned show the same number.
+    static void print_guide(std::ostream& out, const char* what, const place_data_t::slice_t& placed) {
+        if (!placed.guide_set_m.empty())
+            out << what << std::setw(4) << placed.position_m + placed.guide_set_m.front();
+    }
+
     // "width" and "height" when given, else the text's width; a labelled control is its
     // label, a gap and a field of "characters" characters, with a label guide between.
     static void measure_leaf(element_t& e, const dictionary_t& parameters) {

@@ -13,6 +13,7 @@
 #include <qelcore/utility/Guid.h>
 #include <qelcore/utility/ImmutableString.h>
 #include <qelcore/utility/Module.h>
+#include <qelcore/utility/RefCounted.h>
 #include <standin/testing/PlatformTest.h>
 #include <win32/api.h>
 
@@ -250,6 +251,31 @@ TEST_F(Core, InitializersRunInDependencyOrder) {
         standin::testing::Core::TerminateInitializers();
     }
     EXPECT_EQ(log, (std::vector<std::string>{"init base", "init user", "term user", "term base"}));
+}
+
+TEST_F(Core, CountedReferencesGoThroughAnOverriddenCount) {
+    struct Tracked : utility::RefCountedObjectWithWeakPtr {
+        int* calls;
+        explicit Tracked(int* c) : calls(c) {}
+        void AddUseCount() const override {
+            ++*calls;
+            RefCountedObjectWithWeakPtr::AddUseCount();
+        }
+        void ReleaseUseCount() const override {
+            ++*calls;
+            RefCountedObjectWithWeakPtr::ReleaseUseCount();
+        }
+    };
+    int calls = 0;
+    utility::WeakPtr<Tracked> weak;
+    {
+        boost::intrusive_ptr<Tracked> object(new Tracked(&calls));
+        weak = object;
+        const auto copy = object;
+        EXPECT_EQ(object->GetUseCount(), 2);
+    }
+    EXPECT_EQ(calls, 4);  // two references taken and released through the override
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(Core, RecyclerBacksTheStlAllocator) {

@@ -115,6 +115,29 @@ TEST_F(Dialogs, ReturnClicksTheOkButtonOnlyWhenEnabledAndShown) {
     EXPECT_EQ(dialog->GetResponse(), UI_DialogViewContainer::kResponseCancel);
 }
 
+TEST_F(Dialogs, OnlyShownEnabledControlsCanBeClicked) {
+    auto dialog = MakeDialog();
+    boost::intrusive_ptr<qelui::controls::UI_StaticText> label(new qelui::controls::UI_StaticText(L"Name:"));
+    int clicks = 0;
+    label->NotifyWhenChanged(std::make_shared<std::function<void(Message*)>>([&](Message*) { ++clicks; }));
+    dialog->GetViewContainer()->ChildPushBack(label);
+    int buttonClicks = 0;
+    auto button = AddButton(*dialog, "button", buttonClicks);
+
+    for (UI_Node* control : {static_cast<UI_Node*>(label.get()), static_cast<UI_Node*>(button.get())})
+        EXPECT_TRUE(testing_::Events::Click(*control));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buttonClicks, 1);
+    label->SetDisabled(true);
+    testing_::Events::Click(*label);
+    label->SetDisabled(false);
+    dialog->GetViewContainer()->UI_Hide(true);  // hidden with its container
+    testing_::Events::Click(*label);
+    testing_::Events::Click(*button);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buttonClicks, 1);
+}
+
 TEST_F(Dialogs, PushingTheTopWindowAgainDoesNothing) {
     auto first = MakeDialog(), second = MakeDialog();
     auto* manager = UI_NodeManager::Get();

@@ -119,9 +119,12 @@ TEST_F(Resources, ControlsKeepWhatTheyAreGiven) {
     EXPECT_EQ(button->GetControlState() & controls::UI_ControlView::kStateDisabled, 4u);
 
     ui::UI_Node* seen = nullptr;
-    controls::UI_RadioGroup::SetGetNextIfCompositeFn([&](ui::UI_Node* node) { return seen = node; });
+    controls::UI_RadioGroup::SetGetNextIfCompositeFn([&](const ui::UI_NodeP& node) {
+        seen = node.get();
+        return node;
+    });
     ASSERT_TRUE(controls::UI_RadioGroup::GetGetNextIfCompositeFn());
-    controls::UI_RadioGroup::GetGetNextIfCompositeFn()(button.get());
+    EXPECT_EQ(controls::UI_RadioGroup::GetGetNextIfCompositeFn()(button), button);
     EXPECT_EQ(seen, button.get());
     controls::UI_RadioGroup::SetGetNextIfCompositeFn({});  // an empty function removes it
     EXPECT_FALSE(controls::UI_RadioGroup::GetGetNextIfCompositeFn());

@@ -7,6 +7,7 @@
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
+#include <qelui/ui/UI_Dialog.h>
 #include <standin/testing/PlatformTest.h>
 
 namespace {
@@ -131,6 +132,89 @@ TEST_F(Text, DrawingRecordsOperationsInGlobalCoordinates) {
     EXPECT_EQ(ops[1].rect, (qelcore::geom::RectT<float>{15, 26, 30, 14}));
     EXPECT_EQ(ops[1].mnemonic, 1);
     EXPECT_EQ(ops[1].color, ui::DefaultThemeColor(skins::core::utilities::kDefaultTextColorID));
+}
+
+TEST_F(Text, ANodesOwnDrawingDrawsItsChildren) {
+    // A sub-view that frames itself, then lets the node draw its children.
+    struct Framed : ui::UI_SubView {
+        void UI_Draw(glyphon::Glyphon* surface) const override {
+            surface->FrameRect(UI_GetLocalRectF(), {});
+            UI_Node::UI_Draw(surface);
+        }
+    };
+    boost::intrusive_ptr<Framed> view(new Framed);
+    view->UI_SetLocalRectF({0, 0, 100, 50});
+    boost::intrusive_ptr<controls::UI_StaticText> label(new controls::UI_StaticText(L"Hi"));
+    label->UI_SetLocalRectF({5, 6, 30, 14});
+    view->ChildPushBack(label);
+
+    glyphon::Glyphon surface(supplier.get());
+    view->UI_Draw(&surface);
+    const auto& ops = surface.GetDisplayList();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, glyphon::DrawOp::kFrameRect);
+    EXPECT_EQ(ops[1].kind, glyphon::DrawOp::kText);
+    EXPECT_EQ(ops[1].rect, (qelcore::geom::RectT<float>{5, 6, 30, 14}));
+}
+
+TEST_F(Text, NodesDrawingFromTheirRootDrawEverythingOnce) {
+    // A root that draws its tree with a background (a canvas container does so).
+    struct Canvas : ui::UI_Container {
+        void UI_Draw(glyphon::Glyphon* surface) const override {
+            UI_DispatchDrawFromRoot({9, 9, 9, 255}, surface, true);
+        }
+    };
+    // A panel that asks for its background, then draws its children (a script sub-view does so).
+    struct Panel : ui::UI_SubView {
+        void UI_Draw(glyphon::Glyphon* surface) const override {
+            UI_DispatchDrawFromRoot({7, 7, 7, 255}, surface, true);
+            UI_Node::UI_Draw(surface);
+        }
+    };
+    boost::intrusive_ptr<Canvas> canvas(new Canvas);
+    canvas->UI_SetLocalRectF({0, 0, 200, 100});
+    boost::intrusive_ptr<Panel> panel(new Panel);
+    panel->UI_SetLocalRectF({10, 20, 100, 50});
+    boost::intrusive_ptr<controls::UI_StaticText> label(new controls::UI_StaticText(L"Hi"));
+    label->UI_SetLocalRectF({5, 6, 30, 14});
+    canvas->ChildPushBack(panel);
+    panel->ChildPushBack(label);
+
+    glyphon::Glyphon surface(supplier.get());
+    canvas->UI_Draw(&surface);
+    const auto& ops = surface.GetDisplayList();
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(ops[0].rect, (qelcore::geom::RectT<float>{0, 0, 200, 100}));  // the canvas background
+    EXPECT_EQ(ops[0].color, (glyphon::ColorRGBA{9, 9, 9, 255}));
+    EXPECT_EQ(ops[1].rect, (qelcore::geom::RectT<float>{10, 20, 100, 50}));  // the panel's background
+    EXPECT_EQ(ops[1].color, (glyphon::ColorRGBA{7, 7, 7, 255}));
+    EXPECT_EQ(ops[2].kind, glyphon::DrawOp::kText);
+    EXPECT_EQ(ops[2].rect, (qelcore::geom::RectT<float>{15, 26, 30, 14}));
+}
+
+TEST_F(Text, AnOutlineSkinIsFoundThroughTheNodesSkinSet) {
+    using OutlineSkin = skins::core::SkinInterface<ui::UI_DialogViewContainer>;
+    struct Outline : OutlineSkin {
+        std::string GetSkinName() const override { return "test::Outline"; }
+        void Draw(glyphon::Glyphon* surface, const ui::UI_Node*, const qelcore::geom::RectT<float>& rect) const override {
+            surface->FrameRect(rect, {1, 1, 1, 255});
+        }
+    };
+    boost::intrusive_ptr<ui::UI_SubView> view(new ui::UI_SubView);
+    view->UI_SetLocalRectF({0, 0, 40, 30});
+    const auto skinFor = [&] {
+        return view->UI_GetCurrentSkinSet()->GetSkinInstance<ui::UI_DialogViewContainer>(view->UI_GetSkinOptions());
+    };
+    EXPECT_EQ(skinFor(), nullptr);  // the headless toolkit has none: callers draw their fallback
+    const Outline outline;
+    skins::core::SkinManager::GetDefaultSet()->AddSkinsToSet(
+        {{skins::core::ControlTypeName<ui::UI_DialogViewContainer>(), outline.GetSkinName()}});
+    const OutlineSkin* skin = skinFor();
+    ASSERT_EQ(skin, &outline);
+    glyphon::Glyphon surface(supplier.get());
+    skin->Draw(&surface, view.get(), view->UI_GetLocalRectF(false));
+    ASSERT_EQ(surface.GetDisplayList().size(), 1u);
+    EXPECT_EQ(surface.GetDisplayList()[0].rect, (qelcore::geom::RectT<float>{0, 0, 40, 30}));
 }
 
 }  // namespace

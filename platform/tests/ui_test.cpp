@@ -1,6 +1,8 @@
 // The toolkit's node tree, enabled-state notifications, themes and skins.
 #include <gtest/gtest.h>
 
+#include <qelui/controls/UI_ControlView.h>
+#include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Node.h>
@@ -121,6 +123,81 @@ TEST_F(Ui, MovingUnderADisabledContainerNotifies) {
     EXPECT_EQ(calls, 1);
     disabled->ChildRemove(node);
     EXPECT_EQ(calls, 2);
+
+    boost::intrusive_ptr<UI_Container> alsoDisabled(new UI_Container);
+    alsoDisabled->UI_SetEnabled(false);
+    disabled->ChildPushBack(node);
+    EXPECT_EQ(calls, 3);
+    alsoDisabled->ChildPushBack(node);  // disabled before and after the move: no change, no call
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(node->UI_GetParentContainer(), alsoDisabled.get());
+}
+
+TEST_F(Ui, ANodeDestroyedDuringAMoveIsNotNotified) {
+    struct Dropping : UI_Container {
+        void UI_NodeChanged(NodeChange change) override {
+            if (change == kNodeAttached) DeleteChildren();
+        }
+    };
+    boost::intrusive_ptr<UI_Container> disabled(new UI_Container);
+    disabled->UI_SetEnabled(false);
+    boost::intrusive_ptr<Dropping> node(new Dropping);
+    UI_NodeWeakP child;
+    int calls = 0;
+    {
+        UI_NodeP c = named("c");
+        child = c;
+        c->UI_InstallDisabledStateChangedNotifyFunction(std::make_shared<std::function<void()>>([&] { ++calls; }));
+        node->ChildPushBack(c);
+    }
+    disabled->ChildPushBack(node);  // attaching drops the child before the notifications go out
+    EXPECT_TRUE(child.expired());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Ui, AContainerCannotBecomeItsOwnDescendant) {
+    boost::intrusive_ptr<UI_Container> outer(new UI_Container), inner(new UI_Container);
+    outer->ChildPushBack(inner);
+    inner->ChildPushBack(outer);
+    outer->ChildPushBack(outer);
+    EXPECT_EQ(outer->UI_GetParentNode(), nullptr);
+    EXPECT_EQ(inner->ChildSize(), 0u);
+    EXPECT_EQ(outer->ChildSize(), 1u);
+    EXPECT_EQ(standin::testing::TakeDiagnostics().size(), 2u);
+}
+
+TEST_F(Ui, ControlViewsHoldTheirPartsAsChildren) {
+    // A control made of a caption and an outline, appended in that order.
+    struct Boxed : qelui::controls::UI_ControlView {
+        Boxed() {
+            ChildPushBack(UI_NodeP(new qelui::controls::UI_StaticText(L"caption")));
+            ChildPushBack(UI_NodeP(new qelui::controls::UI_OutlineBox));
+        }
+    };
+    boost::intrusive_ptr<Boxed> control(new Boxed);
+    ASSERT_EQ(control->ChildSize(), 2u);
+    EXPECT_NE(dynamic_cast<qelui::controls::UI_StaticText*>(control->ChildGet(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<qelui::controls::UI_OutlineBox*>(control->ChildGet(1).get()), nullptr);
+    EXPECT_EQ(control->ChildGet(1)->UI_GetParentContainer(), control.get());
+    control->SetDisabled(true);  // the parts follow the control
+    EXPECT_FALSE(control->ChildGet(0)->UI_IsEnabled());
+}
+
+TEST_F(Ui, AnOverriddenDrawSupplierReachesTheSubtree) {
+    struct Supplying : UI_SubView {
+        const qelui::glyphon::SupplierInterface* own = nullptr;
+        const qelui::glyphon::SupplierInterface* UI_GetDrawSupplier() const override { return own; }
+    };
+    auto supplier = qelui::glyphon::NewOSSupplier(), nearer = qelui::glyphon::NewOSSupplier();
+    boost::intrusive_ptr<Supplying> view(new Supplying);
+    view->own = supplier.get();
+    boost::intrusive_ptr<UI_Container> panel(new UI_Container);
+    UI_NodeP leaf = named("leaf");
+    view->ChildPushBack(panel);
+    panel->ChildPushBack(leaf);
+    EXPECT_EQ(leaf->UI_GetDrawSupplier(), supplier.get());
+    panel->UI_SetDrawSupplier(nearer.get());  // the nearest one set up the tree
+    EXPECT_EQ(leaf->UI_GetDrawSupplier(), nearer.get());
 }
 
 TEST_F(Ui, ThemeChangedFunctionsAreHeldWeakly) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -30,13 +33,25 @@ run_t run_demo(const std::string& arguments) {
     return run;
 }
 
-// One file per test: the tests may run at the same time.
-std::string write_layout(const std::string& text) {
-    const std::string path =
-        testing::TempDir() + "layout_demo_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".vesp";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
+// A layout text in a file of its own, removed again at the end of the scope. The name is
+// made unique on the spot: other runs of these tests (the same build run twice, another
+// build or checkout on the machine) share the temporary directory and may be writing their
+// layouts at the same time.
+struct layout_file_t {
+    std::string path;
+
+    explicit layout_file_t(const std::string& text) {
+        std::string name = testing::TempDir() + "layout_demo_XXXXXX.vesp";
+        const int fd = mkstemps(name.data(), 5);
+        if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+        close(fd);
+        path = name;
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~layout_file_t() { std::remove(path.c_str()); }
+    layout_file_t(const layout_file_t&) = delete;
+    layout_file_t& operator=(const layout_file_t&) = delete;
+};
 
 const char* const three_in_a_row = R"(layout three
 {
@@ -55,20 +70,21 @@ TEST(LayoutDemo, ARowOfThreeFillsEveryWidth) {
         const char* out;
     } cases[] = {
         {"0", "row                                      x    0  y    0  w  140  h   22\n"
-              "  button \"A\"                             x    0  y    0  w   40  h   22\n"
-              "  button \"B\"                             x   50  y    0  w   40  h   22\n"
-              "  button \"C\"                             x  100  y    0  w   40  h   22\n"},
+              "  button \"A\"                             x    0  y    0  w   40  h   22  baseline y   15\n"
+              "  button \"B\"                             x   50  y    0  w   40  h   22  baseline y   15\n"
+              "  button \"C\"                             x  100  y    0  w   40  h   22  baseline y   15\n"},
         {"200", "row                                      x    0  y    0  w  200  h   22\n"
-                "  button \"A\"                             x    0  y    0  w   60  h   22\n"
-                "  button \"B\"                             x   70  y    0  w   60  h   22\n"
-                "  button \"C\"                             x  140  y    0  w   60  h   22\n"},
+                "  button \"A\"                             x    0  y    0  w   60  h   22  baseline y   15\n"
+                "  button \"B\"                             x   70  y    0  w   60  h   22  baseline y   15\n"
+                "  button \"C\"                             x  140  y    0  w   60  h   22  baseline y   15\n"},
         // 10 over three: 3, 3, 4
         {"150", "row                                      x    0  y    0  w  150  h   22\n"
-                "  button \"A\"                             x    0  y    0  w   43  h   22\n"
-                "  button \"B\"                             x   53  y    0  w   43  h   22\n"
-                "  button \"C\"                             x  106  y    0  w   44  h   22\n"},
+                "  button \"A\"                             x    0  y    0  w   43  h   22  baseline y   15\n"
+                "  button \"B\"                             x   53  y    0  w   43  h   22  baseline y   15\n"
+                "  button \"C\"                             x  106  y    0  w   44  h   22  baseline y   15\n"},
     };
-    const std::string path = write_layout(three_in_a_row);
+    const layout_file_t file(three_in_a_row);
+    const std::string& path = file.path;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         run_t r = run_demo("'" + path + "' " + c.size);
@@ -100,25 +116,26 @@ TEST(LayoutDemo, TheSampleSharesGuidesAndBaselines) {
               "view checkbox (line 33)\n"
               "view button (line 34)\n"
               "view button (line 35)\n"
-              // The labels of each column end on one guide (x 91 and x 242), the fields
-              // start after it; the texts of the second row sit on one baseline (y 115).
+              // The labels of each column end on one guide (x 91 and x 239), where the
+              // fields start; the fields of the two columns' rows share their baselines;
+              // the texts of the second row sit on one baseline (y 115).
               "dialog \"Image Settings\"                  x    0  y    0  w  353  h  164\n"
               "  row                                    x   10  y   10  w  333  h   80\n"
               "    column                               x   10  y   10  w  159  h   80\n"
-              "      edit_text \"Width:\"                 x   45  y   10  w  124  h   20\n"
-              "      edit_text \"Height:\"                x   38  y   40  w  131  h   20\n"
-              "      edit_text \"Resolution:\"            x   10  y   70  w  131  h   20\n"
+              "      edit_text \"Width:\"                 x   45  y   10  w  124  h   20  label ends x   91  baseline y   24\n"
+              "      edit_text \"Height:\"                x   38  y   40  w  131  h   20  label ends x   91  baseline y   54\n"
+              "      edit_text \"Resolution:\"            x   10  y   70  w  131  h   20  label ends x   91  baseline y   84\n"
               "    column                               x  193  y   10  w  150  h   50\n"
-              "      popup \"Mode:\"                      x  200  y   10  w  143  h   20\n"
-              "      popup \"Depth:\"                     x  193  y   40  w  108  h   20\n"
+              "      popup \"Mode:\"                      x  200  y   10  w  143  h   20  label ends x  239  baseline y   24\n"
+              "      popup \"Depth:\"                     x  193  y   40  w  108  h   20  label ends x  239  baseline y   54\n"
               "  row                                    x   10  y  100  w  178  h   22\n"
-              "    static_text \"Size:\"                  x   10  y  104  w   35  h   14\n"
-              "    edit_text                            x   55  y  101  w   64  h   20\n"
-              "    button \"Reset\"                       x  129  y  100  w   59  h   22\n"
+              "    static_text \"Size:\"                  x   10  y  104  w   35  h   14  baseline y  115\n"
+              "    edit_text                            x   55  y  101  w   64  h   20  baseline y  115\n"
+              "    button \"Reset\"                       x  129  y  100  w   59  h   22  baseline y  115\n"
               "  row                                    x   10  y  132  w  333  h   22\n"
-              "    checkbox \"Resample\"                  x   10  y  135  w   76  h   16\n"
-              "    button \"Cancel\"                      x  229  y  132  w   66  h   22\n"
-              "    button \"OK\"                          x  305  y  132  w   38  h   22\n");
+              "    checkbox \"Resample\"                  x   10  y  135  w   76  h   16  baseline y  147\n"
+              "    button \"Cancel\"                      x  229  y  132  w   66  h   22  baseline y  147\n"
+              "    button \"OK\"                          x  305  y  132  w   38  h   22  baseline y  147\n");
 }
 
 TEST(LayoutDemo, ErrorsShowTheirTextAndPlace) {
@@ -150,7 +167,8 @@ TEST(LayoutDemo, ErrorsShowTheirTextAndPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = write_layout(c.text);
+        const layout_file_t file(c.text);
+        const std::string& path = file.path;
         run_t r = run_demo("'" + path + "'");
         char place[64];
         std::snprintf(place, sizeof place, "Line %05d: ", c.line_number);
@@ -163,9 +181,9 @@ TEST(LayoutDemo, ErrorsShowTheirTextAndPlace) {
 }
 
 TEST(LayoutDemo, AReverseItemBeforeAForwardOneIsRefused) {
-    const std::string path = write_layout(
+    const layout_file_t file(
         "layout l {\nview row() {\n  button(name: \"A\", horizontal: align_right);\n  button(name: \"B\");\n}\n}");
-    run_t r = run_demo("'" + path + "'");
+    run_t r = run_demo("'" + file.path + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Right align item before other item.\n");
 }

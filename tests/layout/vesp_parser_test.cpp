@@ -172,6 +172,21 @@ TEST(VespParser, DeepNestingEndsInTheNestingError) {
     EXPECT_EQ(parse(fine_views).error, "");
 }
 
+TEST(VespParser, KeywordsAreTheLayoutLanguagesOwn) {
+    for (const char* word : {"constant", "interface", "layout", "logic", "relate", "unlink", "view", "when"}) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(is_vesp_keyword(name_t(word)));
+        EXPECT_EQ(parse(std::string("layout l { view ") + word + "(); }").error, "view definition required @ 1");
+    }
+    // The words only the sheet language reserves name elements here.
+    for (const char* word : {"sheet", "input", "output", "invariant", "external"}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(is_vesp_keyword(name_t(word)));
+        EXPECT_EQ(parse(std::string("layout l { view ") + word + "(); }").events,
+                  std::string("finalize\nview ") + word + " in top line 1 {}\n");
+    }
+}
+
 TEST(VespParser, AnAddViewFailureCarriesTheElementsLine) {
     parse_result r = parse("layout l {\nview dialog()\n {\n row();\n\n broken(a: 1);\n row();\n }\n}", "broken");
     EXPECT_EQ(r.error, "broken cannot be made @ 6");

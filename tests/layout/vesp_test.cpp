@@ -108,6 +108,15 @@ TEST(VespGuides, GuidesLineUpAcrossSiblings) {
         {"the labels of a form share one guide",
          column("form", {form_row("r1", "l1", 40, "e1"), form_row("r2", "l2", 60, "e2")}), 0, 0,
          "form 0 0 170 30; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; r2 0 20 170 10; l2 0 0 60 10; e2 70 0 100 10"},
+        {"two columns of a form share one guide through every level",
+         column("form", {column("c1", {form_row("r1", "l1", 40, "e1")}), column("c2", {form_row("r2", "l2", 60, "e2")})}),
+         0, 0,
+         "form 0 0 170 30; c1 0 0 170 10; r1 0 0 170 10; l1 20 0 40 10; e1 70 0 100 10; c2 0 20 170 10; r2 0 0 170 10; "
+         "l2 0 0 60 10; e2 70 0 100 10"},
+        {"labels aligned to the trailing edge share a reverse guide",
+         column("col", {leaf("a", 100, 10).label_guide(30).align_h(align_reverse),
+                        leaf("b", 120, 10).label_guide(40).align_h(align_reverse)}),
+         0, 0, "col 0 0 120 30; a 10 0 100 10; b 0 20 120 10"},
         {"balance spaces the guides by the largest gap",
          row("r", {leaf("a", 10, 10).label_guide(0), leaf("b", 15, 10).label_guide(0), leaf("c", 5, 10).label_guide(0),
                    leaf("d", 10, 10).label_guide(0)})
@@ -203,6 +212,21 @@ TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
     EXPECT_EQ(l.adjust(0, 0), std::make_pair(80, 10));
     EXPECT_EQ(l["c"].placed.horizontal().position_m, 50);
     EXPECT_EQ(l["b"].calls, 2);
+}
+
+TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
+    // A leaf lays out no children: what a caller adds under one is left alone, and the
+    // leaf keeps its own size.
+    item_t a = leaf("a", 30, 10).label_guide(5);
+    a.children = {leaf("x", 50, 10).label_guide(20), row("y", {leaf("z", 60, 10).label_guide(40)})};
+    a.children[0].attributes.extents_m = a.children[0].extents; // extents the caller put in
+    layout_t l(column("col", {a, leaf("b", 40, 10).label_guide(5)}));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        l.adjust(0, 0, vesp_t::evaluate_flat);
+        EXPECT_EQ(l.rects(), "col 0 0 40 30; a 0 0 30 10; x 0 0 0 0; y 0 0 0 0; z 0 0 0 0; b 0 20 40 10");
+        for (const char* n : {"x", "y", "z"}) EXPECT_EQ(l[n].calls, 0) << n;
+    }
 }
 
 TEST(VespErrors, ReportedAsLogicErrors) {

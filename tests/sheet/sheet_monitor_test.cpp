@@ -296,6 +296,38 @@ TEST_F(contributing_query, a_sheet_without_outputs_counts_its_interface_cells) {
     EXPECT_EQ(sheet.contributing(), dict({{"a", 1}, {"b", 2}}));
 }
 
+// Interface cells far apart in the cell list, one declared only after an update, count
+// in the query, the invariants and the enabled states like neighbours.
+TEST_F(contributing_query, cells_far_apart_and_declared_late_are_counted) {
+    const auto constants = [this](int from, int to) {
+        for (int i = from; i != to; ++i) constant(("k" + std::to_string(i)).c_str(), "0");
+    };
+    interface("a", "1"); // input half at position 0
+    constants(0, 100);
+    interface("b", "2"); // input half at position 101
+    output("o", "$a $b .add");
+    sheet.update();
+    EXPECT_EQ(sheet.contributing(), dict({{"a", 1}, {"b", 2}}));
+
+    constants(100, 400);
+    interface("c", "3"); // input half at position 403
+    invariant("small", "$c 10 .less");
+    output("p", "$c $a .add");
+    bool c_enabled = false, o_valid = false, p_valid = true;
+    sheet.monitor_enabled(name_t("c"), no_touch.begin(), no_touch.end(), [&](bool on) { c_enabled = on; });
+    sheet.monitor_invariant_state(name_t("o"), [&](bool valid) { o_valid = valid; });
+    sheet.monitor_invariant_state(name_t("p"), [&](bool valid) { p_valid = valid; });
+    sheet.update();
+    EXPECT_EQ(sheet.contributing(), dict({{"a", 1}, {"b", 2}, {"c", 3}}));
+    EXPECT_TRUE(c_enabled);
+
+    set("c", 20);
+    sheet.update();
+    EXPECT_TRUE(o_valid);
+    EXPECT_FALSE(p_valid);
+    EXPECT_EQ(sheet.contributing(dict({{"a", 1}, {"b", 2}, {"c", 3}})), dict({{"c", 20}}));
+}
+
 /**************************************************************************************************/
 
 using enabled_state = sheet_fixture;

@@ -75,16 +75,10 @@ public:
         any_regular_t copy(x);
         return *this = std::move(copy);
     }
-    // The source is taken over before the old value goes, so a source that
-    // lives inside the old value (an element of a held array) survives.
-    any_regular_t& operator=(any_regular_t&& x) noexcept {
-        if (this != &x) {
-            any_regular_t taken(std::move(x));
-            model_m->destruct(*this);
-            taken.model_m->move_clone(taken, *this);
-        }
-        return *this;
-    }
+    // When the old value owns something, the source is taken over before the
+    // old value goes, so a source that lives inside it (an element of a held
+    // array) survives.
+    any_regular_t& operator=(any_regular_t&& x) noexcept;
 
     ~any_regular_t() { model_m->destruct(*this); }
 
@@ -164,6 +158,9 @@ Int truncate_toward_zero(double d) noexcept {
     return static_cast<Int>(d);
 }
 
+// The destruct entry of every type whose values own nothing.
+inline void destruct_nothing(any_regular_t&) noexcept {}
+
 template <class T>
 struct regular_model {
     static_assert(sizeof(T) <= 8 && alignof(T) <= 8, "a registered type must fit the 8-byte slot");
@@ -192,7 +189,13 @@ struct regular_model {
         swap(a.unsafe_get<T>(), b.unsafe_get<T>());
     }
 
-    static constexpr regular_model_t value{1, &destruct, &brantel::type_info<T>(), &clone, &move_clone, &assign, &equals,
+    static constexpr regular_model_t value{1,
+                                           std::is_trivially_destructible_v<T> ? &destruct_nothing : &destruct,
+                                           &brantel::type_info<T>(),
+                                           &clone,
+                                           &move_clone,
+                                           &assign,
+                                           &equals,
                                            &exchange};
 };
 
@@ -200,6 +203,18 @@ struct regular_model {
 
 inline any_regular_t::any_regular_t() noexcept : model_m(&implementation::regular_model<empty_t>::value) {
     ::new (static_cast<void*>(slot_m)) empty_t();
+}
+
+inline any_regular_t& any_regular_t::operator=(any_regular_t&& x) noexcept {
+    if (this == &x) return *this;
+    if (model_m->destruct == &implementation::destruct_nothing) {
+        x.model_m->move_clone(x, *this);
+    } else {
+        any_regular_t taken(std::move(x));
+        model_m->destruct(*this);
+        taken.model_m->move_clone(taken, *this);
+    }
+    return *this;
 }
 
 template <class T, class>

@@ -32,7 +32,8 @@ public:
     // The text (the empty text for the empty string).
     const char* c_str() const noexcept { return data_m.empty() ? "" : data_m.begin(); }
     // The characters without the NUL.
-    std::string to_std_string() const { return std::string(c_str(), text_size()); }
+    std::string_view view() const noexcept { return std::string_view(c_str(), text_size()); }
+    std::string to_std_string() const { return std::string(view()); }
     explicit operator std::string() const { return to_std_string(); }
 
     // The number of stored characters, the NUL included.

@@ -48,7 +48,6 @@ std::size_t ScheduledTasks() { return clock().tasks.size(); }
 void Advance(milliseconds step) {
     const milliseconds target = clock().now + std::max(step, milliseconds(0));
     for (auto it = nextDue(target); it != clock().tasks.end(); it = nextDue(target)) {
-        const TaskId id = it->first;
         clock().now = it->second.due;
         auto run = it->second.run;  // the task may cancel itself while it runs
         if (it->second.repeat > milliseconds(0))
@@ -56,7 +55,6 @@ void Advance(milliseconds step) {
         else
             clock().tasks.erase(it);
         if (run) run();
-        (void)id;
     }
     clock().now = target;
 }

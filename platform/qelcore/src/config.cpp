@@ -28,8 +28,8 @@ ConfigState& state() {
     return instance;
 }
 
-const config::Localizer& defaultLocalizer() {
-    static const config::Localizer instance;
+config::Localizer& defaultLocalizer() {
+    static config::Localizer instance;
     return instance;
 }
 
@@ -94,7 +94,7 @@ void ThrowError(int level, const char* key, std::uint32_t n1, std::int32_t n2, c
 }
 
 Localizer& Localizer::Get() {
-    return state().localizer ? *state().localizer : const_cast<Localizer&>(defaultLocalizer());
+    return state().localizer ? *state().localizer : defaultLocalizer();
 }
 
 void Localizer::Set(Localizer* localizer, const filesupport::Dir& folder) {

@@ -3,6 +3,7 @@
 #include <qelcore/debug/Debug.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "qelcore_standin.h"

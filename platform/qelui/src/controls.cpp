@@ -87,10 +87,13 @@ PointT<float> UI_ControlView::UI_GetRecommendedSize() const {
     return {r.width, r.height};
 }
 
-void UI_ControlView::SimulateClick(unsigned) {
-    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
-    SendValueChangedMessage();
+void UI_ControlView::SimulateClick(unsigned modifiers) {
+    if (!UI_IsEnabled() || !UI_IsVisible()) return;
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);  // a handler may release it
+    Clicked(modifiers);
 }
+
+void UI_ControlView::Clicked(unsigned) { SendValueChangedMessage(); }
 
 void UI_StaticText::SetValue(const std::wstring& text) {
     if (text_ == text) return;
@@ -149,12 +152,6 @@ PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerTh
 void UI_Button::SendButtonChangedMessage(unsigned modifiers) {
     UI_ButtonChangedMessage message(this, modifiers);
     SendControlMessages(message);
-}
-
-void UI_Button::SimulateClick(unsigned modifiers) {
-    if (!UI_IsEnabled() || !UI_IsVisible()) return;
-    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
-    SendButtonChangedMessage(modifiers);
 }
 
 PointT<float> UI_TextButton::UI_GetRecommendedSize() const {

@@ -58,8 +58,6 @@ UI_Node* UI_NodeManager::GetFrontModalWindow() const {
 
 glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* supplier, const std::string& name, int type,
                                          const svg::ICSSDataP& css) const {
-    if (auto cached = images_->FindImage(supplier, name, type, nullptr)) return cached;
-    if (!images_->HasResourceImage(resources_.get(), name, type)) return nullptr;
     return images_->GetImage(resources_.get(), supplier, name, type, css, true);
 }
 

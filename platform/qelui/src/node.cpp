@@ -22,6 +22,15 @@ NodeState& state() {
     static NodeState instance;
     return instance;
 }
+
+// Counts the trees being drawn, so that a node drawing itself can ask for its background.
+int treesDrawing = 0;
+struct DrawingTree {
+    DrawingTree() { ++treesDrawing; }
+    ~DrawingTree() { --treesDrawing; }
+    DrawingTree(const DrawingTree&) = delete;
+    DrawingTree& operator=(const DrawingTree&) = delete;
+};
 }  // namespace
 
 namespace ui {
@@ -93,17 +102,14 @@ bool UI_Node::UI_IsEnabled() const {
     return true;
 }
 
-void UI_Node::CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out) {
+void UI_Node::CollectEnabled(EnabledStates& out) {
     out.emplace_back(this, UI_IsEnabled());
     if (auto* container = dynamic_cast<UI_Container*>(this))
         for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) (*it)->CollectEnabled(out);
 }
 
-void UI_Node::NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before) {
-    // Weak references: a notification may remove or destroy nodes met later.
-    std::vector<std::pair<UI_NodeWeakP, bool>> nodes;
-    for (const auto& [node, was] : before) nodes.emplace_back(node, was);
-    for (const auto& [weak, was] : nodes) {
+void UI_Node::NotifyEnabledChanges(const EnabledStates& before) {
+    for (const auto& [weak, was] : before) {
         UI_Node* node = weak.get();
         if (!node || node->UI_IsEnabled() == was) continue;
         auto functions = node->disabledNotifications_;
@@ -114,7 +120,7 @@ void UI_Node::NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>&
 
 void UI_Node::UI_SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
-    std::vector<std::pair<UI_Node*, bool>> before;
+    EnabledStates before;
     CollectEnabled(before);
     enabled_ = enabled;
     UI_Invalidate();
@@ -138,15 +144,10 @@ bool UI_Node::UI_GainKeyboardFocus(int reason) {
     return true;
 }
 
-bool UI_Node::UI_HasKeyboardFocus() const {
-    const UI_Node* root = this;
-    while (root->parent_) root = root->parent_;
-    return root->UI_GetFocusedNodeInTree() == this;
-}
+bool UI_Node::UI_HasKeyboardFocus() const { return UI_GetFocusedNodeInTree() == this; }
 
 UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
-    const UI_Node* root = this;
-    while (root->parent_) root = root->parent_;
+    const UI_Node* root = UI_GetRootNode();
     UI_Node* focused = root->focus_ ? root->focus_->get() : nullptr;
     return focused && focused->UI_GetRootNode() == root ? focused : nullptr;  // it may have moved away
 }
@@ -160,20 +161,36 @@ void UI_Node::UI_Invalidate(const RectT<float>&, unsigned) { ++invalidations_; }
 
 UI_Container* UI_Node::UI_GetParentContainer() const { return dynamic_cast<UI_Container*>(parent_); }
 
-UI_Node* UI_Node::UI_GetRootNode() {
-    UI_Node* node = this;
+const UI_Node* UI_Node::UI_GetRootNode() const {
+    const UI_Node* node = this;
     while (node->parent_) node = node->parent_;
     return node;
 }
 
+UI_Node* UI_Node::UI_GetRootNode() { return const_cast<UI_Node*>(std::as_const(*this).UI_GetRootNode()); }
+
 void UI_Node::UI_NodeChanged(NodeChange) {}
 
-void UI_Node::UI_Draw(glyphon::Glyphon*) const {}
+void UI_Node::UI_Draw(glyphon::Glyphon* surface) const {
+    const auto* container = dynamic_cast<const UI_Container*>(this);
+    if (!surface || !container) return;
+    const DrawingTree drawing;
+    for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) {
+        const UI_Node& child = **it;
+        if (!child.UI_IsShown()) continue;
+        const auto r = child.UI_GetLocalRectF();
+        const auto& m = child.UI_GetMatrix();
+        surface->Save();
+        surface->Translate(r.left + m.m0, r.top + m.m1);
+        surface->Scale(m.m2, m.m3);
+        child.UI_Draw(surface);
+        surface->Restore();
+    }
+}
 
 const glyphon::SupplierInterface* UI_Node::UI_GetDrawSupplier() const {
-    for (const UI_Node* node = this; node; node = node->parent_)
-        if (node->supplier_) return node->supplier_;
-    return nullptr;
+    if (supplier_) return supplier_;
+    return parent_ ? parent_->UI_GetDrawSupplier() : nullptr;
 }
 
 void UI_Node::SetThemeName(const std::string& name, bool notify) {
@@ -219,18 +236,23 @@ UI_Container::~UI_Container() { DeleteChildren(); }
 void UI_Container::ChildPushBack(const UI_NodeP& child) { ChildInsert(children_.size(), child); }
 
 void UI_Container::ChildInsert(std::size_t index, const UI_NodeP& child) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (node == child.get()) {
+            standin::Diagnose("a container cannot become a child of itself or of its descendants");
+            return;
+        }
     const UI_NodeP keep = child;  // the old parent's count may be the last one
+    EnabledStates before;  // one notification for the whole move
+    child->CollectEnabled(before);
     if (UI_Container* old = child->UI_GetParentContainer()) {
         if (old == this && index > ChildIndex(child.get())) --index;
-        old->ChildRemove(child.get());
+        old->Detach(old->ChildIndex(child.get()));
     }
-    std::vector<std::pair<UI_Node*, bool>> before;
-    child->CollectEnabled(before);
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), child);
     child->UI_NodeChanged(kNodeAttached);
-    child->NotifyEnabledChanges(before);
+    NotifyEnabledChanges(before);
 }
 
 std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
@@ -242,14 +264,19 @@ std::size_t UI_Container::ChildIndex(const UI_Node* child) const {
 bool UI_Container::ChildRemove(UI_Node* child) {
     const std::size_t index = ChildIndex(child);
     if (!child || index == children_.size()) return false;
-    UI_NodeP keep = children_[index];
-    std::vector<std::pair<UI_Node*, bool>> before;
+    EnabledStates before;
     child->CollectEnabled(before);
+    const UI_NodeP keep = Detach(index);
+    NotifyEnabledChanges(before);
+    return true;
+}
+
+UI_NodeP UI_Container::Detach(std::size_t index) {
+    UI_NodeP child = children_[index];
     children_.erase(children_.begin() + static_cast<long>(index));
     child->parent_ = nullptr;
     child->UI_NodeChanged(kNodeDetached);
-    child->NotifyEnabledChanges(before);
-    return true;
+    return child;
 }
 
 void UI_Container::DeleteChildren() {
@@ -278,26 +305,16 @@ UI_Container::Hit UI_Container::GetChildHit(bool recursive, bool includeHidden, 
     return {};
 }
 
-void UI_Container::UI_Draw(glyphon::Glyphon* surface) const {
-    UI_Node::UI_Draw(surface);
+void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface,
+                                      bool fill) const {
     if (!surface) return;
-    for (const auto& child : children_) {
-        if (!child->UI_IsShown()) continue;
-        const auto r = child->UI_GetLocalRectF();
-        const auto& m = child->UI_GetMatrix();
-        surface->Save();
-        surface->Translate(r.left + m.m0, r.top + m.m1);
-        surface->Scale(m.m2, m.m3);
-        child->UI_Draw(surface);
-        surface->Restore();
+    if (treesDrawing > 0) {
+        if (fill) surface->FillRect({0, 0, rect_.width, rect_.height}, background);
+        return;
     }
-}
-
-void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) {
-    if (!surface) return;
-    UI_Node* root = UI_GetRootNode();
+    const UI_Node* root = UI_GetRootNode();
     if (fill) surface->FillRect(root->UI_GetLocalRectF(), background);
-    if (root->UI_IsShown()) root->UI_Draw(surface);
+    if (root->UI_IsShown()) root->UI_Node::UI_Draw(surface);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include <qelui/utility/ResourceManager.h>
 
 #include <algorithm>
+#include <array>
 
 #include <qelcore/string/Conversions.h>
 
@@ -17,6 +18,22 @@ std::string lowerExtension(const std::string& name) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return ext;
+}
+
+// An image resource is looked up under its name, then under the name without its extension.
+std::array<std::wstring, 2> imageResourceNames(const std::string& name) {
+    const std::wstring wide = qelcore::string::UTF8to16(name);
+    return {wide, wide.substr(0, std::min(wide.size(), wide.rfind(L'.')))};
+}
+
+// The image the bytes decode to, or null and a diagnostic.
+glyphon::ImageP decoded(const std::vector<unsigned char>& bytes, const std::string& name, int type) {
+    int width = 0, height = 0;
+    if (!glyphon::DecodeImageSize(bytes, width, height)) {
+        standin::Diagnose("image " + name + ": bytes do not decode");
+        return nullptr;
+    }
+    return glyphon::ImageP(new glyphon::ImageInterface(name, type, width, height, bytes));
 }
 }  // namespace
 
@@ -70,15 +87,9 @@ glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned c
                                                     const glyphon::SupplierInterface* supplier,
                                                     const std::string& name, int type, int, const char*,
                                                     const svg::ICSSDataP&) {
-    const auto key = std::make_tuple(supplier, name, type);
     if (!bytes) return FindImage(supplier, name, type, nullptr);
-    int width = 0, height = 0;
-    if (!glyphon::DecodeImageSize(*bytes, width, height)) {
-        standin::Diagnose("image " + name + ": bytes do not decode");
-        return nullptr;
-    }
-    glyphon::ImageP image(new glyphon::ImageInterface(name, type, width, height, *bytes));
-    images_[key] = image;
+    glyphon::ImageP image = decoded(*bytes, name, type);
+    if (image) images_[std::make_tuple(supplier, name, type)] = image;
     return image;
 }
 
@@ -91,15 +102,11 @@ glyphon::ImageP GlyphonImageResourceCache::GetImage(const ResourceManager* resou
     if (!resources) return nullptr;
     if (auto cached = FindImage(supplier, name, type, nullptr)) return cached;
     std::vector<unsigned char> bytes;
-    const std::wstring wideName = qelcore::string::UTF8to16(name);
-    const std::wstring stem = wideName.substr(0, std::min(wideName.size(), wideName.rfind(L'.')));
-    if (!resources->GetBinary(wideName, ImageResourceType(type), bytes) &&
-        !resources->GetBinary(stem, ImageResourceType(type), bytes))
+    const auto names = imageResourceNames(name);
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::wstring& n) { return resources->GetBinary(n, ImageResourceType(type), bytes); }))
         return nullptr;
-    if (cache) return GetImage(&bytes, supplier, name, type, 1, nullptr, css);
-    int width = 0, height = 0;
-    if (!glyphon::DecodeImageSize(bytes, width, height)) return nullptr;
-    return glyphon::ImageP(new glyphon::ImageInterface(name, type, width, height, bytes));
+    return cache ? GetImage(&bytes, supplier, name, type, 1, nullptr, css) : decoded(bytes, name, type);
 }
 
 glyphon::ImageP GlyphonImageResourceCache::FindImage(const glyphon::SupplierInterface* supplier,
@@ -116,10 +123,9 @@ bool GlyphonImageResourceCache::CheckForSVGIconFile(std::string&, const Resource
 bool GlyphonImageResourceCache::HasResourceImage(const ResourceManager* resources, const std::string& name,
                                                  int type) const {
     if (!resources) return false;
-    const std::wstring wideName = qelcore::string::UTF8to16(name);
-    const std::wstring stem = wideName.substr(0, std::min(wideName.size(), wideName.rfind(L'.')));
-    return resources->HasBinary(wideName, ImageResourceType(type)) ||
-           resources->HasBinary(stem, ImageResourceType(type));
+    const auto names = imageResourceNames(name);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::wstring& n) { return resources->HasBinary(n, ImageResourceType(type)); });
 }
 
 }  // namespace utility

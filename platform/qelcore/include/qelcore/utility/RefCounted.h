@@ -16,8 +16,9 @@ public:
     RefCountedObject& operator=(const RefCountedObject&) { return *this; }  // counts are not copied
     virtual ~RefCountedObject();
 
-    void AddUseCount() const;
-    void ReleaseUseCount() const;  // deletes the object when the count reaches zero
+    // Virtual so that a class may take part in the counting; an override calls these.
+    virtual void AddUseCount() const;
+    virtual void ReleaseUseCount() const;  // deletes the object when the count reaches zero
     int GetUseCount() const { return count_.load(); }
 
     // Objects of this kind alive in the process (for leak checks).

@@ -78,7 +78,8 @@ private:
 
 enum ControlAlignment { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
 
-class UI_ControlView : public ui::UI_Node {
+// Controls are containers: a control may hold the views it is made of as its children.
+class UI_ControlView : public ui::UI_Container {
 public:
     enum ControlState : unsigned { kStateDown = 1, kStateRollover = 2, kStateDisabled = 4 };
 
@@ -115,10 +116,14 @@ public:
 
     virtual PointT<float> UI_GetRecommendedSize() const;
 
-    // A press and a release inside the control (what a test's click does).
-    virtual void SimulateClick(unsigned modifiers = 0);
+    // A press and a release inside the control (what a test's click does). A hidden or
+    // disabled control cannot be clicked: nothing is sent.
+    void SimulateClick(unsigned modifiers = 0);
 
 protected:
+    // What a click sends: the change message.
+    virtual void Clicked(unsigned modifiers);
+
     std::vector<ui::MessageHandler> changeHandlers_;
     std::vector<ui::MessageHandler> hoverHandlers_;
 

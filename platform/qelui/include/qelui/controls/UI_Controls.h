@@ -22,9 +22,11 @@ public:
     bool GetNotifyOnDown() const { return notifyOnDown_; }
     // Sends a UI_ButtonChangedMessage to every change handler.
     virtual void SendButtonChangedMessage(unsigned modifiers);
-    void SimulateClick(unsigned modifiers = 0) override;
     void SetPictureSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
     const ui::MessageHandler& GetPictureSupplyFunction() const { return supply_; }
+
+protected:
+    void Clicked(unsigned modifiers) override { SendButtonChangedMessage(modifiers); }
 
 private:
     ButtonValue value_ = kButtonOff;
@@ -86,10 +88,10 @@ private:
 };
 
 // Radio groups find the next button through an installed traversal (a composite node's
-// first real child); an empty function removes it.
+// first real child), which takes and answers counted references; an empty function removes it.
 class UI_RadioGroup : public UI_ControlView {
 public:
-    using GetNextIfCompositeFn = std::function<ui::UI_Node*(ui::UI_Node*)>;
+    using GetNextIfCompositeFn = std::function<ui::UI_NodeP(const ui::UI_NodeP&)>;
     static void SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function);
     static const GetNextIfCompositeFn& GetGetNextIfCompositeFn();
 };

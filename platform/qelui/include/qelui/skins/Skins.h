@@ -9,13 +9,18 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <qelcore/geom/Geometry.h>
 #include <qelcore/utility/ImmutableString.h>
 #include <qelcore/utility/RefCounted.h>
 #include <qelui/glyphon/Color.h>
 
+namespace qelui::glyphon {
+class Glyphon;
+}
 namespace qelui::ui {
 class Theme;
 class UI_Node;
+class UI_DialogViewContainer;
 }  // namespace qelui::ui
 
 namespace qelui::skins::core {
@@ -34,6 +39,15 @@ public:
 // The skin interface of control C. Controls specialise it with their drawing operations.
 template <class C>
 class SkinInterface : public SkinBase {};
+
+// The dialog view container's skin draws a container's outline in the rectangle, with the
+// colours of the theme provider. The headless toolkit registers none.
+template <>
+class SkinInterface<ui::UI_DialogViewContainer> : public SkinBase {
+public:
+    virtual void Draw(glyphon::Glyphon* surface, const ui::UI_Node* themeProvider,
+                      const qelcore::geom::RectT<float>& rect) const = 0;
+};
 
 // Control type name (as run-time type information gives it) to skin name.
 using SkinNameMap = std::map<qelcore::utility::ImmutableString, std::string>;

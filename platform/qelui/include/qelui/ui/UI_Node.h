@@ -100,15 +100,21 @@ public:
     UI_Node* UI_GetParentNode() const { return parent_; }
     UI_Container* UI_GetParentContainer() const;
     UI_Node* UI_GetRootNode();
+    const UI_Node* UI_GetRootNode() const;
     // Attaching to a parent calls UI_NodeChanged(kNodeAttached), detaching kNodeDetached.
     virtual void UI_NodeChanged(NodeChange change);
 
-    // Drawing: the supplier is the nearest one set up the tree.
+    // Drawing: a node draws its shown children in order (a plain node has none); derived
+    // nodes draw themselves and then call this to draw their children.
     virtual void UI_Draw(glyphon::Glyphon* surface) const;
     void UI_SetDrawSupplier(const glyphon::SupplierInterface* supplier) { supplier_ = supplier; }
-    // Fills the root's rectangle with the colour (when fill is set), then draws the tree.
-    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill);
-    const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
+    // Fills the root's rectangle with the colour (when fill is set), then draws the root's
+    // children. Nodes call it from their own UI_Draw: the root's override (perhaps the caller)
+    // is not called again, and a call made while a tree is being drawn only fills the caller's
+    // own rectangle, the background under it.
+    void UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyphon::Glyphon* surface, bool fill) const;
+    // The supplier set on this node, else the parent's answer: an override reaches the subtree.
+    virtual const glyphon::SupplierInterface* UI_GetDrawSupplier() const;
 
     // The theme and skin set a node draws with: the nearest ones set up the tree, else the
     // current theme and the default skin set.
@@ -117,6 +123,8 @@ public:
     Theme& UI_GetCurrentTheme() const;
     void UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set);
     boost::intrusive_ptr<skins::core::SkinSet> UI_GetCurrentSkinSet() const;
+    // The options that select a skin's variant (SkinSet::GetSkinInstance); the headless toolkit has none.
+    unsigned UI_GetSkinOptions() const { return 0; }
 
     // Layout: by default a node measures its current size and is framed from the place data.
     virtual void DoMeasure(LayoutExtents& extents);
@@ -130,9 +138,11 @@ public:
 
 protected:
     friend class UI_Container;
-    // Tells this node and its descendants whose enabled answer differs from before.
-    void NotifyEnabledChanges(const std::vector<std::pair<UI_Node*, bool>>& before);
-    void CollectEnabled(std::vector<std::pair<UI_Node*, bool>>& out);
+    // The enabled answers of a subtree, held weakly: a notification may remove or destroy nodes met later.
+    using EnabledStates = std::vector<std::pair<qelcore::utility::WeakPtr<UI_Node>, bool>>;
+    // Tells each node still alive whose enabled answer differs from before.
+    static void NotifyEnabledChanges(const EnabledStates& before);
+    void CollectEnabled(EnabledStates& out);
 
 private:
     std::list<UI_Node*>::iterator liveEntry_;  // this node in the list of live nodes
@@ -163,7 +173,9 @@ public:
     UI_Container();
     ~UI_Container() override;
 
-    // Appends the child; a child of another container is moved here (re-parented).
+    // Appends the child; a child of another container is moved here (re-parented), and its
+    // enabled-state notifications fire once if the move changes its answer. This container
+    // and its ancestors cannot become its children (a diagnostic, nothing moves).
     void ChildPushBack(const UI_NodeP& child);
     void ChildInsert(std::size_t index, const UI_NodeP& child);
     // Removes the child; false when it is gone or not a child of this container.
@@ -184,10 +196,10 @@ public:
     // The deepest visible child under the point (in this node's coordinates), last child first.
     virtual Hit GetChildHit(bool recursive, bool includeHidden, const PointT<float>& point) const;
 
-    // Shown children in order, after the node itself.
-    void UI_Draw(glyphon::Glyphon* surface) const override;
-
 private:
+    // Takes the child at the index out of the list and tells it; enabled-state notifications are the caller's.
+    UI_NodeP Detach(std::size_t index);
+
     ChildList children_;
 };
 
