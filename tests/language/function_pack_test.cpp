@@ -144,6 +144,13 @@ TEST(function_pack, maps_grow_through_the_prime_capacities) {
         EXPECT_EQ(pack.unnamed_capacity(), expected[i]) << "after registration " << i + 1;
     }
     EXPECT_EQ(pack.named_capacity(), 0u);
+
+    // The map is grown before the name is looked up: replacing a name in a full map grows it too.
+    function_pack_t full;
+    for (const char* name : {"a", "b", "c"}) full.register_named(name, []() {});
+    ASSERT_EQ(full.named_capacity(), 3u);
+    full.register_named("a", []() {});
+    EXPECT_EQ(full.named_capacity(), 7u);
 }
 
 } // namespace

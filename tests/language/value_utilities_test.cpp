@@ -104,6 +104,9 @@ TEST(value_utilities, tokenize_regular_gives_the_tokens_that_build_the_value) {
               "1 2 3 2 .array 2 .array");
     EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(dictionary({{"b", number(1)}, {"a", number(2)}}))),
               "@a 2 @b 1 2 .dictionary");
+    EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(dictionary(
+                  {{"delta", number(1)}, {"alpha", number(2)}, {"charlie", number(3)}, {"bravo", number(4)}}))),
+              "@alpha 2 @bravo 4 @charlie 3 @delta 1 4 .dictionary");
     EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(number(5))), "5");
     EXPECT_EQ(tokens_text(qelmorrinvesp::tokenize_regular(name(".add"))), ".add");
 
@@ -223,6 +226,7 @@ TEST_F(standard_pack, offers_the_utilities_to_expressions) {
         {"tokenize_serialization('1 + 2')", array({number(1), number(2), name(".add")})},
         {"tokenize_serialization('5', true)", array({number(5)})},
         {"evaluate_serialization(serialize_token_stream(tokenize_serialization('(1 + 2) * 3')))", number(9)},
+        {"serialize_token_stream(tokenize_serialization('[1, 2]'))", text("[\n    1,\n    2\n]")},
     };
     for (const case_t& c : cases) EXPECT_EQ(evaluate(c.source), c.result) << c.source;
 }

@@ -149,6 +149,26 @@ TEST(BehaviorDuringRun, OneShotKeepsWhatWasQueuedDuringItsRun) {
     EXPECT_TRUE(behavior.empty());
 }
 
+// A one-shot behaviour forgets only what it ran: a verb taken out during the run leaves
+// the verb queued during the same run in place.
+TEST(BehaviorDuringRun, OneShotKeepsWhatWasQueuedWhenAVerbIsDisconnected) {
+    Journal journal;
+    behavior_t behavior(true);
+    behavior_t::verb_token_t b;
+    behavior.insert([&] {
+        journal.calls.push_back("A");
+        behavior.disconnect(b);
+        behavior.insert(journal.verb("queued by A"));
+    });
+    b = behavior.insert(journal.verb("B"));
+
+    behavior();
+    EXPECT_EQ(journal.take(), (Calls{"A"}));
+    behavior();
+    EXPECT_EQ(journal.take(), (Calls{"queued by A"}));
+    EXPECT_TRUE(behavior.empty());
+}
+
 TEST(BehaviorDuringRun, DisconnectedVerbIsNotCalledAfterwards) {
     Journal journal;
     behavior_t root(false);
@@ -248,6 +268,18 @@ TEST(BehaviorDuringRun, ThrowingVerbLeavesTheBehaviourUsable) {
     EXPECT_THROW(behavior(), std::runtime_error);
     behavior();
     EXPECT_EQ(journal.take(), (Calls{"A", "A", "C"}));
+
+    // A one-shot behaviour whose run failed keeps its verbs for the next run.
+    behavior_t once(true);
+    once.insert([&] {
+        journal.calls.push_back("first");
+        if (journal.calls.size() == 1) throw std::runtime_error("first failed");
+    });
+    once.insert(journal.verb("second"));
+    EXPECT_THROW(once(), std::runtime_error);
+    once();
+    EXPECT_EQ(journal.take(), (Calls{"first", "first", "second"}));
+    EXPECT_TRUE(once.empty());
 }
 
 } // namespace

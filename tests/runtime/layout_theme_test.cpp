@@ -37,6 +37,8 @@ const EntryCase kDefaultEntries[] = {
     {"dialog_large", "dialog", 22, 15, 30, 15, 15},
     {"dialog_large", "subview", 22, 15, 30, 15, 15},
     {"dialog", "subview", 10, 10, 10, 10, 10},
+    {"dialog", "radiogroup", 10, 10, 10, 10, 10},
+    {"dialog_large", "group", 10, 10, 15, 10, 10},
 };
 
 TEST(LayoutTheme, DefaultEntries) {
@@ -68,6 +70,10 @@ const OverrideCase kDefaultOverrides[] = {
     {"inter_group_spacing", "dialog_large", 15}, {"unrelated_spacing", "panel", 10},
     {"unrelated_spacing", "dialog", 20},      {"unrelated_spacing", "dialog_large", 22},
     {"separated_spacing", "", 15},            {"separated_spacing", "dialog_large", 20},
+    {"label_widget_spacing", "", 3},          {"label_widget_spacing", "dialog", 3},
+    {"label_widget_spacing", "dialog_large", 3}, {"button_group_spacing", "", 10},
+    {"related_spacing", "dialog_large", 5},   {"inter_group_spacing", "", 10},
+    {"inter_group_spacing", "dialog", 10},    {"separated_spacing", "dialog", 15},
 };
 
 TEST(LayoutTheme, DefaultSpacingOverrides) {

@@ -170,6 +170,36 @@ TEST_F(monitors, an_update_from_inside_an_update_is_refused_and_the_outer_one_co
     EXPECT_EQ(second, (std::vector<double>{6, 7}));
 }
 
+// An expression whose variable lookup updates the sheet is refused the same way, whether
+// it runs in an update, in a read between updates or in an initializer: the refusal
+// fails what ran the expression, and the next update is correct.
+TEST_F(monitors, an_update_from_inside_a_cell_read_is_refused) {
+    int pokes = 0; // reads of poke that update the sheet
+    sheet.machine_m.set_variable_lookup([&](name_t name) {
+        if (name == name_t("poke")) {
+            if (pokes > 0) {
+                --pokes;
+                sheet.update();
+            }
+            return num(1);
+        }
+        return sheet.get(name);
+    });
+    interface("i", "1");
+    output("o", "$i $poke .add");
+    const std::function<void()> runs[] = {[&] { sheet.update(); }, [&] { sheet.get(name_t("o")); },
+                                          [&] { input("late", "$poke"); }};
+    for (const auto& run : runs) {
+        pokes = 1;
+        const failure refused = stream_failure(run);
+        EXPECT_NE(refused.message.find("sheet_t::update"), std::string::npos) << refused;
+    }
+    pokes = 0;
+    set("i", 4);
+    sheet.update();
+    EXPECT_EQ(value("o"), 5);
+}
+
 TEST_F(monitors, an_invariant_monitor_reports_each_change_once) {
     interface("w", "1");
     invariant("positive", "$w 0 .greater");

@@ -61,6 +61,17 @@ TEST_F(three_cells, touching_raises_priority_without_changing_values) {
     EXPECT_EQ(value("c"), 17);
 }
 
+// Touched cells keep the order of their priorities, not the order of the range: c (3)
+// stays above a (1), so after b is set, b and c are known and a follows.
+TEST_F(three_cells, touching_keeps_the_order_of_priorities_not_of_the_names) {
+    touch({"c", "a"});
+    set("b", 10);
+    sheet.update();
+    EXPECT_EQ(value("b"), 10);
+    EXPECT_EQ(value("c"), 3);
+    EXPECT_EQ(value("a"), -7);
+}
+
 TEST_F(relate_solving, set_a_then_b_lets_b_win_and_touch_turns_it_round) {
     interface("a", "1");
     interface("b", "2");
@@ -138,6 +149,21 @@ TEST_F(relate_solving, what_a_when_condition_reads_counts_for_every_computed_cel
     EXPECT_EQ(sheet.contributing(), (dictionary_t{{name_t("mode"), any_regular_t(true)}}));
 }
 
+// Also for a cell computed because another one read it: whichever of x and the outputs
+// comes first, x depends on what the condition read.
+TEST_F(relate_solving, what_a_when_condition_reads_counts_for_cells_computed_on_a_read) {
+    interface("mode", "true");
+    interface("a", "1");
+    interface("b", "2");
+    relate({{{"a"}, "$b", 1}, {{"b"}, "$a", 2}}, "$mode");
+    interface("x", "3");
+    for (const char* name : {"o1", "o2", "o3", "o4", "o5", "o6"}) output(name, "$x");
+    dictionary_t seen;
+    sheet.monitor_contributing(name_t("x"), dictionary_t(), [&](const dictionary_t& values) { seen = values; });
+    sheet.update();
+    EXPECT_EQ(seen, (dictionary_t{{name_t("mode"), any_regular_t(true)}, {name_t("x"), num(3)}}));
+}
+
 TEST_F(relate_solving, a_when_condition_must_be_a_bool) {
     input("flag", "1");
     interface("a", "1");
@@ -162,6 +188,17 @@ TEST_F(relate_solving, a_clause_naming_a_cell_twice_attaches_once) {
     set("b", 5);
     EXPECT_NO_THROW(sheet.update());
     EXPECT_EQ(value("b"), 5);
+
+    // Named by three terms, c is attached once: the clause that computes it leaves
+    // nothing pending.
+    interface("c", "1");
+    interface("d", "1");
+    relate({{{"c"}, "$d 1 .add", 4},
+            {{"d", "c"}, "$c 1 .subtract $c 2 .array", 5},
+            {{"d", "c"}, "$c 1 .subtract $c 2 .array", 6}});
+    set("d", 5);
+    EXPECT_NO_THROW(sheet.update());
+    EXPECT_EQ(value("c"), 6);
 }
 
 TEST_F(relate_solving, an_unlinked_cell_keeps_what_was_set_and_its_priority) {
@@ -195,6 +232,44 @@ TEST_F(relate_solving, a_linked_cell_takes_the_value_the_clause_gave_it) {
     sheet.update();
     EXPECT_EQ(value("a"), 9);
     EXPECT_EQ(value("b"), 9);
+}
+
+// A linked cell that a clause computed drops below every cell never set or touched,
+// even below d here, whose priority comes from its initializer: b was touched, then
+// computed when a was set, so touching b, c and d ranks them c, b, d, and once c is set,
+// c and d are the known cells of the second clause and b follows.
+TEST_F(relate_solving, a_computed_linked_cell_ranks_below_cells_never_set) {
+    interface("a", "1");
+    interface("b", "2");
+    interface("c", "3");
+    interface("d", "4");
+    relate({{{"a"}, "$b 1 .add", 1}, {{"b"}, "$a 1 .subtract", 1}});
+    relate({{{"b"}, "$d $c .subtract", 2}, {{"c"}, "$d $b .subtract", 2}, {{"d"}, "$b $c .add", 2}});
+    touch({"a", "b"});
+    sheet.update();
+    set("a", 41);
+    sheet.update();
+    EXPECT_EQ(value("b"), 40);
+    touch({"b", "c", "d"});
+    sheet.update();
+    set("c", 15);
+    sheet.update();
+    EXPECT_EQ(value("d"), 4);
+    EXPECT_EQ(value("b"), -11);
+    EXPECT_EQ(value("a"), -10);
+}
+
+// Setting one cell of a term that names two leaves the other one known: the clause is
+// solved by the other term, and the unset name of the two-name term is computed by nothing.
+TEST_F(relate_solving, setting_one_name_of_a_two_name_term_keeps_the_other) {
+    interface("lo", "0");
+    interface("hi", "10");
+    interface("range", "0 10 2 .array");
+    relate({{{"lo", "hi"}, "$range", 1}, {{"range"}, "$lo $hi 2 .array", 2}});
+    set("lo", 2);
+    sheet.update();
+    EXPECT_EQ(sheet.get(name_t("range")), any_regular_t(array_t{num(2), num(10)}));
+    EXPECT_EQ(value("hi"), 10);
 }
 
 /**************************************************************************************************/
