@@ -145,12 +145,15 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
 
     frame_scope frame(frames, *cell);
     if (!cell->evaluated) {
+        // Only the words in use when the read began are set aside (a lookup may declare
+        // cells while the calculation runs).
+        const mask_words_t outer = masks;
         word_mask_t set_aside{word_mask_t::unset_t()};
-        masks.assign(set_aside, accumulation);
-        masks.clear(accumulation);
+        outer.assign(set_aside, accumulation);
+        outer.clear(accumulation);
         calculate(*cell);
         masks.assign(contributing(*cell), accumulation);
-        masks.join(accumulation, set_aside);
+        outer.join(accumulation, set_aside);
     } else {
         masks.join(accumulation, contributing(*cell));
     }
