@@ -30,11 +30,17 @@ using namespace brantel;
 
 constexpr std::int32_t max_length = 100000;
 
+// A number of the text as a length from 0 to `most` (not-a-number gives 0).
+std::int32_t bounded(double value, std::int32_t most) {
+    if (!(value > 0)) return 0;
+    return value < most ? static_cast<std::int32_t>(value) : most;
+}
+
 std::int32_t length_of(const dictionary_t& parameters, const char* key) {
     const auto found = parameters.find(name_t(key));
     double value = 0;
     if (found == parameters.end() || !found->second.cast(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(value, 0.0, double(max_length)));
+    return bounded(value, max_length);
 }
 
 // Guides inside the length, ascending, as a placeable reports them.
@@ -45,7 +51,7 @@ guide_set_t guides_of(const dictionary_t& parameters, const char* key, std::int3
     if (found == parameters.end() || !found->second.cast(values)) return guides;
     for (const auto& value : values) {
         double d = 0;
-        if (value.cast(d)) guides.push_back(static_cast<std::int32_t>(std::clamp(d, 0.0, double(length))));
+        if (value.cast(d)) guides.push_back(bounded(d, length));
     }
     std::sort(guides.begin(), guides.end());
     return guides;
