@@ -42,6 +42,7 @@ void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
     cell_t& cell = cells.emplace_back(kind, name, cells.size());
+    cell.generation = generation; // as declared until the next update
     contributing_words.resize(cells.size() * masks.used);
     return cell;
 }

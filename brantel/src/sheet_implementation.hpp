@@ -137,13 +137,15 @@ struct alignas(64) cell_t {
     bool linked = true;           // interface input halves only
     bool invariant_state = false; // last reported to the invariant monitors
     std::int32_t priority = 0;
-    std::size_t pending_relations = 0;
-    std::size_t attached_relations = 0;
+    std::uint32_t pending_relations = 0;
+    std::uint32_t attached_relations = 0;
     any_regular_t value;
     array_t calculator_expression;
     // Set when a relate clause computes this cell: the term, and the element of its
     // array result that the cell takes when the term names several cells.
     const sheet_t::relation_t* relation_term = nullptr;
+    // The update whose reset the fields above have had (see refresh).
+    std::uint64_t generation = 0;
 
     name_t name;
     cell_t* input_half = nullptr; // interface output halves only
@@ -282,6 +284,19 @@ struct sheet_t::implementation_t {
     word_mask_t stored_relate;
     word_mask_t stored_active;
     const word_mask_t* relate_in_effect = &stored_relate; // what contributing values compare with
+    // Each update resets every cell. A cell is reset when the update first reaches it
+    // rather than all at once: an update raises the generation, and a cell of an older
+    // generation is reset before any of its per-update fields is read or written.
+    std::uint64_t generation = 0;
+    void refresh(cell_t& cell) const {
+        if (cell.generation == generation) return;
+        cell.generation = generation;
+        cell.pending_relations = cell.attached_relations;
+        cell.changed = false;
+        cell.calculating = false;
+        cell.relation_term = nullptr;
+        cell.fixed = cell.evaluated = cell.kind == cell_kind_t::input || cell.kind == cell_kind_t::constant;
+    }
     std::size_t nesting = 0;
     struct frame_t {
         cell_t* cell;

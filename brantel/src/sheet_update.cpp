@@ -48,7 +48,7 @@ private:
     frames_t* frames_m;
 };
 
-void lower(std::size_t& count) {
+void lower(std::uint32_t& count) {
     if (count) --count;
 }
 
@@ -93,6 +93,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // Reading and calculating cells
 
 void sheet_t::implementation_t::calculate(cell_t& cell) {
+    refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
         throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
@@ -130,6 +131,7 @@ any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (nesting > cells.size()) throw std::logic_error(cycle_message);
     cell_t* cell = find(name_index, name);
     if (!cell) throw std::logic_error(cell_text("variable ", name, " not found."));
+    refresh(*cell);
 
     // Self-reference: the read comes from inside the calculation of this interface cell.
     if (!frames.empty() && frames.back().cell == cell) {
@@ -174,6 +176,7 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
     for (relate_clause_t& clause : clauses) {
         if (clause.solved) continue;
         for (cell_t* cell : clause.cells) {
+            refresh(*cell);
             if (relate.test(cell->input_half->position)) continue;
             relate.set(cell->input_half->position);
             remaining.push_back(cell);
@@ -249,20 +252,17 @@ void sheet_t::implementation_t::update() {
     masks.clear(condition);
     masks.clear(self_read);
 
-    for (cell_t& cell : cells) {
-        cell.pending_relations = cell.attached_relations;
-        cell.changed = false;
-        cell.calculating = false;
-        cell.relation_term = nullptr;
-        cell.fixed = cell.evaluated = cell.kind == cell_kind_t::input || cell.kind == cell_kind_t::constant;
-    }
+    ++generation;
     for (relate_clause_t& clause : clauses) clause.solved = false;
 
     // "when" conditions that are false take their clauses out of this update.
     for (relate_clause_t& clause : clauses) {
         if (clause.condition.empty()) continue;
         if (calculate_expression(clause.position, clause.condition).cast<bool>()) continue;
-        for (cell_t* cell : clause.cells) lower(cell->pending_relations);
+        for (cell_t* cell : clause.cells) {
+            refresh(*cell);
+            lower(cell->pending_relations);
+        }
         clause.solved = true;
     }
     masks.assign(condition, accumulation);
@@ -274,6 +274,7 @@ void sheet_t::implementation_t::update() {
     const std::size_t output_count = outputs.size(); // monitors may declare further cells
     for (std::size_t i = 0; i != output_count; ++i) {
         cell_t& cell = *outputs[i];
+        refresh(cell);
         if (!cell.evaluated) {
             masks.clear(accumulation);
             {

@@ -301,6 +301,14 @@ TEST_F(bound_sheet, declares_every_kind_of_cell) {
     EXPECT_TRUE(sheet.has_output(name_t("v")));
 }
 
+TEST_F(bound_sheet, an_invariant_poisons_what_depends_on_it) {
+    parse("sheet s { interface: w: 0; invariant: positive <== w > 0; output: o <== w; }");
+    bool valid = true;
+    sheet.monitor_invariant_state(name_t("o"), [&](bool state) { valid = state; });
+    sheet.update();
+    EXPECT_FALSE(valid);
+}
+
 TEST_F(bound_sheet, relate_clauses_follow_the_last_edit_while_their_condition_holds) {
     parse("sheet s {\n"
           "interface:\n"

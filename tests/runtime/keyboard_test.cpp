@@ -151,6 +151,14 @@ TEST_F(KeyDispatch, HandlersErasedDuringTheDispatchAreNotOfferedIt) {
     Handler("B3").onKey = [&] { Erase(d); };
     keyboard_t::get().dispatch(13, true, brantel::modifiers_none, dialogValue_);
     EXPECT_EQ(Offered(), (Names{"B3"}));
+
+    // D went when that dispatch was over: B3 stands at the top level now, and answers
+    // only a dispatch whose target is what it belongs to.
+    Handler("B3").onKey = nullptr;
+    EXPECT_FALSE(keyboard_t::get().dispatch(13, true, brantel::modifiers_none, dialogValue_));
+    EXPECT_EQ(Offered(), Names{});
+    keyboard_t::get().dispatch(13, true, brantel::modifiers_none, any_regular_t());
+    EXPECT_EQ(Offered(), (Names{"B3"}));
 }
 
 TEST_F(KeyDispatch, HandlersHeldByValueAndByReference) {
