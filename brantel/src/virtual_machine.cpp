@@ -79,6 +79,7 @@ private:
 };
 
 const operator_t& find_operator(name_t name);
+void variable(machine_t& m, const operation_t& op);
 
 } // namespace
 
@@ -118,12 +119,22 @@ public:
             // Number literals are the commonest tokens: pushed without asking for the
             // other types, whose test compares type names when the tables differ.
             if (token.model() == &implementation::regular_model<double>::value) {
-                stack_m.push_back(token);
+                stack_m.push_back(any_regular_t(token.unsafe_get<double>()));
                 continue;
             }
             if (token.is<name_t>()) {
-                if (const operator_t* row = operator_of(token)) row->run(*this, {*row, {}, 0});
-                else stack_m.push_back(token);
+                const name_t name = token.unsafe_get<name_t>();
+                if (name.c_str()[0] == '.') {
+                    const operator_t* row = operator_of(token);
+                    row->run(*this, {*row, {}, 0});
+                } else if (i + 1 < count && reads_variable(stream[i + 1])) {
+                    // A name followed by ".variable", the commonest pair: the lookup's
+                    // value is pushed, the name never is.
+                    push(variable_value(name));
+                    ++i;
+                } else {
+                    stack_m.push_back(token);
+                }
                 continue;
             }
             if (token.is<array_t>()) {
@@ -166,6 +177,18 @@ public:
         const name_t name = token.unsafe_get<name_t>();
         if (name.c_str()[0] != '.') return nullptr;
         return operators_m.find(name, [](name_t n) { return &find_operator(n); });
+    }
+
+    // Whether a token is the operator ".variable".
+    bool reads_variable(const any_regular_t& token) {
+        const operator_t* row = operator_of(token);
+        return row && row->run == &variable;
+    }
+
+    // The variable lookup's value of a name.
+    any_regular_t variable_value(name_t name) {
+        if (!variable_lookup_m) throw std::logic_error("No variable lookup installed.");
+        return variable_lookup_m(name);
     }
 
     const implementation::positional_builtin_t* positional_builtin(name_t name) {
@@ -341,8 +364,7 @@ void variable(machine_t& m, const operation_t& op) {
     m.need(1, op);
     const name_t name = m.top().cast<name_t>();
     m.pop();
-    if (!m.variable_lookup_m) throw std::logic_error("No variable lookup installed.");
-    m.push(m.variable_lookup_m(name));
+    m.push(m.variable_value(name));
 }
 
 [[noreturn]] void undefined_function(name_t name) {

@@ -279,7 +279,7 @@ TEST(VirtualMachine, ResultsStackUpUntilPopped) {
 
 TEST(VirtualMachine, OperatorNamesNeedNotBeInterned) {
     // Operators written as literals (not pooled) dispatch like interned ones.
-    static const brantel::static_name_t add(".add"), array(".array");
+    static const brantel::static_name_t add(".add"), array(".array"), variable(".variable");
     for (int round = 0; round < 2; ++round) {
         array_t program = assemble("1 2");
         program.push_back(any_regular_t(add));
@@ -287,6 +287,11 @@ TEST(VirtualMachine, OperatorNamesNeedNotBeInterned) {
         program.push_back(any_regular_t(array));
         virtual_machine_t machine;
         EXPECT_EQ(outcome(machine, program), "[3]");
+        program = assemble("1 @x");
+        program.push_back(any_regular_t(variable));
+        program.push_back(any_regular_t(add));
+        machine.set_variable_lookup([](name_t name) { return any_regular_t(name == name_t("x") ? 2.0 : 0.0); });
+        EXPECT_EQ(outcome(machine, program), "3");
         EXPECT_EQ(outcome(machine, "1 2 .add 1 .array"), "[3]");
     }
 }

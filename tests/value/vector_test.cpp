@@ -54,6 +54,17 @@ TEST(Array, GrowthFollowsDoubleOrNeeded) {
     EXPECT_EQ(three.size(), 3u); // the source keeps its values
 }
 
+TEST(Array, PushBackOfItsOwnElement) {
+    // Strings, so that a copy made from a moved or released element shows.
+    array_t a;
+    a.push_back(any_regular_t(string_t("s")));
+    a.push_back(a.back());  // full: regrows
+    a.push_back(a.front()); // full: regrows
+    a.push_back(a[1]);      // room at the end
+    ASSERT_EQ(a.size(), 4u);
+    for (const any_regular_t& x : a) EXPECT_EQ(x.cast<std::string>(), "s");
+}
+
 TEST(Array, InsertEraseAndEquality) {
     array_t a = numbers({1, 3});
     auto after = a.insert(a.begin() + 1, any_regular_t(2.0));

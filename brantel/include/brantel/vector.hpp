@@ -171,9 +171,23 @@ public:
         destroy_block(std::exchange(header_m, block));
     }
 
-    void push_back(const T& x) { insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(x); }); }
+    // With room at the end the element is built in place; otherwise the general
+    // insertion regrows (and copes with x being an element of this vector).
+    void push_back(const T& x) {
+        if (header_m && header_m->finish != header_m->end_of_storage) [[likely]] {
+            ::new (static_cast<void*>(header_m->finish)) T(x);
+            ++header_m->finish;
+        } else {
+            regrow_and_push(x);
+        }
+    }
     void push_back(T&& x) {
-        insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(std::move(x)); });
+        if (header_m && header_m->finish != header_m->end_of_storage) [[likely]] {
+            ::new (static_cast<void*>(header_m->finish)) T(std::move(x));
+            ++header_m->finish;
+        } else {
+            regrow_and_push(std::move(x));
+        }
     }
     void pop_back() noexcept {
         --header_m->finish;
@@ -256,6 +270,15 @@ private:
         if (!block) return;
         std::destroy(reinterpret_cast<T*>(reinterpret_cast<char*>(block) + offset_s), block->finish);
         release(block);
+    }
+
+    // The full-vector paths of push_back, kept out of line so that the common path
+    // stays small enough to inline.
+    [[gnu::noinline]] void regrow_and_push(const T& x) {
+        insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(x); });
+    }
+    [[gnu::noinline]] void regrow_and_push(T&& x) {
+        insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(std::move(x)); });
     }
 
     // Makes room for n elements before `position` and builds them with
