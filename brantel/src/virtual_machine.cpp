@@ -208,7 +208,7 @@ public:
                   std::to_string(stack_m.size() - base_m));
     }
     // The value k places below the top.
-    any_regular_t& top(std::size_t k = 0) { return stack_m[stack_m.size() - 1 - k]; }
+    any_regular_t& top(std::size_t k = 0) { return *(stack_m.end() - 1 - k); }
     void pop(std::size_t n = 1) {
         for (; n > 0; --n) stack_m.pop_back();
     }
