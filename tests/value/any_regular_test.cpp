@@ -129,6 +129,45 @@ TEST(AnyRegular, AssigningAPartOfTheValueToItKeepsThePart) {
     EXPECT_EQ(d.cast<double>(), 1.0);
 }
 
+namespace {
+// Destroyed trivially but copied and moved by its own constructors.
+struct copy_counted {
+    static inline int copies = 0;
+    static inline int moves = 0;
+    int id = 0;
+    explicit copy_counted(int i) : id(i) {}
+    copy_counted(const copy_counted& o) : id(o.id) { ++copies; }
+    copy_counted(copy_counted&& o) noexcept : id(o.id) { ++moves; }
+    copy_counted& operator=(const copy_counted&) = default;
+    friend bool operator==(const copy_counted& a, const copy_counted& b) { return a.id == b.id; }
+};
+} // namespace
+
+TEST(AnyRegular, ValuesThatOwnNothingAndOwnCopiesKeepTheirSemantics) {
+    any_regular_t a{copy_counted(7)};
+    copy_counted::copies = copy_counted::moves = 0;
+    any_regular_t b(a);
+    any_regular_t c(std::move(b));
+    EXPECT_EQ(copy_counted::copies, 1);
+    EXPECT_EQ(copy_counted::moves, 1);
+    EXPECT_EQ(c.cast<copy_counted>().id, 7);
+
+    // Small values of different widths replacing each other, swapped, and moved onto themselves.
+    any_regular_t flag(true), number(2.5), word(name_t("w"));
+    swap(flag, number);
+    EXPECT_EQ(flag.cast<double>(), 2.5);
+    EXPECT_EQ(number, any_regular_t(true));
+    number = word;
+    EXPECT_EQ(number.cast<name_t>(), name_t("w"));
+    any_regular_t& alias = flag;
+    flag = std::move(alias);
+    EXPECT_EQ(flag.cast<double>(), 2.5);
+    word = any_regular_t(array_t{any_regular_t(1.0)});
+    swap(word, flag);
+    EXPECT_EQ(word.cast<double>(), 2.5);
+    EXPECT_EQ(flag.cast<array_t>()[0].cast<double>(), 1.0);
+}
+
 TEST(AnyRegular, RegisteredTypesAreDestroyedExactlyOnce) {
     {
         any_regular_t a{counted(1)};

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -52,6 +53,7 @@ struct regular_model_t {
     void (*assign)(any_regular_t& destination, const any_regular_t& source);    // both of this type
     bool (*equals)(const any_regular_t& a, const any_regular_t& b);             // both of this type
     void (*exchange)(any_regular_t& a, any_regular_t& b) noexcept;              // both of this type
+    bool owns_nothing; // trivially copyable and destructible: copied as the slot's bytes, never destructed
 };
 
 template <class T>
@@ -67,8 +69,22 @@ public:
     template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, any_regular_t>>>
     explicit any_regular_t(T&& x);
 
-    any_regular_t(const any_regular_t& x) { x.model_m->clone(x, *this); }
-    any_regular_t(any_regular_t&& x) noexcept { x.model_m->move_clone(x, *this); }
+    // A value that owns nothing is copied and moved as its two words, without
+    // the model table's calls.
+    any_regular_t(const any_regular_t& x) {
+        if (x.model_m->owns_nothing) {
+            copy_words(x);
+        } else {
+            x.model_m->clone(x, *this);
+        }
+    }
+    any_regular_t(any_regular_t&& x) noexcept {
+        if (x.model_m->owns_nothing) {
+            copy_words(x);
+        } else {
+            x.model_m->move_clone(x, *this);
+        }
+    }
 
     // A copy is made first, so assigning a value to itself is safe.
     any_regular_t& operator=(const any_regular_t& x) {
@@ -78,9 +94,17 @@ public:
     // When the old value owns something, the source is taken over before the
     // old value goes, so a source that lives inside it (an element of a held
     // array) survives.
-    any_regular_t& operator=(any_regular_t&& x) noexcept;
+    any_regular_t& operator=(any_regular_t&& x) noexcept {
+        if (model_m->owns_nothing && x.model_m->owns_nothing) {
+            copy_words(x);
+            return *this;
+        }
+        return take(x);
+    }
 
-    ~any_regular_t() { model_m->destruct(*this); }
+    ~any_regular_t() {
+        if (!model_m->owns_nothing) model_m->destruct(*this);
+    }
 
     const type_info_t& type_info() const noexcept { return *model_m->type_info; }
 
@@ -111,6 +135,12 @@ public:
     friend bool operator!=(const any_regular_t& a, const any_regular_t& b) { return !(a == b); }
 
     friend void swap(any_regular_t& a, any_regular_t& b) noexcept {
+        if (a.model_m->owns_nothing && b.model_m->owns_nothing) {
+            any_regular_t tmp(a);
+            a.copy_words(b);
+            b.copy_words(tmp);
+            return;
+        }
         if (a.model_m == b.model_m) {
             a.model_m->exchange(a, b);
             return;
@@ -133,6 +163,16 @@ public:
     void set_model(const implementation::regular_model_t& model) noexcept { model_m = &model; }
 
 private:
+    // Only for a source whose type owns nothing; the old value of *this is
+    // neither destructed nor read (x may be *this).
+    void copy_words(const any_regular_t& x) noexcept {
+        std::uint64_t word;
+        std::memcpy(&word, x.slot_m, sizeof word);
+        model_m = x.model_m;
+        std::memcpy(slot_m, &word, sizeof word);
+    }
+    any_regular_t& take(any_regular_t& x) noexcept;
+
     template <class T>
     [[noreturn]] void throw_bad_cast() const {
         throw bad_cast(type_info(), brantel::type_info<T>());
@@ -196,19 +236,27 @@ struct regular_model {
                                            &move_clone,
                                            &assign,
                                            &equals,
-                                           &exchange};
+                                           &exchange,
+                                           std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>};
 };
 
 } // namespace implementation
 
-inline any_regular_t::any_regular_t() noexcept : model_m(&implementation::regular_model<empty_t>::value) {
+// The slot is cleared first when the held value is smaller than it, so that
+// copying the slot's bytes never reads unset ones.
+inline any_regular_t::any_regular_t() noexcept
+    : model_m(&implementation::regular_model<empty_t>::value), slot_m{} {
     ::new (static_cast<void*>(slot_m)) empty_t();
 }
 
-inline any_regular_t& any_regular_t::operator=(any_regular_t&& x) noexcept {
+inline any_regular_t& any_regular_t::take(any_regular_t& x) noexcept {
     if (this == &x) return *this;
     if (model_m->destruct == &implementation::destruct_nothing) {
-        x.model_m->move_clone(x, *this);
+        if (x.model_m->owns_nothing) {
+            copy_words(x);
+        } else {
+            x.model_m->move_clone(x, *this);
+        }
     } else {
         any_regular_t taken(std::move(x));
         model_m->destruct(*this);
@@ -226,6 +274,7 @@ any_regular_t::any_regular_t(T&& x) {
                   "numbers are held as double");
     static_assert(!std::is_same_v<U, const char*> && !std::is_same_v<U, char*>,
                   "hold text as brantel::string_t or brantel::name_t");
+    if constexpr (sizeof(U) < sizeof slot_m) std::memset(slot_m, 0, sizeof slot_m);
     ::new (static_cast<void*>(slot_m)) U(std::forward<T>(x));
     model_m = &implementation::regular_model<U>::value;
 }
