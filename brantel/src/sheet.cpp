@@ -7,6 +7,7 @@
 #include "sheet_implementation.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include <brantel/stream_error.hpp>
@@ -101,7 +102,9 @@ void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
 }
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
-    cell_t& cell = cells.emplace_back(kind, name, cells.size());
+    if (cells.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("sheet_t: too many cells.");
+    cell_t& cell = cells.emplace_back(kind, name, static_cast<std::uint32_t>(cells.size()));
+    cell_count = cells.size();
     cell.generation = generation; // as declared until the next update
     contributing_words.resize(cells.size() * masks.used);
     return cell;
@@ -187,6 +190,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     } catch (...) {
         if (new_input_name) self.input_index.erase(name);
         self.cells.pop_back();
+        self.cell_count = self.cells.size();
         self.contributing_words.resize(self.cells.size() * self.masks.used);
         throw;
     }
@@ -287,8 +291,6 @@ void sheet_t::add_relation_terms(const line_position_t& position, const array_t&
 bool sheet_t::has_input(name_t name) const { return object_m->input_index.count(name) != 0; }
 
 bool sheet_t::has_output(name_t name) const { return object_m->output_index.count(name) != 0; }
-
-any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
 
 void sheet_t::update() { object_m->update(); }
 

@@ -126,7 +126,7 @@ struct cell_signals_t {
 // cell fills that first line. Its contributing mask (the interface input halves whose
 // values flowed into the value) is kept by the sheet, beside those of the other cells.
 struct alignas(64) cell_t {
-    cell_t(cell_kind_t kind, name_t name, std::size_t position) : kind(kind), name(name), position(position) {}
+    cell_t(cell_kind_t kind, name_t name, std::uint32_t position) : kind(kind), position(position), name(name) {}
 
     cell_kind_t kind;
     calculator_t calculator = calculator_t::none;
@@ -136,9 +136,9 @@ struct alignas(64) cell_t {
     bool changed = false;
     bool linked = true;           // interface input halves only
     bool invariant_state = false; // last reported to the invariant monitors
-    std::int32_t priority = 0;
     std::uint32_t pending_relations = 0;
     std::uint32_t attached_relations = 0;
+    std::uint32_t position; // in the cell list
     any_regular_t value;
     array_t calculator_expression;
     // Set when a relate clause computes this cell: the term, and the element of its
@@ -148,8 +148,8 @@ struct alignas(64) cell_t {
     std::uint64_t generation = 0;
 
     name_t name;
+    std::int32_t priority = 0;
     cell_t* input_half = nullptr; // interface output halves only
-    std::size_t position;
     std::size_t relation_index = 0;
     line_position_t calculator_position;
     std::vector<relate_clause_t*> attached_clauses;
@@ -238,6 +238,7 @@ struct sheet_t::implementation_t {
     virtual_machine_t& machine;
 
     std::deque<cell_t> cells; // by position; records never move
+    std::size_t cell_count = 0; // cells.size(), for the cycle test of every read
     // Each index maps a name to a cell. The output index is iterated (the update
     // computes and reports output-side cells in its order), so it is the closed hash
     // table that dictionaries use; the other two are only searched.
@@ -308,6 +309,9 @@ struct sheet_t::implementation_t {
 
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
+    any_regular_t declared_value(name_t name) const;
+    any_regular_t self_reference(cell_t& cell);
+    void gather(cell_t& cell);
     void calculate(cell_t& cell);
     any_regular_t calculate_expression(const line_position_t& position, const array_t& expression);
     any_regular_t calculate_indexed(const line_position_t& position, const array_t& expression,
