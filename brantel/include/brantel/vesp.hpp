@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct view_proxy_t {
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
     guides_t guides_m[2];
+
+    // Whether the placeable is a two-pass one, found for the instance type last seen
+    // (the holder may be given a new value of another type between evaluates).
+    const std::type_info* instance_type_m = nullptr;
+    bool twopass_m = false;
 };
 
 } // namespace implementation
