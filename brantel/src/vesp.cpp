@@ -174,8 +174,10 @@ struct vesp_t::implementation_t {
     };
     std::vector<open_t> open_m;
 
-    // Whether the container pass of the current orientation gave any container a guide slot.
+    // Whether the container pass of the current orientation gave any container a guide
+    // slot, and any container three or more guides to balance.
     bool guided_m = false;
+    bool balanced_m = false;
 
     // ---- measuring --------------------------------------------------------------------
 
@@ -215,23 +217,12 @@ struct vesp_t::implementation_t {
         n.length_m[o] = e.length_m;
     }
 
-    // The placeable as a two-pass one, or null; the cast is made once per instance type.
-    static poly<placeable_twopass>* as_twopass(view_proxy_t& n) {
-        const std::type_info& type = typeid(n.placeable_m->interface_ref());
-        if (n.instance_type_m != &type) {
-            n.twopass_m = poly_cast<poly<placeable_twopass>*>(n.placeable_m) != nullptr;
-            n.instance_type_m = &type;
-        }
-        // The same holder viewed through the extended interface, as poly_cast gives it.
-        return n.twopass_m ? reinterpret_cast<poly<placeable_twopass>*>(n.placeable_m) : nullptr;
-    }
-
     // After the horizontal layout: a two-pass placeable sets its vertical extents for the
     // width it was granted; then every vertical slice starts from the vertical extents.
     void measure_vertical() {
         postorder(tree_m, [](tree_t::iterator i) {
             view_proxy_t& n = *i;
-            if (auto* twopass = as_twopass(n)) {
+            if (auto* twopass = n.twopass_m) {
                 extents_t e = n.geometry_m.extents_m;
                 twopass->measure_vertical(e, n.place_m);
                 n.geometry_m.extents_m.vertical() = std::move(e.vertical());
@@ -292,6 +283,7 @@ struct vesp_t::implementation_t {
         c_node.guides_m[o].forward_m.assign(forward_slots, 0);
         c_node.guides_m[o].reverse_m.assign(reverse_slots, 0);
         if (forward_slots || reverse_slots) guided_m = true;
+        if (forward_slots >= 3 && co.balance_m) balanced_m = true;
     }
 
     // ---- solve: pull-up ---------------------------------------------------------------
@@ -477,7 +469,8 @@ struct vesp_t::implementation_t {
     // ---- solve loop -------------------------------------------------------------------
 
     // Without a guide slot anywhere nothing can be pushed down, and a pull-up after a
-    // push-down that changed nothing gives what the last one gave; both walks are left out.
+    // push-down that changed nothing gives what the last one gave, unless a container
+    // balances its guides (it then starts from the balanced ones); such walks are left out.
     void solve(int o) {
         auto pull_up_all = [&] { postorder(tree_m, [&](tree_t::iterator i) { pull_up(i, o); }); };
         pull_up_all();
@@ -486,7 +479,7 @@ struct vesp_t::implementation_t {
             --budget;
             bool changed = false;
             if (guided_m) preorder(tree_m, [&](tree_t::iterator i) { changed |= push_down(i, o); });
-            if (changed) pull_up_all();
+            if (changed || balanced_m) pull_up_all();
             if (!changed && budget > 0) return;
             if (budget == 0)
                 throw std::logic_error("vesp_t::implementation_t::solve: failing to make forward progress.");
@@ -729,7 +722,7 @@ struct vesp_t::implementation_t {
         const int32_t requested[2] = {width, height};
         for (int o = 0; o < 2; ++o) {
             check_range(o, requested[o]);
-            guided_m = false;
+            guided_m = balanced_m = false;
             postorder(tree_m, [&](tree_t::iterator i) { prepare(i, o); });
             solve(o);
             // The first top-level node takes the requested length; the others keep their own.
@@ -758,6 +751,7 @@ vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_
                                        poly<placeable>& placeable, bool reverse) {
     view_proxy_t node;
     node.placeable_m = &placeable;
+    node.twopass_m = poly_cast<poly<placeable_twopass>*>(&placeable);
     node.geometry_m = attributes;
     if (!is_container) node.geometry_m.placement_m = place_leaf;
     tree_t& tree = object_m->tree_m;

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,10 +34,9 @@ struct view_proxy_t {
     std::int32_t required_m[2] = {0, 0};
     guides_t guides_m[2];
 
-    // Whether the placeable is a two-pass one, found for the instance type last seen
-    // (the holder may be given a new value of another type between evaluates).
-    const std::type_info* instance_type_m = nullptr;
-    bool twopass_m = false;
+    // The placeable viewed as a two-pass one, or null; a holder keeps its interface for
+    // its life, so this is found once, when the node is added.
+    poly<placeable_twopass>* twopass_m = nullptr;
 };
 
 } // namespace implementation
