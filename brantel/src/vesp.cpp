@@ -52,6 +52,12 @@ int32_t trail_of(const view_proxy_t& n, int o) {
     return n.geometry_m.extents_m[o].frame_m.second + n.geometry_m.orientation(o).margin_m.second;
 }
 
+// A copy that skips the library call when both sides are empty, as most guide sets are.
+void copy_guides(guides_t& to, const guides_t& from) {
+    if (from.empty()) to.clear();
+    else to = from;
+}
+
 bool assign(int32_t& to, int32_t value) {
     if (to == value) return false;
     to = value;
@@ -168,6 +174,11 @@ struct vesp_t::implementation_t {
     };
     std::vector<open_t> open_m;
 
+    // Whether the container pass of the current orientation gave any container a guide
+    // slot, and any container three or more guides to balance.
+    bool guided_m = false;
+    bool balanced_m = false;
+
     // ---- measuring --------------------------------------------------------------------
 
     void measure() {
@@ -202,7 +213,7 @@ struct vesp_t::implementation_t {
         place_data_t::slice_t& p = n.place_m[o];
         p.length_m = e.length_m;
         p.outset_m = e.outset_m;
-        p.guide_set_m = e.guide_set_m;
+        copy_guides(p.guide_set_m, e.guide_set_m);
         n.length_m[o] = e.length_m;
     }
 
@@ -211,7 +222,7 @@ struct vesp_t::implementation_t {
     void measure_vertical() {
         postorder(tree_m, [](tree_t::iterator i) {
             view_proxy_t& n = *i;
-            if (auto* twopass = poly_cast<poly<placeable_twopass>*>(n.placeable_m)) {
+            if (auto* twopass = n.twopass_m) {
                 extents_t e = n.geometry_m.extents_m;
                 twopass->measure_vertical(e, n.place_m);
                 n.geometry_m.extents_m.vertical() = std::move(e.vertical());
@@ -243,7 +254,7 @@ struct vesp_t::implementation_t {
                 fwd.clear();
                 rev.clear();
                 if (a == align_forward || a == align_forward_fill) {
-                    fwd = e.guide_set_m;
+                    copy_guides(fwd, e.guide_set_m);
                 } else if (a == align_reverse || a == align_reverse_fill) {
                     rev.assign(e.guide_set_m.rbegin(), e.guide_set_m.rend());
                     for (int32_t& g : rev) g = c.length_m[o] - g;
@@ -271,6 +282,8 @@ struct vesp_t::implementation_t {
 
         c_node.guides_m[o].forward_m.assign(forward_slots, 0);
         c_node.guides_m[o].reverse_m.assign(reverse_slots, 0);
+        if (forward_slots || reverse_slots) guided_m = true;
+        if (forward_slots >= 3 && co.balance_m) balanced_m = true;
     }
 
     // ---- solve: pull-up ---------------------------------------------------------------
@@ -455,6 +468,9 @@ struct vesp_t::implementation_t {
 
     // ---- solve loop -------------------------------------------------------------------
 
+    // Without a guide slot anywhere nothing can be pushed down, and a pull-up after a
+    // push-down that changed nothing gives what the last one gave, unless a container
+    // balances its guides (it then starts from the balanced ones); such walks are left out.
     void solve(int o) {
         auto pull_up_all = [&] { postorder(tree_m, [&](tree_t::iterator i) { pull_up(i, o); }); };
         pull_up_all();
@@ -462,8 +478,8 @@ struct vesp_t::implementation_t {
         for (;;) {
             --budget;
             bool changed = false;
-            preorder(tree_m, [&](tree_t::iterator i) { changed |= push_down(i, o); });
-            pull_up_all();
+            if (guided_m) preorder(tree_m, [&](tree_t::iterator i) { changed |= push_down(i, o); });
+            if (changed || balanced_m) pull_up_all();
             if (!changed && budget > 0) return;
             if (budget == 0)
                 throw std::logic_error("vesp_t::implementation_t::solve: failing to make forward progress.");
@@ -648,7 +664,7 @@ struct vesp_t::implementation_t {
         place_data_t::slice_t& p = n.place_m[o];
         const int32_t a = alignment(n, o);
         if (a == align_forward || a == align_forward_fill) {
-            p.guide_set_m = n.guides_m[o].forward_m;
+            copy_guides(p.guide_set_m, n.guides_m[o].forward_m);
         } else if (a == align_reverse || a == align_reverse_fill) {
             const guides_t& r = n.guides_m[o].reverse_m;
             p.guide_set_m.assign(r.rbegin(), r.rend());
@@ -706,6 +722,7 @@ struct vesp_t::implementation_t {
         const int32_t requested[2] = {width, height};
         for (int o = 0; o < 2; ++o) {
             check_range(o, requested[o]);
+            guided_m = balanced_m = false;
             postorder(tree_m, [&](tree_t::iterator i) { prepare(i, o); });
             solve(o);
             // The first top-level node takes the requested length; the others keep their own.
@@ -734,6 +751,7 @@ vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_
                                        poly<placeable>& placeable, bool reverse) {
     view_proxy_t node;
     node.placeable_m = &placeable;
+    node.twopass_m = poly_cast<poly<placeable_twopass>*>(&placeable);
     node.geometry_m = attributes;
     if (!is_container) node.geometry_m.placement_m = place_leaf;
     tree_t& tree = object_m->tree_m;

@@ -33,6 +33,10 @@ struct view_proxy_t {
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
     guides_t guides_m[2];
+
+    // The placeable viewed as a two-pass one, or null; a holder keeps its interface for
+    // its life, so this is found once, when the node is added.
+    poly<placeable_twopass>* twopass_m = nullptr;
 };
 
 } // namespace implementation
