@@ -103,8 +103,8 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// Reads reach calculate and gather through get, once per cell that they calculate:
-// the three make one function.
+// A read that calculates a cell goes through gather and calculate, which make one
+// function; a read of an evaluated cell stays in the small frame of get.
 [[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
@@ -131,7 +131,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // contributing mask, which then joins the calculation in progress. Only the words in
 // use when the calculation began are set aside (a lookup may declare cells while it
 // runs).
-[[gnu::always_inline]] inline void sheet_t::implementation_t::gather(cell_t& cell) {
+[[gnu::noinline]] void sheet_t::implementation_t::gather(cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};
