@@ -114,14 +114,10 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
     if (cell.calculating) throw std::logic_error(cycle_message);
     value_scope<bool> calculating(cell.calculating, true);
 
-    any_regular_t value;
-    switch (cell.calculator) {
-    case calculator_t::none: value = cell.value; break;
-    case calculator_t::expression:
-        value = evaluate(machine, cell.calculator_position, cell.calculator_expression);
-        break;
-    case calculator_t::self_read: value = get(cell.name); break;
-    }
+    any_regular_t value = cell.calculator == calculator_t::expression
+                              ? evaluate(machine, cell.calculator_position, cell.calculator_expression)
+                          : cell.calculator == calculator_t::self_read ? get(cell.name)
+                                                                       : cell.value;
     cell.changed = !(value == cell.value);
     cell.value = std::move(value);
     cell.evaluated = true;
