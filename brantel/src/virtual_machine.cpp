@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brantel {
 namespace {
@@ -88,7 +89,9 @@ public:
     variable_lookup_t variable_lookup_m;
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
-    array_t stack_m;
+    // A plain vector: the stack is private, so it needs no one-pointer handle, and its
+    // size and top are read without the handle's null test.
+    std::vector<any_regular_t> stack_m;
 
     // A lookup may evaluate on the same machine while a stream runs; each evaluation
     // starts afresh and puts the running one's state back.
@@ -99,7 +102,7 @@ public:
         try {
             run(stream);
         } catch (...) {
-            while (stack_m.size() > entry_size) stack_m.pop_back();
+            stack_m.erase(stack_m.begin() + static_cast<std::ptrdiff_t>(entry_size), stack_m.end());
             base_m = outer_base;
             depth_m = outer_depth;
             throw;
@@ -110,57 +113,66 @@ public:
     // Runs a stream, which must leave exactly one value; operators may only take
     // operands the stream itself has pushed.
     void run(const array_t& stream) {
-        if (depth_m >= max_nesting) malformed("token streams nested deeper than " + std::to_string(max_nesting) + " levels");
+        if (depth_m >= max_nesting) too_deep();
         const std::size_t outer_base = std::exchange(base_m, stack_m.size());
         ++depth_m;
-        const std::size_t count = stream.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const any_regular_t& token = stream[i];
+        const any_regular_t* const last = stream.end();
+        for (const any_regular_t* token = stream.begin(); token != last; ++token) {
             // Number literals are the commonest tokens: pushed without asking for the
             // other types, whose test compares type names when the tables differ.
-            if (token.model() == &implementation::regular_model<double>::value) {
-                stack_m.push_back(any_regular_t(token.unsafe_get<double>()));
-                continue;
-            }
-            if (token.is<name_t>()) {
-                const name_t name = token.unsafe_get<name_t>();
+            if (token->model() == &implementation::regular_model<double>::value) {
+                stack_m.emplace_back(token->unsafe_get<double>());
+            } else if (token->is<name_t>()) {
+                const name_t name = token->unsafe_get<name_t>();
                 if (name.c_str()[0] == '.') {
-                    const operator_t* row = operator_of(token);
-                    row->run(*this, {*row, {}, 0});
-                } else if (i + 1 < count && reads_variable(stream[i + 1])) {
+                    const operator_t& row = operator_named(name);
+                    row.run(*this, {row, {}, 0});
+                } else if (token + 1 != last && reads_variable(token[1])) {
                     // A name followed by ".variable", the commonest pair: the lookup's
                     // value is pushed, the name never is.
                     push(variable_value(name));
-                    ++i;
+                    ++token;
                 } else {
-                    stack_m.push_back(token);
+                    stack_m.push_back(*token);
                 }
-                continue;
+            } else {
+                token = run_other(token, last);
             }
-            if (token.is<array_t>()) {
-                if (i + 2 < count && stream[i + 1].is<array_t>()) {
-                    const operator_t* row = operator_of(stream[i + 2]);
-                    if (row && row->nested >= 2) {
-                        row->run(*this, {*row, {&token.cast<array_t>(), &stream[i + 1].cast<array_t>()}, 2});
-                        i += 2;
-                        continue;
-                    }
-                }
-                if (i + 1 < count) {
-                    const operator_t* row = operator_of(stream[i + 1]);
-                    if (row && row->nested >= 1) {
-                        row->run(*this, {*row, {&token.cast<array_t>()}, 1});
-                        i += 1;
-                        continue;
-                    }
-                }
-            }
-            stack_m.push_back(token);
         }
-        if (stack_m.size() != base_m + 1)
-            malformed("it leaves " + std::to_string(stack_m.size() - base_m) + " values instead of one");
+        if (stack_m.size() != base_m + 1) wrong_result_count();
         --depth_m;
         base_m = outer_base;
+    }
+
+    // Any other token at `token`: nested streams that stand just before an operator
+    // which takes them in place are run by it, every other value is pushed. Answers
+    // the last token used.
+    [[gnu::noinline]] const any_regular_t* run_other(const any_regular_t* token, const any_regular_t* last) {
+        if (token->is<array_t>()) {
+            if (last - token > 2 && token[1].is<array_t>()) {
+                const operator_t* row = operator_of(token[2]);
+                if (row && row->nested >= 2) {
+                    row->run(*this, {*row, {&token->cast<array_t>(), &token[1].cast<array_t>()}, 2});
+                    return token + 2;
+                }
+            }
+            if (last - token > 1) {
+                const operator_t* row = operator_of(token[1]);
+                if (row && row->nested >= 1) {
+                    row->run(*this, {*row, {&token->cast<array_t>()}, 1});
+                    return token + 1;
+                }
+            }
+        }
+        stack_m.push_back(*token);
+        return token;
+    }
+
+    [[noreturn, gnu::noinline]] static void too_deep() {
+        malformed("token streams nested deeper than " + std::to_string(max_nesting) + " levels");
+    }
+    [[noreturn, gnu::noinline]] void wrong_result_count() const {
+        malformed("it leaves " + std::to_string(stack_m.size() - base_m) + " values instead of one");
     }
 
     // Runs a nested stream and takes its result off the stack.
@@ -171,12 +183,17 @@ public:
         return result;
     }
 
+    // The row of an operator name (its text begins with ".").
+    const operator_t& operator_named(name_t name) {
+        return *operators_m.find(name, [](name_t n) { return &find_operator(n); });
+    }
+
     // The operator a token names, or null when it is a literal.
     const operator_t* operator_of(const any_regular_t& token) {
         if (!token.is<name_t>()) return nullptr;
         const name_t name = token.unsafe_get<name_t>();
         if (name.c_str()[0] != '.') return nullptr;
-        return operators_m.find(name, [](name_t n) { return &find_operator(n); });
+        return &operator_named(name);
     }
 
     // Whether a token is the operator ".variable".
@@ -498,15 +515,20 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
 
 void virtual_machine_t::evaluate(const array_t& expression) { object_m->evaluate(expression); }
 
+namespace {
+[[noreturn, gnu::noinline]] void empty_stack() { throw std::logic_error("virtual_machine_t: the stack is empty"); }
+} // namespace
+
 const any_regular_t& virtual_machine_t::back() const {
-    if (object_m->stack_m.empty()) throw std::logic_error("virtual_machine_t: the stack is empty");
+    if (object_m->stack_m.empty()) empty_stack();
     return object_m->stack_m.back();
 }
 any_regular_t& virtual_machine_t::back() {
-    return const_cast<any_regular_t&>(static_cast<const virtual_machine_t&>(*this).back());
+    if (object_m->stack_m.empty()) empty_stack();
+    return object_m->stack_m.back();
 }
 void virtual_machine_t::pop_back() {
-    back();
+    if (object_m->stack_m.empty()) empty_stack();
     object_m->stack_m.pop_back();
 }
 
