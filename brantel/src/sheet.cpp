@@ -7,6 +7,7 @@
 #include "sheet_implementation.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include <brantel/stream_error.hpp>
@@ -28,6 +29,66 @@ std::string cell_text(const char* before, name_t name, const char* after) {
 /**************************************************************************************************/
 // Indexes
 
+cell_t* name_table_t::find_text(name_t name) const {
+    const std::uint64_t h = text_hash(name);
+    for (std::size_t i = home(h);; i = next(i)) {
+        const text_slot_t& slot = by_text_m[i];
+        if (!slot.cell) return nullptr;
+        if (slot.text_hash == h && slot.cell->name == name) return slot.cell;
+    }
+}
+
+void name_table_t::insert(cell_t* cell) {
+    if (count(cell->name)) return;
+    if (2 * (size_m + 1) > by_address_m.size()) grow();
+    place(by_address_m, address_slot_t{cell->name.c_str(), cell});
+    place(by_text_m, text_slot_t{cell, text_hash(cell->name)});
+    ++size_m;
+}
+
+void name_table_t::erase(name_t name) {
+    cell_t* cell = find(name);
+    if (!cell) return;
+    std::size_t i = home(address_hash(cell->name.c_str()));
+    while (by_address_m[i].cell != cell) i = next(i);
+    erase_at(by_address_m, i);
+    for (i = home(text_hash(cell->name)); by_text_m[i].cell != cell;) i = next(i);
+    erase_at(by_text_m, i);
+    --size_m;
+}
+
+template <typename Slot>
+void name_table_t::place(std::vector<Slot>& slots, const Slot& slot) const {
+    std::size_t i = home(slot.hash());
+    while (slots[i].cell) i = next(i);
+    slots[i] = slot;
+}
+
+// Entries after the hole that could not take their home slot move back into it.
+template <typename Slot>
+void name_table_t::erase_at(std::vector<Slot>& slots, std::size_t hole) const {
+    for (std::size_t i = next(hole); slots[i].cell; i = next(i)) {
+        const std::size_t want = home(slots[i].hash());
+        if (((i - want) & mask()) >= ((i - hole) & mask())) {
+            slots[hole] = slots[i];
+            hole = i;
+        }
+    }
+    slots[hole] = Slot();
+}
+
+void name_table_t::grow() {
+    const std::size_t size = by_address_m.empty() ? 16 : 2 * by_address_m.size();
+    std::vector<address_slot_t> addresses(size);
+    std::vector<text_slot_t> texts(size);
+    addresses.swap(by_address_m);
+    texts.swap(by_text_m);
+    for (const address_slot_t& slot : addresses)
+        if (slot.cell) place(by_address_m, slot);
+    for (const text_slot_t& slot : texts)
+        if (slot.cell) place(by_text_m, slot);
+}
+
 cell_t* sheet_t::implementation_t::find(const output_index_t& index, name_t name) {
     auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
@@ -41,7 +102,9 @@ void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
 }
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
-    cell_t& cell = cells.emplace_back(kind, name, cells.size());
+    if (cells.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("sheet_t: too many cells.");
+    cell_t& cell = cells.emplace_back(kind, name, static_cast<std::uint32_t>(cells.size()));
+    cell_count = cells.size();
     cell.generation = generation; // as declared until the next update
     contributing_words.resize(cells.size() * masks.used);
     return cell;
@@ -127,6 +190,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     } catch (...) {
         if (new_input_name) self.input_index.erase(name);
         self.cells.pop_back();
+        self.cell_count = self.cells.size();
         self.contributing_words.resize(self.cells.size() * self.masks.used);
         throw;
     }
@@ -227,8 +291,6 @@ void sheet_t::add_relation_terms(const line_position_t& position, const array_t&
 bool sheet_t::has_input(name_t name) const { return object_m->input_index.count(name) != 0; }
 
 bool sheet_t::has_output(name_t name) const { return object_m->output_index.count(name) != 0; }
-
-any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
 
 void sheet_t::update() { object_m->update(); }
 

@@ -126,7 +126,7 @@ struct cell_signals_t {
 // cell fills that first line. Its contributing mask (the interface input halves whose
 // values flowed into the value) is kept by the sheet, beside those of the other cells.
 struct alignas(64) cell_t {
-    cell_t(cell_kind_t kind, name_t name, std::size_t position) : kind(kind), name(name), position(position) {}
+    cell_t(cell_kind_t kind, name_t name, std::uint32_t position) : kind(kind), position(position), name(name) {}
 
     cell_kind_t kind;
     calculator_t calculator = calculator_t::none;
@@ -136,9 +136,9 @@ struct alignas(64) cell_t {
     bool changed = false;
     bool linked = true;           // interface input halves only
     bool invariant_state = false; // last reported to the invariant monitors
-    std::int32_t priority = 0;
     std::uint32_t pending_relations = 0;
     std::uint32_t attached_relations = 0;
+    std::uint32_t position; // in the cell list
     any_regular_t value;
     array_t calculator_expression;
     // Set when a relate clause computes this cell: the term, and the element of its
@@ -148,8 +148,8 @@ struct alignas(64) cell_t {
     std::uint64_t generation = 0;
 
     name_t name;
+    std::int32_t priority = 0;
     cell_t* input_half = nullptr; // interface output halves only
-    std::size_t position;
     std::size_t relation_index = 0;
     line_position_t calculator_position;
     std::vector<relate_clause_t*> attached_clauses;
@@ -170,80 +170,65 @@ struct relate_clause_t {
     std::vector<cell_t*> cells;                   // every cell named, once, by name order
 };
 
-// An index from names to cells that nothing iterates: open addressing with linear
-// probing over a table of a power of two slots, at most half of them full. The hash
+// An index from names to cells that nothing iterates: two open-addressing tables
+// with linear probing, of a power of two slots each and at most half full, that both
+// hold every entry. The first is keyed by the address of the name's text: names made
+// at run time are pooled, so a cell is mostly asked for by the very text it was
+// declared with, and that is found without reading the text. Any other name with an
+// equal text (a literal, say) is found in the second, keyed by the text; its hash
 // spreads names that differ in their last characters only (c0, c1, ...) over the
 // whole table.
 class name_table_t {
 public:
     cell_t* find(name_t name) const {
-        if (slots_m.empty()) return nullptr;
-        const std::uint64_t h = hash(name);
-        for (std::size_t i = home(h);; i = next(i)) {
-            const slot_t& slot = slots_m[i];
-            if (!slot.cell) return nullptr;
-            if (slot.hash == h && slot.name == name) return slot.cell;
+        if (size_m == 0) return nullptr;
+        const char* text = name.c_str();
+        for (std::size_t i = home(address_hash(text));; i = next(i)) {
+            const address_slot_t& slot = by_address_m[i];
+            if (slot.text == text) return slot.cell;
+            if (!slot.cell) return find_text(name);
         }
     }
     bool count(name_t name) const { return find(name) != nullptr; }
 
-    // Keys are unique: a name already present leaves the table unchanged.
-    void insert(name_t name, cell_t* cell) {
-        if (count(name)) return;
-        if (2 * (size_m + 1) > slots_m.size()) grow();
-        place(slot_t{name, hash(name), cell});
-        ++size_m;
-    }
-
-    void erase(name_t name) {
-        if (slots_m.empty()) return;
-        const std::uint64_t h = hash(name);
-        std::size_t hole = home(h);
-        for (;; hole = next(hole)) {
-            if (!slots_m[hole].cell) return;
-            if (slots_m[hole].hash == h && slots_m[hole].name == name) break;
-        }
-        // Entries after the hole that could not take their home slot move back into it.
-        for (std::size_t i = next(hole); slots_m[i].cell; i = next(i)) {
-            const std::size_t want = home(slots_m[i].hash);
-            if (((i - want) & mask()) >= ((i - hole) & mask())) {
-                slots_m[hole] = slots_m[i];
-                hole = i;
-            }
-        }
-        slots_m[hole] = slot_t();
-        --size_m;
-    }
+    // Keys are unique: a cell whose name is present already leaves the table unchanged.
+    void insert(cell_t* cell);
+    void erase(name_t name);
 
 private:
-    struct slot_t {
-        name_t name;
-        std::uint64_t hash = 0;
+    struct address_slot_t {
+        const char* text = nullptr;
         cell_t* cell = nullptr; // null: a free slot
+        std::uint64_t hash() const { return address_hash(text); }
+    };
+    struct text_slot_t {
+        cell_t* cell = nullptr; // null: a free slot
+        std::uint64_t text_hash = 0;
+        std::uint64_t hash() const { return text_hash; }
     };
 
-    static std::uint64_t hash(name_t name) {
+    static std::uint64_t address_hash(const char* text) {
+        const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text)) * 0x9e3779b97f4a7c15u;
+        return h ^ (h >> 32);
+    }
+    static std::uint64_t text_hash(name_t name) {
         std::uint64_t h = 0xcbf29ce484222325u;
         for (const char* p = name.c_str(); *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3u;
         return h ^ (h >> 29);
     }
-    std::size_t mask() const { return slots_m.size() - 1; }
+    std::size_t mask() const { return by_address_m.size() - 1; }
     std::size_t home(std::uint64_t h) const { return static_cast<std::size_t>(h) & mask(); }
     std::size_t next(std::size_t i) const { return (i + 1) & mask(); }
 
-    void place(const slot_t& slot) {
-        std::size_t i = home(slot.hash);
-        while (slots_m[i].cell) i = next(i);
-        slots_m[i] = slot;
-    }
-    void grow() {
-        std::vector<slot_t> old(slots_m.empty() ? 16 : 2 * slots_m.size());
-        old.swap(slots_m);
-        for (const slot_t& slot : old)
-            if (slot.cell) place(slot);
-    }
+    cell_t* find_text(name_t name) const;
+    template <typename Slot>
+    void place(std::vector<Slot>& slots, const Slot& slot) const;
+    template <typename Slot>
+    void erase_at(std::vector<Slot>& slots, std::size_t hole) const;
+    void grow();
 
-    std::vector<slot_t> slots_m;
+    std::vector<address_slot_t> by_address_m;
+    std::vector<text_slot_t> by_text_m;
     std::size_t size_m = 0;
 };
 
@@ -253,6 +238,7 @@ struct sheet_t::implementation_t {
     virtual_machine_t& machine;
 
     std::deque<cell_t> cells; // by position; records never move
+    std::size_t cell_count = 0; // cells.size(), for the cycle test of every read
     // Each index maps a name to a cell. The output index is iterated (the update
     // computes and reports output-side cells in its order), so it is the closed hash
     // table that dictionaries use; the other two are only searched.
@@ -313,7 +299,7 @@ struct sheet_t::implementation_t {
     // Indexes (sheet.cpp).
     static cell_t* find(const name_table_t& index, name_t name) { return index.find(name); }
     static cell_t* find(const output_index_t& index, name_t name);
-    static void insert(name_table_t& index, cell_t& cell) { index.insert(cell.name, &cell); }
+    static void insert(name_table_t& index, cell_t& cell) { index.insert(&cell); }
     void insert(output_index_t& index, cell_t& cell);
     cell_t& append(cell_kind_t kind, name_t name);
     void require_new_name(name_t name, const line_position_t& position) const;
@@ -323,6 +309,9 @@ struct sheet_t::implementation_t {
 
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
+    any_regular_t declared_value(name_t name) const;
+    any_regular_t self_reference(cell_t& cell);
+    void gather(cell_t& cell);
     void calculate(cell_t& cell);
     any_regular_t calculate_expression(const line_position_t& position, const array_t& expression);
     any_regular_t calculate_indexed(const line_position_t& position, const array_t& expression,

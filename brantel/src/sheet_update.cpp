@@ -61,8 +61,12 @@ std::int32_t relate_key(const cell_t* cell) {
 /**************************************************************************************************/
 // Evaluating expressions
 
-any_regular_t sheet_t::implementation_t::calculate_expression(const line_position_t& position,
-                                                              const array_t& expression) {
+namespace {
+
+// Evaluates a token array and takes the result off the machine's stack; an error is
+// raised again at the position of the declaration or clause.
+[[gnu::always_inline]] inline any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
+                                                     const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
         machine.evaluate(expression);
@@ -72,6 +76,13 @@ any_regular_t sheet_t::implementation_t::calculate_expression(const line_positio
     } catch (const std::exception& error) {
         throw stream_error_t(error, position);
     }
+}
+
+} // namespace
+
+any_regular_t sheet_t::implementation_t::calculate_expression(const line_position_t& position,
+                                                              const array_t& expression) {
+    return evaluate(machine, position, expression);
 }
 
 any_regular_t sheet_t::implementation_t::calculate_indexed(const line_position_t& position,
@@ -92,7 +103,9 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-void sheet_t::implementation_t::calculate(cell_t& cell) {
+// Reads reach calculate and gather through get, once per cell that they calculate:
+// the three make one function.
+[[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
@@ -105,7 +118,7 @@ void sheet_t::implementation_t::calculate(cell_t& cell) {
     switch (cell.calculator) {
     case calculator_t::none: value = cell.value; break;
     case calculator_t::expression:
-        value = calculate_expression(cell.calculator_position, cell.calculator_expression);
+        value = evaluate(machine, cell.calculator_position, cell.calculator_expression);
         break;
     case calculator_t::self_read: value = get(cell.name); break;
     }
@@ -114,54 +127,68 @@ void sheet_t::implementation_t::calculate(cell_t& cell) {
     cell.evaluated = true;
 }
 
-any_regular_t sheet_t::implementation_t::get(name_t name) {
-    // During a declaration only the inputs, interface cells and constants declared
-    // before it are visible.
-    if (initializing) {
-        const cell_t* cell = find(input_index, name);
-        if (!cell) {
-            cell = find(name_index, name);
-            if (cell && cell->kind != cell_kind_t::constant) cell = nullptr;
-        }
-        if (!cell) throw std::logic_error(cell_text("Variable ", name, " not found."));
-        return cell->value;
+// Calculates a cell that is not evaluated yet: what its calculation reads becomes its
+// contributing mask, which then joins the calculation in progress. Only the words in
+// use when the calculation began are set aside (a lookup may declare cells while it
+// runs).
+[[gnu::always_inline]] inline void sheet_t::implementation_t::gather(cell_t& cell) {
+    frame_scope frame(frames, cell);
+    const mask_words_t outer = masks;
+    word_mask_t set_aside{word_mask_t::unset_t()};
+    outer.assign(set_aside, accumulation);
+    outer.clear(accumulation);
+    calculate(cell);
+    masks.assign(contributing(cell), accumulation);
+    outer.join(accumulation, set_aside);
+}
+
+// During a declaration only the inputs, interface cells and constants declared before
+// it are visible.
+any_regular_t sheet_t::implementation_t::declared_value(name_t name) const {
+    const cell_t* cell = find(input_index, name);
+    if (!cell) {
+        cell = find(name_index, name);
+        if (cell && cell->kind != cell_kind_t::constant) cell = nullptr;
     }
+    if (!cell) throw std::logic_error(cell_text("Variable ", name, " not found."));
+    return cell->value;
+}
+
+// A read from inside the calculation of this interface cell.
+any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
+    if (!frames.back().used && cell.relation_term) {
+        frames.back().used = true;
+        return relation_value(cell);
+    }
+    const cell_t& input = *cell.input_half;
+    self_read.set(input.position);
+    masks.join(accumulation, contributing(input));
+    return input.value;
+}
+
+any_regular_t sheet_t::implementation_t::get(name_t name) {
+    if (initializing) [[unlikely]]
+        return declared_value(name);
 
     nesting_scope read(nesting);
-    if (nesting > cells.size()) throw std::logic_error(cycle_message);
+    if (nesting > cell_count) [[unlikely]]
+        throw std::logic_error(cycle_message);
     cell_t* cell = find(name_index, name);
-    if (!cell) throw std::logic_error(cell_text("variable ", name, " not found."));
+    if (!cell) [[unlikely]]
+        throw std::logic_error(cell_text("variable ", name, " not found."));
     refresh(*cell);
+    if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
+        return self_reference(*cell);
 
-    // Self-reference: the read comes from inside the calculation of this interface cell.
-    if (!frames.empty() && frames.back().cell == cell) {
-        if (!frames.back().used && cell->relation_term) {
-            frames.back().used = true;
-            return relation_value(*cell);
-        }
-        const cell_t& input = *cell->input_half;
-        self_read.set(input.position);
-        masks.join(accumulation, contributing(input));
-        return input.value;
-    }
-
-    frame_scope frame(frames, *cell);
-    if (!cell->evaluated) {
-        // Only the words in use when the read began are set aside (a lookup may declare
-        // cells while the calculation runs).
-        const mask_words_t outer = masks;
-        word_mask_t set_aside{word_mask_t::unset_t()};
-        outer.assign(set_aside, accumulation);
-        outer.clear(accumulation);
-        calculate(*cell);
-        masks.assign(contributing(*cell), accumulation);
-        outer.join(accumulation, set_aside);
-    } else {
+    if (cell->evaluated)
         masks.join(accumulation, contributing(*cell));
-    }
+    else
+        gather(*cell);
     if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) masks.join(contributing(*cell), condition);
     return cell->value;
 }
+
+any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
 
 /**************************************************************************************************/
 // Relate clauses
@@ -276,12 +303,7 @@ void sheet_t::implementation_t::update() {
         cell_t& cell = *outputs[i];
         refresh(cell);
         if (!cell.evaluated) {
-            masks.clear(accumulation);
-            {
-                frame_scope frame(frames, cell);
-                calculate(cell);
-            }
-            masks.assign(contributing(cell), accumulation);
+            gather(cell);
             masks.join(contributing(cell), condition);
         }
         if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;

@@ -341,6 +341,34 @@ TEST_F(cell_reads, set_takes_effect_at_the_next_update) {
     EXPECT_EQ(value("o"), 2);
 }
 
+// Names made at run time share the pooled text; a literal name keeps its own copy of
+// the same text. Either finds the cell declared under the other.
+TEST_F(cell_reads, a_name_finds_its_cell_wherever_its_text_is_stored) {
+    interface("in", "1");
+    for (int i = 0; i != 40; ++i) logic(("c" + std::to_string(i)).c_str(), "$in " + std::to_string(i) + " .add");
+    array_t reads_literal_names;
+    for (const char* text : {"c17", "c39"}) {
+        reads_literal_names.push_back(any_regular_t(static_name_t(text)));
+        reads_literal_names.push_back(any_regular_t(static_name_t(".variable")));
+    }
+    reads_literal_names.push_back(any_regular_t(name_t(".add")));
+    sheet.add_output(static_name_t("sum"), at(2), reads_literal_names);
+    sheet.add_constant(static_name_t("k"), num(3));
+    output("o", "$sum $k .add");
+
+    sheet.set(static_name_t("in"), num(2));
+    sheet.update();
+    EXPECT_EQ(value("sum"), 60);
+    EXPECT_EQ(value("o"), 63);
+    EXPECT_EQ(sheet.get(static_name_t("c39")).cast<double>(), 41);
+    EXPECT_TRUE(sheet.has_input(static_name_t("in")));
+    EXPECT_TRUE(sheet.has_output(name_t("sum")));
+    EXPECT_FALSE(sheet.has_input(static_name_t("c17")));
+    EXPECT_THROW(sheet.add_logic(static_name_t("c5"), at(3), postfix("1")), stream_error_t);
+    EXPECT_THROW(sheet.add_logic(name_t("k"), at(3), postfix("1")), stream_error_t);
+    EXPECT_THROW(sheet.get(static_name_t("c40")), std::logic_error);
+}
+
 TEST_F(cell_reads, errors_name_the_cell_that_failed) {
     input("a", "1");
     output("o", "$missing", 4);
