@@ -1,5 +1,6 @@
-// The layout engine. Every pass is a linear walk of the tree; a container looks at its
-// visible children only. Orientation o is 0 (horizontal) or 1 (vertical).
+// The layout engine. Every pass is a linear walk over the nodes that take part, held as
+// compact entries (see implementation_t); a container looks at its visible children only.
+// Orientation o is 0 (horizontal) or 1 (vertical).
 //
 // Evaluate, for each orientation:
 //   container pass (children first)  resolve default alignments, leaf guides, spacing, guide slots
@@ -41,8 +42,6 @@ bool is_along(const view_proxy_t& n, int o) {
            (n.geometry_m.placement_m == place_column && o == 1);
 }
 
-int32_t alignment(const view_proxy_t& n, int o) { return n.geometry_m.orientation(o).alignment_m; }
-bool suppressed(const view_proxy_t& n, int o) { return n.geometry_m.orientation(o).suppress_m; }
 
 // Frame plus margin on the leading and the trailing side.
 int32_t lead_of(const view_proxy_t& n, int o) {
@@ -62,75 +61,6 @@ bool assign(int32_t& to, int32_t value) {
     if (to == value) return false;
     to = value;
     return true;
-}
-
-// The visible children of a node, forward or backward.
-template <typename F>
-void for_each_visible_child(tree_t& tree, tree_t::iterator node, F f) {
-    for (auto& c : tree.children(node))
-        if (c.visible_m) f(c);
-}
-template <typename F>
-void for_each_visible_child_backward(tree_t& tree, tree_t::iterator node, F f) {
-    auto kids = tree.children(node);
-    for (auto i = kids.end(); i != kids.begin();) {
-        --i;
-        if (i->visible_m) f(*i);
-    }
-}
-// Like the above, but stops when `f` returns true; returns whether it stopped.
-template <typename F>
-bool any_visible_child_backward(tree_t& tree, tree_t::iterator node, F f) {
-    auto kids = tree.children(node);
-    for (auto i = kids.end(); i != kids.begin();) {
-        --i;
-        if (i->visible_m && f(*i)) return true;
-    }
-    return false;
-}
-template <typename F>
-bool any_visible_child(tree_t& tree, tree_t::iterator node, F f) {
-    for (auto& c : tree.children(node))
-        if (c.visible_m && f(c)) return true;
-    return false;
-}
-
-bool has_visible_child(tree_t& tree, tree_t::iterator node) {
-    return any_visible_child(tree, node, [](view_proxy_t&) { return true; });
-}
-
-// A container with at least one visible child: the node the container pass, the solve, the
-// distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
-bool arranges_children(tree_t& tree, tree_t::iterator node) {
-    return !is_leaf(*node) && has_visible_child(tree, node);
-}
-
-// The passes visit the visible nodes only, and nothing below a leaf: an invisible node
-// hides its subtree, and a leaf lays out no children, so whatever was added under one
-// takes no part either (it is not measured, solved or placed).
-
-// Visits every visible node after its children.
-template <typename F>
-void postorder(tree_t& tree, F f) {
-    for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
-        if (!i.is_leading()) {
-            f(i); // a visible container, its children done
-            continue;
-        }
-        if (i->visible_m && !is_leaf(*i)) continue;
-        if (i->visible_m) f(i);
-        i.set_edge(forest_edge::trailing); // past the subtree
-    }
-}
-
-// Visits every visible node before its children.
-template <typename F>
-void preorder(tree_t& tree, F f) {
-    for (auto i = tree.begin(), e = tree.end(); i != e; ++i) {
-        if (!i.is_leading()) continue;
-        if (i->visible_m) f(i);
-        if (!i->visible_m || is_leaf(*i)) i.set_edge(forest_edge::trailing); // past the subtree
-    }
 }
 
 // A proportional child is centred in the part of the content its share covers, in
@@ -164,12 +94,58 @@ double own_magnitude(const view_proxy_t& n, int o) {
 struct vesp_t::implementation_t {
     tree_t tree_m;
 
-    // The nodes of the range check whose trailing edge is not reached yet; kept between
-    // evaluates so that the check allocates nothing once it has seen the tree's depth.
+    // The passes do not walk the tree: they run over `entries_m`, the nodes that take part
+    // (visible, and not under an invisible node or a leaf), children before their parents,
+    // each entry linked to its visible children. What the passes read and write of a node
+    // is copied into its entry, one orientation apart (`axes_m[o]`), so that a pass reads
+    // a few compact records in memory order instead of the whole node. The guide vectors
+    // stay in the node; an entry knows their sizes, so that a node without guides is not
+    // touched for them. The nodes are brought up to date when the placeables are placed,
+    // and when an evaluate fails; the entries are rebuilt when the tree changes.
+    struct entry_t {
+        view_proxy_t* node;
+        int32_t parent = -1;               // -1 at the top level
+        int32_t first = -1, last = -1;     // visible children
+        int32_t prev = -1, next = -1;      // visible siblings
+        bool leaf;
+        bool create;
+        int32_t indent;
+        int32_t spacing_before;
+    };
+    struct axis_t {
+        int32_t alignment;
+        int32_t child_alignment;
+        bool suppress;
+        bool balance;
+        bool along;                        // the node lays its children out along this orientation
+        int32_t lead, trail;               // frame plus margin
+        int32_t measured_length;           // of the extents
+        pair_int32_t measured_outset;
+        std::uint32_t measured_guides;     // sizes of the extents' guide set,
+        std::uint32_t forward, reverse;    // of the node's guide vectors
+        std::uint32_t placed_guides;       // and of the placed guide set
+        int32_t length, required;
+        int32_t placed_length, position;
+        pair_int32_t outset;
+    };
+    std::vector<entry_t> entries_m;
+    std::vector<axis_t> axes_m[2];
+    std::vector<int32_t> top_m;            // the visible top-level nodes, in order
+    bool stale_m = true;                   // the entries no longer match the tree
+
+    // The range check's sum over the tree, per orientation, found when the entries are
+    // built; the vertical one is found again once a two-pass placeable has been asked.
+    double bound_m[2] = {0, 0};
+    bool bound_known_m[2] = {false, false};
+
+    // The nodes of a walk whose trailing edge is not reached yet; kept between walks so
+    // that a walk allocates nothing once it has seen the tree's depth.
     struct open_t {
-        const view_proxy_t* node;
-        double children = 0; // summed or the largest, with the spacing before each
-        double guides = 0;   // in the subtree
+        view_proxy_t* node;
+        bool outside = false;              // takes no part in the passes
+        int32_t first = -1, last = -1;     // entries of its visible children
+        double children[2] = {0, 0};       // summed or the largest, with the spacing before each
+        double guides[2] = {0, 0};         // in the subtree
         std::size_t index = 0;
     };
     std::vector<open_t> open_m;
@@ -179,21 +155,197 @@ struct vesp_t::implementation_t {
     bool guided_m = false;
     bool balanced_m = false;
 
+    // ---- the entries --------------------------------------------------------------------
+
+    enum class walk_t { measure, build, vertical_bound };
+
+    // One walk of the whole tree: measures every visible node, children before parents, and
+    // builds the entries (`measure`), only builds them (`build`), or only finds the range
+    // check's vertical sum (`vertical_bound`). The range check's sums cover every node.
+    void walk(walk_t what) {
+        const bool entries = what != walk_t::vertical_bound;
+        if (entries) {
+            stale_m = true;
+            bound_known_m[0] = bound_known_m[1] = false;
+            entries_m.clear();
+            axes_m[0].clear();
+            axes_m[1].clear();
+            top_m.clear();
+        }
+        const int first_o = what == walk_t::vertical_bound ? 1 : 0;
+        double bound[2] = {0, 0};
+        int32_t top_first = -1, top_last = -1;
+        std::vector<open_t>& open = open_m;
+        open.clear();
+        for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
+            if (i.is_leading()) {
+                const bool outside = !i->visible_m || (!open.empty() && (open.back().outside || is_leaf(*open.back().node)));
+                open.push_back({&*i, outside});
+                continue;
+            }
+            const open_t done = open.back();
+            open.pop_back();
+            view_proxy_t& n = *done.node;
+            if (entries && !done.outside) {
+                if (what == walk_t::measure) measure(n);
+                const int32_t at = add_entry(n, done.first, done.last);
+                int32_t& first = open.empty() ? top_first : open.back().first;
+                int32_t& last = open.empty() ? top_last : open.back().last;
+                entries_m[std::size_t(at)].prev = last;
+                (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
+                last = at;
+            }
+            for (int o = first_o; o < 2; ++o) {
+                double b = own_magnitude(n, o) + done.children[o];
+                const double guides = done.guides[o] + double(n.geometry_m.extents_m[o].guide_set_m.size());
+                if (n.geometry_m.orientation(o).balance_m) b *= 1 + guides;
+                if (open.empty()) {
+                    bound[o] += b;
+                    continue;
+                }
+                open_t& parent = open.back();
+                const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
+                if (is_along(*parent.node, o)) {
+                    if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
+                    parent.children[o] += b;
+                } else {
+                    parent.children[o] = std::max(parent.children[o], b);
+                }
+                parent.guides[o] += guides;
+            }
+            if (!open.empty()) ++open.back().index;
+        }
+        for (int o = first_o; o < 2; ++o) {
+            bound_m[o] = bound[o];
+            bound_known_m[o] = true;
+        }
+        if (entries) {
+            for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
+            stale_m = false;
+        }
+    }
+
+    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last) {
+        const int32_t at = int32_t(entries_m.size());
+        entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.geometry_m.indent_m,
+                             n.spacing_before_m});
+        for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
+        for (int o = 0; o < 2; ++o) {
+            const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
+            axis_t a;
+            a.alignment = orient.alignment_m;
+            a.child_alignment = orient.child_alignment_m;
+            a.suppress = orient.suppress_m;
+            a.balance = orient.balance_m;
+            a.along = is_along(n, o);
+            a.forward = std::uint32_t(n.guides_m[o].forward_m.size());
+            a.reverse = std::uint32_t(n.guides_m[o].reverse_m.size());
+            a.length = n.length_m[o];
+            a.required = n.required_m[o];
+            a.position = n.place_m[o].position_m;
+            load_measured(a, n, o);
+            axes_m[o].push_back(a);
+        }
+        return at;
+    }
+
+    // What an entry copies of the node's extents and of its placement.
+    static void load_measured(axis_t& a, const view_proxy_t& n, int o) {
+        const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+        a.lead = lead_of(n, o);
+        a.trail = trail_of(n, o);
+        a.measured_length = e.length_m;
+        a.measured_outset = e.outset_m;
+        a.measured_guides = std::uint32_t(e.guide_set_m.size());
+        a.placed_length = n.place_m[o].length_m;
+        a.outset = n.place_m[o].outset_m;
+        a.placed_guides = std::uint32_t(n.place_m[o].guide_set_m.size());
+    }
+
+    // The node takes what the passes computed (its guides are already its own).
+    void store(int32_t i) {
+        const entry_t& e = entries_m[std::size_t(i)];
+        view_proxy_t& n = *e.node;
+        n.spacing_before_m = e.spacing_before;
+        for (int o = 0; o < 2; ++o) {
+            const axis_t& a = axes_m[o][std::size_t(i)];
+            n.length_m[o] = a.length;
+            n.required_m[o] = a.required;
+            n.place_m[o].length_m = a.placed_length;
+            n.place_m[o].position_m = a.position;
+            n.place_m[o].outset_m = a.outset;
+        }
+    }
+    void store_all() {
+        for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) store(i);
+    }
+
+    entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
+    view_proxy_t& node(int32_t i) { return *entries_m[std::size_t(i)].node; }
+
+    // The visible children of an entry, forward or backward.
+    template <typename F>
+    void for_each_child(int32_t i, F f) {
+        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next) f(c);
+    }
+    // Stops when `f` returns true; returns whether it stopped.
+    template <typename F>
+    bool any_child(int32_t i, F f) {
+        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next)
+            if (f(c)) return true;
+        return false;
+    }
+    template <typename F>
+    bool any_child_backward(int32_t i, F f) {
+        for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
+            if (f(c)) return true;
+        return false;
+    }
+
+    // A container with at least one visible child: the node the container pass, the solve, the
+    // distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
+    bool arranges_children(int32_t i) { return !entry(i).leaf && entry(i).first >= 0; }
+
+    // Children before parents, and parents before children (siblings in either order:
+    // these passes only look from a container to its own children).
+    template <typename F>
+    void postorder(F f) {
+        for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) f(i);
+    }
+    template <typename F>
+    void preorder(F f) {
+        for (int32_t i = int32_t(entries_m.size()); i-- != 0;) f(i);
+    }
+    // Parents before children, siblings in order: the order the placeables are placed in.
+    template <typename F>
+    void document_order(F f) {
+        if (top_m.empty()) return;
+        for (int32_t i = top_m.front();;) {
+            f(i);
+            if (entry(i).first >= 0) {
+                i = entry(i).first;
+                continue;
+            }
+            while (i >= 0 && entry(i).next < 0) i = entry(i).parent;
+            if (i < 0) return;
+            i = entry(i).next;
+        }
+    }
+
     // ---- measuring --------------------------------------------------------------------
 
-    void measure() {
-        postorder(tree_m, [](tree_t::iterator i) {
-            view_proxy_t& n = *i;
-            n.length_m[0] = n.length_m[1] = 0;
-            n.required_m[0] = n.required_m[1] = 0;
-            for (int o = 0; o < 2; ++o) {
-                clear(n.geometry_m.extents_m[o]);
-                clear(n.place_m[o]);
-            }
-            n.placeable_m->measure(n.geometry_m.extents_m);
-            copy_measured(n, 0);
-        });
+    static void measure(view_proxy_t& n) {
+        n.length_m[0] = n.length_m[1] = 0;
+        n.required_m[0] = n.required_m[1] = 0;
+        for (int o = 0; o < 2; ++o) {
+            clear(n.geometry_m.extents_m[o]);
+            clear(n.place_m[o]);
+        }
+        n.placeable_m->measure(n.geometry_m.extents_m);
+        copy_measured(n, 0);
     }
+
+    void measure() { walk(walk_t::measure); }
 
     // Zero, keeping the guide vectors' storage for the next measure.
     static void clear(extents_t::slice_t& s) {
@@ -219,58 +371,82 @@ struct vesp_t::implementation_t {
 
     // After the horizontal layout: a two-pass placeable sets its vertical extents for the
     // width it was granted; then every vertical slice starts from the vertical extents.
+    // Other nodes keep the extents they were measured with, so their entries start from
+    // those, and only a node with vertical guides is touched (for its placed guide set).
     void measure_vertical() {
-        postorder(tree_m, [](tree_t::iterator i) {
-            view_proxy_t& n = *i;
+        std::vector<axis_t>& axes = axes_m[1];
+        postorder([&](int32_t i) {
+            view_proxy_t& n = node(i);
+            axis_t& a = axes[std::size_t(i)];
             if (auto* twopass = n.twopass_m) {
+                store(i); // its horizontal placement, as the passes left it
                 extents_t e = n.geometry_m.extents_m;
                 twopass->measure_vertical(e, n.place_m);
                 n.geometry_m.extents_m.vertical() = std::move(e.vertical());
+                bound_known_m[1] = false;
+                copy_measured(n, 1);
+                load_measured(a, n, 1);
+                a.length = n.length_m[1];
+                return;
             }
-            copy_measured(n, 1);
+            a.placed_length = a.length = a.measured_length;
+            a.outset = a.measured_outset;
+            if (a.measured_guides || a.placed_guides) {
+                copy_guides(n.place_m[1].guide_set_m, n.geometry_m.extents_m[1].guide_set_m);
+                a.placed_guides = a.measured_guides;
+            }
         });
     }
 
     // ---- container pass ---------------------------------------------------------------
 
-    void prepare(tree_t::iterator ci, int o) {
-        if (is_leaf(*ci)) return;
-        view_proxy_t& c_node = *ci;
-        const layout_attributes_t::orientation_t& co = c_node.geometry_m.orientation(o);
-        const bool along = is_along(c_node, o);
-        const std::vector<int32_t>& spacing = c_node.geometry_m.spacing_m;
+    void prepare(int32_t ci, int o) {
+        if (entry(ci).leaf) return;
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& co = axes[std::size_t(ci)];
+        const bool along = co.along;
+        const std::vector<int32_t>* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
         std::size_t index = 0;
         std::size_t forward_slots = 0, reverse_slots = 0;
 
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            layout_attributes_t::orientation_t& orient = c.geometry_m.orientation(o);
-            if (orient.alignment_m == align_default) orient.alignment_m = co.child_alignment_m;
-            const int32_t a = orient.alignment_m;
+        for_each_child(ci, [&](int32_t c) {
+            axis_t& ca = axes[std::size_t(c)];
+            if (ca.alignment == align_default) {
+                ca.alignment = co.child_alignment;
+                node(c).geometry_m.orientation(o).alignment_m = ca.alignment;
+            }
+            const int32_t a = ca.alignment;
 
-            if (is_leaf(c)) {
-                guides_t& fwd = c.guides_m[o].forward_m;
-                guides_t& rev = c.guides_m[o].reverse_m;
-                const extents_t::slice_t& e = c.geometry_m.extents_m[o];
+            if (entry(c).leaf && (ca.forward || ca.reverse || ca.measured_guides)) {
+                view_proxy_t& cn = node(c);
+                guides_t& fwd = cn.guides_m[o].forward_m;
+                guides_t& rev = cn.guides_m[o].reverse_m;
+                const guides_t& g = cn.geometry_m.extents_m[o].guide_set_m;
                 fwd.clear();
                 rev.clear();
                 if (a == align_forward || a == align_forward_fill) {
-                    copy_guides(fwd, e.guide_set_m);
+                    copy_guides(fwd, g);
                 } else if (a == align_reverse || a == align_reverse_fill) {
-                    rev.assign(e.guide_set_m.rbegin(), e.guide_set_m.rend());
-                    for (int32_t& g : rev) g = c.length_m[o] - g;
+                    rev.assign(g.rbegin(), g.rend());
+                    for (int32_t& r : rev) r = ca.length - r;
                 }
+                ca.forward = std::uint32_t(fwd.size());
+                ca.reverse = std::uint32_t(rev.size());
             }
 
             if (along) {
-                c.spacing_before_m = spacing.empty() ? 0 : spacing[std::min(index, spacing.size() - 1)];
+                entry(c).spacing_before = spacing->empty() ? 0 : (*spacing)[std::min(index, spacing->size() - 1)];
             }
             ++index;
 
-            if (a == align_center || a == align_proportional || a == align_default) orient.suppress_m = true;
-            if (orient.suppress_m) return;
+            if ((a == align_center || a == align_proportional || a == align_default) && !ca.suppress) {
+                ca.suppress = true;
+                node(c).geometry_m.orientation(o).suppress_m = true;
+            }
+            if (ca.suppress) return;
 
-            const std::size_t f = takes_forward(a) ? c.guides_m[o].forward_m.size() : 0;
-            const std::size_t r = takes_reverse(a) ? c.guides_m[o].reverse_m.size() : 0;
+            const std::size_t f = takes_forward(a) ? ca.forward : 0;
+            const std::size_t r = takes_reverse(a) ? ca.reverse : 0;
             if (along) {
                 forward_slots += f;
                 reverse_slots += r;
@@ -280,106 +456,121 @@ struct vesp_t::implementation_t {
             }
         });
 
-        c_node.guides_m[o].forward_m.assign(forward_slots, 0);
-        c_node.guides_m[o].reverse_m.assign(reverse_slots, 0);
+        axis_t& ca = axes[std::size_t(ci)];
+        if (forward_slots || reverse_slots || ca.forward || ca.reverse) {
+            view_proxy_t& cn = node(ci);
+            cn.guides_m[o].forward_m.assign(forward_slots, 0);
+            cn.guides_m[o].reverse_m.assign(reverse_slots, 0);
+            ca.forward = std::uint32_t(forward_slots);
+            ca.reverse = std::uint32_t(reverse_slots);
+        }
         if (forward_slots || reverse_slots) guided_m = true;
-        if (forward_slots >= 3 && co.balance_m) balanced_m = true;
+        if (forward_slots >= 3 && ca.balance) balanced_m = true;
     }
 
     // ---- solve: pull-up ---------------------------------------------------------------
 
-    void pull_up(tree_t::iterator ci, int o) {
-        if (!arranges_children(tree_m, ci)) return;
-        if (is_along(*ci, o)) pull_up_along(ci, o);
+    // A node's guide vectors (the entry holds their sizes).
+    guides_t& forward_of(int32_t i, int o) { return node(i).guides_m[o].forward_m; }
+    guides_t& reverse_of(int32_t i, int o) { return node(i).guides_m[o].reverse_m; }
+
+    void pull_up(int32_t ci, int o) {
+        if (!arranges_children(ci)) return;
+        if (axes_m[o][std::size_t(ci)].along) pull_up_along(ci, o);
         else pull_up_across(ci, o);
     }
 
     // Distances from the container's edges to a child aligned to them.
-    static int32_t off_lead(const view_proxy_t& c, int o, int32_t lead) {
-        const int32_t a = alignment(c, o);
-        return lead + ((a == align_forward || a == align_forward_fill) ? c.geometry_m.indent_m : 0);
+    int32_t off_lead(int32_t c, int o, int32_t lead) {
+        const int32_t a = axes_m[o][std::size_t(c)].alignment;
+        return lead + ((a == align_forward || a == align_forward_fill) ? entry(c).indent : 0);
     }
-    static int32_t off_trail(const view_proxy_t& c, int o, int32_t trail) {
-        const int32_t a = alignment(c, o);
-        return trail + ((a == align_reverse || a == align_reverse_fill) ? c.geometry_m.indent_m : 0);
+    int32_t off_trail(int32_t c, int o, int32_t trail) {
+        const int32_t a = axes_m[o][std::size_t(c)].alignment;
+        return trail + ((a == align_reverse || a == align_reverse_fill) ? entry(c).indent : 0);
     }
 
-    void pull_up_across(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        guides_t& cf = cn.guides_m[o].forward_m;
-        guides_t& cr = cn.guides_m[o].reverse_m;
-        const int32_t lead = lead_of(cn, o), trail = trail_of(cn, o);
+    void pull_up_across(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
+        const int32_t lead = cn.lead, trail = cn.trail;
 
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            if (suppressed(c, o)) return;
-            const int32_t a = alignment(c, o);
-            if (takes_forward(a)) {
-                const guides_t& g = c.guides_m[o].forward_m;
-                const int32_t off = off_lead(c, o, lead);
-                for (std::size_t i = 0; i < g.size(); ++i) cf[i] = std::max(cf[i], g[i] + off);
-            }
-            if (takes_reverse(a)) {
-                const guides_t& g = c.guides_m[o].reverse_m;
-                const int32_t off = off_trail(c, o, trail);
-                for (std::size_t i = 0; i < g.size(); ++i) cr[i] = std::max(cr[i], g[i] + off);
-            }
-        });
+        if (cn.forward || cn.reverse) {
+            guides_t& cf = forward_of(ci, o);
+            guides_t& cr = reverse_of(ci, o);
+            for_each_child(ci, [&](int32_t c) {
+                const axis_t& ca = axes[std::size_t(c)];
+                if (ca.suppress) return;
+                if (takes_forward(ca.alignment) && ca.forward) {
+                    const guides_t& g = forward_of(c, o);
+                    const int32_t off = off_lead(c, o, lead);
+                    for (std::size_t i = 0; i < g.size(); ++i) cf[i] = std::max(cf[i], g[i] + off);
+                }
+                if (takes_reverse(ca.alignment) && ca.reverse) {
+                    const guides_t& g = reverse_of(c, o);
+                    const int32_t off = off_trail(c, o, trail);
+                    for (std::size_t i = 0; i < g.size(); ++i) cr[i] = std::max(cr[i], g[i] + off);
+                }
+            });
+        }
 
         int32_t required = lead + trail;
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
+        for_each_child(ci, [&](int32_t c) {
+            const axis_t& ca = axes[std::size_t(c)];
             int32_t l = off_lead(c, o, lead), t = off_trail(c, o, trail);
-            if (is_leaf(c) && !suppressed(c, o)) {
-                const int32_t a = alignment(c, o);
-                const guides_t& f = c.guides_m[o].forward_m;
-                const guides_t& r = c.guides_m[o].reverse_m;
-                if (takes_forward(a) && !f.empty()) l = cf[0] - f[0];
-                if (takes_reverse(a) && !r.empty()) t = cr[0] - r[0];
+            if (entry(c).leaf && !ca.suppress) {
+                if (takes_forward(ca.alignment) && ca.forward) l = forward_of(ci, o)[0] - forward_of(c, o)[0];
+                if (takes_reverse(ca.alignment) && ca.reverse) t = reverse_of(ci, o)[0] - reverse_of(c, o)[0];
             }
-            required = std::max(required, l + c.length_m[o] + t);
+            required = std::max(required, l + ca.length + t);
         });
-        set_required(cn, o, required);
+        set_required(ci, o, required);
     }
 
-    void pull_up_along(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        guides_t& cf = cn.guides_m[o].forward_m;
-        guides_t& cr = cn.guides_m[o].reverse_m;
-        const int32_t lead = lead_of(cn, o), trail = trail_of(cn, o);
+    void pull_up_along(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
+        const int32_t lead = cn.lead, trail = cn.trail;
 
         // Backward: reverse guides collect from the trailing edge; a leaf moved outward to
         // meet its guide adds to the slack at the end.
         int32_t off = trail, slack = trail;
         std::size_t k = 0;
-        for_each_visible_child_backward(tree_m, ci, [&](view_proxy_t& c) {
-            if (takes_reverse(alignment(c, o)) && !suppressed(c, o)) {
-                const guides_t& g = c.guides_m[o].reverse_m;
+        any_child_backward(ci, [&](int32_t c) {
+            const axis_t& ca = axes[std::size_t(c)];
+            if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
+                guides_t& cr = reverse_of(ci, o);
+                const guides_t& g = reverse_of(c, o);
                 for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
-                if (is_leaf(c) && !g.empty()) {
+                if (entry(c).leaf) {
                     const int32_t moved = cr[k] - g[0];
                     slack += moved - off;
                     off = moved;
                 }
                 k += g.size();
             }
-            off += c.length_m[o] + c.spacing_before_m;
+            off += ca.length + entry(c).spacing_before;
+            return false;
         });
 
         // Forward: forward guides collect from the leading edge.
         int32_t x = lead;
         k = 0;
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            int32_t p = x + c.spacing_before_m;
-            if (takes_forward(alignment(c, o)) && !suppressed(c, o)) {
-                const guides_t& g = c.guides_m[o].forward_m;
+        for_each_child(ci, [&](int32_t c) {
+            const axis_t& ca = axes[std::size_t(c)];
+            int32_t p = x + entry(c).spacing_before;
+            if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
+                guides_t& cf = forward_of(ci, o);
+                const guides_t& g = forward_of(c, o);
                 for (std::size_t j = 0; j < g.size(); ++j) cf[k + j] = std::max(cf[k + j], g[j] + p);
-                if (is_leaf(c) && !g.empty()) p = cf[k] - g[0];
+                if (entry(c).leaf) p = cf[k] - g[0];
                 k += g.size();
             }
-            x = p + c.length_m[o];
+            x = p + ca.length;
         });
 
-        if (cn.geometry_m.orientation(o).balance_m && cf.size() >= 3) balance(cf);
-        set_required(cn, o, x + slack);
+        if (cn.balance && cn.forward >= 3) balance(forward_of(ci, o));
+        set_required(ci, o, x + slack);
     }
 
     // Evenly spaces guides by the largest gap between consecutive ones.
@@ -389,18 +580,19 @@ struct vesp_t::implementation_t {
         for (std::size_t i = 1; i < g.size(); ++i) g[i] = g[0] + int32_t(i) * gap;
     }
 
-    static void set_required(view_proxy_t& n, int o, int32_t required) {
-        n.required_m[o] = required;
-        n.length_m[o] = std::max(n.length_m[o], required);
+    void set_required(int32_t i, int o, int32_t required) {
+        axis_t& a = axes_m[o][std::size_t(i)];
+        a.required = required;
+        a.length = std::max(a.length, required);
     }
 
     // ---- solve: push-down -------------------------------------------------------------
 
     // Copies the container's guides into a child: a leaf keeps its first guide (it is the
     // one the child is placed by) and takes the rest relative to it.
-    static bool push_guides(const guides_t& from, std::size_t k, view_proxy_t& c, guides_t& to, int32_t off) {
+    bool push_guides(const guides_t& from, std::size_t k, int32_t c, guides_t& to, int32_t off) {
         std::size_t j = 0;
-        if (is_leaf(c) && !to.empty()) {
+        if (entry(c).leaf && !to.empty()) {
             off = from[k] - to[0];
             j = 1;
         }
@@ -409,59 +601,65 @@ struct vesp_t::implementation_t {
         return changed;
     }
 
-    bool push_down(tree_t::iterator ci, int o) {
-        if (!arranges_children(tree_m, ci)) return false;
-        return is_along(*ci, o) ? push_down_along(ci, o) : push_down_across(ci, o);
+    bool push_down(int32_t ci, int o) {
+        if (!arranges_children(ci)) return false;
+        const axis_t& cn = axes_m[o][std::size_t(ci)];
+        if (!cn.forward && !cn.reverse) return false; // no guide to hand down
+        return cn.along ? push_down_along(ci, o) : push_down_across(ci, o);
     }
 
-    bool push_down_across(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        const int32_t lead = lead_of(cn, o), trail = trail_of(cn, o);
+    bool push_down_across(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
+        const int32_t lead = cn.lead, trail = cn.trail;
         bool changed = false;
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            if (suppressed(c, o)) return;
-            const int32_t a = alignment(c, o);
-            if (takes_forward(a))
-                changed |= push_guides(cn.guides_m[o].forward_m, 0, c, c.guides_m[o].forward_m, off_lead(c, o, lead));
-            if (takes_reverse(a))
-                changed |= push_guides(cn.guides_m[o].reverse_m, 0, c, c.guides_m[o].reverse_m, off_trail(c, o, trail));
+        for_each_child(ci, [&](int32_t c) {
+            const axis_t& ca = axes[std::size_t(c)];
+            if (ca.suppress) return;
+            if (takes_forward(ca.alignment) && ca.forward)
+                changed |= push_guides(forward_of(ci, o), 0, c, forward_of(c, o), off_lead(c, o, lead));
+            if (takes_reverse(ca.alignment) && ca.reverse)
+                changed |= push_guides(reverse_of(ci, o), 0, c, reverse_of(c, o), off_trail(c, o, trail));
         });
         return changed;
     }
 
     // Ends at the first child whose guides changed; the rest waits for the next iteration.
-    bool push_down_along(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        const guides_t& cf = cn.guides_m[o].forward_m;
-        const guides_t& cr = cn.guides_m[o].reverse_m;
+    bool push_down_along(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
 
-        int32_t off = trail_of(cn, o);
+        int32_t off = cn.trail;
         std::size_t k = 0;
-        if (any_visible_child_backward(tree_m, ci, [&](view_proxy_t& c) {
+        if (any_child_backward(ci, [&](int32_t c) {
+                const axis_t& ca = axes[std::size_t(c)];
                 bool changed = false;
-                if (takes_reverse(alignment(c, o)) && !suppressed(c, o)) {
-                    guides_t& g = c.guides_m[o].reverse_m;
-                    if (is_leaf(c) && !g.empty()) off = cr[k] - g[0];
+                if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
+                    const guides_t& cr = reverse_of(ci, o);
+                    guides_t& g = reverse_of(c, o);
+                    if (entry(c).leaf) off = cr[k] - g[0];
                     changed = push_guides(cr, k, c, g, off);
                     k += g.size();
                 }
-                off += c.length_m[o] + c.spacing_before_m;
+                off += ca.length + entry(c).spacing_before;
                 return changed;
             }))
             return true;
 
-        int32_t x = lead_of(cn, o);
+        int32_t x = cn.lead;
         k = 0;
-        return any_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            int32_t p = x + c.spacing_before_m;
+        return any_child(ci, [&](int32_t c) {
+            const axis_t& ca = axes[std::size_t(c)];
+            int32_t p = x + entry(c).spacing_before;
             bool changed = false;
-            if (takes_forward(alignment(c, o)) && !suppressed(c, o)) {
-                guides_t& g = c.guides_m[o].forward_m;
-                if (is_leaf(c) && !g.empty()) p = cf[k] - g[0];
+            if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
+                const guides_t& cf = forward_of(ci, o);
+                guides_t& g = forward_of(c, o);
+                if (entry(c).leaf) p = cf[k] - g[0];
                 changed = push_guides(cf, k, c, g, p);
                 k += g.size();
             }
-            x = p + c.length_m[o];
+            x = p + ca.length;
             return changed;
         });
     }
@@ -472,13 +670,13 @@ struct vesp_t::implementation_t {
     // push-down that changed nothing gives what the last one gave, unless a container
     // balances its guides (it then starts from the balanced ones); such walks are left out.
     void solve(int o) {
-        auto pull_up_all = [&] { postorder(tree_m, [&](tree_t::iterator i) { pull_up(i, o); }); };
+        auto pull_up_all = [&] { postorder([&](int32_t i) { pull_up(i, o); }); };
         pull_up_all();
         std::size_t budget = tree_m.size() + 1;
         for (;;) {
             --budget;
             bool changed = false;
-            if (guided_m) preorder(tree_m, [&](tree_t::iterator i) { changed |= push_down(i, o); });
+            if (guided_m) preorder([&](int32_t i) { changed |= push_down(i, o); });
             if (changed || balanced_m) pull_up_all();
             if (!changed && budget > 0) return;
             if (budget == 0)
@@ -488,65 +686,54 @@ struct vesp_t::implementation_t {
 
     // ---- layout -----------------------------------------------------------------------
 
-    void distribute(tree_t::iterator ci, int o) {
-        if (!arranges_children(tree_m, ci)) return;
-        if (is_along(*ci, o)) distribute_along(ci, o);
+    void distribute(int32_t ci, int o) {
+        if (!arranges_children(ci)) return;
+        if (axes_m[o][std::size_t(ci)].along) distribute_along(ci, o);
         else distribute_across(ci, o);
     }
 
-    void distribute_along(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        const guides_t& cf = cn.guides_m[o].forward_m;
-        const guides_t& cr = cn.guides_m[o].reverse_m;
-        const int32_t length = cn.place_m[o].length_m;
-        const int32_t start = lead_of(cn, o);
-        const int32_t content = length - start - trail_of(cn, o);
-        int32_t r = length - trail_of(cn, o);
-        int32_t extra = length - cn.required_m[o];
+    void distribute_along(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
+        const int32_t length = cn.placed_length;
+        const int32_t start = cn.lead;
+        const int32_t content = length - start - cn.trail;
+        int32_t r = length - cn.trail;
+        int32_t extra = length - cn.required;
         int32_t flexible = 0;
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) { flexible += is_flexible(alignment(c, o)); });
+        for_each_child(ci, [&](int32_t c) { flexible += is_flexible(axes[std::size_t(c)].alignment); });
 
         // The reverse tail: the last children aligned to the trailing edge, from the end.
-        auto kids = tree_m.children(ci);
-        auto tail = kids.end();
+        int32_t tail = -1;
         std::size_t k = 0;
-        for (auto i = kids.end(); i != kids.begin();) {
-            --i;
-            view_proxy_t& c = *i;
-            if (!c.visible_m) {
-                tail = i;
-                continue;
-            }
-            const int32_t a = alignment(c, o);
+        for (int32_t c = entry(ci).last; c >= 0; c = entry(c).prev) {
+            axis_t& ca = axes[std::size_t(c)];
+            const int32_t a = ca.alignment;
             if (a != align_reverse && a != align_reverse_fill) break;
-            tail = i;
-            place_data_t::slice_t& p = c.place_m[o];
-            p.length_m = c.length_m[o];
-            const guides_t& g = c.guides_m[o].reverse_m;
-            if (!suppressed(c, o) && !g.empty()) {
-                if (is_leaf(c)) r = length - (cr[k] - g[0]);
-                k += g.size();
+            tail = c;
+            ca.placed_length = ca.length;
+            if (!ca.suppress && ca.reverse) {
+                if (entry(c).leaf) r = length - (reverse_of(ci, o)[k] - reverse_of(c, o)[0]);
+                k += ca.reverse;
             }
             if (a == align_reverse_fill) {
                 const int32_t share = extra / flexible;
                 extra -= share;
                 --flexible;
-                p.length_m += share;
+                ca.placed_length += share;
             }
-            p.position_m = r - p.length_m;
-            r -= c.spacing_before_m + p.length_m;
+            ca.position = r - ca.placed_length;
+            r -= entry(c).spacing_before + ca.placed_length;
         }
 
         // The forward walk up to the tail.
         int32_t x = start;
         k = 0;
-        for (auto i = kids.begin(); i != tail; ++i) {
-            view_proxy_t& c = *i;
-            if (!c.visible_m) continue;
-            const int32_t a = alignment(c, o);
-            place_data_t::slice_t& p = c.place_m[o];
-            x += c.spacing_before_m;
-            if (a != align_forward_fill) p.length_m = c.length_m[o];
+        for (int32_t c = entry(ci).first; c != tail; c = entry(c).next) {
+            axis_t& ca = axes[std::size_t(c)];
+            const int32_t a = ca.alignment;
+            x += entry(c).spacing_before;
+            if (a != align_forward_fill) ca.placed_length = ca.length;
             int32_t share = 0;
             if (a == align_center || a == align_proportional || a == align_forward_fill) {
                 share = extra / std::max(flexible, int32_t(1));
@@ -556,69 +743,63 @@ struct vesp_t::implementation_t {
             switch (a) {
             case align_forward:
             case align_forward_fill: {
-                const guides_t& g = c.guides_m[o].forward_m;
-                if (!suppressed(c, o) && !g.empty()) {
-                    if (is_leaf(c)) x = cf[k] - g[0];
-                    k += g.size();
+                if (!ca.suppress && ca.forward) {
+                    if (entry(c).leaf) x = forward_of(ci, o)[k] - forward_of(c, o)[0];
+                    k += ca.forward;
                 }
-                if (a == align_forward_fill) p.length_m = c.length_m[o] + share;
-                p.position_m = x;
+                if (a == align_forward_fill) ca.placed_length = ca.length + share;
+                ca.position = x;
                 break;
             }
             case align_reverse:
             case align_reverse_fill:
                 throw std::logic_error("Right align item before other item.");
             case align_center:
-                p.position_m = x + share / 2;
+                ca.position = x + share / 2;
                 x += share;
                 break;
             case align_proportional:
-                p.position_m = proportional_position(x, start, content, c.length_m[o], share);
+                ca.position = proportional_position(x, start, content, ca.length, share);
                 x += share;
                 break;
             default:
                 break;
             }
-            x += p.length_m;
+            x += ca.placed_length;
         }
     }
 
-    void distribute_across(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        const guides_t& cf = cn.guides_m[o].forward_m;
-        const guides_t& cr = cn.guides_m[o].reverse_m;
-        const int32_t length = cn.place_m[o].length_m;
-        const int32_t s0 = lead_of(cn, o);
-        const int32_t e0 = length - trail_of(cn, o);
+    void distribute_across(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const axis_t& cn = axes[std::size_t(ci)];
+        const int32_t length = cn.placed_length;
+        const int32_t s0 = cn.lead;
+        const int32_t e0 = length - cn.trail;
 
-        for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-            const int32_t a = alignment(c, o);
-            place_data_t::slice_t& p = c.place_m[o];
-            const bool guided = is_leaf(c) && !suppressed(c, o);
-            if (a != align_forward_fill) p.length_m = c.length_m[o];
+        for_each_child(ci, [&](int32_t c) {
+            axis_t& ca = axes[std::size_t(c)];
+            const int32_t a = ca.alignment;
+            const bool guided = entry(c).leaf && !ca.suppress;
+            if (a != align_forward_fill) ca.placed_length = ca.length;
             int32_t s = s0, e = e0;
-            if (a == align_forward || a == align_forward_fill) s += c.geometry_m.indent_m;
-            if (a == align_reverse || a == align_reverse_fill) e -= c.geometry_m.indent_m;
+            if (a == align_forward || a == align_forward_fill) s += entry(c).indent;
+            if (a == align_reverse || a == align_reverse_fill) e -= entry(c).indent;
             switch (a) {
             case align_forward:
-            case align_forward_fill: {
-                const guides_t& g = c.guides_m[o].forward_m;
-                if (guided && !g.empty()) s = cf[0] - g[0];
-                if (a == align_forward_fill) p.length_m = e - s;
-                p.position_m = s;
+            case align_forward_fill:
+                if (guided && ca.forward) s = forward_of(ci, o)[0] - forward_of(c, o)[0];
+                if (a == align_forward_fill) ca.placed_length = e - s;
+                ca.position = s;
                 break;
-            }
             case align_reverse:
-            case align_reverse_fill: {
-                const guides_t& g = c.guides_m[o].reverse_m;
-                if (guided && !g.empty()) e = length - cr[0] + g[0];
-                if (a == align_reverse_fill) p.length_m = e - s;
-                p.position_m = e - p.length_m;
+            case align_reverse_fill:
+                if (guided && ca.reverse) e = length - reverse_of(ci, o)[0] + reverse_of(c, o)[0];
+                if (a == align_reverse_fill) ca.placed_length = e - s;
+                ca.position = e - ca.placed_length;
                 break;
-            }
             case align_center:
             case align_proportional:
-                p.position_m = (s + e - c.length_m[o]) / 2;
+                ca.position = (s + e - ca.length) / 2;
                 break;
             default:
                 break;
@@ -628,50 +809,47 @@ struct vesp_t::implementation_t {
 
     // ---- outsets, offsets, placed guides ----------------------------------------------
 
-    void grow_outsets(tree_t::iterator ci, int o) {
-        view_proxy_t& cn = *ci;
-        place_data_t::slice_t& p = cn.place_m[o];
-        p.outset_m = cn.geometry_m.extents_m[o].outset_m;
-        if (!arranges_children(tree_m, ci)) return;
+    void grow_outsets(int32_t ci, int o) {
+        std::vector<axis_t>& axes = axes_m[o];
+        axis_t& p = axes[std::size_t(ci)];
+        p.outset = p.measured_outset;
+        if (!arranges_children(ci)) return;
 
-        if (is_along(cn, o)) {
-            const view_proxy_t* first = nullptr;
-            const view_proxy_t* last = nullptr;
-            for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-                if (!first) first = &c;
-                last = &c;
-            });
-            const place_data_t::slice_t& f = first->place_m[o];
-            const place_data_t::slice_t& l = last->place_m[o];
-            p.outset_m.first = std::max(p.outset_m.first, f.outset_m.first - f.position_m);
-            p.outset_m.second =
-                std::max(p.outset_m.second, l.position_m + l.length_m + l.outset_m.second - p.length_m);
+        if (p.along) {
+            const axis_t& f = axes[std::size_t(entry(ci).first)];
+            const axis_t& l = axes[std::size_t(entry(ci).last)];
+            p.outset.first = std::max(p.outset.first, f.outset.first - f.position);
+            p.outset.second = std::max(p.outset.second, l.position + l.placed_length + l.outset.second - p.placed_length);
         } else {
-            const pair_int32_t& frame = cn.geometry_m.extents_m[o].frame_m;
+            const pair_int32_t& frame = node(ci).geometry_m.extents_m[o].frame_m;
             int32_t m1 = frame.first, m2 = frame.second;
-            for_each_visible_child(tree_m, ci, [&](view_proxy_t& c) {
-                const place_data_t::slice_t& q = c.place_m[o];
-                m1 = std::min(m1, q.position_m - q.outset_m.first);
-                m2 = std::min(m2, p.length_m - q.outset_m.second - q.length_m - q.position_m);
+            for_each_child(ci, [&](int32_t c) {
+                const axis_t& q = axes[std::size_t(c)];
+                m1 = std::min(m1, q.position - q.outset.first);
+                m2 = std::min(m2, p.placed_length - q.outset.second - q.placed_length - q.position);
             });
-            p.outset_m.first = std::max(p.outset_m.first, -m1);
-            p.outset_m.second = std::max(p.outset_m.second, -m2);
+            p.outset.first = std::max(p.outset.first, -m1);
+            p.outset.second = std::max(p.outset.second, -m2);
         }
     }
 
-    void offset(tree_t::iterator ni, int o, evaluate_options_t options) {
-        view_proxy_t& n = *ni;
-        place_data_t::slice_t& p = n.place_m[o];
-        const int32_t a = alignment(n, o);
-        if (a == align_forward || a == align_forward_fill) {
-            copy_guides(p.guide_set_m, n.guides_m[o].forward_m);
-        } else if (a == align_reverse || a == align_reverse_fill) {
-            const guides_t& r = n.guides_m[o].reverse_m;
-            p.guide_set_m.assign(r.rbegin(), r.rend());
-            for (int32_t& g : p.guide_set_m) g = p.length_m - g;
+    void offset(int32_t ni, int o, evaluate_options_t options) {
+        std::vector<axis_t>& axes = axes_m[o];
+        axis_t& p = axes[std::size_t(ni)];
+        const int32_t a = p.alignment;
+        if ((a == align_forward || a == align_forward_fill) && (p.forward || p.placed_guides)) {
+            copy_guides(node(ni).place_m[o].guide_set_m, forward_of(ni, o));
+            p.placed_guides = p.forward;
+        } else if ((a == align_reverse || a == align_reverse_fill) && (p.reverse || p.placed_guides)) {
+            const guides_t& r = reverse_of(ni, o);
+            guides_t& placed = node(ni).place_m[o].guide_set_m;
+            placed.assign(r.rbegin(), r.rend());
+            for (int32_t& g : placed) g = p.placed_length - g;
+            p.placed_guides = p.reverse;
         }
-        if (!is_leaf(n) && (options != evaluate_nested || !n.geometry_m.create_m)) {
-            for_each_visible_child(tree_m, ni, [&](view_proxy_t& c) { c.place_m[o].position_m += p.position_m; });
+        const entry_t& n = entry(ni);
+        if (!n.leaf && (options != evaluate_nested || !n.create)) {
+            for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += p.position; });
         }
     }
 
@@ -683,60 +861,49 @@ struct vesp_t::implementation_t {
     // with room for the sums of a few of them, must fit, or the arithmetic would
     // overflow; a layout beyond them is refused before anything is computed.
     void check_range(int o, int32_t requested) {
-        std::vector<open_t>& open = open_m;
-        open.clear();
-        double total = magnitude(requested);
-        for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
-            if (i.is_leading()) {
-                open.push_back({&*i});
-                continue;
-            }
-            const open_t done = open.back();
-            open.pop_back();
-            const view_proxy_t& n = *done.node;
-            double bound = own_magnitude(n, o) + done.children;
-            const double guides = done.guides + double(n.geometry_m.extents_m[o].guide_set_m.size());
-            if (n.geometry_m.orientation(o).balance_m) bound *= 1 + guides;
-            if (open.empty()) {
-                total += bound;
-                continue;
-            }
-            open_t& parent = open.back();
-            const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
-            if (is_along(*parent.node, o)) {
-                if (!spacing.empty()) bound += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
-                parent.children += bound;
-            } else {
-                parent.children = std::max(parent.children, bound);
-            }
-            parent.guides += guides;
-            ++parent.index;
-        }
-        if (total * 4 > double(std::numeric_limits<int32_t>::max()))
+        if (!bound_known_m[o]) walk(o == 0 ? walk_t::build : walk_t::vertical_bound);
+        if ((magnitude(requested) + bound_m[o]) * 4 > double(std::numeric_limits<int32_t>::max()))
             throw std::range_error("vesp_t::evaluate: lengths too large to lay out.");
     }
 
     // ---- evaluate ---------------------------------------------------------------------
 
     std::pair<int32_t, int32_t> evaluate(evaluate_options_t options, int32_t width, int32_t height) {
-        const int32_t requested[2] = {width, height};
-        for (int o = 0; o < 2; ++o) {
-            check_range(o, requested[o]);
-            guided_m = balanced_m = false;
-            postorder(tree_m, [&](tree_t::iterator i) { prepare(i, o); });
-            solve(o);
-            // The first top-level node takes the requested length; the others keep their own.
-            bool first = true;
-            for (auto& top : tree_m.children(tree_m.root())) {
-                top.place_m[o].length_m = (first && requested[o] != 0) ? requested[o] : top.length_m[o];
-                first = false;
+        if (stale_m) walk(walk_t::build);
+        try {
+            const int32_t requested[2] = {width, height};
+            for (int o = 0; o < 2; ++o) {
+                check_range(o, requested[o]);
+                guided_m = balanced_m = false;
+                postorder([&](int32_t i) { prepare(i, o); });
+                solve(o);
+                // The first top-level node takes the requested length; the others keep their own.
+                bool first = true;
+                std::size_t visible = 0;
+                for (auto& top : tree_m.children(tree_m.root())) {
+                    const bool requested_here = first && requested[o] != 0;
+                    first = false;
+                    if (!top.visible_m) {
+                        top.place_m[o].length_m = requested_here ? requested[o] : top.length_m[o];
+                        continue;
+                    }
+                    axis_t& a = axes_m[o][std::size_t(top_m[visible++])];
+                    a.placed_length = requested_here ? requested[o] : a.length;
+                }
+                preorder([&](int32_t i) { distribute(i, o); });
+                postorder([&](int32_t i) { grow_outsets(i, o); });
+                preorder([&](int32_t i) { offset(i, o, options); });
+                if (o == 0) measure_vertical();
             }
-            preorder(tree_m, [&](tree_t::iterator i) { distribute(i, o); });
-            postorder(tree_m, [&](tree_t::iterator i) { grow_outsets(i, o); });
-            preorder(tree_m, [&](tree_t::iterator i) { offset(i, o, options); });
-            if (o == 0) measure_vertical();
+            document_order([&](int32_t i) {
+                store(i);
+                view_proxy_t& n = node(i);
+                n.placeable_m->place(n.place_m);
+            });
+        } catch (...) {
+            store_all();
+            throw;
         }
-        preorder(tree_m, [](tree_t::iterator i) { i->placeable_m->place(i->place_m); });
         const view_proxy_t& top = *tree_m.children(tree_m.root()).begin();
         return {top.place_m[0].length_m, top.place_m[1].length_m};
     }
@@ -755,11 +922,15 @@ vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_
     node.geometry_m = attributes;
     if (!is_container) node.geometry_m.placement_m = place_leaf;
     tree_t& tree = object_m->tree_m;
+    object_m->stale_m = true;
     return reverse ? tree.insert_first_child(parent, std::move(node))
                    : tree.insert_last_child(parent, std::move(node));
 }
 
-void vesp_t::set_visible(iterator node, bool visible) { node->visible_m = visible; }
+void vesp_t::set_visible(iterator node, bool visible) {
+    node->visible_m = visible;
+    object_m->stale_m = true;
+}
 
 std::pair<int32_t, int32_t> vesp_t::adjust(evaluate_options_t options, int32_t width, int32_t height) {
     object_m->measure();
