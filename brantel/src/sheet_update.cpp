@@ -103,8 +103,10 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// A read that calculates a cell goes through gather and calculate, which make one
-// function; a read of an evaluated cell stays in the small frame of get.
+// Every read comes through sheet_t::get, into which get is folded; a read that
+// calculates its cell calls gather, into which calculate and the evaluation are
+// folded. A chain of reads so takes two frames of the sheet a link, and a read of an
+// evaluated cell stays in the small one.
 [[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
@@ -162,7 +164,7 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     return input.value;
 }
 
-any_regular_t sheet_t::implementation_t::get(name_t name) {
+[[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
