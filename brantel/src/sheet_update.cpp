@@ -171,7 +171,7 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
-    cell_t* cell = find(name_index, name);
+    cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
         throw std::logic_error(cell_text("variable ", name, " not found."));
     refresh(*cell);
@@ -273,12 +273,15 @@ void sheet_t::implementation_t::update() {
     // Whatever a failed update left behind is discarded.
     frames.clear();
     nesting = 0;
+    reads.restart();
     masks.clear(accumulation);
     masks.clear(condition);
     masks.clear(self_read);
 
     ++generation;
     for (relate_clause_t& clause : clauses) clause.solved = false;
+
+    value_scope<bool> logging(reads.logging, true); // up to the monitors
 
     // "when" conditions that are false take their clauses out of this update.
     for (relate_clause_t& clause : clauses) {
@@ -306,6 +309,7 @@ void sheet_t::implementation_t::update() {
         }
         if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
     }
+    reads.finish();
 
     word_mask_t poison;
     for (const cell_t* cell : invariants)
