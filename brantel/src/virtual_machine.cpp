@@ -110,7 +110,7 @@ public:
     template <class Value>
     void push(Value&& value) {
         if (end_m == capacity_m) [[unlikely]]
-            return grow_and_push(any_regular_t(std::forward<Value>(value)));
+            return grow_and_push<Value>(std::forward<Value>(value));
         ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
         ++end_m;
     }
@@ -122,9 +122,11 @@ public:
 
 private:
     // The value is built before the storage moves, so it may come from the stack.
-    [[gnu::noinline]] void grow_and_push(any_regular_t&& value) {
+    template <class Value>
+    [[gnu::noinline]] void grow_and_push(Value&& value) {
+        any_regular_t held(std::forward<Value>(value));
         reserve(std::max<std::size_t>(2 * size(), 16));
-        ::new (static_cast<void*>(end_m)) any_regular_t(std::move(value));
+        ::new (static_cast<void*>(end_m)) any_regular_t(std::move(held));
         ++end_m;
     }
     void reserve(std::size_t n) {
