@@ -157,7 +157,6 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     self.require_new_name(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
-    self.admit_mask_position(cell.position);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
     self.insert(self.input_index, cell);

@@ -49,11 +49,12 @@ private:
     T former_m;
 };
 
-// Masks are sets of cell positions below mask_size, as 64-bit words. Only input-side
-// cells ever put their positions into a mask, so only the words up to the highest
-// input-side position declared so far (`mask_words_t::used`, kept by the sheet) can
-// hold a bit; the others stay zero, and the operations below touch the words in use
-// only.
+// Masks are sets of cell positions below mask_size, as 64-bit words. Only interface
+// input halves put their positions into the masks an update computes, so only the
+// words up to the highest such position declared so far (`mask_words_t::used`, kept
+// by the sheet) can hold a bit; the others stay zero, and the operations below touch
+// the words in use only. (The touch mask of an enabled monitor may hold any input-side
+// position, but it is only ever met with a relate mask.)
 using mask_word_t = std::uint64_t;
 
 inline mask_word_t mask_bit(std::size_t position) { return mask_word_t(1) << (position % 64); }
@@ -83,7 +84,8 @@ struct word_mask_t {
 struct mask_words_t {
     std::size_t used = 0;
 
-    // Most sheets have fewer than 64 input-side cells: one word, no loop.
+    // Most sheets have no interface cell below position 64: one word, no loop; a sheet
+    // without interface cells has no word in use.
     void clear(mask_word_t* m) const {
         if (used == 1) m[0] = 0;
         else for (std::size_t i = 0; i != used; ++i) m[i] = 0;
@@ -260,7 +262,7 @@ struct sheet_t::implementation_t {
     const mask_word_t* contributing(const cell_t& cell) const {
         return contributing_words.data() + cell.position * masks.used;
     }
-    // An input-side cell at this position can enter masks from now on.
+    // An interface input half at this position can enter masks from now on.
     void admit_mask_position(std::size_t position);
 
     // Evaluation state of the update pass.

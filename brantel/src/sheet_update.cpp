@@ -103,8 +103,8 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// Reads reach calculate and gather through get, once per cell that they calculate:
-// the three make one function.
+// A read that calculates a cell goes through gather and calculate, which make one
+// function; a read of an evaluated cell stays in the small frame of get.
 [[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
@@ -114,14 +114,10 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
     if (cell.calculating) throw std::logic_error(cycle_message);
     value_scope<bool> calculating(cell.calculating, true);
 
-    any_regular_t value;
-    switch (cell.calculator) {
-    case calculator_t::none: value = cell.value; break;
-    case calculator_t::expression:
-        value = evaluate(machine, cell.calculator_position, cell.calculator_expression);
-        break;
-    case calculator_t::self_read: value = get(cell.name); break;
-    }
+    any_regular_t value = cell.calculator == calculator_t::expression
+                              ? evaluate(machine, cell.calculator_position, cell.calculator_expression)
+                          : cell.calculator == calculator_t::self_read ? get(cell.name)
+                                                                       : cell.value;
     cell.changed = !(value == cell.value);
     cell.value = std::move(value);
     cell.evaluated = true;
@@ -131,7 +127,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // contributing mask, which then joins the calculation in progress. Only the words in
 // use when the calculation began are set aside (a lookup may declare cells while it
 // runs).
-[[gnu::always_inline]] inline void sheet_t::implementation_t::gather(cell_t& cell) {
+[[gnu::noinline]] void sheet_t::implementation_t::gather(cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};

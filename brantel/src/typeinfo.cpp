@@ -21,8 +21,7 @@ std::string type_info_t::name() const {
     return name_m ? name_m : "";
 }
 
-bool operator==(const type_info_t& a, const type_info_t& b) noexcept {
-    if (&a == &b) return true;
+bool implementation::same_record(const type_info_t& a, const type_info_t& b) noexcept {
     if (a.type_info_m || b.type_info_m) return a.type_info_m && b.type_info_m && *a.type_info_m == *b.type_info_m;
     if (std::strcmp(a.name_m, b.name_m) != 0) return false;
     const std::size_t n = parameter_count(a);

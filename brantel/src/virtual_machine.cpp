@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace brantel {
@@ -80,6 +82,7 @@ private:
 };
 
 const operator_t& find_operator(name_t name);
+const operation_t& plain_operation(const operator_t& row);
 void variable(machine_t& m, const operation_t& op);
 
 } // namespace
@@ -93,54 +96,49 @@ public:
     // size and top are read without the handle's null test.
     std::vector<any_regular_t> stack_m;
 
-    // A lookup may evaluate on the same machine while a stream runs; each evaluation
-    // starts afresh and puts the running one's state back.
-    void evaluate(const array_t& stream) {
-        const std::size_t entry_size = stack_m.size();
-        const std::size_t outer_base = base_m;
-        const std::size_t outer_depth = std::exchange(depth_m, 0);
+    // Runs a stream, which must leave exactly one value; operators may only take
+    // operands the stream itself has pushed. A fresh run (an evaluation, perhaps
+    // from inside a lookup while another stream runs) counts its nesting from zero.
+    // When a run fails it puts back what it pushed and the state of the run around
+    // it, so a failed evaluation leaves the stack as it was before it.
+    void run(const array_t& stream, bool fresh = false) {
+        const std::size_t outer_depth = depth_m;
+        if (fresh) depth_m = 0;
+        if (depth_m >= max_nesting) too_deep();
+        const std::size_t outer_base = std::exchange(base_m, stack_m.size());
+        ++depth_m;
         try {
-            run(stream);
+            const any_regular_t* const last = stream.end();
+            for (const any_regular_t* token = stream.begin(); token != last; ++token) {
+                // Number literals are the commonest tokens: pushed without asking for
+                // the other types, whose test compares type names when the tables differ.
+                if (token->model() == &implementation::regular_model<double>::value) {
+                    stack_m.emplace_back(token->unsafe_get<double>());
+                } else if (token->is<name_t>()) {
+                    const name_t name = token->unsafe_get<name_t>();
+                    if (name.c_str()[0] == '.') {
+                        const operation_t& op = operator_named(name);
+                        op.row.run(*this, op);
+                    } else if (token + 1 != last && reads_variable(token[1])) {
+                        // A name followed by ".variable", the commonest pair: the
+                        // lookup's value is pushed, the name never is.
+                        push(variable_value(name));
+                        ++token;
+                    } else {
+                        stack_m.push_back(*token);
+                    }
+                } else {
+                    token = run_other(token, last);
+                }
+            }
+            if (stack_m.size() != base_m + 1) wrong_result_count();
         } catch (...) {
-            stack_m.erase(stack_m.begin() + static_cast<std::ptrdiff_t>(entry_size), stack_m.end());
+            stack_m.erase(stack_m.begin() + static_cast<std::ptrdiff_t>(base_m), stack_m.end());
             base_m = outer_base;
             depth_m = outer_depth;
             throw;
         }
         depth_m = outer_depth;
-    }
-
-    // Runs a stream, which must leave exactly one value; operators may only take
-    // operands the stream itself has pushed.
-    void run(const array_t& stream) {
-        if (depth_m >= max_nesting) too_deep();
-        const std::size_t outer_base = std::exchange(base_m, stack_m.size());
-        ++depth_m;
-        const any_regular_t* const last = stream.end();
-        for (const any_regular_t* token = stream.begin(); token != last; ++token) {
-            // Number literals are the commonest tokens: pushed without asking for the
-            // other types, whose test compares type names when the tables differ.
-            if (token->model() == &implementation::regular_model<double>::value) {
-                stack_m.emplace_back(token->unsafe_get<double>());
-            } else if (token->is<name_t>()) {
-                const name_t name = token->unsafe_get<name_t>();
-                if (name.c_str()[0] == '.') {
-                    const operator_t& row = operator_named(name);
-                    row.run(*this, {row, {}, 0});
-                } else if (token + 1 != last && reads_variable(token[1])) {
-                    // A name followed by ".variable", the commonest pair: the lookup's
-                    // value is pushed, the name never is.
-                    push(variable_value(name));
-                    ++token;
-                } else {
-                    stack_m.push_back(*token);
-                }
-            } else {
-                token = run_other(token, last);
-            }
-        }
-        if (stack_m.size() != base_m + 1) wrong_result_count();
-        --depth_m;
         base_m = outer_base;
     }
 
@@ -183,9 +181,10 @@ public:
         return result;
     }
 
-    // The row of an operator name (its text begins with ".").
-    const operator_t& operator_named(name_t name) {
-        return *operators_m.find(name, [](name_t n) { return &find_operator(n); });
+    // The operation of an operator name (its text begins with ".") run with all its
+    // operands on the stack.
+    const operation_t& operator_named(name_t name) {
+        return *operators_m.find(name, [](name_t n) { return &plain_operation(find_operator(n)); });
     }
 
     // The operator a token names, or null when it is a literal.
@@ -193,7 +192,7 @@ public:
         if (!token.is<name_t>()) return nullptr;
         const name_t name = token.unsafe_get<name_t>();
         if (name.c_str()[0] != '.') return nullptr;
-        return &operator_named(name);
+        return &operator_named(name).row;
     }
 
     // Whether a token is the operator ".variable".
@@ -234,7 +233,7 @@ public:
 private:
     std::size_t base_m = 0;  // the first stack position the running stream owns
     std::size_t depth_m = 0; // streams being run inside one another
-    resolution_cache_t<operator_t> operators_m;
+    resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<implementation::positional_builtin_t> positional_m;
     resolution_cache_t<implementation::named_builtin_t> named_m;
 };
@@ -284,13 +283,14 @@ void unary_number(machine_t& m, const operation_t& op) {
 template <auto F>
 void binary_number(machine_t& m, const operation_t& op) {
     m.need(2, op);
-    const double b = m.top().cast<double>();
-    const double a = m.top(1).cast<double>();
-    auto result = F(a, b);
-    m.pop();
+    any_regular_t* const right = &m.top();
+    const double b = right->cast<double>();
+    const double a = right[-1].cast<double>();
+    const auto result = F(a, b);
     // The left operand is a number: a number result takes its place in its slot.
-    if constexpr (std::is_same_v<decltype(result), double>) m.top().unsafe_get<double>() = result;
-    else m.top() = any_regular_t(result);
+    if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;
+    else right[-1] = any_regular_t(result);
+    m.pop();
 }
 
 double integer_remainder(double a, double b) {
@@ -481,6 +481,15 @@ const auto& operator_table() {
     return table;
 }
 
+// Every operator's operation with no operand taken in place, one per row.
+const operation_t& plain_operation(const operator_t& row) {
+    const auto& table = operator_table();
+    static const auto operations = [&table]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<operation_t, sizeof...(I)>{operation_t{table[I], {}, 0}...};
+    }(std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(table)>>>());
+    return operations[static_cast<std::size_t>(&row - table.data())];
+}
+
 const operator_t& find_operator(name_t name) {
     const auto& table = operator_table();
     const std::string_view text = name.c_str();
@@ -513,7 +522,7 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
     object_m->dictionary_function_lookup_m = lookup;
 }
 
-void virtual_machine_t::evaluate(const array_t& expression) { object_m->evaluate(expression); }
+void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, true); }
 
 namespace {
 [[noreturn, gnu::noinline]] void empty_stack() { throw std::logic_error("virtual_machine_t: the stack is empty"); }

@@ -66,7 +66,8 @@ TEST(MalformedStream, CountsAndResults) {
 TEST(MalformedStream, AFailedEvaluationPutsTheStackBack) {
     virtual_machine_t machine;
     machine.evaluate(assemble("42"));
-    for (const char* program : {"1 2 3 .bogus", "1 2 3 @x .variable", "1 [ 2 3 ] 1 .array 1 .index", "1 2"}) {
+    for (const char* program : {"1 2 3 .bogus", "1 2 3 @x .variable", "1 [ 2 3 ] 1 .array 1 .index", "1 2",
+                                "1 true [ 2 true [ 3 4 .bogus ] .and ] .and", "true [ 1 2 ] [ 3 ] .ifelse"}) {
         EXPECT_THROW(machine.evaluate(assemble(program)), std::exception) << program;
         EXPECT_EQ(show(machine.back()), "42") << program;
         machine.evaluate(assemble("7"));

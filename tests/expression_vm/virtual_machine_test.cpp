@@ -300,6 +300,13 @@ TEST(VirtualMachine, ALookupMayEvaluateOnTheSameMachine) {
     virtual_machine_t machine;
     machine.set_variable_lookup([&machine](name_t name) {
         if (name == name_t("bad")) machine.evaluate(assemble(".add"));
+        if (name == name_t("caught")) {
+            // Fails two streams deep; the outer stream goes on as if it had not run.
+            try {
+                machine.evaluate(assemble("7 true [ 8 true [ 9 .bogus ] .and ] .and"));
+            } catch (const std::exception&) {
+            }
+        }
         machine.evaluate(assemble("10 20 .add"));
         any_regular_t result = machine.back();
         machine.pop_back();
@@ -311,6 +318,8 @@ TEST(VirtualMachine, ALookupMayEvaluateOnTheSameMachine) {
     EXPECT_EQ(outcome(machine, "1 2 @bad .variable"),
               "!logic_error: Invalid token stream: .add needs 2 operands, the stack holds 0");
     EXPECT_EQ(outcome(machine, "5 @x .variable .add"), "35");
+    EXPECT_EQ(outcome(machine, "1 2 @caught .variable .add .add"), "33");
+    EXPECT_EQ(outcome(machine, "true [ 1 @caught .variable .add 30 .greater ] .and"), "true");
 }
 
 } // namespace

@@ -16,6 +16,13 @@
 
 namespace brantel {
 
+struct type_info_t;
+namespace implementation {
+// Compares texts and parameters (records of one type may be separate objects,
+// one per shared object).
+bool same_record(const type_info_t& a, const type_info_t& b) noexcept;
+} // namespace implementation
+
 struct type_info_t {
     const std::type_info* type_info_m;       // set for unnamed records, else null
     const char* name_m;                      // set for named records, else null
@@ -28,7 +35,13 @@ struct type_info_t {
     // std::type_info order.
     bool before(const type_info_t& other) const noexcept;
 
-    friend bool operator==(const type_info_t& a, const type_info_t& b) noexcept;
+    // Records are compared before every typed read: the same object, and named
+    // records whose texts differ in their first character, are told apart here.
+    friend bool operator==(const type_info_t& a, const type_info_t& b) noexcept {
+        if (&a == &b) return true;
+        if (a.name_m && b.name_m && a.name_m[0] != b.name_m[0]) return false;
+        return implementation::same_record(a, b);
+    }
     friend bool operator!=(const type_info_t& a, const type_info_t& b) noexcept { return !(a == b); }
 };
 
