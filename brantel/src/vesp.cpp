@@ -174,13 +174,18 @@ struct vesp_t::implementation_t {
     enum class walk_t { measure, build, vertical_bound };
 
     // One walk of the whole tree: measures every visible node, children before parents, and
-    // builds the entries (`measure`), only builds them (`build`), or only finds the range
-    // check's vertical sum (`vertical_bound`). The range check's sums cover every node.
+    // builds the entries (`measure`; entries that still match the tree only take the new
+    // measurements), only builds them (`build`), or only finds the range check's vertical
+    // sum (`vertical_bound`). The range check's sums cover every node.
     void walk(walk_t what) {
         const bool entries = what != walk_t::vertical_bound;
+        const bool rebuild = what == walk_t::build || (what == walk_t::measure && stale_m);
+        int32_t refreshed = 0;
         if (entries) {
             stale_m = true;
             bound_known_m[0] = bound_known_m[1] = false;
+        }
+        if (rebuild) {
             entries_m.clear();
             axes_m[0].clear();
             axes_m[1].clear();
@@ -202,12 +207,16 @@ struct vesp_t::implementation_t {
             view_proxy_t& n = *done.node;
             if (entries && !done.outside) {
                 if (what == walk_t::measure) measure(n);
-                const int32_t at = add_entry(n, done.first, done.last);
-                int32_t& first = open.empty() ? top_first : open.back().first;
-                int32_t& last = open.empty() ? top_last : open.back().last;
-                entries_m[std::size_t(at)].prev = last;
-                (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
-                last = at;
+                if (rebuild) {
+                    const int32_t at = add_entry(n, done.first, done.last);
+                    int32_t& first = open.empty() ? top_first : open.back().first;
+                    int32_t& last = open.empty() ? top_last : open.back().last;
+                    entries_m[std::size_t(at)].prev = last;
+                    (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
+                    last = at;
+                } else {
+                    load(refreshed++, n);
+                }
             }
             for (int o = first_o; o < 2; ++o) {
                 double b = own_magnitude(n, o) + done.children[o];
@@ -233,10 +242,9 @@ struct vesp_t::implementation_t {
             bound_m[o] = bound[o];
             bound_known_m[o] = true;
         }
-        if (entries) {
+        if (rebuild)
             for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
-            stale_m = false;
-        }
+        if (entries) stale_m = false;
     }
 
     int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last) {
@@ -246,20 +254,27 @@ struct vesp_t::implementation_t {
         for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
         for (int o = 0; o < 2; ++o) {
             const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
-            axis_t a;
+            axis_t& a = axes_m[o].emplace_back();
             a.alignment = orient.alignment_m;
             a.child_alignment = orient.child_alignment_m;
             a.suppress = orient.suppress_m;
             a.balance = orient.balance_m;
             a.along = is_along(n, o);
             a.forward = a.reverse = a.forward_at = a.reverse_at = 0; // the container pass gives them
+        }
+        load(at, n);
+        return at;
+    }
+
+    // What the entry copies of the node's lengths and placement, which measuring resets.
+    void load(int32_t at, const view_proxy_t& n) {
+        for (int o = 0; o < 2; ++o) {
+            axis_t& a = axes_m[o][std::size_t(at)];
             a.length = n.length_m[o];
             a.required = n.required_m[o];
             a.position = n.place_m[o].position_m;
             load_measured(a, n, o);
-            axes_m[o].push_back(a);
         }
-        return at;
     }
 
     // What an entry copies of the node's extents and of its placement.
