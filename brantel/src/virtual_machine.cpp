@@ -331,11 +331,21 @@ void logical_not(machine_t& m, const operation_t& op) {
     m.top() = any_regular_t(!x);
 }
 
+// The number an operand holds; bad_cast for another type. The test of the table
+// pointer is inline, the general read (another table, the error) is not, so that
+// the number operators need no saved registers on their common path.
+[[gnu::noinline]] double number_by_type(const any_regular_t& value) { return value.cast<double>(); }
+double number(const any_regular_t& value) {
+    if (value.model() == &implementation::regular_model<double>::value) [[likely]]
+        return value.unsafe_get<double>();
+    return number_by_type(value);
+}
+
 // One-operand number operators.
 template <auto F>
 void unary_number(machine_t& m, const operation_t& op) {
     m.need(1, op);
-    const double x = m.top().cast<double>();
+    const double x = number(m.top());
     m.top() = any_regular_t(F(x));
 }
 
@@ -345,8 +355,8 @@ template <auto F>
 void binary_number(machine_t& m, const operation_t& op) {
     m.need(2, op);
     any_regular_t* const right = &m.top();
-    const double b = right->cast<double>();
-    const double a = right[-1].cast<double>();
+    const double b = number(*right);
+    const double a = number(right[-1]);
     const auto result = F(a, b);
     // The left operand is a number: a number result takes its place in its slot.
     if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;
