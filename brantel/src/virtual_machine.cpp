@@ -60,6 +60,8 @@ public:
     const Row* find(name_t name, Resolve resolve) {
         const char* key = name.c_str();
         std::size_t slot = (reinterpret_cast<std::uintptr_t>(key) >> 3) % size;
+        if (entries_m[slot].key == key) [[likely]]
+            return entries_m[slot].row;
         for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
             entry_t& entry = entries_m[slot];
             if (entry.key == key) return entry.row;
