@@ -29,6 +29,15 @@ namespace {
 using tree_t = forest<view_proxy_t>;
 using guides_t = std::vector<int32_t>;
 
+// The guides of one node and orientation: a stretch of the engine's guide store.
+struct guide_span_t {
+    int32_t* data;
+    std::uint32_t count;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    int32_t& operator[](std::size_t i) const { return data[i]; }
+};
+
 // Which guides a child of a given alignment exchanges with its container in the solve.
 bool takes_forward(int32_t a) { return a == align_forward || a == align_forward_fill || a == align_reverse_fill; }
 bool takes_reverse(int32_t a) { return a == align_reverse || a == align_forward_fill || a == align_reverse_fill; }
@@ -98,10 +107,11 @@ struct vesp_t::implementation_t {
     // (visible, and not under an invisible node or a leaf), children before their parents,
     // each entry linked to its visible children. What the passes read and write of a node
     // is copied into its entry, one orientation apart (`axes_m[o]`), so that a pass reads
-    // a few compact records in memory order instead of the whole node. The guide vectors
-    // stay in the node; an entry knows their sizes, so that a node without guides is not
-    // touched for them. The nodes are brought up to date when the placeables are placed,
-    // and when an evaluate fails; the entries are rebuilt when the tree changes.
+    // a few compact records in memory order instead of the whole node. The guides of all
+    // nodes lie side by side in one store per orientation (`guides_m[o]`), refilled by the
+    // container pass; an entry holds where its own begin and how many there are. The
+    // nodes are brought up to date when the placeables are placed, and when an evaluate
+    // fails; the entries are rebuilt when the tree changes.
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
@@ -122,8 +132,9 @@ struct vesp_t::implementation_t {
         int32_t measured_length;           // of the extents
         pair_int32_t measured_outset;
         std::uint32_t measured_guides;     // sizes of the extents' guide set,
-        std::uint32_t forward, reverse;    // of the node's guide vectors
+        std::uint32_t forward, reverse;    // of the node's forward and reverse guides
         std::uint32_t placed_guides;       // and of the placed guide set
+        std::uint32_t forward_at, reverse_at; // where the node's guides begin in the store
         int32_t length, required;
         int32_t placed_length, position;
         pair_int32_t outset;
@@ -131,6 +142,9 @@ struct vesp_t::implementation_t {
     std::vector<entry_t> entries_m;
     std::vector<axis_t> axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
+    std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
+                                           // order; reverse ones from its trailing edge,
+                                           // nearest first
     bool stale_m = true;                   // the entries no longer match the tree
 
     // The range check's sum over the tree, per orientation, found when the entries are
@@ -160,13 +174,18 @@ struct vesp_t::implementation_t {
     enum class walk_t { measure, build, vertical_bound };
 
     // One walk of the whole tree: measures every visible node, children before parents, and
-    // builds the entries (`measure`), only builds them (`build`), or only finds the range
-    // check's vertical sum (`vertical_bound`). The range check's sums cover every node.
+    // builds the entries (`measure`; entries that still match the tree only take the new
+    // measurements), only builds them (`build`), or only finds the range check's vertical
+    // sum (`vertical_bound`). The range check's sums cover every node.
     void walk(walk_t what) {
         const bool entries = what != walk_t::vertical_bound;
+        const bool rebuild = what == walk_t::build || (what == walk_t::measure && stale_m);
+        int32_t refreshed = 0;
         if (entries) {
             stale_m = true;
             bound_known_m[0] = bound_known_m[1] = false;
+        }
+        if (rebuild) {
             entries_m.clear();
             axes_m[0].clear();
             axes_m[1].clear();
@@ -188,12 +207,16 @@ struct vesp_t::implementation_t {
             view_proxy_t& n = *done.node;
             if (entries && !done.outside) {
                 if (what == walk_t::measure) measure(n);
-                const int32_t at = add_entry(n, done.first, done.last);
-                int32_t& first = open.empty() ? top_first : open.back().first;
-                int32_t& last = open.empty() ? top_last : open.back().last;
-                entries_m[std::size_t(at)].prev = last;
-                (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
-                last = at;
+                if (rebuild) {
+                    const int32_t at = add_entry(n, done.first, done.last);
+                    int32_t& first = open.empty() ? top_first : open.back().first;
+                    int32_t& last = open.empty() ? top_last : open.back().last;
+                    entries_m[std::size_t(at)].prev = last;
+                    (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
+                    last = at;
+                } else {
+                    load(refreshed++, n);
+                }
             }
             for (int o = first_o; o < 2; ++o) {
                 double b = own_magnitude(n, o) + done.children[o];
@@ -219,10 +242,9 @@ struct vesp_t::implementation_t {
             bound_m[o] = bound[o];
             bound_known_m[o] = true;
         }
-        if (entries) {
+        if (rebuild)
             for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
-            stale_m = false;
-        }
+        if (entries) stale_m = false;
     }
 
     int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last) {
@@ -232,21 +254,27 @@ struct vesp_t::implementation_t {
         for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
         for (int o = 0; o < 2; ++o) {
             const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
-            axis_t a;
+            axis_t& a = axes_m[o].emplace_back();
             a.alignment = orient.alignment_m;
             a.child_alignment = orient.child_alignment_m;
             a.suppress = orient.suppress_m;
             a.balance = orient.balance_m;
             a.along = is_along(n, o);
-            a.forward = std::uint32_t(n.guides_m[o].forward_m.size());
-            a.reverse = std::uint32_t(n.guides_m[o].reverse_m.size());
+            a.forward = a.reverse = a.forward_at = a.reverse_at = 0; // the container pass gives them
+        }
+        load(at, n);
+        return at;
+    }
+
+    // What the entry copies of the node's lengths and placement, which measuring resets.
+    void load(int32_t at, const view_proxy_t& n) {
+        for (int o = 0; o < 2; ++o) {
+            axis_t& a = axes_m[o][std::size_t(at)];
             a.length = n.length_m[o];
             a.required = n.required_m[o];
             a.position = n.place_m[o].position_m;
             load_measured(a, n, o);
-            axes_m[o].push_back(a);
         }
-        return at;
     }
 
     // What an entry copies of the node's extents and of its placement.
@@ -417,21 +445,21 @@ struct vesp_t::implementation_t {
             }
             const int32_t a = ca.alignment;
 
-            if (entry(c).leaf && (ca.forward || ca.reverse || ca.measured_guides)) {
-                view_proxy_t& cn = node(c);
-                guides_t& fwd = cn.guides_m[o].forward_m;
-                guides_t& rev = cn.guides_m[o].reverse_m;
-                const guides_t& g = cn.geometry_m.extents_m[o].guide_set_m;
-                fwd.clear();
-                rev.clear();
-                if (a == align_forward || a == align_forward_fill) {
-                    copy_guides(fwd, g);
-                } else if (a == align_reverse || a == align_reverse_fill) {
-                    rev.assign(g.rbegin(), g.rend());
-                    for (int32_t& r : rev) r = ca.length - r;
+            if (entry(c).leaf) {
+                ca.forward = ca.reverse = 0;
+                if (ca.measured_guides) {
+                    std::vector<int32_t>& store = guides_m[o];
+                    const guides_t& g = node(c).geometry_m.extents_m[o].guide_set_m;
+                    if (a == align_forward || a == align_forward_fill) {
+                        ca.forward_at = std::uint32_t(store.size());
+                        ca.forward = std::uint32_t(g.size());
+                        store.insert(store.end(), g.begin(), g.end());
+                    } else if (a == align_reverse || a == align_reverse_fill) {
+                        ca.reverse_at = std::uint32_t(store.size());
+                        ca.reverse = std::uint32_t(g.size());
+                        for (auto r = g.rbegin(); r != g.rend(); ++r) store.push_back(ca.length - *r);
+                    }
                 }
-                ca.forward = std::uint32_t(fwd.size());
-                ca.reverse = std::uint32_t(rev.size());
             }
 
             if (along) {
@@ -457,22 +485,27 @@ struct vesp_t::implementation_t {
         });
 
         axis_t& ca = axes[std::size_t(ci)];
-        if (forward_slots || reverse_slots || ca.forward || ca.reverse) {
-            view_proxy_t& cn = node(ci);
-            cn.guides_m[o].forward_m.assign(forward_slots, 0);
-            cn.guides_m[o].reverse_m.assign(reverse_slots, 0);
-            ca.forward = std::uint32_t(forward_slots);
-            ca.reverse = std::uint32_t(reverse_slots);
-        }
+        std::vector<int32_t>& store = guides_m[o];
+        ca.forward_at = std::uint32_t(store.size());
+        ca.forward = std::uint32_t(forward_slots);
+        ca.reverse_at = std::uint32_t(store.size() + forward_slots);
+        ca.reverse = std::uint32_t(reverse_slots);
+        if (forward_slots || reverse_slots) store.resize(store.size() + forward_slots + reverse_slots, 0);
         if (forward_slots || reverse_slots) guided_m = true;
         if (forward_slots >= 3 && ca.balance) balanced_m = true;
     }
 
     // ---- solve: pull-up ---------------------------------------------------------------
 
-    // A node's guide vectors (the entry holds their sizes).
-    guides_t& forward_of(int32_t i, int o) { return node(i).guides_m[o].forward_m; }
-    guides_t& reverse_of(int32_t i, int o) { return node(i).guides_m[o].reverse_m; }
+    // A node's guides in the store.
+    guide_span_t forward_of(int32_t i, int o) {
+        const axis_t& a = axes_m[o][std::size_t(i)];
+        return {guides_m[o].data() + a.forward_at, a.forward};
+    }
+    guide_span_t reverse_of(int32_t i, int o) {
+        const axis_t& a = axes_m[o][std::size_t(i)];
+        return {guides_m[o].data() + a.reverse_at, a.reverse};
+    }
 
     void pull_up(int32_t ci, int o) {
         if (!arranges_children(ci)) return;
@@ -496,18 +529,18 @@ struct vesp_t::implementation_t {
         const int32_t lead = cn.lead, trail = cn.trail;
 
         if (cn.forward || cn.reverse) {
-            guides_t& cf = forward_of(ci, o);
-            guides_t& cr = reverse_of(ci, o);
+            const guide_span_t cf = forward_of(ci, o);
+            const guide_span_t cr = reverse_of(ci, o);
             for_each_child(ci, [&](int32_t c) {
                 const axis_t& ca = axes[std::size_t(c)];
                 if (ca.suppress) return;
                 if (takes_forward(ca.alignment) && ca.forward) {
-                    const guides_t& g = forward_of(c, o);
+                    const guide_span_t g = forward_of(c, o);
                     const int32_t off = off_lead(c, o, lead);
                     for (std::size_t i = 0; i < g.size(); ++i) cf[i] = std::max(cf[i], g[i] + off);
                 }
                 if (takes_reverse(ca.alignment) && ca.reverse) {
-                    const guides_t& g = reverse_of(c, o);
+                    const guide_span_t g = reverse_of(c, o);
                     const int32_t off = off_trail(c, o, trail);
                     for (std::size_t i = 0; i < g.size(); ++i) cr[i] = std::max(cr[i], g[i] + off);
                 }
@@ -539,8 +572,8 @@ struct vesp_t::implementation_t {
         any_child_backward(ci, [&](int32_t c) {
             const axis_t& ca = axes[std::size_t(c)];
             if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
-                guides_t& cr = reverse_of(ci, o);
-                const guides_t& g = reverse_of(c, o);
+                const guide_span_t cr = reverse_of(ci, o);
+                const guide_span_t g = reverse_of(c, o);
                 for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
                 if (entry(c).leaf) {
                     const int32_t moved = cr[k] - g[0];
@@ -560,8 +593,8 @@ struct vesp_t::implementation_t {
             const axis_t& ca = axes[std::size_t(c)];
             int32_t p = x + entry(c).spacing_before;
             if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
-                guides_t& cf = forward_of(ci, o);
-                const guides_t& g = forward_of(c, o);
+                const guide_span_t cf = forward_of(ci, o);
+                const guide_span_t g = forward_of(c, o);
                 for (std::size_t j = 0; j < g.size(); ++j) cf[k + j] = std::max(cf[k + j], g[j] + p);
                 if (entry(c).leaf) p = cf[k] - g[0];
                 k += g.size();
@@ -574,7 +607,7 @@ struct vesp_t::implementation_t {
     }
 
     // Evenly spaces guides by the largest gap between consecutive ones.
-    static void balance(guides_t& g) {
+    static void balance(const guide_span_t& g) {
         int32_t gap = g[1] - g[0];
         for (std::size_t i = 2; i < g.size(); ++i) gap = std::max(gap, g[i] - g[i - 1]);
         for (std::size_t i = 1; i < g.size(); ++i) g[i] = g[0] + int32_t(i) * gap;
@@ -590,7 +623,7 @@ struct vesp_t::implementation_t {
 
     // Copies the container's guides into a child: a leaf keeps its first guide (it is the
     // one the child is placed by) and takes the rest relative to it.
-    bool push_guides(const guides_t& from, std::size_t k, int32_t c, guides_t& to, int32_t off) {
+    bool push_guides(const guide_span_t& from, std::size_t k, int32_t c, const guide_span_t& to, int32_t off) {
         std::size_t j = 0;
         if (entry(c).leaf && !to.empty()) {
             off = from[k] - to[0];
@@ -635,8 +668,8 @@ struct vesp_t::implementation_t {
                 const axis_t& ca = axes[std::size_t(c)];
                 bool changed = false;
                 if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
-                    const guides_t& cr = reverse_of(ci, o);
-                    guides_t& g = reverse_of(c, o);
+                    const guide_span_t cr = reverse_of(ci, o);
+                    const guide_span_t g = reverse_of(c, o);
                     if (entry(c).leaf) off = cr[k] - g[0];
                     changed = push_guides(cr, k, c, g, off);
                     k += g.size();
@@ -653,8 +686,8 @@ struct vesp_t::implementation_t {
             int32_t p = x + entry(c).spacing_before;
             bool changed = false;
             if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
-                const guides_t& cf = forward_of(ci, o);
-                guides_t& g = forward_of(c, o);
+                const guide_span_t cf = forward_of(ci, o);
+                const guide_span_t g = forward_of(c, o);
                 if (entry(c).leaf) p = cf[k] - g[0];
                 changed = push_guides(cf, k, c, g, p);
                 k += g.size();
@@ -838,13 +871,14 @@ struct vesp_t::implementation_t {
         axis_t& p = axes[std::size_t(ni)];
         const int32_t a = p.alignment;
         if ((a == align_forward || a == align_forward_fill) && (p.forward || p.placed_guides)) {
-            copy_guides(node(ni).place_m[o].guide_set_m, forward_of(ni, o));
+            const guide_span_t f = forward_of(ni, o);
+            node(ni).place_m[o].guide_set_m.assign(f.data, f.data + f.count);
             p.placed_guides = p.forward;
         } else if ((a == align_reverse || a == align_reverse_fill) && (p.reverse || p.placed_guides)) {
-            const guides_t& r = reverse_of(ni, o);
+            const guide_span_t r = reverse_of(ni, o);
             guides_t& placed = node(ni).place_m[o].guide_set_m;
-            placed.assign(r.rbegin(), r.rend());
-            for (int32_t& g : placed) g = p.placed_length - g;
+            placed.resize(r.size());
+            for (std::size_t j = 0; j < r.size(); ++j) placed[j] = p.placed_length - r[r.size() - 1 - j];
             p.placed_guides = p.reverse;
         }
         const entry_t& n = entry(ni);
@@ -875,6 +909,7 @@ struct vesp_t::implementation_t {
             for (int o = 0; o < 2; ++o) {
                 check_range(o, requested[o]);
                 guided_m = balanced_m = false;
+                guides_m[o].clear();
                 postorder([&](int32_t i) { prepare(i, o); });
                 solve(o);
                 // The first top-level node takes the requested length; the others keep their own.

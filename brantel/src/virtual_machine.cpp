@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <new>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 namespace brantel {
 namespace {
@@ -60,6 +60,8 @@ public:
     const Row* find(name_t name, Resolve resolve) {
         const char* key = name.c_str();
         std::size_t slot = (reinterpret_cast<std::uintptr_t>(key) >> 3) % size;
+        if (entries_m[slot].key == key) [[likely]]
+            return entries_m[slot].row;
         for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
             entry_t& entry = entries_m[slot];
             if (entry.key == key) return entry.row;
@@ -85,6 +87,69 @@ const operator_t& find_operator(name_t name);
 const operation_t& plain_operation(const operator_t& row);
 void variable(machine_t& m, const operation_t& op);
 
+// The machine's stack of values. A push with room builds the value in place; only a
+// full stack grows, out of line, so that pushes stay small enough to inline.
+class value_stack_t {
+public:
+    value_stack_t() = default;
+    value_stack_t(const value_stack_t& other) {
+        reserve(other.size());
+        for (const any_regular_t& value : other) push(value);
+    }
+    value_stack_t& operator=(const value_stack_t&) = delete;
+    ~value_stack_t() {
+        truncate(0);
+        ::operator delete(first_m);
+    }
+
+    std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
+    bool empty() const noexcept { return end_m == first_m; }
+    const any_regular_t* begin() const noexcept { return first_m; }
+    const any_regular_t* end() const noexcept { return end_m; }
+    any_regular_t* end() noexcept { return end_m; }
+    any_regular_t& back() noexcept { return end_m[-1]; }
+
+    template <class Value>
+    void push(Value&& value) {
+        if (end_m == capacity_m) [[unlikely]]
+            return grow_and_push<Value>(std::forward<Value>(value));
+        ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
+        ++end_m;
+    }
+    void pop_back() noexcept { (--end_m)->~any_regular_t(); }
+    // Removes the values above the first n, the top first.
+    void truncate(std::size_t n) noexcept {
+        while (size() > n) pop_back();
+    }
+
+private:
+    // The value is built before the storage moves, so it may come from the stack.
+    template <class Value>
+    [[gnu::noinline]] void grow_and_push(Value&& value) {
+        any_regular_t held(std::forward<Value>(value));
+        reserve(std::max<std::size_t>(2 * size(), 16));
+        ::new (static_cast<void*>(end_m)) any_regular_t(std::move(held));
+        ++end_m;
+    }
+    void reserve(std::size_t n) {
+        if (n <= static_cast<std::size_t>(capacity_m - first_m)) return;
+        auto* storage = static_cast<any_regular_t*>(::operator new(n * sizeof(any_regular_t)));
+        any_regular_t* out = storage;
+        for (any_regular_t* value = first_m; value != end_m; ++value, ++out) {
+            ::new (static_cast<void*>(out)) any_regular_t(std::move(*value));
+            value->~any_regular_t();
+        }
+        ::operator delete(first_m);
+        first_m = storage;
+        end_m = out;
+        capacity_m = storage + n;
+    }
+
+    any_regular_t* first_m = nullptr;
+    any_regular_t* end_m = nullptr;
+    any_regular_t* capacity_m = nullptr;
+};
+
 } // namespace
 
 class virtual_machine_t::implementation_t {
@@ -92,9 +157,7 @@ public:
     variable_lookup_t variable_lookup_m;
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
-    // A plain vector: the stack is private, so it needs no one-pointer handle, and its
-    // size and top are read without the handle's null test.
-    std::vector<any_regular_t> stack_m;
+    value_stack_t stack_m;
 
     // Runs a stream, which must leave exactly one value; operators may only take
     // operands the stream itself has pushed. A fresh run (an evaluation, perhaps
@@ -113,7 +176,7 @@ public:
                 // Number literals are the commonest tokens: pushed without asking for
                 // the other types, whose test compares type names when the tables differ.
                 if (token->model() == &implementation::regular_model<double>::value) {
-                    stack_m.emplace_back(token->unsafe_get<double>());
+                    stack_m.push(token->unsafe_get<double>());
                 } else if (token->is<name_t>()) {
                     const name_t name = token->unsafe_get<name_t>();
                     if (name.c_str()[0] == '.') {
@@ -125,7 +188,7 @@ public:
                         push(variable_value(name));
                         ++token;
                     } else {
-                        stack_m.push_back(*token);
+                        stack_m.push(*token);
                     }
                 } else {
                     token = run_other(token, last);
@@ -133,7 +196,7 @@ public:
             }
             if (stack_m.size() != base_m + 1) wrong_result_count();
         } catch (...) {
-            stack_m.erase(stack_m.begin() + static_cast<std::ptrdiff_t>(base_m), stack_m.end());
+            stack_m.truncate(base_m);
             base_m = outer_base;
             depth_m = outer_depth;
             throw;
@@ -162,7 +225,7 @@ public:
                 }
             }
         }
-        stack_m.push_back(*token);
+        stack_m.push(*token);
         return token;
     }
 
@@ -228,7 +291,7 @@ public:
     void pop(std::size_t n = 1) {
         for (; n > 0; --n) stack_m.pop_back();
     }
-    void push(any_regular_t&& value) { stack_m.push_back(std::move(value)); }
+    void push(any_regular_t&& value) { stack_m.push(std::move(value)); }
 
 private:
     std::size_t base_m = 0;  // the first stack position the running stream owns
@@ -270,11 +333,21 @@ void logical_not(machine_t& m, const operation_t& op) {
     m.top() = any_regular_t(!x);
 }
 
+// The number an operand holds; bad_cast for another type. The test of the table
+// pointer is inline, the general read (another table, the error) is not, so that
+// the number operators need no saved registers on their common path.
+[[gnu::noinline]] double number_by_type(const any_regular_t& value) { return value.cast<double>(); }
+double number(const any_regular_t& value) {
+    if (value.model() == &implementation::regular_model<double>::value) [[likely]]
+        return value.unsafe_get<double>();
+    return number_by_type(value);
+}
+
 // One-operand number operators.
 template <auto F>
 void unary_number(machine_t& m, const operation_t& op) {
     m.need(1, op);
-    const double x = m.top().cast<double>();
+    const double x = number(m.top());
     m.top() = any_regular_t(F(x));
 }
 
@@ -284,8 +357,8 @@ template <auto F>
 void binary_number(machine_t& m, const operation_t& op) {
     m.need(2, op);
     any_regular_t* const right = &m.top();
-    const double b = right->cast<double>();
-    const double a = right[-1].cast<double>();
+    const double b = number(*right);
+    const double a = number(right[-1]);
     const auto result = F(a, b);
     // The left operand is a number: a number result takes its place in its slot.
     if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;

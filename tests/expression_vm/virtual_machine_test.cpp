@@ -277,6 +277,25 @@ TEST(VirtualMachine, ResultsStackUpUntilPopped) {
     EXPECT_EQ(outcome(copy, "@x .variable"), "5");
 }
 
+TEST(VirtualMachine, TheStackGrowsAndCopiesWithTheValuesItHolds) {
+    // Strings own storage: a value lost or freed while the stack grows shows under ASan.
+    virtual_machine_t machine;
+    std::string program, expected = "[";
+    for (int i = 0; i < 100; ++i) {
+        program += " \"s" + std::to_string(i) + "\"";
+        machine.evaluate(assemble("\"kept" + std::to_string(i) + "\""));
+    }
+    virtual_machine_t copy(machine);
+    for (int i = 0; i < 100; ++i) expected += (i ? ", \"s" : "\"s") + std::to_string(i) + "\"";
+    EXPECT_EQ(outcome(machine, program + " 100 .array"), expected + "]");
+    for (int i = 99; i >= 0; --i) {
+        EXPECT_EQ(show(copy.back()), "\"kept" + std::to_string(i) + "\"");
+        copy.pop_back();
+    }
+    EXPECT_THROW(copy.back(), std::logic_error);
+    EXPECT_EQ(show(machine.back()), "\"kept99\"");
+}
+
 TEST(VirtualMachine, OperatorNamesNeedNotBeInterned) {
     // Operators written as literals (not pooled) dispatch like interned ones.
     static const brantel::static_name_t add(".add"), array(".array"), variable(".variable");

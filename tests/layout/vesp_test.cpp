@@ -214,6 +214,20 @@ TEST(VespVisibility, AnInvisibleChildTakesNoRoomAndIsNotCalled) {
     EXPECT_EQ(l["b"].calls, 2);
 }
 
+TEST(VespVisibility, AnEvaluateWithoutMeasuringSeesTheChange) {
+    layout_t l(row("r", {leaf("a", 10, 10), leaf("b", 20, 10), leaf("c", 30, 10)}));
+    EXPECT_EQ(l.adjust(0, 0), std::make_pair(80, 10));
+    l.engine.set_visible(l["b"].position, false);
+    // The row keeps the width it had (it never shrinks between two measures); c moves up.
+    EXPECT_EQ(l.evaluate(0, 0), std::make_pair(80, 10));
+    EXPECT_EQ(l["c"].placed.horizontal().position_m, 20);
+    EXPECT_EQ(l["b"].calls, 2) << "measured and placed once, before it was hidden";
+    l.engine.set_visible(l["b"].position, true);
+    EXPECT_EQ(l.evaluate(0, 0), std::make_pair(80, 10));
+    EXPECT_EQ(l["c"].placed.horizontal().position_m, 50);
+    EXPECT_EQ(l["b"].calls, 3);
+}
+
 TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
     // A leaf lays out no children: what a caller adds under one is left alone, and the
     // leaf keeps its own size.
@@ -329,6 +343,21 @@ TEST(VespTwoPass, HeightFollowsTheGrantedWidth) {
     EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 25, 0), std::make_pair(25, 40));
     EXPECT_EQ(other.vertical().length_m, 40);
     EXPECT_EQ(poly_cast<poly<placeable_twopass>*>(&col), nullptr);
+}
+
+TEST(VespTwoPass, AHeightBeyondTheRangeIsRefusedOnceKnown) {
+    // Measured one unit high, the text wraps to a height the solver cannot hold once it is
+    // granted its width: refused before anything is placed, at every layout.
+    place_data_t placed, seen;
+    poly<placeable_twopass> text(wrapped_t{std::numeric_limits<int>::max() / 2, &placed, &seen});
+    vesp_t engine;
+    engine.add_placeable({}, layout_attributes_t(), false, poly_cast<poly<placeable>&>(text), false);
+    for (int i = 0; i != 2; ++i) {
+        EXPECT_THROW(engine.adjust(vesp_t::evaluate_nested, 1, 0), std::range_error);
+        EXPECT_THROW(engine.evaluate(vesp_t::evaluate_nested, 1, 0), std::range_error);
+    }
+    EXPECT_EQ(placed.vertical().length_m, 0) << "never placed";
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 100, 0).second, std::numeric_limits<int>::max() / 200);
 }
 
 // Random trees of rows, columns and overlays, with guides, every alignment (reverse ones

@@ -70,15 +70,17 @@ public:
     explicit any_regular_t(T&& x);
 
     // A value that owns nothing is copied and moved as its two words, without
-    // the model table's calls.
-    any_regular_t(const any_regular_t& x) {
+    // the model table's calls. These members are forced inline: a value is
+    // copied, moved and dropped everywhere, and the call would cost more than
+    // the word copy.
+    [[gnu::always_inline]] any_regular_t(const any_regular_t& x) {
         if (x.model_m->owns_nothing) {
             copy_words(x);
         } else {
             x.model_m->clone(x, *this);
         }
     }
-    any_regular_t(any_regular_t&& x) noexcept {
+    [[gnu::always_inline]] any_regular_t(any_regular_t&& x) noexcept {
         if (x.model_m->owns_nothing) {
             copy_words(x);
         } else {
@@ -94,7 +96,7 @@ public:
     // When the old value owns something, the source is taken over before the
     // old value goes, so a source that lives inside it (an element of a held
     // array) survives.
-    any_regular_t& operator=(any_regular_t&& x) noexcept {
+    [[gnu::always_inline]] any_regular_t& operator=(any_regular_t&& x) noexcept {
         if (model_m->owns_nothing && x.model_m->owns_nothing) {
             copy_words(x);
             return *this;
@@ -102,7 +104,7 @@ public:
         return take(x);
     }
 
-    ~any_regular_t() {
+    [[gnu::always_inline]] ~any_regular_t() {
         if (!model_m->owns_nothing) model_m->destruct(*this);
     }
 
@@ -249,7 +251,8 @@ inline any_regular_t::any_regular_t() noexcept
     ::new (static_cast<void*>(slot_m)) empty_t();
 }
 
-inline any_regular_t& any_regular_t::take(any_regular_t& x) noexcept {
+// Kept out of line so that the word copy of a move assignment inlines.
+[[gnu::noinline]] inline any_regular_t& any_regular_t::take(any_regular_t& x) noexcept {
     if (this == &x) return *this;
     if (model_m->destruct == &implementation::destruct_nothing) {
         if (x.model_m->owns_nothing) {

@@ -19,12 +19,8 @@ namespace brantel {
 namespace implementation {
 
 // One node of the layout tree.
+// Its guides of the solve live in the engine, side by side with those of every node.
 struct view_proxy_t {
-    struct guides_t {
-        std::vector<std::int32_t> forward_m; // from the leading edge, in order
-        std::vector<std::int32_t> reverse_m; // from the trailing edge, nearest first
-    };
-
     poly<placeable>* placeable_m = nullptr; // not owned
     bool visible_m = true;                  // false: the whole subtree takes no part
     layout_attributes_t geometry_m;
@@ -32,7 +28,6 @@ struct view_proxy_t {
     std::int32_t spacing_before_m = 0;
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
-    guides_t guides_m[2];
 
     // The placeable viewed as a two-pass one, or null; a holder keeps its interface for
     // its life, so this is found once, when the node is added.
