@@ -117,6 +117,8 @@ public:
         ++end_m;
     }
     void pop_back() noexcept { (--end_m)->~any_regular_t(); }
+    // Removes a top value read as a number: a number owns nothing to release.
+    void pop_number() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
     void truncate(std::size_t n) noexcept {
         while (size() > n) pop_back();
@@ -363,7 +365,7 @@ void binary_number(machine_t& m, const operation_t& op) {
     // The left operand is a number: a number result takes its place in its slot.
     if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;
     else right[-1] = any_regular_t(result);
-    m.pop();
+    m.stack_m.pop_number();
 }
 
 double integer_remainder(double a, double b) {
