@@ -234,6 +234,46 @@ private:
     std::size_t size_m = 0;
 };
 
+// The cells that the calculations of the last update read, in the order of the reads.
+// An update mostly reads the same names in the same order as the one before, so its
+// n-th read finds its cell at the n-th entry, by the address of the name's text,
+// without the name index: one walk along one array instead of a probe at a random
+// place of the index. A read that differs looks the name up and takes the entry over.
+// Only cells found are logged: a name never changes its cell, but a name not found may
+// be declared later.
+class read_log_t {
+public:
+    bool logging = false; // while an update calculates
+
+    cell_t* find(const name_table_t& index, name_t name) {
+        const std::size_t n = count_m++;
+        if (n < entries_m.size() && entries_m[n].text == name.c_str()) [[likely]]
+            return entries_m[n].cell;
+        cell_t* cell = index.find(name);
+        if (cell) {
+            if (n < entries_m.size())
+                entries_m[n] = entry_t{name.c_str(), cell};
+            else if (n == entries_m.size())
+                entries_m.push_back(entry_t{name.c_str(), cell});
+        }
+        return cell;
+    }
+    void restart() { count_m = 0; }
+    // The calculations of an update are done: the entries past its last read go.
+    void finish() {
+        logging = false;
+        if (count_m < entries_m.size()) entries_m.resize(count_m);
+    }
+
+private:
+    struct entry_t {
+        const char* text;
+        cell_t* cell;
+    };
+    std::vector<entry_t> entries_m;
+    std::size_t count_m = 0;
+};
+
 struct sheet_t::implementation_t {
     explicit implementation_t(virtual_machine_t& machine) : machine(machine) {}
 
@@ -291,6 +331,7 @@ struct sheet_t::implementation_t {
         bool used;
     };
     std::vector<frame_t> frames; // one per interface output half being computed
+    read_log_t reads;
     bool updating = false;
 
     std::vector<cell_t*> output_order; // the output index in its iteration order

@@ -103,8 +103,10 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// A read that calculates a cell goes through gather and calculate, which make one
-// function; a read of an evaluated cell stays in the small frame of get.
+// Every read comes through sheet_t::get, into which get is folded; a read that
+// calculates its cell calls gather, into which calculate and the evaluation are
+// folded. A chain of reads so takes two frames of the sheet a link, and a read of an
+// evaluated cell stays in the small one.
 [[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
@@ -162,14 +164,14 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     return input.value;
 }
 
-any_regular_t sheet_t::implementation_t::get(name_t name) {
+[[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
-    cell_t* cell = find(name_index, name);
+    cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
         throw std::logic_error(cell_text("variable ", name, " not found."));
     refresh(*cell);
@@ -271,12 +273,15 @@ void sheet_t::implementation_t::update() {
     // Whatever a failed update left behind is discarded.
     frames.clear();
     nesting = 0;
+    reads.restart();
     masks.clear(accumulation);
     masks.clear(condition);
     masks.clear(self_read);
 
     ++generation;
     for (relate_clause_t& clause : clauses) clause.solved = false;
+
+    value_scope<bool> logging(reads.logging, true); // up to the monitors
 
     // "when" conditions that are false take their clauses out of this update.
     for (relate_clause_t& clause : clauses) {
@@ -304,6 +309,7 @@ void sheet_t::implementation_t::update() {
         }
         if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
     }
+    reads.finish();
 
     word_mask_t poison;
     for (const cell_t* cell : invariants)

@@ -60,6 +60,8 @@ public:
     const Row* find(name_t name, Resolve resolve) {
         const char* key = name.c_str();
         std::size_t slot = (reinterpret_cast<std::uintptr_t>(key) >> 3) % size;
+        if (entries_m[slot].key == key) [[likely]]
+            return entries_m[slot].row;
         for (std::size_t probe = 0; probe < size; ++probe, slot = (slot + 1) % size) {
             entry_t& entry = entries_m[slot];
             if (entry.key == key) return entry.row;
@@ -110,11 +112,13 @@ public:
     template <class Value>
     void push(Value&& value) {
         if (end_m == capacity_m) [[unlikely]]
-            return grow_and_push(any_regular_t(std::forward<Value>(value)));
+            return grow_and_push<Value>(std::forward<Value>(value));
         ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
         ++end_m;
     }
     void pop_back() noexcept { (--end_m)->~any_regular_t(); }
+    // Removes a top value read as a number: a number owns nothing to release.
+    void pop_number() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
     void truncate(std::size_t n) noexcept {
         while (size() > n) pop_back();
@@ -122,9 +126,11 @@ public:
 
 private:
     // The value is built before the storage moves, so it may come from the stack.
-    [[gnu::noinline]] void grow_and_push(any_regular_t&& value) {
+    template <class Value>
+    [[gnu::noinline]] void grow_and_push(Value&& value) {
+        any_regular_t held(std::forward<Value>(value));
         reserve(std::max<std::size_t>(2 * size(), 16));
-        ::new (static_cast<void*>(end_m)) any_regular_t(std::move(value));
+        ::new (static_cast<void*>(end_m)) any_regular_t(std::move(held));
         ++end_m;
     }
     void reserve(std::size_t n) {
@@ -329,11 +335,21 @@ void logical_not(machine_t& m, const operation_t& op) {
     m.top() = any_regular_t(!x);
 }
 
+// The number an operand holds; bad_cast for another type. The test of the table
+// pointer is inline, the general read (another table, the error) is not, so that
+// the number operators need no saved registers on their common path.
+[[gnu::noinline]] double number_by_type(const any_regular_t& value) { return value.cast<double>(); }
+double number(const any_regular_t& value) {
+    if (value.model() == &implementation::regular_model<double>::value) [[likely]]
+        return value.unsafe_get<double>();
+    return number_by_type(value);
+}
+
 // One-operand number operators.
 template <auto F>
 void unary_number(machine_t& m, const operation_t& op) {
     m.need(1, op);
-    const double x = m.top().cast<double>();
+    const double x = number(m.top());
     m.top() = any_regular_t(F(x));
 }
 
@@ -343,13 +359,13 @@ template <auto F>
 void binary_number(machine_t& m, const operation_t& op) {
     m.need(2, op);
     any_regular_t* const right = &m.top();
-    const double b = right->cast<double>();
-    const double a = right[-1].cast<double>();
+    const double b = number(*right);
+    const double a = number(right[-1]);
     const auto result = F(a, b);
     // The left operand is a number: a number result takes its place in its slot.
     if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;
     else right[-1] = any_regular_t(result);
-    m.pop();
+    m.stack_m.pop_number();
 }
 
 double integer_remainder(double a, double b) {

@@ -369,6 +369,33 @@ TEST_F(cell_reads, a_name_finds_its_cell_wherever_its_text_is_stored) {
     EXPECT_THROW(sheet.get(static_name_t("c40")), std::logic_error);
 }
 
+// An update that reads other names, or the same names in another order, than the one
+// before still finds each read's own cell; so does a name declared after an update
+// that could not find it.
+TEST_F(cell_reads, reads_that_change_between_updates_find_their_cells) {
+    input("flag", "true");
+    input("a", "1");
+    input("b", "10");
+    logic("pick", "$flag [ $a ] [ $b $a .add ] .ifelse");
+    output("o", "$pick $b .add");
+    output("p", "$flag [ $b ] [ $later ] .ifelse");
+    sheet.update();
+    EXPECT_EQ(value("o"), 11);
+
+    sheet.set(name_t("flag"), any_regular_t(false));
+    EXPECT_EQ(update_failure().message, "variable later not found.");
+    logic("later", "$a 100 .add");
+    sheet.update();
+    EXPECT_EQ(value("o"), 21);
+    EXPECT_EQ(value("p"), 101);
+
+    sheet.set(name_t("flag"), any_regular_t(true));
+    set("b", 30);
+    sheet.update();
+    EXPECT_EQ(value("o"), 31);
+    EXPECT_EQ(value("p"), 30);
+}
+
 TEST_F(cell_reads, errors_name_the_cell_that_failed) {
     input("a", "1");
     output("o", "$missing", 4);
