@@ -206,17 +206,28 @@ struct vesp_t::implementation_t {
             open.pop_back();
             view_proxy_t& n = *done.node;
             if (entries && !done.outside) {
-                if (what == walk_t::measure) measure(n);
+                if (what == walk_t::measure) {
+                    try {
+                        measure(n);
+                    } catch (...) {
+                        // What this walk measured so far, and the node that failed, are
+                        // reset in the nodes themselves.
+                        for (int32_t k = 0, m = rebuild ? int32_t(entries_m.size()) : refreshed; k != m; ++k) store(k);
+                        n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
+                        for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
+                        throw;
+                    }
+                }
+                int32_t at = refreshed++;
                 if (rebuild) {
-                    const int32_t at = add_entry(n, done.first, done.last);
+                    at = add_entry(n, done.first, done.last);
                     int32_t& first = open.empty() ? top_first : open.back().first;
                     int32_t& last = open.empty() ? top_last : open.back().last;
                     entries_m[std::size_t(at)].prev = last;
                     (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
                     last = at;
-                } else {
-                    load(refreshed++, n);
                 }
+                if (what == walk_t::measure) take_measured(at, n);
             }
             for (int o = first_o; o < 2; ++o) {
                 double b = own_magnitude(n, o) + done.children[o];
@@ -266,7 +277,7 @@ struct vesp_t::implementation_t {
         return at;
     }
 
-    // What the entry copies of the node's lengths and placement, which measuring resets.
+    // What the entry copies of the node's lengths and placement.
     void load(int32_t at, const view_proxy_t& n) {
         for (int o = 0; o < 2; ++o) {
             axis_t& a = axes_m[o][std::size_t(at)];
@@ -274,6 +285,31 @@ struct vesp_t::implementation_t {
             a.required = n.required_m[o];
             a.position = n.place_m[o].position_m;
             load_measured(a, n, o);
+        }
+    }
+
+    // After measuring, as measuring resets them: lengths and placement zero, then the
+    // horizontal ones taken from the extents. The node takes them when it is placed; only
+    // a placed guide set that changes is written at once.
+    void take_measured(int32_t at, view_proxy_t& n) {
+        for (int o = 0; o < 2; ++o) {
+            axis_t& a = axes_m[o][std::size_t(at)];
+            const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+            const std::uint32_t placed = a.placed_guides;
+            a.lead = lead_of(n, o);
+            a.trail = trail_of(n, o);
+            a.measured_length = e.length_m;
+            a.measured_outset = e.outset_m;
+            a.measured_guides = std::uint32_t(e.guide_set_m.size());
+            a.required = a.position = 0;
+            a.length = a.placed_length = o == 0 ? e.length_m : 0;
+            a.outset = o == 0 ? e.outset_m : pair_int32_t{};
+            a.placed_guides = o == 0 ? a.measured_guides : 0;
+            if (placed || a.placed_guides) {
+                guides_t& g = n.place_m[o].guide_set_m;
+                if (o == 0) copy_guides(g, e.guide_set_m);
+                else g.clear();
+            }
         }
     }
 
@@ -362,15 +398,11 @@ struct vesp_t::implementation_t {
 
     // ---- measuring --------------------------------------------------------------------
 
+    // The node's lengths and placement are reset, and its horizontal ones taken from the
+    // new extents, in its entry (take_measured).
     static void measure(view_proxy_t& n) {
-        n.length_m[0] = n.length_m[1] = 0;
-        n.required_m[0] = n.required_m[1] = 0;
-        for (int o = 0; o < 2; ++o) {
-            clear(n.geometry_m.extents_m[o]);
-            clear(n.place_m[o]);
-        }
+        for (int o = 0; o < 2; ++o) clear(n.geometry_m.extents_m[o]);
         n.placeable_m->measure(n.geometry_m.extents_m);
-        copy_measured(n, 0);
     }
 
     void measure() { walk(walk_t::measure); }
