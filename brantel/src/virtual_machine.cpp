@@ -93,14 +93,16 @@ class value_stack_t {
 public:
     value_stack_t() = default;
     value_stack_t(const value_stack_t& other) {
-        reserve(other.size());
-        for (const any_regular_t& value : other) push(value);
+        try {
+            reserve(other.size());
+            for (const any_regular_t& value : other) push(value);
+        } catch (...) {
+            release();
+            throw;
+        }
     }
     value_stack_t& operator=(const value_stack_t&) = delete;
-    ~value_stack_t() {
-        truncate(0);
-        ::operator delete(first_m);
-    }
+    ~value_stack_t() { release(); }
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
     bool empty() const noexcept { return end_m == first_m; }
@@ -125,6 +127,10 @@ public:
     }
 
 private:
+    void release() noexcept {
+        truncate(0);
+        ::operator delete(first_m);
+    }
     // The value is built before the storage moves, so it may come from the stack.
     template <class Value>
     [[gnu::noinline]] void grow_and_push(Value&& value) {
