@@ -731,12 +731,13 @@ struct vesp_t::implementation_t {
 
     // ---- solve loop -------------------------------------------------------------------
 
-    // Without a guide slot anywhere nothing can be pushed down, and a pull-up after a
-    // push-down that changed nothing gives what the last one gave, unless a container
-    // balances its guides (it then starts from the balanced ones); such walks are left out.
+    // The first pull-up comes with the container pass (a container is pulled up as soon as
+    // it is prepared, its children being done). Without a guide slot anywhere nothing can
+    // be pushed down, and a pull-up after a push-down that changed nothing gives what the
+    // last one gave, unless a container balances its guides (it then starts from the
+    // balanced ones); such walks are left out.
     void solve(int o) {
         auto pull_up_all = [&] { postorder([&](int32_t i) { pull_up(i, o); }); };
-        pull_up_all();
         std::size_t budget = tree_m.size() + 1;
         for (;;) {
             --budget;
@@ -942,7 +943,10 @@ struct vesp_t::implementation_t {
                 check_range(o, requested[o]);
                 guided_m = balanced_m = false;
                 guides_m[o].clear();
-                postorder([&](int32_t i) { prepare(i, o); });
+                postorder([&](int32_t i) {
+                    prepare(i, o);
+                    pull_up(i, o);
+                });
                 solve(o);
                 // The first top-level node takes the requested length; the others keep their own.
                 bool first = true;
