@@ -511,9 +511,8 @@ std::size_t count_operand(machine_t& m, const operation_t& op) {
 void make_array(machine_t& m, const operation_t& op) {
     const std::size_t count = count_operand(m, op);
     m.need(count, op);
-    array_t elements;
-    elements.reserve(count);
-    for (std::size_t i = count; i > 0; --i) elements.push_back(std::move(m.top(i - 1)));
+    any_regular_t* const first = m.stack_m.end() - count;
+    array_t elements(std::make_move_iterator(first), std::make_move_iterator(m.stack_m.end()));
     m.pop(count);
     m.push(any_regular_t(std::move(elements)));
 }
