@@ -122,23 +122,28 @@ struct vesp_t::implementation_t {
         int32_t indent;
         int32_t spacing_before;
     };
-    struct axis_t {
-        int32_t alignment;
-        int32_t child_alignment;
+    // One cache line, aligned to one.
+    struct alignas(64) axis_t {
+        std::int8_t alignment;             // the node's alignment code, 7 for any other value
         bool suppress;
         bool balance;
         bool along;                        // the node lays its children out along this orientation
+        bool measured_guides;              // whether the extents have guides
+        bool placed_guides;                // whether the placed guide set has any
         int32_t lead, trail;               // frame plus margin
         int32_t measured_length;           // of the extents
         pair_int32_t measured_outset;
-        std::uint32_t measured_guides;     // sizes of the extents' guide set,
-        std::uint32_t forward, reverse;    // of the node's forward and reverse guides
-        std::uint32_t placed_guides;       // and of the placed guide set
-        std::uint32_t forward_at, reverse_at; // where the node's guides begin in the store
+        std::uint32_t forward, reverse;    // how many forward and reverse guides the node has,
+        std::uint32_t guides_at;           // in the store from here, the reverse ones after
         int32_t length, required;
         int32_t placed_length, position;
         pair_int32_t outset;
     };
+
+    static_assert(sizeof(axis_t) == 64);
+
+    // An alignment as the entries hold it: every value other than the seven codes acts alike.
+    static std::int8_t alignment_code(int32_t a) { return std::int8_t(a >= align_forward && a <= align_default ? a : 7); }
     std::vector<entry_t> entries_m;
     std::vector<axis_t> axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
@@ -206,17 +211,28 @@ struct vesp_t::implementation_t {
             open.pop_back();
             view_proxy_t& n = *done.node;
             if (entries && !done.outside) {
-                if (what == walk_t::measure) measure(n);
+                if (what == walk_t::measure) {
+                    try {
+                        measure(n);
+                    } catch (...) {
+                        // What this walk measured so far, and the node that failed, are
+                        // reset in the nodes themselves.
+                        for (int32_t k = 0, m = rebuild ? int32_t(entries_m.size()) : refreshed; k != m; ++k) store(k);
+                        n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
+                        for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
+                        throw;
+                    }
+                }
+                int32_t at = refreshed++;
                 if (rebuild) {
-                    const int32_t at = add_entry(n, done.first, done.last);
+                    at = add_entry(n, done.first, done.last);
                     int32_t& first = open.empty() ? top_first : open.back().first;
                     int32_t& last = open.empty() ? top_last : open.back().last;
                     entries_m[std::size_t(at)].prev = last;
                     (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
                     last = at;
-                } else {
-                    load(refreshed++, n);
                 }
+                if (what == walk_t::measure) take_measured(at, n);
             }
             for (int o = first_o; o < 2; ++o) {
                 double b = own_magnitude(n, o) + done.children[o];
@@ -255,18 +271,17 @@ struct vesp_t::implementation_t {
         for (int o = 0; o < 2; ++o) {
             const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
             axis_t& a = axes_m[o].emplace_back();
-            a.alignment = orient.alignment_m;
-            a.child_alignment = orient.child_alignment_m;
+            a.alignment = alignment_code(orient.alignment_m);
             a.suppress = orient.suppress_m;
             a.balance = orient.balance_m;
             a.along = is_along(n, o);
-            a.forward = a.reverse = a.forward_at = a.reverse_at = 0; // the container pass gives them
+            a.forward = a.reverse = a.guides_at = 0; // the container pass gives them
         }
         load(at, n);
         return at;
     }
 
-    // What the entry copies of the node's lengths and placement, which measuring resets.
+    // What the entry copies of the node's lengths and placement.
     void load(int32_t at, const view_proxy_t& n) {
         for (int o = 0; o < 2; ++o) {
             axis_t& a = axes_m[o][std::size_t(at)];
@@ -277,6 +292,31 @@ struct vesp_t::implementation_t {
         }
     }
 
+    // After measuring, as measuring resets them: lengths and placement zero, then the
+    // horizontal ones taken from the extents. The node takes them when it is placed; only
+    // a placed guide set that changes is written at once.
+    void take_measured(int32_t at, view_proxy_t& n) {
+        for (int o = 0; o < 2; ++o) {
+            axis_t& a = axes_m[o][std::size_t(at)];
+            const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+            const bool placed = a.placed_guides;
+            a.lead = lead_of(n, o);
+            a.trail = trail_of(n, o);
+            a.measured_length = e.length_m;
+            a.measured_outset = e.outset_m;
+            a.measured_guides = !e.guide_set_m.empty();
+            a.required = a.position = 0;
+            a.length = a.placed_length = o == 0 ? e.length_m : 0;
+            a.outset = o == 0 ? e.outset_m : pair_int32_t{};
+            a.placed_guides = o == 0 && a.measured_guides;
+            if (placed || a.placed_guides) {
+                guides_t& g = n.place_m[o].guide_set_m;
+                if (o == 0) copy_guides(g, e.guide_set_m);
+                else g.clear();
+            }
+        }
+    }
+
     // What an entry copies of the node's extents and of its placement.
     static void load_measured(axis_t& a, const view_proxy_t& n, int o) {
         const extents_t::slice_t& e = n.geometry_m.extents_m[o];
@@ -284,10 +324,10 @@ struct vesp_t::implementation_t {
         a.trail = trail_of(n, o);
         a.measured_length = e.length_m;
         a.measured_outset = e.outset_m;
-        a.measured_guides = std::uint32_t(e.guide_set_m.size());
+        a.measured_guides = !e.guide_set_m.empty();
         a.placed_length = n.place_m[o].length_m;
         a.outset = n.place_m[o].outset_m;
-        a.placed_guides = std::uint32_t(n.place_m[o].guide_set_m.size());
+        a.placed_guides = !n.place_m[o].guide_set_m.empty();
     }
 
     // The node takes what the passes computed (its guides are already its own).
@@ -362,15 +402,11 @@ struct vesp_t::implementation_t {
 
     // ---- measuring --------------------------------------------------------------------
 
+    // The node's lengths and placement are reset, and its horizontal ones taken from the
+    // new extents, in its entry (take_measured).
     static void measure(view_proxy_t& n) {
-        n.length_m[0] = n.length_m[1] = 0;
-        n.required_m[0] = n.required_m[1] = 0;
-        for (int o = 0; o < 2; ++o) {
-            clear(n.geometry_m.extents_m[o]);
-            clear(n.place_m[o]);
-        }
+        for (int o = 0; o < 2; ++o) clear(n.geometry_m.extents_m[o]);
         n.placeable_m->measure(n.geometry_m.extents_m);
-        copy_measured(n, 0);
     }
 
     void measure() { walk(walk_t::measure); }
@@ -440,8 +476,9 @@ struct vesp_t::implementation_t {
         for_each_child(ci, [&](int32_t c) {
             axis_t& ca = axes[std::size_t(c)];
             if (ca.alignment == align_default) {
-                ca.alignment = co.child_alignment;
-                node(c).geometry_m.orientation(o).alignment_m = ca.alignment;
+                const int32_t given = node(ci).geometry_m.orientation(o).child_alignment_m;
+                node(c).geometry_m.orientation(o).alignment_m = given;
+                ca.alignment = alignment_code(given);
             }
             const int32_t a = ca.alignment;
 
@@ -451,11 +488,11 @@ struct vesp_t::implementation_t {
                     std::vector<int32_t>& store = guides_m[o];
                     const guides_t& g = node(c).geometry_m.extents_m[o].guide_set_m;
                     if (a == align_forward || a == align_forward_fill) {
-                        ca.forward_at = std::uint32_t(store.size());
+                        ca.guides_at = std::uint32_t(store.size());
                         ca.forward = std::uint32_t(g.size());
                         store.insert(store.end(), g.begin(), g.end());
                     } else if (a == align_reverse || a == align_reverse_fill) {
-                        ca.reverse_at = std::uint32_t(store.size());
+                        ca.guides_at = std::uint32_t(store.size());
                         ca.reverse = std::uint32_t(g.size());
                         for (auto r = g.rbegin(); r != g.rend(); ++r) store.push_back(ca.length - *r);
                     }
@@ -486,9 +523,8 @@ struct vesp_t::implementation_t {
 
         axis_t& ca = axes[std::size_t(ci)];
         std::vector<int32_t>& store = guides_m[o];
-        ca.forward_at = std::uint32_t(store.size());
+        ca.guides_at = std::uint32_t(store.size());
         ca.forward = std::uint32_t(forward_slots);
-        ca.reverse_at = std::uint32_t(store.size() + forward_slots);
         ca.reverse = std::uint32_t(reverse_slots);
         if (forward_slots || reverse_slots) store.resize(store.size() + forward_slots + reverse_slots, 0);
         if (forward_slots || reverse_slots) guided_m = true;
@@ -500,11 +536,11 @@ struct vesp_t::implementation_t {
     // A node's guides in the store.
     guide_span_t forward_of(int32_t i, int o) {
         const axis_t& a = axes_m[o][std::size_t(i)];
-        return {guides_m[o].data() + a.forward_at, a.forward};
+        return {guides_m[o].data() + a.guides_at, a.forward};
     }
     guide_span_t reverse_of(int32_t i, int o) {
         const axis_t& a = axes_m[o][std::size_t(i)];
-        return {guides_m[o].data() + a.reverse_at, a.reverse};
+        return {guides_m[o].data() + a.guides_at + a.forward, a.reverse};
     }
 
     void pull_up(int32_t ci, int o) {
@@ -699,12 +735,13 @@ struct vesp_t::implementation_t {
 
     // ---- solve loop -------------------------------------------------------------------
 
-    // Without a guide slot anywhere nothing can be pushed down, and a pull-up after a
-    // push-down that changed nothing gives what the last one gave, unless a container
-    // balances its guides (it then starts from the balanced ones); such walks are left out.
+    // The first pull-up comes with the container pass (a container is pulled up as soon as
+    // it is prepared, its children being done). Without a guide slot anywhere nothing can
+    // be pushed down, and a pull-up after a push-down that changed nothing gives what the
+    // last one gave, unless a container balances its guides (it then starts from the
+    // balanced ones); such walks are left out.
     void solve(int o) {
         auto pull_up_all = [&] { postorder([&](int32_t i) { pull_up(i, o); }); };
-        pull_up_all();
         std::size_t budget = tree_m.size() + 1;
         for (;;) {
             --budget;
@@ -873,13 +910,13 @@ struct vesp_t::implementation_t {
         if ((a == align_forward || a == align_forward_fill) && (p.forward || p.placed_guides)) {
             const guide_span_t f = forward_of(ni, o);
             node(ni).place_m[o].guide_set_m.assign(f.data, f.data + f.count);
-            p.placed_guides = p.forward;
+            p.placed_guides = p.forward != 0;
         } else if ((a == align_reverse || a == align_reverse_fill) && (p.reverse || p.placed_guides)) {
             const guide_span_t r = reverse_of(ni, o);
             guides_t& placed = node(ni).place_m[o].guide_set_m;
             placed.resize(r.size());
             for (std::size_t j = 0; j < r.size(); ++j) placed[j] = p.placed_length - r[r.size() - 1 - j];
-            p.placed_guides = p.reverse;
+            p.placed_guides = p.reverse != 0;
         }
         const entry_t& n = entry(ni);
         if (!n.leaf && (options != evaluate_nested || !n.create)) {
@@ -910,7 +947,10 @@ struct vesp_t::implementation_t {
                 check_range(o, requested[o]);
                 guided_m = balanced_m = false;
                 guides_m[o].clear();
-                postorder([&](int32_t i) { prepare(i, o); });
+                postorder([&](int32_t i) {
+                    prepare(i, o);
+                    pull_up(i, o);
+                });
                 solve(o);
                 // The first top-level node takes the requested length; the others keep their own.
                 bool first = true;

@@ -93,14 +93,16 @@ class value_stack_t {
 public:
     value_stack_t() = default;
     value_stack_t(const value_stack_t& other) {
-        reserve(other.size());
-        for (const any_regular_t& value : other) push(value);
+        try {
+            reserve(other.size());
+            for (const any_regular_t& value : other) push(value);
+        } catch (...) {
+            release();
+            throw;
+        }
     }
     value_stack_t& operator=(const value_stack_t&) = delete;
-    ~value_stack_t() {
-        truncate(0);
-        ::operator delete(first_m);
-    }
+    ~value_stack_t() { release(); }
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
     bool empty() const noexcept { return end_m == first_m; }
@@ -117,12 +119,18 @@ public:
         ++end_m;
     }
     void pop_back() noexcept { (--end_m)->~any_regular_t(); }
+    // Removes a top value read as a number: a number owns nothing to release.
+    void pop_number() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
     void truncate(std::size_t n) noexcept {
         while (size() > n) pop_back();
     }
 
 private:
+    void release() noexcept {
+        truncate(0);
+        ::operator delete(first_m);
+    }
     // The value is built before the storage moves, so it may come from the stack.
     template <class Value>
     [[gnu::noinline]] void grow_and_push(Value&& value) {
@@ -258,10 +266,16 @@ public:
         return &operator_named(name).row;
     }
 
-    // Whether a token is the operator ".variable".
+    // Whether a token is the operator ".variable". The text pointer last found to name
+    // it is tried before the operator cache: nearly every read uses the same one.
     bool reads_variable(const any_regular_t& token) {
+        if (token.model() == &implementation::regular_model<name_t>::value &&
+            token.unsafe_get<name_t>().c_str() == variable_text_m)
+            return true;
         const operator_t* row = operator_of(token);
-        return row && row->run == &variable;
+        if (!row || row->run != &variable) return false;
+        variable_text_m = token.unsafe_get<name_t>().c_str();
+        return true;
     }
 
     // The variable lookup's value of a name.
@@ -296,6 +310,7 @@ public:
 private:
     std::size_t base_m = 0;  // the first stack position the running stream owns
     std::size_t depth_m = 0; // streams being run inside one another
+    const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<implementation::positional_builtin_t> positional_m;
     resolution_cache_t<implementation::named_builtin_t> named_m;
@@ -363,7 +378,7 @@ void binary_number(machine_t& m, const operation_t& op) {
     // The left operand is a number: a number result takes its place in its slot.
     if constexpr (std::is_same_v<decltype(result), const double>) right[-1].unsafe_get<double>() = result;
     else right[-1] = any_regular_t(result);
-    m.pop();
+    m.stack_m.pop_number();
 }
 
 double integer_remainder(double a, double b) {
@@ -496,9 +511,8 @@ std::size_t count_operand(machine_t& m, const operation_t& op) {
 void make_array(machine_t& m, const operation_t& op) {
     const std::size_t count = count_operand(m, op);
     m.need(count, op);
-    array_t elements;
-    elements.reserve(count);
-    for (std::size_t i = count; i > 0; --i) elements.push_back(std::move(m.top(i - 1)));
+    any_regular_t* const first = m.stack_m.end() - count;
+    array_t elements(std::make_move_iterator(first), std::make_move_iterator(m.stack_m.end()));
     m.pop(count);
     m.push(any_regular_t(std::move(elements)));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 #include <random>
 #include <set>
@@ -306,6 +307,46 @@ TEST(VespErrors, LengthsBeyondTheRangeAreRefused) {
             EXPECT_NO_THROW(l.adjust(c.width, 0));
         }
     }
+}
+
+TEST(VespErrors, AFailedMeasureKeepsWhatWasMeasuredBeforeIt) {
+    struct flaky_t {
+        int* width;
+        bool* fail;
+        place_data_t* placed;
+        void measure(extents_t& e) {
+            if (*fail) throw std::runtime_error("cannot measure");
+            e.horizontal().length_m = *width;
+            e.vertical().length_m = 10;
+        }
+        void place(const place_data_t& p) { *placed = p; }
+    };
+    int widths[4] = {0, 10, 20, 30};
+    bool fails[4] = {};
+    place_data_t placed[4];
+    std::deque<poly<placeable>> holders;
+    for (int i = 0; i != 4; ++i) holders.emplace_back(flaky_t{&widths[i], &fails[i], &placed[i]});
+    layout_attributes_t row_attributes;
+    row_attributes.placement_m = place_row;
+    vesp_t engine;
+    auto r = engine.add_placeable({}, row_attributes, true, holders[0]);
+    for (int i = 1; i != 4; ++i) engine.add_placeable(r, layout_attributes_t(), false, holders[i]);
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 0, 0), std::make_pair(80, 10));
+
+    for (int& w : widths) ++w;
+    fails[2] = true;
+    EXPECT_THROW(engine.adjust(vesp_t::evaluate_nested, 0, 0), std::runtime_error);
+    fails[2] = false;
+    // Laid out again without measuring: the first leaf has its new width, the failed one
+    // was reset before it was asked, the last keeps its old width; the row keeps its own.
+    EXPECT_EQ(engine.evaluate(vesp_t::evaluate_nested, 0, 0), std::make_pair(80, 10));
+    auto rect = [](const place_data_t& p) {
+        return std::vector<int>{p.horizontal().position_m, p.horizontal().length_m, p.vertical().length_m};
+    };
+    EXPECT_EQ(rect(placed[1]), (std::vector<int>{0, 11, 10}));
+    EXPECT_EQ(rect(placed[2]), (std::vector<int>{21, 0, 0}));
+    EXPECT_EQ(rect(placed[3]), (std::vector<int>{31, 30, 10}));
+    EXPECT_EQ(engine.adjust(vesp_t::evaluate_nested, 0, 0), std::make_pair(83, 10));
 }
 
 // A text that wraps: its height depends on the width it was granted.
