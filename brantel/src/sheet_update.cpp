@@ -133,11 +133,13 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};
-    outer.assign(set_aside, accumulation);
-    outer.clear(accumulation);
+    if (outer.used != 0) {
+        outer.assign(set_aside, accumulation);
+        outer.clear(accumulation);
+    }
     calculate(cell);
-    masks.assign(contributing(cell), accumulation);
-    outer.join(accumulation, set_aside);
+    if (masks.used != 0) masks.assign(contributing(cell), accumulation);
+    if (outer.used != 0) outer.join(accumulation, set_aside);
 }
 
 // During a declaration only the inputs, interface cells and constants declared before
