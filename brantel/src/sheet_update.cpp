@@ -178,11 +178,13 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
         return self_reference(*cell);
 
-    if (cell->evaluated)
-        masks.join(accumulation, contributing(*cell));
-    else
+    // (A sheet without interface cells has no mask word in use.)
+    if (!cell->evaluated)
         gather(*cell);
-    if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant) masks.join(contributing(*cell), condition);
+    else if (masks.used != 0)
+        masks.join(accumulation, contributing(*cell));
+    if (masks.used != 0 && cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant)
+        masks.join(contributing(*cell), condition);
     return cell->value;
 }
 
