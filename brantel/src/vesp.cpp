@@ -147,6 +147,7 @@ struct vesp_t::implementation_t {
     std::vector<entry_t> entries_m;
     std::vector<axis_t> axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
+    std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
     std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
                                            // order; reverse ones from its trailing edge,
                                            // nearest first
@@ -195,6 +196,7 @@ struct vesp_t::implementation_t {
             axes_m[0].clear();
             axes_m[1].clear();
             top_m.clear();
+            containers_m.clear();
         }
         const int first_o = what == walk_t::vertical_bound ? 1 : 0;
         double bound[2] = {0, 0};
@@ -226,6 +228,7 @@ struct vesp_t::implementation_t {
                 int32_t at = refreshed++;
                 if (rebuild) {
                     at = add_entry(n, done.first, done.last);
+                    if (arranges_children(at)) containers_m.push_back(at);
                     int32_t& first = open.empty() ? top_first : open.back().first;
                     int32_t& last = open.empty() ? top_last : open.back().last;
                     entries_m[std::size_t(at)].prev = last;
@@ -383,6 +386,15 @@ struct vesp_t::implementation_t {
     template <typename F>
     void preorder(F f) {
         for (int32_t i = int32_t(entries_m.size()); i-- != 0;) f(i);
+    }
+    // The same over the containers only, for the passes that work from a container.
+    template <typename F>
+    void containers_postorder(F f) {
+        for (int32_t i : containers_m) f(i);
+    }
+    template <typename F>
+    void containers_preorder(F f) {
+        for (auto i = containers_m.rbegin(); i != containers_m.rend(); ++i) f(*i);
     }
     // Parents before children, siblings in order: the order the placeables are placed in.
     template <typename F>
@@ -741,12 +753,12 @@ struct vesp_t::implementation_t {
     // last one gave, unless a container balances its guides (it then starts from the
     // balanced ones); such walks are left out.
     void solve(int o) {
-        auto pull_up_all = [&] { postorder([&](int32_t i) { pull_up(i, o); }); };
+        auto pull_up_all = [&] { containers_postorder([&](int32_t i) { pull_up(i, o); }); };
         std::size_t budget = tree_m.size() + 1;
         for (;;) {
             --budget;
             bool changed = false;
-            if (guided_m) preorder([&](int32_t i) { changed |= push_down(i, o); });
+            if (guided_m) containers_preorder([&](int32_t i) { changed |= push_down(i, o); });
             if (changed || balanced_m) pull_up_all();
             if (!changed && budget > 0) return;
             if (budget == 0)
@@ -947,7 +959,7 @@ struct vesp_t::implementation_t {
                 check_range(o, requested[o]);
                 guided_m = balanced_m = false;
                 guides_m[o].clear();
-                postorder([&](int32_t i) {
+                containers_postorder([&](int32_t i) {
                     prepare(i, o);
                     pull_up(i, o);
                 });
@@ -965,7 +977,7 @@ struct vesp_t::implementation_t {
                     axis_t& a = axes_m[o][std::size_t(top_m[visible++])];
                     a.placed_length = requested_here ? requested[o] : a.length;
                 }
-                preorder([&](int32_t i) { distribute(i, o); });
+                containers_preorder([&](int32_t i) { distribute(i, o); });
                 postorder([&](int32_t i) { grow_outsets(i, o); });
                 preorder([&](int32_t i) { offset(i, o, options); });
                 if (o == 0) measure_vertical();
