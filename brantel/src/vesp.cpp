@@ -111,7 +111,8 @@ struct vesp_t::implementation_t {
     // nodes lie side by side in one store per orientation (`guides_m[o]`), refilled by the
     // container pass; an entry holds where its own begin and how many there are. The
     // nodes are brought up to date when the placeables are placed, and when an evaluate
-    // fails; the entries are rebuilt when the tree changes.
+    // fails. The entries are built anew from the tree by every measure and every evaluate,
+    // so whatever changed in the nodes since (visibility, attributes) takes effect.
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
@@ -151,7 +152,6 @@ struct vesp_t::implementation_t {
     std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
                                            // order; reverse ones from its trailing edge,
                                            // nearest first
-    bool stale_m = true;                   // the entries no longer match the tree
 
     // The range check's sum over the tree, per orientation, found when the entries are
     // built; the vertical one is found again once a two-pass placeable has been asked.
@@ -180,18 +180,12 @@ struct vesp_t::implementation_t {
     enum class walk_t { measure, build, vertical_bound };
 
     // One walk of the whole tree: measures every visible node, children before parents, and
-    // builds the entries (`measure`; entries that still match the tree only take the new
-    // measurements), only builds them (`build`), or only finds the range check's vertical
-    // sum (`vertical_bound`). The range check's sums cover every node.
+    // builds the entries (`measure`), only builds them (`build`), or only finds the range
+    // check's vertical sum (`vertical_bound`). The range check's sums cover every node.
     void walk(walk_t what) {
         const bool entries = what != walk_t::vertical_bound;
-        const bool rebuild = what == walk_t::build || (what == walk_t::measure && stale_m);
-        int32_t refreshed = 0;
         if (entries) {
-            stale_m = true;
             bound_known_m[0] = bound_known_m[1] = false;
-        }
-        if (rebuild) {
             entries_m.clear();
             axes_m[0].clear();
             axes_m[1].clear();
@@ -219,22 +213,19 @@ struct vesp_t::implementation_t {
                     } catch (...) {
                         // What this walk measured so far, and the node that failed, are
                         // reset in the nodes themselves.
-                        for (int32_t k = 0, m = rebuild ? int32_t(entries_m.size()) : refreshed; k != m; ++k) store(k);
+                        store_all();
                         n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
                         for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
                         throw;
                     }
                 }
-                int32_t at = refreshed++;
-                if (rebuild) {
-                    at = add_entry(n, done.first, done.last);
-                    if (arranges_children(at)) containers_m.push_back(at);
-                    int32_t& first = open.empty() ? top_first : open.back().first;
-                    int32_t& last = open.empty() ? top_last : open.back().last;
-                    entries_m[std::size_t(at)].prev = last;
-                    (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
-                    last = at;
-                }
+                const int32_t at = add_entry(n, done.first, done.last);
+                if (arranges_children(at)) containers_m.push_back(at);
+                int32_t& first = open.empty() ? top_first : open.back().first;
+                int32_t& last = open.empty() ? top_last : open.back().last;
+                entries_m[std::size_t(at)].prev = last;
+                (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
+                last = at;
                 if (what == walk_t::measure) take_measured(at, n);
             }
             for (int o = first_o; o < 2; ++o) {
@@ -261,9 +252,8 @@ struct vesp_t::implementation_t {
             bound_m[o] = bound[o];
             bound_known_m[o] = true;
         }
-        if (rebuild)
+        if (entries)
             for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
-        if (entries) stale_m = false;
     }
 
     int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last) {
@@ -421,7 +411,6 @@ struct vesp_t::implementation_t {
         n.placeable_m->measure(n.geometry_m.extents_m);
     }
 
-    void measure() { walk(walk_t::measure); }
 
     // Zero, keeping the guide vectors' storage for the next measure.
     static void clear(extents_t::slice_t& s) {
@@ -952,7 +941,6 @@ struct vesp_t::implementation_t {
     // ---- evaluate ---------------------------------------------------------------------
 
     std::pair<int32_t, int32_t> evaluate(evaluate_options_t options, int32_t width, int32_t height) {
-        if (stale_m) walk(walk_t::build);
         try {
             const int32_t requested[2] = {width, height};
             for (int o = 0; o < 2; ++o) {
@@ -1009,22 +997,21 @@ vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_
     node.geometry_m = attributes;
     if (!is_container) node.geometry_m.placement_m = place_leaf;
     tree_t& tree = object_m->tree_m;
-    object_m->stale_m = true;
     return reverse ? tree.insert_first_child(parent, std::move(node))
                    : tree.insert_last_child(parent, std::move(node));
 }
 
 void vesp_t::set_visible(iterator node, bool visible) {
     node->visible_m = visible;
-    object_m->stale_m = true;
 }
 
 std::pair<int32_t, int32_t> vesp_t::adjust(evaluate_options_t options, int32_t width, int32_t height) {
-    object_m->measure();
-    return evaluate(options, width, height);
+    object_m->walk(implementation_t::walk_t::measure);
+    return object_m->evaluate(options, width, height);
 }
 
 std::pair<int32_t, int32_t> vesp_t::evaluate(evaluate_options_t options, int32_t width, int32_t height) {
+    object_m->walk(implementation_t::walk_t::build);
     return object_m->evaluate(options, width, height);
 }
 

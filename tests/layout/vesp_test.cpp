@@ -232,6 +232,31 @@ TEST(VespVisibility, AnEvaluateWithoutMeasuringSeesTheChange) {
     EXPECT_EQ(l["b"].calls, 3);
 }
 
+TEST(VespVisibility, AVisibilityWrittenIntoTheNodeActsAsSetVisible) {
+    // The node behind a position is the caller's: a visibility written into it takes
+    // effect at the next layout, measured or not, as one given to set_visible does.
+    const item_t tree = row("r", {leaf("a", 10, 10), leaf("b", 20, 10), column("c", {leaf("d", 30, 10)})});
+    for (const bool measured : {true, false}) {
+        SCOPED_TRACE(measured ? "adjust" : "evaluate");
+        layout_t direct(tree), called(tree);
+        for (layout_t* l : {&direct, &called}) {
+            l->engine.set_visible((*l)["b"].position, false);
+            l->adjust(0, 0);
+        }
+        const auto lay_out = [&](layout_t& l) { return measured ? l.adjust(100, 0) : l.evaluate(100, 0); };
+        const auto show = [&](const char* name, bool visible) {
+            direct[name].position->visible_m = visible;
+            called.engine.set_visible(called[name].position, visible);
+            EXPECT_EQ(lay_out(direct), lay_out(called));
+            EXPECT_EQ(direct.rects(), called.rects());
+            for (const char* n : {"a", "b", "c", "d"}) EXPECT_EQ(direct[n].calls, called[n].calls) << n;
+        };
+        show("b", true);  // one node more takes part
+        show("a", false); // as many nodes, another one
+        show("c", false); // a container and what it holds
+    }
+}
+
 TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
     // A leaf lays out no children: what a caller adds under one is left alone, and the
     // leaf keeps its own size.
