@@ -411,7 +411,6 @@ struct vesp_t::implementation_t {
         n.placeable_m->measure(n.geometry_m.extents_m);
     }
 
-
     // Zero, keeping the guide vectors' storage for the next measure.
     static void clear(extents_t::slice_t& s) {
         s.length_m = 0;
@@ -527,8 +526,10 @@ struct vesp_t::implementation_t {
         ca.guides_at = std::uint32_t(store.size());
         ca.forward = std::uint32_t(forward_slots);
         ca.reverse = std::uint32_t(reverse_slots);
-        if (forward_slots || reverse_slots) store.resize(store.size() + forward_slots + reverse_slots, 0);
-        if (forward_slots || reverse_slots) guided_m = true;
+        if (forward_slots || reverse_slots) {
+            store.resize(store.size() + forward_slots + reverse_slots, 0);
+            guided_m = true;
+        }
         if (forward_slots >= 3 && ca.balance) balanced_m = true;
     }
 
