@@ -26,7 +26,7 @@ function(qmv_add_test name)
   qmv_target_defaults(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "QMV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "QMV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt;
