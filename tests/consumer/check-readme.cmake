@@ -3,6 +3,7 @@
 # its sources, whole, and every source is shown; every line of a ```cmake block is a line
 # of its CMakeLists.txt. (Texts are searched with string(FIND), never split into lists,
 # since C++ is full of semicolons.)
+cmake_minimum_required(VERSION 3.25)
 file(READ ${README} rest)
 file(READ ${PROJECT}/CMakeLists.txt lists)
 string(REGEX REPLACE "\n[ \t]*" "\n" lists "\n${lists}\n")

@@ -5,6 +5,7 @@
 # Configures and builds the outside project, through add_subdirectory of SOURCES or through
 # find_package against PREFIX (first installed there afresh from INSTALL_FROM), then runs
 # its programs and compares what they print with <EXPECTED>/<program>.expected.
+cmake_minimum_required(VERSION 3.25)
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
