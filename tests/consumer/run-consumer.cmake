@@ -1,5 +1,5 @@
 # cmake -DPROJECT=<dir> -DBUILD=<dir> -DEXPECTED=<dir> -DGENERATOR=<name> -DCXX=<compiler>
-#       [-DBUILD_TYPE=<type>] [-DFLAGS=<compile and link flags>]
+#       [-DBUILD_TYPE=<type>] [-DFLAGS=<compile and link flags>] [-DJOBS=<parallel build jobs>]
 #       (-DSOURCES=<library source folder> | -DINSTALL_FROM=<library build folder> -DPREFIX=<dir>)
 #       -P run-consumer.cmake
 # Configures and builds the outside project, through add_subdirectory of SOURCES or through
@@ -22,7 +22,7 @@ else()
 endif()
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${PROJECT} -B ${BUILD} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${FLAGS}" ${how})
-run("building the consumer" ${CMAKE_COMMAND} --build ${BUILD} --target app app_engine)
+run("building the consumer" ${CMAKE_COMMAND} --build ${BUILD} --target app app_engine --parallel ${JOBS})
 
 foreach(program app app_engine)
   execute_process(COMMAND ${BUILD}/${program} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)

@@ -22,7 +22,10 @@ struct run_t {
 
 // Runs `program` with `arguments` (quoted for the shell).
 run_t run(const std::string& program, const std::string& arguments) {
-    const std::string err_path = testing::TempDir() + "demo_files_stderr.txt";
+    // Tests may run side by side: each run has an error file of its own.
+    static int runs = 0;
+    const std::string err_path =
+        testing::TempDir() + "demo_files_stderr_" + std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".txt";
     const std::string command = "'" + program + "' " + arguments + " 2>'" + err_path + "'";
     run_t result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -33,6 +36,7 @@ run_t run(const std::string& program, const std::string& arguments) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream err(err_path, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::remove(err_path.c_str());
     return result;
 }
 
