@@ -14,6 +14,8 @@
 
 namespace {
 
+#if defined(SHEET_DEMO_PATH) && defined(LAYOUT_DEMO_PATH)
+
 struct run_t {
     std::string out; // standard output
     std::string err; // standard error
@@ -100,5 +102,7 @@ TEST(DemoFiles, TheSampleFilesAreTheEmbeddedSamples) {
     EXPECT_EQ(file_sheet.out.substr(0, file_sheet.out.find('\n')), "sheet " + sheet);
     EXPECT_EQ(file_sheet.out.substr(file_sheet.out.find('\n')), embedded_sheet.out.substr(embedded_sheet.out.find('\n')));
 }
+
+#endif
 
 } // namespace
