@@ -1,7 +1,8 @@
+#include "run_command.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,14 +29,9 @@ run_t run(const std::string& program, const std::string& arguments) {
     static int runs = 0;
     const std::string err_path =
         testing::TempDir() + "demo_files_stderr_" + std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".txt";
-    const std::string command = "'" + program + "' " + arguments + " 2>'" + err_path + "'";
-    run_t result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const examples_test::run_t ran =
+        examples_test::run_command("'" + program + "' " + arguments + " 2>'" + err_path + "'");
+    run_t result{ran.out, "", ran.status};
     std::ifstream err(err_path, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     std::remove(err_path.c_str());
