@@ -92,12 +92,10 @@ public:
     explicit sequence_multiplexer_base(output_function_type output) : output_function_m(std::move(output)) {}
 
     void erase(const key_set_type& keys) {
-        if (!output_function_m) return;
         send({{sequence_command::command, any_regular_t(sequence_command::erase)},
               {sequence_command::key_set, any_regular_t(keys)}});
     }
     void clear() {
-        if (!output_function_m) return;
         send({{sequence_command::command, any_regular_t(sequence_command::clear)}});
     }
 
@@ -109,7 +107,9 @@ public:
 
 protected:
     ~sequence_multiplexer_base() = default;
-    void send(const dictionary_t& command) const { send_sequence_command(output_function_m, command); }
+    void send(const dictionary_t& command) const {
+        if (output_function_m) send_sequence_command(output_function_m, command);
+    }
 };
 
 } // namespace implementation
@@ -276,24 +276,20 @@ public:
     using base_t::base_t;
 
     void push_back(const T& value) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::push_back)},
                     {sequence_command::value, any_regular_t(value)}});
     }
     void set(key_type key, const T& value) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::set)},
                     {sequence_command::key, any_regular_t(key)},
                     {sequence_command::value, any_regular_t(value)}});
     }
     void insert_set(key_type before, const vector<T>& values) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::insert_set)},
                     {sequence_command::before, any_regular_t(before)},
                     {sequence_command::value_set, any_regular_t(values)}});
     }
     void insert(key_type before, const T& value) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::insert)},
                     {sequence_command::before, any_regular_t(before)},
                     {sequence_command::value, any_regular_t(value)}});
@@ -315,20 +311,17 @@ public:
     using base_t::base_t;
 
     void refresh(key_type key, cow_value_type value) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::refresh)},
                     {sequence_command::key, any_regular_t(key)},
                     {sequence_command::value, any_regular_t(std::move(value))}});
     }
     void extend(key_type before, key_type key, cow_value_type value) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::extend)},
                     {sequence_command::before, any_regular_t(before)},
                     {sequence_command::key, any_regular_t(key)},
                     {sequence_command::value, any_regular_t(std::move(value))}});
     }
     void extend_set(key_type before, const key_set_type& keys) {
-        if (!this->output_function_m) return;
         this->send({{sequence_command::command, any_regular_t(sequence_command::extend_set)},
                     {sequence_command::before, any_regular_t(before)},
                     {sequence_command::key_set, any_regular_t(keys)}});

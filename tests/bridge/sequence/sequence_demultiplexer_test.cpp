@@ -20,18 +20,6 @@ const name_t command_key("command");
 
 any_regular_t cmd(const char* name) { return any_regular_t(name_t(name)); }
 
-// The message of what `f` throws; "" when it throws nothing, "bad_cast" for a bad_cast.
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const bad_cast&) {
-        return "bad_cast";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 TEST(SequenceModelDemultiplexerTest, NeverMonitoredKnowsNoCommand) {
     model_demux_t demux;
     const cow_t element(num(0));
@@ -48,26 +36,17 @@ TEST(SequenceModelDemultiplexerTest, NeverMonitoredKnowsNoCommand) {
 }
 
 // A model holding a and b, driven by a demultiplexer attached as its controller.
-struct DemultiplexedModel : ::testing::Test {
-    model_t model;
-    mirror_view view;
-    view_holder_t view_holder{std::ref(view)};
+struct DemultiplexedModel : ModelHoldingAB {
     model_demux_t demux;
     controller_holder_t demux_holder{std::ref(demux)};
-    seq_key_t ka, kb;
 
     void SetUp() override {
-        model.push_back(nm("a"));
-        model.push_back(nm("b"));
-        model.attach_view(view_holder);
+        ModelHoldingAB::SetUp();
         model.attach_controller(demux_holder);
-        ka = view.entries[0].first;
-        kb = view.entries[1].first;
-        view.log.clear();
     }
     void TearDown() override {
         model.detach_controller(demux_holder);
-        model.detach_view(view_holder);
+        ModelHoldingAB::TearDown();
     }
     void send(dictionary_t d) { demux.display(any_regular_t(std::move(d))); }
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -132,5 +134,36 @@ inline std::function<void(const dictionary_t&)> line_writer(sheet_t& sheet, name
         sheet.update();
     };
 }
+
+// The message of what `f` throws; "" when it throws nothing, "bad_cast" for a bad_cast.
+inline std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const bad_cast&) {
+        return "bad_cast";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// A model holding a and b, with a mirror view attached after them and its log emptied.
+struct ModelHoldingAB : ::testing::Test {
+    model_t model;
+    mirror_view view;
+    view_holder_t view_holder{std::ref(view)};
+    seq_key_t ka, kb;
+
+    void SetUp() override {
+        model.push_back(nm("a"));
+        model.push_back(nm("b"));
+        model.attach_view(view_holder);
+        ASSERT_EQ(view.entries.size(), 2u);
+        ka = view.entries[0].first;
+        kb = view.entries[1].first;
+        view.log.clear();
+    }
+    void TearDown() override { model.detach_view(view_holder); }
+};
 
 } // namespace sequence_testing

@@ -12,24 +12,7 @@ namespace {
 
 using log_t = std::vector<std::string>;
 
-// A model holding a and b, with a view attached after them.
-struct ModelWithTwo : ::testing::Test {
-    model_t model;
-    mirror_view view;
-    view_holder_t view_holder{std::ref(view)};
-    seq_key_t ka, kb;
-
-    void SetUp() override {
-        model.push_back(nm("a"));
-        model.push_back(nm("b"));
-        model.attach_view(view_holder);
-        ASSERT_EQ(view.entries.size(), 2u);
-        ka = view.entries[0].first;
-        kb = view.entries[1].first;
-        view.log.clear();
-    }
-    void TearDown() override { model.detach_view(view_holder); }
-};
+using ModelWithTwo = ModelHoldingAB;
 
 TEST_F(ModelWithTwo, AttachingClearsTheViewThenTellsEveryKeyOnce) {
     mirror_view late;

@@ -124,39 +124,20 @@ TEST(SequenceMultiplexerTest, AFailedCommandLeavesAndTheLineIsStillReset) {
         if (!d.empty() && fail_command) throw std::runtime_error("receiver failed");
         if (d.empty() && fail_reset) throw std::runtime_error("reset failed");
     });
-    EXPECT_THROW(
-        {
-            try {
-                mux.push_back(num(1));
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "receiver failed");
-                throw;
-            }
-        },
-        std::runtime_error);
+    EXPECT_EQ(error_of([&] { mux.push_back(num(1)); }), "receiver failed");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], dictionary_t());
 
     // When the reset fails too, the command's own error is the one that leaves.
     sent.clear();
     fail_reset = true;
-    try {
-        mux.clear();
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "receiver failed");
-    }
+    EXPECT_EQ(error_of([&] { mux.clear(); }), "receiver failed");
     EXPECT_EQ(sent.size(), 2u);
 
     // A failing reset after a delivered command leaves as it is.
     sent.clear();
     fail_command = false;
-    try {
-        mux.clear();
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "reset failed");
-    }
+    EXPECT_EQ(error_of([&] { mux.clear(); }), "reset failed");
     EXPECT_EQ(sent.size(), 2u);
 }
 

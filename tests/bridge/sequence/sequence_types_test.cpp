@@ -1,5 +1,5 @@
 // Keys, key sets and shared values as regular values, and the three holders.
-#include <qelmorrinvesp/controls/SequenceModel.h>
+#include "sequence_fixtures.hpp"
 
 #include <brantel/array.hpp>
 #include <brantel/serialization.hpp>
@@ -11,25 +11,18 @@
 #include <string>
 #include <vector>
 
-using namespace brantel;
+using namespace sequence_testing;
 
 namespace {
 
-using key_t = sequence_key<any_regular_t>;
-using key_set_t = sequence_key_set<any_regular_t>;
-using cow_t = copy_on_write<any_regular_t>;
-using model_holder_t = poly<sequence_model_base<any_regular_t>>;
-using view_holder_t = poly<sequence_view<any_regular_t>>;
-using controller_holder_t = poly<sequence_controller<any_regular_t>>;
-
 TEST(SequenceKeyTest, RegularValueRecordsAndTextFailure) {
     cow_t element(any_regular_t(1.0));
-    const key_t key(&element);
+    const seq_key_t key(&element);
     const any_regular_t as_value(key);
     EXPECT_EQ(type_name(as_value.type_info()), "sequence_key:version_0:brantel<any_regular_t:version_1:brantel>");
-    EXPECT_EQ(as_value.cast<key_t>(), key);
+    EXPECT_EQ(as_value.cast<seq_key_t>(), key);
 
-    const any_regular_t keys(key_set_t{key, key_t()});
+    const any_regular_t keys(key_set_t{key, seq_key_t()});
     EXPECT_EQ(type_name(keys.type_info()),
               "vector:version_1:brantel<sequence_key:version_0:brantel<any_regular_t:version_1:brantel>>");
     EXPECT_NE(keys.type_info(), type_info<array_t>());
@@ -53,15 +46,15 @@ TEST(SequenceKeyTest, RegularValueRecordsAndTextFailure) {
 TEST(SequenceKeyTest, EqualOnlyForTheSameElement) {
     cow_t a(any_regular_t(1.0));
     cow_t b(any_regular_t(1.0)); // an equal value in another element
-    EXPECT_EQ(key_t(&a), key_t(&a));
-    EXPECT_NE(key_t(&a), key_t(&b));
-    EXPECT_NE(key_t(&a), key_t());
-    EXPECT_TRUE(key_t().is_null());
-    EXPECT_EQ(key_t(&b).value(), any_regular_t(1.0));
+    EXPECT_EQ(seq_key_t(&a), seq_key_t(&a));
+    EXPECT_NE(seq_key_t(&a), seq_key_t(&b));
+    EXPECT_NE(seq_key_t(&a), seq_key_t());
+    EXPECT_TRUE(seq_key_t().is_null());
+    EXPECT_EQ(seq_key_t(&b).value(), any_regular_t(1.0));
 
-    EXPECT_EQ((key_set_t{key_t(&a), key_t(&b)}), (key_set_t{key_t(&a), key_t(&b)}));
-    EXPECT_NE((key_set_t{key_t(&a), key_t(&b)}), (key_set_t{key_t(&b), key_t(&a)}));
-    EXPECT_NE((key_set_t{key_t(&a)}), (key_set_t{key_t(&a), key_t(&a)}));
+    EXPECT_EQ((key_set_t{seq_key_t(&a), seq_key_t(&b)}), (key_set_t{seq_key_t(&a), seq_key_t(&b)}));
+    EXPECT_NE((key_set_t{seq_key_t(&a), seq_key_t(&b)}), (key_set_t{seq_key_t(&b), seq_key_t(&a)}));
+    EXPECT_NE((key_set_t{seq_key_t(&a)}), (key_set_t{seq_key_t(&a), seq_key_t(&a)}));
 }
 
 // Counts live instances, to see when a shared value is destroyed.
@@ -114,12 +107,12 @@ TEST(CopyOnWriteTest, EqualWhenSharedOrEqualValues) {
 struct recording_view {
     std::vector<std::string> calls;
     std::size_t last_use_count = 0;
-    void refresh(key_t, cow_t value) {
+    void refresh(seq_key_t, cow_t value) {
         last_use_count = value.use_count();
         calls.push_back("refresh");
     }
-    void extend(key_t, key_t, cow_t) { calls.push_back("extend"); }
-    void extend_set(key_t, const key_set_t& keys) { calls.push_back("extend_set " + std::to_string(keys.size())); }
+    void extend(seq_key_t, seq_key_t, cow_t) { calls.push_back("extend"); }
+    void extend_set(seq_key_t, const key_set_t& keys) { calls.push_back("extend_set " + std::to_string(keys.size())); }
     void erase(const key_set_t& keys) { calls.push_back("erase " + std::to_string(keys.size())); }
     void clear() { calls.push_back("clear"); }
 };
@@ -129,8 +122,8 @@ TEST(SequenceHoldersTest, ReferenceHoldersForwardToOneObject) {
     view_holder_t holder{std::ref(view)};
     view_holder_t copy = holder;
     cow_t shared(any_regular_t(3.0));
-    holder.refresh(key_t(&shared), shared);
-    copy.extend_set(key_t(), key_set_t{key_t(&shared)});
+    holder.refresh(seq_key_t(&shared), shared);
+    copy.extend_set(seq_key_t(), key_set_t{seq_key_t(&shared)});
     {
         view_holder_t moved(std::move(copy));
         moved.clear();
@@ -147,9 +140,9 @@ TEST(SequenceHoldersTest, ReferenceHoldersForwardToOneObject) {
 struct recording_model {
     std::vector<std::string> calls;
     void push_back(const any_regular_t&) { calls.push_back("push_back"); }
-    void set(key_t, const any_regular_t&) { calls.push_back("set"); }
-    void insert_set(key_t, const array_t& values) { calls.push_back("insert_set " + std::to_string(values.size())); }
-    void insert(key_t, const any_regular_t&) { calls.push_back("insert"); }
+    void set(seq_key_t, const any_regular_t&) { calls.push_back("set"); }
+    void insert_set(seq_key_t, const array_t& values) { calls.push_back("insert_set " + std::to_string(values.size())); }
+    void insert(seq_key_t, const any_regular_t&) { calls.push_back("insert"); }
     void erase(const key_set_t&) { calls.push_back("erase"); }
     void clear() { calls.push_back("clear"); }
 };
@@ -166,9 +159,9 @@ TEST(SequenceHoldersTest, ControllerDrivesTheModelItIsHanded) {
     controller_holder.monitor(model_holder);
     ASSERT_EQ(controller.model, &model_holder);
     controller.model->push_back(any_regular_t(1.0));
-    controller.model->set(key_t(), any_regular_t(1.0));
-    controller.model->insert_set(key_t(), array_t{any_regular_t(1.0), any_regular_t(2.0)});
-    controller.model->insert(key_t(), any_regular_t());
+    controller.model->set(seq_key_t(), any_regular_t(1.0));
+    controller.model->insert_set(seq_key_t(), array_t{any_regular_t(1.0), any_regular_t(2.0)});
+    controller.model->insert(seq_key_t(), any_regular_t());
     controller.model->erase(key_set_t());
     controller.model->clear();
     EXPECT_EQ(model.calls,
