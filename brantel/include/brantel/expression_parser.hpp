@@ -107,8 +107,8 @@ protected:
     void putback_token();
 
 private:
-    bool is_binary_level(array_t& out, const binary_level_t& level);
-    void continue_binary_level(array_t& out, const binary_level_t& level);
+    bool is_binary_level(array_t& out, std::size_t first);
+    void continue_binary_level(array_t& out, std::size_t first);
     void continue_conditional(array_t& out);
     void continue_postfix(array_t& out);
     bool is_one_of(const name_t* first, const name_t* last, name_t& kind);

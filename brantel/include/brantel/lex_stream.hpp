@@ -110,6 +110,10 @@ public:
     const lex_token_t& get();
     // The next get returns the last token again; at most two in a row.
     void putback();
+    // The row of the token table (implementation::token_table) of the token
+    // the last get gave; the table's size for "<==", 0 for a token that is no
+    // operator or punctuation.
+    std::size_t row() const;
     // Where the next token begins (a get followed by a putback).
     line_position_t next_position();
 

@@ -68,6 +68,7 @@ constexpr const char* keyword_table[] = {"empty", "false", "true"};
 // begin with it, longest first.
 struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
+    std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
 
     operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
@@ -75,6 +76,7 @@ struct operator_tables_t {
             auto at = std::find(slot.begin(), slot.end(), nullptr);
             if (at == slot.end()) throw std::logic_error("lex_stream_t: token table overflow");
             *at = &row;
+            if (row.spelling.size() > 1) longer[static_cast<unsigned char>(row.spelling[0])] = true;
             std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
         };
         for (const auto& row : token_rows)
@@ -89,6 +91,7 @@ const operator_tables_t& operator_tables() {
 }
 
 bool is_keyword_text(const char* word) {
+    if (*word != 'e' && *word != 'f' && *word != 't') return false; // no keyword begins otherwise
     auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
                                [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
     return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
@@ -120,7 +123,10 @@ public:
     }
 
     const lex_token_t& get() {
-        if (waiting_m != 0) return ring_m[(write_m + ring_m.size() - waiting_m--) % ring_m.size()];
+        if (waiting_m != 0) {
+            read_m = (write_m + ring_m.size() - waiting_m--) % ring_m.size();
+            return ring_m[read_m].token;
+        }
 
         skip_space();
         start_token();
@@ -129,7 +135,8 @@ public:
             add_token(eof_k, any_regular_t());
         else
             parse_token(static_cast<char>(c));
-        return ring_m[(write_m + ring_m.size() - 1) % ring_m.size()];
+        read_m = (write_m + ring_m.size() - 1) % ring_m.size();
+        return ring_m[read_m].token;
     }
 
     void putback() {
@@ -137,6 +144,8 @@ public:
             throw std::logic_error("lex_stream_t: no token to put back");
         ++waiting_m;
     }
+
+    std::size_t row() const { return ring_m[read_m].row; }
 
     keyword_extension_lookup_t keyword_lookup_m;
 
@@ -146,10 +155,40 @@ private:
     // The next character without taking it.
     int peek() {
         if (pending_count_m != 0) return static_cast<unsigned char>(pending_m[pending_count_m - 1]);
-        const auto c = in_m.get();
-        if (!in_m) return end_of_stream;
+        const int c = read();
+        if (c == end_of_stream) return end_of_stream;
         pending_m[pending_count_m++] = static_cast<char>(c);
-        return static_cast<unsigned char>(c);
+        return c;
+    }
+
+    // One character from the stream, as std::istream::get takes it: from the
+    // buffer directly while the stream is good and tied to no other stream,
+    // with the same state bits at the end and on a failing buffer.
+    int read() {
+        std::streambuf* buffer = in_m.rdbuf();
+        if (in_m.rdstate() != std::ios_base::goodbit || in_m.tie() || !buffer) {
+            const auto c = in_m.get();
+            return in_m ? static_cast<unsigned char>(c) : end_of_stream;
+        }
+        std::streambuf::int_type c;
+        try {
+            c = buffer->sbumpc();
+        } catch (...) {
+            if (!(in_m.exceptions() & std::ios_base::badbit)) {
+                in_m.setstate(std::ios_base::badbit);
+                return end_of_stream;
+            }
+            try {
+                in_m.setstate(std::ios_base::badbit);
+            } catch (const std::ios_base::failure&) {
+            }
+            throw;
+        }
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            in_m.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            return end_of_stream;
+        }
+        return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(c));
     }
 
     // Takes the next character, counting it and any line end it makes.
@@ -204,11 +243,17 @@ private:
 
     [[noreturn]] void fail(const char* message) const { throw_parser_exception(message, token_position()); }
 
-    void add_token(name_t kind, any_regular_t value) {
-        lex_token_t& token = ring_m[write_m];
+    // The slots keep the stream name and the line-fetch callback from the
+    // start; a token sets only its line and place.
+    void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
+        slot_t& slot = ring_m[write_m];
+        slot.row = static_cast<std::uint8_t>(row);
+        lex_token_t& token = slot.token;
         token.kind = kind;
         token.value = std::move(value);
-        token.position = token_position();
+        token.position.line_number_m = token_line_m;
+        token.position.line_start_m = token_line_start_m;
+        token.position.position_m = token_position_m;
         write_m = (write_m + 1) % ring_m.size();
         produced_m = std::min(produced_m + 1, ring_m.size());
     }
@@ -240,6 +285,10 @@ private:
         buffer_m.assign(1, c);
         while (is_digit(peek()) || peek() == '.') buffer_m.push_back(static_cast<char>(take()));
         double value = 0;
+        if (small_decimal(value)) {
+            add_token(number_k, any_regular_t(value));
+            return true;
+        }
         const auto [end, error] = std::from_chars(buffer_m.data(), buffer_m.data() + buffer_m.size(), value);
         if (error == std::errc::result_out_of_range) {
             // Too many digits for a double: overflow gives infinity, underflow zero.
@@ -251,11 +300,35 @@ private:
         return true;
     }
 
+    // The buffer's digits with at most one "." as a double, when the digits
+    // make an integer below 2^53 and the fraction has at most 22 digits: both
+    // are exact doubles, so one division rounds as reading the text does.
+    bool small_decimal(double& value) const {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t digits = 0;
+        std::size_t fraction = 0, count = 0;
+        bool dot = false;
+        for (const char d : buffer_m) {
+            if (d == '.') {
+                if (dot) break; // a second "." ends what is read
+                dot = true;
+                continue;
+            }
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(d - '0');
+            if (dot) ++fraction;
+        }
+        if (fraction >= std::size(powers)) return false;
+        value = static_cast<double>(digits) / powers[fraction];
+        return true;
+    }
+
     bool is_word(char c) {
         if (!is_word_start(c)) return false;
         buffer_m.assign(1, c);
         while (is_word_char(peek())) buffer_m.push_back(static_cast<char>(take()));
-        const name_t word(buffer_m.c_str());
+        const name_t word{std::string_view(buffer_m)};
         const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
         add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
         return true;
@@ -310,7 +383,15 @@ private:
 
     // The longest spelling of the token table that the characters make.
     void is_operator(char c) {
-        const auto& candidates = operator_tables().by_first[static_cast<unsigned char>(c)];
+        const auto& tables = operator_tables();
+        const auto& candidates = tables.by_first[static_cast<unsigned char>(c)];
+        if (!tables.longer[static_cast<unsigned char>(c)]) {
+            // One character, one row, or none.
+            const auto* row = candidates[0];
+            if (!row) fail("Syntax Error");
+            add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+            return;
+        }
         auto row_of = [&](std::string_view spelling) -> const implementation::token_row_t* {
             for (const auto* row : candidates)
                 if (row && row->spelling == spelling) return row;
@@ -336,7 +417,8 @@ private:
         }
         if (!best) fail("Syntax Error");
         while (count > best_count) untake(taken[--count]);
-        add_token(best->kind, any_regular_t());
+        add_token(best->kind, any_regular_t(),
+                  best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
     }
 
     std::istream& in_m;
@@ -354,7 +436,12 @@ private:
 
     std::string buffer_m;
 
-    std::array<lex_token_t, 2> ring_m;
+    struct slot_t {
+        lex_token_t token;
+        std::uint8_t row = 0; // the token table row, one past its end for "<==", 0 for no operator
+    };
+    std::array<slot_t, 2> ring_m{slot_t{{{}, {}, position_m}}, slot_t{{{}, {}, position_m}}};
+    std::size_t read_m = 0;     // the slot of the token the last get gave
     std::size_t write_m = 0;    // the slot the next new token goes to
     std::size_t waiting_m = 0;  // tokens put back and not read again
     std::size_t produced_m = 0; // tokens in the ring, at most its size
@@ -370,6 +457,8 @@ lex_stream_t::~lex_stream_t() = default;
 const lex_token_t& lex_stream_t::get() { return object_m->get(); }
 
 void lex_stream_t::putback() { object_m->putback(); }
+
+std::size_t lex_stream_t::row() const { return object_m->row(); }
 
 line_position_t lex_stream_t::next_position() {
     line_position_t result = get().position;

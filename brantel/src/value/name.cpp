@@ -2,6 +2,9 @@
 // ordered set of the stored texts, guarded by one mutex.
 #include <brantel/name.hpp>
 
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -23,9 +26,18 @@ struct text_less {
     }
 };
 
+// Odd while a pool lives; rises when one is made and when it is destroyed, so
+// that a text found through a thread's cache of an earlier pool is not used.
+constinit std::atomic<unsigned> pool_generation{0};
+
 class name_pool {
 public:
     static constexpr std::size_t block_size = 4096;
+
+    name_pool() = default;
+    name_pool(const name_pool&) = delete;
+    name_pool& operator=(const name_pool&) = delete;
+    ~name_pool() { pool_generation.fetch_add(1, std::memory_order_relaxed); }
 
     const char* intern(std::string_view text) {
         auto found = texts_m.find(text);
@@ -74,11 +86,40 @@ std::unique_ptr<name_pool>& pool_slot() {
     return pool;
 }
 
-const char* intern(std::string_view text) {
+const char* intern_locked(std::string_view text) {
     std::lock_guard<std::mutex> lock(pool_mutex());
     auto& pool = pool_slot();
-    if (!pool) pool = std::make_unique<name_pool>();
+    if (!pool) {
+        pool = std::make_unique<name_pool>();
+        pool_generation.fetch_add(1, std::memory_order_relaxed);
+    }
     return pool->intern(text);
+}
+
+// Each thread keeps the texts it interned last in a small table indexed by a
+// hash of the text: a name made again (a parser meets the same identifiers and
+// keywords over and over) is found without the lock and the ordered set.
+struct cached_text_t {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    unsigned generation = 0;
+};
+constexpr std::size_t cache_size = 256;
+constexpr std::size_t cached_length_limit = 64;
+thread_local std::array<cached_text_t, cache_size> text_cache;
+
+const char* intern(std::string_view text) {
+    if (text.size() > cached_length_limit) return intern_locked(text);
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    cached_text_t& entry = text_cache[(hash ^ (hash >> 16)) % cache_size];
+    const unsigned generation = pool_generation.load(std::memory_order_relaxed);
+    if (entry.text && entry.generation == generation && entry.size == text.size() &&
+        std::memcmp(entry.text, text.data(), text.size()) == 0)
+        return entry.text;
+    const char* interned = intern_locked(text);
+    entry = {interned, text.size(), pool_generation.load(std::memory_order_relaxed)};
+    return interned;
 }
 
 } // namespace
