@@ -17,6 +17,7 @@ struct ThemeState {
     std::vector<std::weak_ptr<std::function<void()>>> changed;
     std::map<int, float> customFontSizes;
     std::map<std::string, skins::core::SkinSetP> sets;
+    std::map<std::string, std::unique_ptr<ui::Theme>> named;
     std::string defaultSet = "V4";
     int skinVersion = 4;
 };
@@ -38,6 +39,11 @@ Theme::Theme() = default;
 
 Theme& Theme::Get() { return state().current ? *state().current : state().plain; }
 void Theme::Initialize(Theme* theme) { state().current = theme; }
+
+Theme* Theme::GetTheme(const std::string& name, bool mustExist) {
+    if (auto it = state().named.find(name); it != state().named.end()) return it->second.get();
+    return mustExist ? nullptr : &Get();
+}
 void Theme::Terminate() { state().current = nullptr; }
 
 void Theme::NotifyThemeChanged() {
@@ -124,9 +130,16 @@ glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node*) { return ui::
 }  // namespace skins::core
 
 namespace standin {
+ui::Theme& AddNamedTheme(const std::string& name) {
+    auto& theme = state().named[name];
+    if (!theme) theme = std::make_unique<ui::Theme>();
+    return *theme;
+}
+
 void SetSkinVersion(int version) { state().skinVersion = version; }
 void ResetTheme() {
     auto sets = std::move(state().sets);  // released after the state is rebuilt
+    auto named = std::move(state().named);
     state() = ThemeState();
 }
 }  // namespace standin

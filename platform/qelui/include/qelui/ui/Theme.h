@@ -22,6 +22,9 @@ public:
     // The current theme: the built-in plain theme until Initialize installs another.
     static Theme& Get();
     static Theme& GetTheme() { return Get(); }
+    // The theme known under the name (the headless toolkit knows the names tests register).
+    // An unknown name answers null when mustExist is set, else the current theme.
+    static Theme* GetTheme(const std::string& name, bool mustExist);
     static void Initialize(Theme* theme);
     static void Terminate();
     // Calls every installed theme-changed function whose owner still holds it.
