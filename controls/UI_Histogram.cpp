@@ -198,12 +198,14 @@ UI_Histogram::Heights UI_Histogram::ScaleChannel(const std::vector<int>& bins, i
     return heights;
 }
 
-int UI_Histogram::ColumnBin(int column, int width) const {
-    if (column == width - 1) return mReverseDisplay ? 0 : 255;
+// Bins step across the columns in single precision; the last column shows the last bin.
+std::vector<int> UI_Histogram::ColumnBins(int width) const {
+    std::vector<int> bins(static_cast<std::size_t>(std::max(width, 0)));
     const float step = width == 256 ? 1.0f : 256.0f / static_cast<float>(width);
     float p = mReverseDisplay ? 255.0f : 0.0f;
-    for (int i = 0; i < column; ++i) p += mReverseDisplay ? -step : step;
-    return std::clamp(roundHalfAway(p), 0, 255);
+    for (int i = 0; i < width; ++i, p += mReverseDisplay ? -step : step)
+        bins[i] = i == width - 1 ? (mReverseDisplay ? 0 : 255) : std::clamp(roundHalfAway(p), 0, 255);
+    return bins;
 }
 
 int UI_Histogram::PointerToBin(float x) const {
@@ -244,8 +246,9 @@ void UI_Histogram::DrawSingleChannel(glyphon::Glyphon* surface) const {
     const Heights live = ScaleChannel(mChannels.front(), height, &referenceSum, &referenceCap);
     const bool showSnapshot = mPreviewActive && !mPreviewSnapshot.empty();
     const Heights snapshot = showSnapshot ? ScaleChannel(mPreviewSnapshot, height, &referenceSum, &referenceCap) : Heights();
+    const auto bins = ColumnBins(width);
     for (int i = 0; i < width; ++i) {
-        const int k = ColumnBin(i, width);
+        const int k = bins[i];
         const float x = static_cast<float>(i);
         const int h = heightAt(live, k), s = heightAt(snapshot, k);
         const auto column = [&](int columnHeight, const glyphon::ColorRGBA& color) {
@@ -267,8 +270,9 @@ void UI_Histogram::DrawMultipleChannels(glyphon::Glyphon* surface) const {
     const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
     std::vector<Heights> heights;
     for (const auto& channel : mChannels) heights.push_back(ScaleChannel(channel, height, nullptr, nullptr));
+    const auto bins = ColumnBins(width);
     for (int i = 0; i < width; ++i) {
-        const int k = ColumnBin(i, width);
+        const int k = bins[i];
         const float x = static_cast<float>(i);
         std::vector<int> values;
         for (const auto& channel : heights) values.push_back(heightAt(channel, k));

@@ -11,6 +11,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <brantel/dictionary.hpp>
+#include <qelmorrinvesp/Export.h>
 #include <brantel/extents.hpp>
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/glyphon/Glyphon.h>
@@ -23,7 +24,7 @@ class UI_Histogram;
 // The slopes of a natural cubic spline through ascending points, split into independent
 // sub-paths at corner points (a sub-path of two points is a straight line). A local object
 // of each rebuild: fixed arrays, no allocation.
-class CSplineSolver {
+class QELMORRINVESP_API CSplineSolver {
 public:
     // The most points Add takes: every point a curve may hold.
     static constexpr int kMaxSplinePoints = 64;
@@ -47,7 +48,7 @@ public:
     bool smooth[kMaxSplineSolver] = {};
 };
 
-class UI_CurvePlotCore : public UI_InteractiveControlView {
+class QELMORRINVESP_API UI_CurvePlotCore : public UI_InteractiveControlView {
 public:
     struct CurvePoint {
         float x = 0;         // input level 0..255
@@ -126,7 +127,7 @@ protected:
 };
 
 // The capture of one drag on a curve plot core.
-class CurvePlotCapture : public ui::InputCapture {
+class QELMORRINVESP_API CurvePlotCapture : public ui::InputCapture {
 public:
     // The node must be a curve plot core, else the core library's invalid-type-conversion error.
     CurvePlotCapture(ui::UI_Node* node, const ui::MouseEvent& event);
@@ -142,7 +143,7 @@ private:
 
 // The tone-curve editor control: the plot surface as its only child, and two grey ramps
 // along its left and bottom edges.
-class UI_CurvePlot : public UI_InteractiveControlView {
+class QELMORRINVESP_API UI_CurvePlot : public UI_InteractiveControlView {
 public:
     using CurvePoint = UI_CurvePlotCore::CurvePoint;
     enum PlotMode { kCurveMode = UI_CurvePlotCore::kCurveMode, kDiscreteMode = UI_CurvePlotCore::kDiscreteMode };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <brantel/dictionary.hpp>
+#include <qelmorrinvesp/Export.h>
 #include <brantel/name.hpp>
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/glyphon/Glyphon.h>
@@ -17,9 +18,9 @@ namespace qelui::controls {
 
 // The colour of the bands reached by the channels of the mask (three channels: 1 red,
 // 2 green, 4 blue; four: 1 cyan, 2 magenta, 4 yellow, 8 black).
-glyphon::ColorRGBA GetMixedDisplayColor(unsigned mask, int numChannels);
+QELMORRINVESP_API glyphon::ColorRGBA GetMixedDisplayColor(unsigned mask, int numChannels);
 
-class UI_Histogram : public UI_InteractiveControlView {
+class QELMORRINVESP_API UI_Histogram : public UI_InteractiveControlView {
 public:
     UI_Histogram();
 
@@ -54,7 +55,7 @@ private:
 
     // Column heights for a channel; a reference sum and cap scale a snapshot like its live channel.
     Heights ScaleChannel(const std::vector<int>& bins, int height, long long* referenceSum, int* referenceCap) const;
-    int ColumnBin(int column, int width) const;
+    std::vector<int> ColumnBins(int width) const;
     void DrawSingleChannel(glyphon::Glyphon* surface) const;
     void DrawMultipleChannels(glyphon::Glyphon* surface) const;
     void DrawRangeOverlay(glyphon::Glyphon* surface, int column, int bin, int top, int bottom) const;
@@ -72,7 +73,7 @@ private:
 };
 
 // The capture of one range drag on a histogram.
-class HistogramCapture : public ui::InputCapture {
+class QELMORRINVESP_API HistogramCapture : public ui::InputCapture {
 public:
     HistogramCapture(ui::UI_Node* node, const ui::MouseEvent& event);
     void CaptureStarted() override;
