@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <qelui/controls/UI_AnglePicker.h>
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
