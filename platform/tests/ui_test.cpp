@@ -362,6 +362,11 @@ TEST_F(Ui, NamedThemesAreFoundByNameAndDrawTheNodesThatNameThem) {
     EXPECT_EQ(panel->UI_GetCurrentTheme().GetColor(1001), (qelui::glyphon::ColorRGBA{1, 2, 3, 255}));
     panel->SetThemeName("Unknown", false);  // a name the toolkit does not know is passed over
     EXPECT_EQ(&panel->UI_GetCurrentTheme(), &dark);
+    dark.SetFontSize(16);  // text sizes follow the node's theme
+    const int defaultId = qelui::controls::UI_ControlView::DefaultTextSizeId();
+    EXPECT_EQ(panel->UI_GetCurrentTheme().GetFontSize(defaultId), 16);
+    EXPECT_EQ(panel->UI_GetCurrentTheme().GetFontSize(2), 14);
+    EXPECT_EQ(qelui::ui::GetFontSize(defaultId), 12);  // the UI font stays the current theme's
 
     standin::testing::Reset();  // forgets the names
     EXPECT_EQ(Theme::GetTheme("Dark", true), nullptr);

@@ -65,10 +65,13 @@ void InstallThemeChangedFunction(const std::shared_ptr<std::function<void()>>& f
 
 std::wstring GetFontName(int) { return Theme::Get().GetFontName(); }
 
+float Theme::GetFontSize(int textSizeId) const {
+    return textSizeId == 1 ? fontSize_ - 1 : textSizeId == 2 ? fontSize_ - 2 : fontSize_;
+}
+
 float GetFontSize(int id) {
     if (auto it = state().customFontSizes.find(id); it != state().customFontSizes.end()) return it->second;
-    const float base = Theme::Get().GetFontSize();
-    return id == 1 ? base - 1 : id == 2 ? base - 2 : base;
+    return Theme::Get().GetFontSize(id);
 }
 
 void SetCustomFontSize(int id, float size) { state().customFontSizes[id] = size; }

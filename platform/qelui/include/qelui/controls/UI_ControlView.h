@@ -116,6 +116,9 @@ public:
     unsigned GetControlState() const;
     void SetControlStateFlags(unsigned flags) { stateFlags_ = flags; }
 
+    // The weight that orders the control among its neighbours for the keyboard focus; stored.
+    void SetTabWeight(int weight) { tabWeight_ = weight; }
+    int GetTabWeight() const { return tabWeight_; }
     void SetWantsKeyboardFocus(bool wants) { wantsFocus_ = wants; }
     bool UI_WantsKeyboardFocus() const override { return wantsFocus_; }
     void SetValueUnknown(bool unknown) { valueUnknown_ = unknown; }
@@ -146,6 +149,7 @@ private:
     unsigned stateFlags_ = 0;
     bool wantsFocus_ = false;
     bool valueUnknown_ = false;
+    int tabWeight_ = 0;
 };
 
 class UI_StaticText : public UI_ControlView, public UI_TextControlBase {

@@ -39,6 +39,9 @@ public:
     const std::wstring& GetFontName() const { return fontName_; }
     void SetFontName(const std::wstring& name) { fontName_ = name; }
     float GetFontSize() const { return fontSize_; }
+    // The size of a text size identifier in this theme: 0 the UI size, 1 and 2 one and two
+    // points smaller, any other the UI size.
+    float GetFontSize(int textSizeId) const;
     void SetFontSize(float size) { fontSize_ = size; }
     int GetIconType() const { return iconType_; }  // 1 normal, 2 dark
     void SetIconType(int type) { iconType_ = type; }
