@@ -27,10 +27,6 @@ float textWidth(const glyphon::SupplierInterface* supplier, const std::wstring& 
     return font ? static_cast<float>(std::ceil(font->GetTextWidth(text))) : 0.0f;
 }
 
-int textColor(const UI_ControlView& control) {
-    return control.UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
-                                  : skins::core::utilities::kDefaultTextDisabledColorID;
-}
 
 RectT<float> faceRect(const ui::UI_Node& node) {
     const auto r = node.UI_GetLocalRectF();
@@ -150,7 +146,7 @@ PointT<float> UI_TextButton::UI_GetRecommendedSize(const glyphon::Glyphon*) cons
 void UI_TextButton::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
     DrawFace(surface);
-    surface->DrawText(GetDisplayedText(), faceRect(*this), GetTextFont(), ui::GetColor(textColor(*this)),
+    surface->DrawText(GetDisplayedText(), faceRect(*this), GetTextFont(), ui::GetColor(TextColorID()),
                       kAlignCenter, GetMnemonicLocation());
     UI_Node::UI_Draw(surface);
 }
@@ -232,7 +228,7 @@ void UI_PictureTextButton::UI_Draw(glyphon::Glyphon* surface) const {
         const float left = slot.left + w + GetDefaultSpacing();
         textArea = {left, 0, std::max(0.0f, face.width - left), face.height};
     }
-    surface->DrawText(GetDisplayedText(), textArea, GetTextFont(), ui::GetColor(textColor(*this)),
+    surface->DrawText(GetDisplayedText(), textArea, GetTextFont(), ui::GetColor(TextColorID()),
                       alignment_ == 0 ? kAlignLeft : alignment_ == 2 ? kAlignRight : kAlignCenter,
                       GetMnemonicLocation());
     UI_Node::UI_Draw(surface);

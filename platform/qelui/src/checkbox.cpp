@@ -14,10 +14,6 @@ namespace {
 constexpr int kBoxColorID = 1110;
 constexpr int kMarkColorID = 1111;
 
-int textColor(const UI_ControlView& control) {
-    return control.UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
-                                  : skins::core::utilities::kDefaultTextDisabledColorID;
-}
 }  // namespace
 
 void UI_Checkbox::SetValue(CheckboxValue value) {
@@ -85,7 +81,7 @@ void UI_Checkbox::UI_Draw(glyphon::Glyphon* surface) const {
     const float left = box + standin_metrics::kCheckTextGap;
     if (!text_.empty())
         surface->DrawText(text_, {left, 0, std::max(0.0f, r.width - left), r.height}, GetTextFont(),
-                          ui::GetColor(textColor(*this)), kAlignLeft, GetMnemonicLocation());
+                          ui::GetColor(TextColorID()), kAlignLeft, GetMnemonicLocation());
     UI_Node::UI_Draw(surface);
 }
 

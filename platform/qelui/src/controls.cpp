@@ -100,6 +100,11 @@ void UI_ControlView::SimulateClick(unsigned modifiers) {
 
 void UI_ControlView::Clicked(unsigned) { SendValueChangedMessage(); }
 
+int UI_ControlView::TextColorID() const {
+    return UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
+                          : skins::core::utilities::kDefaultTextDisabledColorID;
+}
+
 glyphon::ImageP UI_ControlView::AskForPicture(const ui::MessageHandler& supply, unsigned stateFlags,
                                               unsigned modifiers) const {
     if (!supply || !*supply) return nullptr;
@@ -125,8 +130,7 @@ PointT<float> UI_StaticText::UI_GetRecommendedSize(const glyphon::Glyphon*) cons
 void UI_StaticText::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
     const auto r = UI_GetLocalRectF();
-    const int color = UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
-                                     : skins::core::utilities::kDefaultTextDisabledColorID;
+    const int color = TextColorID();
     const auto font = GetTextFont();
     if (shadow_)
         surface->DrawText(text_, {1, 1, r.width, r.height}, font, ui::GetColor(kShadowColorID), alignment_,

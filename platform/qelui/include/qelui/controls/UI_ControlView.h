@@ -139,6 +139,8 @@ protected:
     // The image the supply function gives for the state flags (1 down, 2 rollover) under the
     // modifier keys; null without a function or an answer.
     glyphon::ImageP AskForPicture(const ui::MessageHandler& supply, unsigned stateFlags, unsigned modifiers = 0) const;
+    // The colour identifier of the control's text: the default text colour, or the disabled one.
+    int TextColorID() const;
 
     std::vector<ui::MessageHandler> changeHandlers_;
     std::vector<ui::MessageHandler> hoverHandlers_;
