@@ -158,6 +158,7 @@ private:
 class UI_PictureTextButton : public UI_TextButton, public ColorizableImage {
 public:
     void SetImageSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
+    // The picture of the current state; the request carries the modifier keys held now.
     glyphon::ImageP GetImage() const;
     void SetImageAndTextAlignment(int alignment) { alignment_ = alignment; }
     int GetImageAndTextAlignment() const { return alignment_; }
