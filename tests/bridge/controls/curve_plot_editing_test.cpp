@@ -14,19 +14,18 @@
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
 
+#include "placed_plot.h"
+
 namespace {
 using namespace qelui::controls;
 using Point = UI_CurvePlot::CurvePoint;
 using standin::testing::Pointer;
 constexpr unsigned kShift = 2, kOption = 4;
 
-class CurveEditing : public standin::testing::PlatformTest {
+class CurveEditing : public PlacedPlotTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        brantel::place_data_t place;
-        place.horizontal().length_m = place.vertical().length_m = 261;
-        plot_->ApplyMetrics(place);
+        PlacedPlotTest::SetUp();
         core()->NotifyWhenChangedInteractively(std::make_shared<std::function<void(qelui::ui::Message*)>>(
             [this](qelui::ui::Message* m) {
                 auto* message = static_cast<UI_InteractiveControlChangedMessage*>(m);
@@ -51,7 +50,6 @@ protected:
     }
     const std::vector<int>& selection() const { return core()->GetSelectedPoints(); }
 
-    boost::intrusive_ptr<UI_CurvePlot> plot_{new UI_CurvePlot};
     std::string kinds_;  // the interactive change kinds in order: 0 begin, 1 continue, 2 finish, 3 user done, 4 cancel
 };
 
