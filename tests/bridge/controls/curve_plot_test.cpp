@@ -9,19 +9,15 @@
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
 
+#include "placed_plot.h"
+
 namespace {
 using namespace qelui::controls;
 using Point = UI_CurvePlot::CurvePoint;
 using standin::testing::Pointer;
 
-class CurvePlot : public standin::testing::PlatformTest {
+class CurvePlot : public PlacedPlotTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        brantel::place_data_t place;
-        place.horizontal().length_m = place.vertical().length_m = 261;
-        plot_->ApplyMetrics(place);
-    }
     // Selects points by pressing on them with shift, as a user would.
     void select(std::initializer_list<int> indices) {
         for (int i : indices) {
@@ -36,7 +32,6 @@ protected:
         for (const auto& p : plot_->GetPoints()) out.push_back(p.y);
         return out;
     }
-    boost::intrusive_ptr<UI_CurvePlot> plot_{new UI_CurvePlot};
 };
 
 std::vector<int> identity() {
