@@ -14,8 +14,6 @@
 #include <brantel/poly.hpp>
 
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -37,24 +35,12 @@ inline brantel::poly<brantel::placeable>& AsPlaceable(brantel::poly<brantel::pla
 }
 inline brantel::poly<brantel::placeable>& AsPlaceable(brantel::poly<brantel::placeable>& holder) { return holder; }
 
-namespace implementation {
+/// `x` truncated toward zero (2.9 gives 2, -2.9 gives -2); NaN gives 0 and what lies
+/// beyond the range of int its nearest end.
+inline int TruncateToInt(double x) { return brantel::implementation::truncate_toward_zero<int>(x); }
 
-// A whole number from a double that may be NaN or beyond the range of int: NaN gives
-// 0, what lies beyond the range gives the nearest end of it.
-inline int SaturateToInt(double whole) {
-    if (std::isnan(whole)) return 0;
-    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(whole);
-}
-
-} // namespace implementation
-
-/// `x` truncated toward zero (2.9 gives 2, -2.9 gives -2), saturated.
-inline int TruncateToInt(double x) { return implementation::SaturateToInt(std::trunc(x)); }
-
-/// `x` rounded up (20.1 gives 21), saturated.
-inline int RoundUpToInt(double x) { return implementation::SaturateToInt(std::ceil(x)); }
+/// `x` rounded up (20.1 gives 21), saturated alike.
+inline int RoundUpToInt(double x) { return brantel::implementation::truncate_toward_zero<int>(std::ceil(x)); }
 
 } // namespace qelmorrinvesp
 
