@@ -22,15 +22,12 @@ using brantel::view;
 
 template <class M>
 struct Recorder {
-    using model_type = M;
     std::vector<M> seen;
     void display(const M& v) { seen.push_back(v); }
 };
 
 // Shows nothing.
-struct Inert {
-    using model_type = void;
-};
+struct Inert {};
 
 std::string Describe(double d) {
     std::ostringstream s;
