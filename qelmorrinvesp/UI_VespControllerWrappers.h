@@ -45,7 +45,7 @@ struct controller_value {
         if constexpr (std::is_same_v<V, any_regular_t>) return v;
         else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, float>) return any_regular_t(static_cast<double>(v));
         else if constexpr (std::is_same_v<V, std::string>) return any_regular_t(string_t(v));
-        else return any_regular_t(v);
+        else return constructor<any_regular_t>()(v);
     }
 };
 
