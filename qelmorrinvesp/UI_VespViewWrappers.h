@@ -17,7 +17,7 @@
 //   float             double                  the nearest float
 //   std::string       string_t                a temporary copy of its characters
 //   name_t, array_t, dictionary_t, and the bridge's value types: that type, by reference
-//   (no display)      anything                nothing: the object shows nothing
+//   void              anything                nothing: the object shows nothing
 //
 // A value of another type raises brantel::bad_cast before the object is reached.
 
@@ -39,19 +39,21 @@ struct poly_view_interface : poly_copyable_interface {
 namespace implementation {
 
 template <class X>
-auto deduce_view_model_type() {
-    if constexpr (requires { &X::display; }) return std::type_identity<typename member_parameter<decltype(&X::display)>::type>();
-    else return std::type_identity<void>();
-}
+struct deduced_view_model_type {
+    static_assert(requires { &X::display; },
+                  "a view object has one display member; otherwise specialise brantel::view_model_type "
+                  "(void for an object that shows nothing)");
+    using type = typename member_parameter<decltype(&X::display)>::type;
+};
 
 } // namespace implementation
 
-/// The type in which a view object takes a cell's value: the parameter of its display,
-/// or void for an object without one. A class whose display is overloaded specialises
-/// this.
+/// The type in which a view object takes a cell's value: the parameter of its display.
+/// A class whose display is overloaded specialises this, and so does one that shows
+/// nothing (with void).
 template <class X>
 struct view_model_type {
-    using type = typename decltype(implementation::deduce_view_model_type<X>())::type;
+    using type = typename implementation::deduced_view_model_type<X>::type;
 };
 // A function view reads the value itself.
 template <class V, class F>

@@ -29,6 +29,15 @@ struct Recorder {
 // Shows nothing.
 struct Inert {};
 
+} // namespace
+
+template <>
+struct brantel::view_model_type<Inert> {
+    using type = void;
+};
+
+namespace {
+
 std::string Describe(double d) {
     std::ostringstream s;
     s.precision(17);
