@@ -70,7 +70,7 @@ struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
     std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
 
-    operator_tables_t() {
+    constexpr operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
             auto& slot = by_first[static_cast<unsigned char>(row.spelling[0])];
             auto at = std::find(slot.begin(), slot.end(), nullptr);
@@ -85,10 +85,9 @@ struct operator_tables_t {
     }
 };
 
-const operator_tables_t& operator_tables() {
-    static const operator_tables_t tables;
-    return tables;
-}
+// Built by the compiler: no guard to test on each use.
+constexpr operator_tables_t operator_tables_v;
+constexpr const operator_tables_t& operator_tables() { return operator_tables_v; }
 
 bool is_keyword_text(const char* word) {
     if (*word != 'e' && *word != 'f' && *word != 't') return false; // no keyword begins otherwise
@@ -128,6 +127,7 @@ public:
             return ring_m[read_m].token;
         }
 
+        check_stream();
         skip_space();
         start_token();
         const int c = take();
@@ -164,16 +164,22 @@ private:
     // One character from the stream, as std::istream::get takes it: from the
     // buffer directly while the stream is good and tied to no other stream,
     // with the same state bits at the end and on a failing buffer.
+    // The stream is asked once per token whether its buffer may be read
+    // directly; nothing but the lexer's own reads changes its state meanwhile.
+    void check_stream() {
+        direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+    }
+
     int read() {
-        std::streambuf* buffer = in_m.rdbuf();
-        if (in_m.rdstate() != std::ios_base::goodbit || in_m.tie() || !buffer) {
+        if (!direct_m) {
             const auto c = in_m.get();
             return in_m ? static_cast<unsigned char>(c) : end_of_stream;
         }
         std::streambuf::int_type c;
         try {
-            c = buffer->sbumpc();
+            c = direct_m->sbumpc();
         } catch (...) {
+            direct_m = nullptr;
             if (!(in_m.exceptions() & std::ios_base::badbit)) {
                 in_m.setstate(std::ios_base::badbit);
                 return end_of_stream;
@@ -185,6 +191,7 @@ private:
             throw;
         }
         if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            direct_m = nullptr;
             in_m.setstate(std::ios_base::eofbit | std::ios_base::failbit);
             return end_of_stream;
         }
@@ -422,6 +429,7 @@ private:
     }
 
     std::istream& in_m;
+    std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     std::array<char, 4> pending_m{}; // characters put back, read before the stream
     std::size_t pending_count_m = 0;
     std::streamoff counter_m = 1;
