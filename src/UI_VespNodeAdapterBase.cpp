@@ -172,7 +172,9 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     read(parameters, key_width, mWidth);
     read(parameters, key_height, mHeight);
     if (const any_regular_t* theme = lookup(parameters, key_layout_theme)) holder.SetLayoutTheme(theme->cast<name_t>());
-    read(parameters, key_spacing, mSpacingOverride);
+    // A number is the spacing itself, read by the layout parameters; only a name selects an override.
+    if (const any_regular_t* spacing = lookup(parameters, key_spacing); spacing && spacing->is<name_t>())
+        mSpacingOverride = spacing->cast<name_t>();
     if (const any_regular_t* hover = lookup(parameters, key_value_hover)) {
         mHoverValue = *hover;
         brantel::sheet_t& sheet = sheet_of_cell(token, cell_hover);
