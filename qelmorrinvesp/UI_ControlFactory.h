@@ -5,6 +5,8 @@
 #include <qelmorrinvesp/FactoryToken.h>
 #include <qelmorrinvesp/Keyboard.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/assemblage.hpp>
 #include <brantel/dictionary.hpp>
@@ -98,32 +100,40 @@ brantel::vesp_t::iterator PlaceAdapter(Adapter* adapter, const brantel::layout_a
 /// The element's own "reverse": where its children go.
 QELMORRINVESP_API bool ReadReverse(const brantel::dictionary_t& parameters);
 
-/// Pure layout containers: no control, no data of their own. They take no room themselves;
-/// their size comes from their children.
+/// Pure layout containers: no control, no data of their own. Their holders take no room
+/// and ignore where they are put; their size comes from their children.
 class QELMORRINVESP_API UI_VespRowAdapter : public UI_VespNodeAdapterBase {
 public:
     UI_VespRowAdapter(const brantel::dictionary_t& parameters, const FactoryToken& token)
         : UI_VespNodeAdapterBase(parameters, token, true) {}
     ~UI_VespRowAdapter() override;
-    void measure(brantel::extents_t&) {}
-    void place(const brantel::place_data_t&) {}
 };
 class QELMORRINVESP_API UI_VespColumnAdapter : public UI_VespNodeAdapterBase {
 public:
     UI_VespColumnAdapter(const brantel::dictionary_t& parameters, const FactoryToken& token)
         : UI_VespNodeAdapterBase(parameters, token, true) {}
     ~UI_VespColumnAdapter() override;
-    void measure(brantel::extents_t&) {}
-    void place(const brantel::place_data_t&) {}
 };
 class QELMORRINVESP_API UI_VespOverlayAdapter : public UI_VespNodeAdapterBase {
 public:
     UI_VespOverlayAdapter(const brantel::dictionary_t& parameters, const FactoryToken& token)
         : UI_VespNodeAdapterBase(parameters, token, true) {}
     ~UI_VespOverlayAdapter() override;
-    void measure(brantel::extents_t&) {}
-    void place(const brantel::place_data_t&) {}
 };
+
+} // namespace qelmorrinvesp
+
+template <>
+struct brantel::placeable_operations<qelmorrinvesp::UI_VespRowAdapter>
+    : qelmorrinvesp::placeable_rows::inert<qelmorrinvesp::UI_VespRowAdapter> {};
+template <>
+struct brantel::placeable_operations<qelmorrinvesp::UI_VespColumnAdapter>
+    : qelmorrinvesp::placeable_rows::inert<qelmorrinvesp::UI_VespColumnAdapter> {};
+template <>
+struct brantel::placeable_operations<qelmorrinvesp::UI_VespOverlayAdapter>
+    : qelmorrinvesp::placeable_rows::inert<qelmorrinvesp::UI_VespOverlayAdapter> {};
+
+namespace qelmorrinvesp {
 
 QELMORRINVESP_API WidgetNode CreateRowAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
                                               const WidgetNode& parent, const FactoryToken& token);
@@ -152,12 +162,10 @@ brantel::vesp_t::iterator PlaceAdapter(Adapter* adapter, const brantel::layout_a
                                        bool isContainer, const brantel::dictionary_t& parameters,
                                        const WidgetNode& parent, const FactoryToken& token) {
     UI_VespViewHolder& holder = token.mViewHolder;
-    auto* placeable = new brantel::poly<Placeable>(adapter);
-    brantel::assemblage_cleanup_ptr(holder.GetAssemblage(), placeable);
+    auto* placeable = NewHolder<brantel::poly<Placeable>>(holder.GetAssemblage(), adapter);
     brantel::layout_attributes_t applied = attributes;
     brantel::apply_layout_parameters(applied, parameters);
-    return holder.GetVespEngine().add_placeable(parent.mLayoutPosition, applied, isContainer,
-                                                brantel::poly_cast<brantel::poly<brantel::placeable>&>(*placeable),
+    return holder.GetVespEngine().add_placeable(parent.mLayoutPosition, applied, isContainer, AsPlaceable(*placeable),
                                                 parent.mReverse);
 }
 

@@ -353,8 +353,7 @@ WidgetNode QEL_ClientWidgetAdapterFactory(UI_QELClientWidgetVespAdapter* adapter
     const brantel::vesp_t::iterator position = PlaceAdapter<brantel::placeable>(
         adapter, attributes, adapter->GetIsContainer(), parameters, parent, token);
     brantel::assemblage_t& cleanups = holder.GetAssemblage();
-    auto* handler = new brantel::poly_key_handler_t(std::ref(*adapter));
-    brantel::assemblage_cleanup_ptr(cleanups, handler);
+    auto* handler = NewHolder<brantel::poly_key_handler_t>(cleanups, std::ref(*adapter));
     brantel::keyboard_t& keyboard = brantel::keyboard_t::get();
     const brantel::keyboard_t::iterator keyPosition = keyboard.insert_at(parent.mKeyboardPosition, *handler);
     cleanups.push_back([keyPosition] { brantel::keyboard_t::get().erase(keyPosition); });

@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/sheet.hpp>
@@ -45,7 +46,6 @@ const static_name_t key_left_space("leftSpace");
 const static_name_t key_top_space("topSpace");
 const static_name_t key_is_image_label("is_image_label");
 const static_name_t key_label("label");
-const static_name_t key_image("image");
 const static_name_t key_fit_image_size("fit_image_size");
 const static_name_t key_scale("scale");
 const static_name_t key_theme_font_size("theme_font_size");
@@ -76,46 +76,6 @@ void read(const dictionary_t& parameters, name_t key, T& out) {
 }
 
 std::wstring text_of(const any_regular_t& value) { return qelcore::string::UTF8to16(value.cast<std::string>()); }
-
-bool holds_text(const dictionary_t& set, name_t state) {
-    auto found = set.find(state);
-    return found != set.end() && found->second.is<brantel::string_t>();
-}
-
-// Completes an image-state set: every state not given as a text takes the text of the
-// state it falls back on. False, and nothing changed, when "normal" is not a text.
-bool complete_image_states(dictionary_t& set) {
-    static const static_name_t normal("normal"), rollover("rollover"), down("down"), down_rollover("down_rollover"),
-        dark_normal("dark_normal"), dark_rollover("dark_rollover"), dark_down("dark_down"),
-        dark_down_rollover("dark_down_rollover");
-    if (!holds_text(set, normal)) return false;
-    auto fall_back = [&set](name_t state, name_t from) {
-        if (!holds_text(set, state)) set[state] = set[from];
-    };
-    fall_back(rollover, normal);
-    fall_back(down, normal);
-    fall_back(down_rollover, down);
-    if (holds_text(set, dark_normal)) {
-        fall_back(dark_rollover, dark_normal);
-        fall_back(dark_down, dark_normal);
-    } else {
-        set[dark_normal] = set[normal];
-        fall_back(dark_rollover, rollover);
-        fall_back(dark_down, down);
-    }
-    fall_back(dark_down_rollover, dark_down);
-    return true;
-}
-
-// The "image" parameter as an image-state set: a dictionary is the set, any other value
-// the image of "normal".
-bool read_image_states(const dictionary_t& parameters, dictionary_t& set) {
-    const any_regular_t* image = lookup(parameters, key_image);
-    if (!image) return false;
-    if (image->is<dictionary_t>()) set = image->cast<dictionary_t>();
-    else set[static_name_t("normal")] = *image;
-    return complete_image_states(set);
-}
 
 // The sheet of a view's cell: the layout sheet when it has the cell both ways, else the model sheet.
 brantel::sheet_t& sheet_of_cell(const FactoryToken& token, name_t cell) {
@@ -223,7 +183,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
                                     "Label won't be created and further updated unless the initial label string is "
                                     "non-empty");
     }
-    mHasImage = read_image_states(parameters, mImageStates);
+    mHasImage = ParseImageParameter(parameters, mImageStates);
     if (mHasImage) read(parameters, key_fit_image_size, mFitImageSize);
     if (const any_regular_t* scale = lookup(parameters, key_scale)) {
         const double factor = scale->cast<double>();
