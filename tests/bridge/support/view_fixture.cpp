@@ -116,6 +116,12 @@ boost::intrusive_ptr<qelui::ui::UI_Node> ViewFixture::Control(const std::wstring
     return Manager().GetControl(view, control, false);
 }
 
+FactoryToken ViewFixture::Token(const std::wstring& view) {
+    UI_VespViewHolder* holder = Manager().GetViewHolder(view);
+    if (!holder) throw std::logic_error("no view to make a token of");
+    return FactoryToken(holder->GetMorrinSheet(), holder->GetLayoutSheet(), *holder, L"");
+}
+
 std::vector<float> ViewFixture::Rect(const std::wstring& control, const std::wstring& view) {
     boost::intrusive_ptr<qelui::ui::UI_Node> node = Control(control, view);
     if (!node) return {};

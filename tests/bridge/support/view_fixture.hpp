@@ -106,6 +106,8 @@ protected:
 
     static qelmorrinvesp::UI_VespManager& Manager() { return *qelmorrinvesp::UI_VespManager::Instance(); }
     boost::intrusive_ptr<qelui::ui::UI_Node> Control(const std::wstring& control, const std::wstring& view = L"view");
+    // A token over the view's holder and sheets, for adapters made outside a build.
+    qelmorrinvesp::FactoryToken Token(const std::wstring& view = L"view");
     // The control's rectangle as (left, top, width, height).
     std::vector<float> Rect(const std::wstring& control, const std::wstring& view = L"view");
 
