@@ -1,0 +1,231 @@
+// Characters to tokens: kinds, values, positions and the lexer's messages.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <brantel/lex_stream.hpp>
+#include <brantel/stream_error.hpp>
+
+#include "fixtures.hpp"
+
+namespace {
+
+using namespace brantel;
+
+// Every token of `text` up to the end: kind, and "=" and the value when it has one.
+std::string lex_all(const std::string& text, const keyword_extension_lookup_t& lookup = {}) {
+    std::istringstream in(text);
+    lex_stream_t lex(in, line_position_t("test"));
+    if (lookup) lex.set_keyword_extension_lookup(lookup);
+    std::string result;
+    for (;;) {
+        const lex_token_t& token = lex.get();
+        if (!result.empty()) result += ' ';
+        result += token.kind.c_str();
+        if (!token.value.is<empty_t>()) result += "=" + test_support::value_text(token.value);
+        if (token.kind == eof_k) return result;
+    }
+}
+
+struct lex_case {
+    std::string text;
+    std::string tokens;
+};
+
+// Cases are named by their text, so that test lists read as the table; a long text by its
+// start and length.
+void PrintTo(const lex_case& c, std::ostream* os) {
+    constexpr std::size_t shown = 24;
+    if (c.text.size() <= shown) *os << testing::PrintToString(c.text);
+    else *os << testing::PrintToString(c.text.substr(0, shown)) << "... (" << c.text.size() << " characters)";
+}
+
+
+class LexerTokens : public testing::TestWithParam<lex_case> {};
+
+TEST_P(LexerTokens, Recognises) { EXPECT_EQ(lex_all(GetParam().text), GetParam().tokens) << GetParam().text; }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, LexerTokens, testing::Values(
+    lex_case{"0x1F", "number=31 eof"},
+    lex_case{"0X1f", "number=31 eof"},
+    lex_case{"0xg", "number=0 identifier=@xg eof"},
+    lex_case{"0x", "number=0 identifier=@x eof"},
+    lex_case{"0x10000000000000001", "number=1 eof"},          // wraps modulo 2^64
+    lex_case{"1.2.3", "number=1.2 eof"},
+    lex_case{"007", "number=7 eof"},
+    lex_case{"1.", "number=1 eof"},
+    lex_case{"1e5", "number=1 identifier=@e5 eof"},            // no exponent
+    lex_case{"-5", ".subtract number=5 eof"},
+    lex_case{".5", "dot number=5 eof"},
+    lex_case{std::string(400, '9'), "number=inf eof"}));
+
+INSTANTIATE_TEST_SUITE_P(Words, LexerTokens, testing::Values(
+    lex_case{"true false empty", "keyword=@true keyword=@false keyword=@empty eof"},
+    lex_case{"True x_1 _y", "identifier=@True identifier=@x_1 identifier=@_y eof"},
+    lex_case{"", "eof"},
+    lex_case{" \t\v\f\r\n ", "eof"}));
+
+INSTANTIATE_TEST_SUITE_P(StringsAndComments, LexerTokens, testing::Values(
+    lex_case{"'a' \"b\"", "string=\"ab\" eof"},
+    lex_case{"'a'\r\n\n  \"b\" 'c'", "string=\"abc\" eof"},
+    lex_case{"'a' /* c */ 'b'", "string=\"a\" lead_comment=\" c \" string=\"b\" eof"},
+    lex_case{"'say \"hi\"'", "string=\"say \"hi\"\" eof"},
+    lex_case{"\"\"", "string=\"\" eof"},
+    lex_case{"'a\nb'", "string=\"a\nb\" eof"},
+    lex_case{"a // rest\nb", "identifier=@a trail_comment=\" rest\" identifier=@b eof"},
+    lex_case{"a // rest\r\nb", "identifier=@a trail_comment=\" rest\" identifier=@b eof"},
+    lex_case{"// last", "trail_comment=\" last\" eof"},
+    lex_case{"/* a\r\nb\rc\nd **/", "lead_comment=\" a\nb\nc\nd *\" eof"},
+    lex_case{"a/b", "identifier=@a .divide identifier=@b eof"}));
+
+INSTANTIATE_TEST_SUITE_P(Operators, LexerTokens, testing::Values(
+    lex_case{"a<==b", "identifier=@a .is identifier=@b eof"},
+    lex_case{"a<=b", "identifier=@a .less_equal identifier=@b eof"},
+    lex_case{"a<<b", "identifier=@a .bitwise_lshift identifier=@b eof"},
+    lex_case{"a->b", "identifier=@a .to identifier=@b eof"},
+    lex_case{"a=b", "identifier=@a assign identifier=@b eof"},
+    lex_case{"<===", ".is assign eof"},
+    lex_case{"<=<", ".less_equal .less eof"},
+    lex_case{">>=", ".bitwise_rshift assign eof"},
+    lex_case{"!!=", ".not .not_equal eof"},
+    lex_case{"&&&", ".and .bitwise_and eof"},
+    lex_case{"|||", ".or .bitwise_or eof"},
+    lex_case{"--", ".subtract .subtract eof"},
+    lex_case{"<", ".less eof"}));
+
+// Every spelling of the token table comes back as its own row's kind.
+TEST(LexerTable, EverySpellingGivesItsKind) {
+    const auto table = implementation::token_table();
+    ASSERT_EQ(table.size(), 35u);
+    EXPECT_EQ(table[0].kind, name_t("empty"));
+    EXPECT_EQ(table[3].spelling, "||");
+    EXPECT_EQ(table[34].kind, name_t(".bitwise_negate"));
+    for (std::size_t row = 1; row != table.size(); ++row)
+        EXPECT_EQ(lex_all(std::string(table[row].spelling)), std::string(table[row].kind.c_str()) + " eof")
+            << "row " << row;
+}
+
+TEST(LexerKeywords, ExtensionLookupAddsKeywords) {
+    auto sheet_words = [](name_t word) { return word == name_t("sheet") || word == name_t("when"); };
+    EXPECT_EQ(lex_all("sheet when x true", sheet_words),
+              "keyword=@sheet keyword=@when identifier=@x keyword=@true eof");
+    EXPECT_EQ(lex_all("true", [](name_t) { return false; }), "keyword=@true eof");
+}
+
+// -- positions ----------------------------------------------------------------
+
+struct where {
+    int line;
+    long line_start;
+    long position;
+};
+
+std::vector<where> positions_of(const std::string& text, const line_position_t& start = line_position_t("test")) {
+    std::istringstream in(text);
+    lex_stream_t lex(in, start);
+    std::vector<where> result;
+    for (;;) {
+        const lex_token_t& token = lex.get();
+        if (token.kind == eof_k) return result;
+        result.push_back({token.position.line_number_m, static_cast<long>(std::streamoff(token.position.line_start_m)),
+                          static_cast<long>(std::streamoff(token.position.position_m))});
+    }
+}
+
+void expect_positions(const std::string& text, const std::vector<where>& expected) {
+    const auto found = positions_of(text);
+    ASSERT_EQ(found.size(), expected.size()) << text;
+    for (std::size_t i = 0; i != found.size(); ++i) {
+        EXPECT_EQ(found[i].line, expected[i].line) << text << " token " << i;
+        EXPECT_EQ(found[i].line_start, expected[i].line_start) << text << " token " << i;
+        EXPECT_EQ(found[i].position, expected[i].position) << text << " token " << i;
+    }
+}
+
+TEST(LexerPositions, LinesAndCharacters) {
+    // The first character is position 1; a later line's first character sits at its line start.
+    expect_positions("ab c", {{1, 0, 1}, {1, 0, 4}});
+    expect_positions("a\nb", {{1, 0, 1}, {2, 3, 3}});
+    expect_positions("a\r\nb", {{1, 0, 1}, {2, 4, 4}});   // carriage return and line feed: one line end
+    expect_positions("a\rb", {{1, 0, 1}, {2, 3, 3}});     // a lone carriage return: one line end
+    expect_positions("a\n\rb", {{1, 0, 1}, {3, 4, 4}});   // line feed then carriage return: two
+    expect_positions("0xg\nb", {{1, 0, 1}, {1, 0, 2}, {2, 5, 5}});
+}
+
+TEST(LexerPositions, TokensSpanningLinesKeepTheLineTheyBeginOn) {
+    // A string or comment over several lines, and joined literals, stand at their first line.
+    expect_positions("x 'a\nb' y", {{1, 0, 1}, {1, 0, 3}, {2, 6, 9}});
+    expect_positions("'a'\n\n'b'\nz", {{1, 0, 1}, {4, 10, 10}});
+    expect_positions("/* a\n\n */ z", {{1, 0, 1}, {3, 7, 11}});
+}
+
+TEST(LexerPositions, StartingPositionNamesTheStream) {
+    std::istringstream in("\nx");
+    lex_stream_t lex(in, line_position_t("layout description", 4));
+    const lex_token_t& token = lex.get();
+    EXPECT_EQ(token.position.line_number_m, 6);
+    EXPECT_STREQ(token.position.stream_name(), "layout description");
+}
+
+// -- errors -------------------------------------------------------------------
+
+struct error_case {
+    const char* text;
+    const char* message;
+    int line;
+    long position;
+};
+
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const error_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
+
+class LexerErrors : public testing::TestWithParam<error_case> {};
+
+TEST_P(LexerErrors, ThrowsAtTheToken) {
+    const auto& c = GetParam();
+    try {
+        lex_all(c.text);
+        FAIL() << "no error for " << c.text;
+    } catch (const stream_error_t& error) {
+        EXPECT_STREQ(error.what(), c.message) << c.text;
+        ASSERT_EQ(error.line_position_set().size(), 1u);
+        EXPECT_EQ(error.line_position_set()[0].line_number_m, c.line) << c.text;
+        EXPECT_EQ(std::streamoff(error.line_position_set()[0].position_m), c.position) << c.text;
+        EXPECT_STREQ(error.line_position_set()[0].stream_name(), "test");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, LexerErrors, testing::Values(
+    error_case{"#", "Syntax Error", 1, 1},
+    error_case{"a $", "Syntax Error", 1, 3},
+    error_case{"x\n\xC3\xA9", "Syntax Error", 2, 3},
+    error_case{"/* open", "Unexpected EOF in comment.", 1, 1},
+    error_case{"a /* open *", "Unexpected EOF in comment.", 1, 3},
+    error_case{"'open", "Unexpected EOF in string.", 1, 1},
+    error_case{"\"", "Unexpected EOF in string.", 1, 1},
+    error_case{"'a' \"b", "Unexpected EOF in string.", 1, 1},
+    error_case{"x\n  'ab\ncd", "Unexpected EOF in string.", 2, 5}));
+
+// -- the token ring -------------------------------------------------------------
+
+TEST(LexerRing, PutsBackTwoTokensAtMost) {
+    std::istringstream in("a b c");
+    lex_stream_t lex(in, line_position_t("test"));
+    EXPECT_THROW(lex.putback(), std::logic_error); // nothing read yet
+    lex.get();
+    lex.get();
+    lex.putback();
+    lex.putback();
+    EXPECT_THROW(lex.putback(), std::logic_error);
+    EXPECT_EQ(lex.get().value.cast<name_t>(), name_t("a"));
+    EXPECT_EQ(std::streamoff(lex.next_position().position_m), 3);
+    EXPECT_EQ(lex.get().value.cast<name_t>(), name_t("b"));
+    EXPECT_EQ(lex.get().value.cast<name_t>(), name_t("c"));
+    EXPECT_EQ(lex.get().kind, eof_k);
+    EXPECT_EQ(lex.get().kind, eof_k); // every get at the end
+}
+
+} // namespace
