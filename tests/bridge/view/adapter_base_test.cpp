@@ -160,6 +160,25 @@ TEST_F(AdapterBase, ANameCellDrivesTheDynamicNameAndALabelCellTheLabel) {
 }
 
 
+// An adapter whose control takes a theme name.
+class ThemedAdapter : public UI_VespRowAdapter {
+public:
+    using UI_VespRowAdapter::UI_VespRowAdapter;
+    NodeP GetControlAsNode() override { return control; }
+    NodeP control{new qelui::ui::UI_Container()};
+};
+
+TEST_F(AdapterBase, CommonInitGivesTheControlItsThemeNameWhichMustBeAText) {
+    Build("sheet s {}", "layout l { view surface() {} }");
+    ThemedAdapter themed({}, Token());
+    themed.CommonInit(parameters("{theme_name: 'dark'}"), WidgetNode(), Token());
+    EXPECT_EQ(themed.control->GetThemeName(), "dark");
+    EXPECT_THROW(themed.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()), brantel::bad_cast);
+    // Without a control nothing is read.
+    UI_VespRowAdapter plain({}, Token());
+    EXPECT_NO_THROW(plain.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()));
+}
+
 TEST_F(AdapterBase, ANewNameReLaysTheViewOutAsDialogResizeSays) {
     const struct {
         const char* rule;

@@ -155,6 +155,15 @@ TEST_F(ViewBuild, ControlsOfAnEmbeddedLayoutAreFoundByTheirPrefixedIdentifiers) 
     EXPECT_EQ(Rect(L"list_ok"), (std::vector<float>{1, 1, 4, 4}));
 }
 
+TEST_F(ViewBuild, KeysOfAStatementsParametersDictionaryWinOverItsOtherArguments) {
+    Build(kSheet, R"(layout l { view surface() {
+        leaf(identifier: "p", parameters: {width: 9}, width: 3, height: 2); } })");
+    EXPECT_EQ(recorder.live.at(L"p")->mWidth, 9);
+    EXPECT_EQ(recorder.live.at(L"p")->mHeight, 2);
+    // Facades are told apart by fresh identifiers unless the host names them.
+    EXPECT_NE(UI_Vesp().GetIdentifier(), UI_Vesp().GetIdentifier());
+}
+
 // A facade whose virtual operations record their calls.
 class RecordingFacade : public UI_Vesp {
 public:
