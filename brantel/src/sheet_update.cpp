@@ -121,6 +121,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
                           : cell.calculator == calculator_t::self_read ? get(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
+    if (cell.changed && journal.recording) journal.values.emplace_back(&cell, std::move(cell.value));
     cell.value = std::move(value);
     cell.evaluated = true;
 }
@@ -245,7 +246,10 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
                 cell->relation_index = i;
                 lower(cell->pending_relations);
                 // Cells a clause computed drop below every cell never set or touched.
-                if (cell->input_half->linked) cell->input_half->priority = --low_priority;
+                if (cell->input_half->linked) {
+                    journal.priorities.emplace_back(cell->input_half, cell->input_half->priority);
+                    cell->input_half->priority = --low_priority;
+                }
                 if (cell->pending_relations == 0)
                     cell->fixed = true;
                 else
@@ -264,6 +268,41 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
 }
 
 /**************************************************************************************************/
+// Undoing a failed update
+
+// The first time an update reaches a cell, before resetting it.
+void sheet_t::implementation_t::record(cell_t& cell) {
+    journal.states.push_back({&cell, cell.relation_term, cell.relation_index, cell.generation,
+                              cell.pending_relations, cell.fixed, cell.evaluated, cell.changed,
+                              journal.words.size(), masks.used});
+    const mask_word_t* words = contributing(cell);
+    journal.words.insert(journal.words.end(), words, words + masks.used);
+}
+
+// Puts back, latest first, what the update changed. Cells declared while it ran stay,
+// as declared: their generation is one that no update uses again.
+void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
+    for (auto v = journal.values.rbegin(); v != journal.values.rend(); ++v) v->first->value = std::move(v->second);
+    for (auto p = journal.priorities.rbegin(); p != journal.priorities.rend(); ++p) p->first->priority = p->second;
+    for (auto c = journal.states.rbegin(); c != journal.states.rend(); ++c) {
+        cell_t& cell = *c->cell;
+        cell.relation_term = c->relation_term;
+        cell.relation_index = c->relation_index;
+        cell.generation = c->generation;
+        cell.pending_relations = c->pending_relations;
+        cell.fixed = c->fixed;
+        cell.evaluated = c->evaluated;
+        cell.changed = c->changed;
+        // The masks may have grown wider meanwhile; the new words were empty before.
+        mask_word_t* words = contributing(cell);
+        std::copy_n(journal.words.data() + c->offset, c->width, words);
+        std::fill(words + c->width, words + masks.used, mask_word_t(0));
+    }
+    generation = former_generation;
+    journal.clear();
+}
+
+/**************************************************************************************************/
 // The update pass
 
 void sheet_t::implementation_t::update() {
@@ -278,14 +317,39 @@ void sheet_t::implementation_t::update() {
     frames.clear();
     nesting = 0;
     reads.restart();
+
+    // Until the monitors run, a failure undoes the update.
+    const std::uint64_t former_generation = generation;
+    const std::int32_t former_low_priority = low_priority;
+    const word_mask_t former_condition = condition, former_self_read = self_read;
+    journal.clear();
+    journal.recording = true;
+    word_mask_t relate, poison;
+    std::size_t output_count;
+    try {
+        output_count = calculate_cells(relate, poison);
+    } catch (...) {
+        undo(former_generation);
+        low_priority = former_low_priority;
+        condition = former_condition;
+        self_read = former_self_read;
+        throw;
+    }
+    journal.clear();
+    notify(relate, poison, output_count);
+}
+
+// The update up to its monitors: the conditions, the relate clauses, every output-side
+// cell and the poison of the invariants. Gives the number of output-side cells computed.
+std::size_t sheet_t::implementation_t::calculate_cells(word_mask_t& relate, word_mask_t& poison) {
     masks.clear(accumulation);
     masks.clear(condition);
     masks.clear(self_read);
 
-    ++generation;
+    generation = ++last_generation;
     for (relate_clause_t& clause : clauses) clause.solved = false;
 
-    value_scope<bool> logging(reads.logging, true); // up to the monitors
+    value_scope<bool> logging(reads.logging, true);
 
     // "when" conditions that are false take their clauses out of this update.
     for (relate_clause_t& clause : clauses) {
@@ -299,7 +363,6 @@ void sheet_t::implementation_t::update() {
     }
     masks.assign(condition, accumulation);
 
-    word_mask_t relate;
     resolve_relations(relate);
 
     const std::vector<cell_t*>& outputs = outputs_in_order();
@@ -311,14 +374,22 @@ void sheet_t::implementation_t::update() {
             gather(cell);
             masks.join(contributing(cell), condition);
         }
-        if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
+        if (cell.input_half && cell.input_half->linked) {
+            journal.values.emplace_back(cell.input_half, std::move(cell.input_half->value));
+            cell.input_half->value = cell.value;
+        }
     }
     reads.finish();
 
-    word_mask_t poison;
     for (const cell_t* cell : invariants)
         if (!cell->value.cast<bool>()) masks.join(poison, contributing(*cell));
+    return output_count;
+}
 
+// Reports the update to the monitors and stores its masks.
+void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mask_t& poison,
+                                       std::size_t output_count) {
+    const std::vector<cell_t*>& outputs = outputs_in_order();
     // Monitors run from here on; they see the relate clauses of this update.
     value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
 
