@@ -4,6 +4,8 @@
 
 #include <brantel/sheet.hpp>
 
+#include "stack_room.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -364,6 +366,7 @@ struct sheet_t::implementation_t {
         cell.fixed = cell.evaluated = cell.kind == cell_kind_t::input || cell.kind == cell_kind_t::constant;
     }
     std::size_t nesting = 0;
+    stack_room_t stack_room; // for reads nested deeply
     struct frame_t {
         cell_t* cell;
         bool used;
@@ -391,6 +394,7 @@ struct sheet_t::implementation_t {
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
     any_regular_t declared_value(name_t name) const;
+    void require_stack_room();
     any_regular_t self_reference(cell_t& cell);
     void gather(cell_t& cell);
     void calculate(cell_t& cell);

@@ -7,6 +7,7 @@
 // choose the cells they compute by priority, computes every output-side cell, weighs
 // the invariants and notifies the monitors.
 #include "sheet_implementation.hpp"
+#include "stack_room.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +19,11 @@ namespace brantel {
 namespace {
 
 constexpr const char* cycle_message = "cycle detected, consider using a relate { } clause.";
+constexpr const char* depth_message = "sheet_t: cells depend on one another too deeply to be evaluated.";
+
+// Reads nested deeper than this watch the room left on the stack: each level of a chain
+// of cells takes a few frames of the machine, the lookup and the sheet.
+constexpr std::size_t shallow_nesting = 64;
 
 // Counts one read in progress for as long as it lasts.
 class nesting_scope {
@@ -167,6 +173,13 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     return input.value;
 }
 
+// A chain of cells too long for the stack is refused before the stack runs out.
+[[gnu::noinline]] void sheet_t::implementation_t::require_stack_room() {
+    const std::uintptr_t frame = BRANTEL_FRAME_ADDRESS();
+    if (nesting == shallow_nesting + 1) stack_room.start(frame);
+    if (!stack_room.enough_room(frame)) throw std::logic_error(depth_message);
+}
+
 [[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
@@ -174,6 +187,8 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
+    if (nesting > shallow_nesting) [[unlikely]]
+        require_stack_room();
     cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
         throw std::logic_error(cell_text("variable ", name, " not found."));

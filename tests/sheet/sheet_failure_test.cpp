@@ -2,6 +2,8 @@
 // depend on one another too deeply is refused instead of exhausting the stack.
 #include "sheet_text.hpp"
 
+#include <pthread.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -128,6 +130,80 @@ TEST(failed_update, lets_the_edit_made_before_it_decide) {
     text_sheet s(two_clauses);
     run(s, {update, set("a", 10), set("c", text_x), fail, set("mode", any_regular_t(false)), update}, true);
     EXPECT_EQ(literal(s.get("all")), "[ 10, 10, \"x\" ]");
+}
+
+/**************************************************************************************************/
+
+// x, then l0 <== x, l1 <== l0 + 1, ... and an output o that reads the last one.
+void declare_chain(brantel::sheet_t& sheet, int n) {
+    using brantel::name_t;
+    const brantel::line_position_t at("chain");
+    const any_regular_t read(name_t(".variable")), add(name_t(".add")), one(1.0);
+    sheet.add_input(name_t("x"), at, brantel::array_t{one});
+    name_t previous("x");
+    for (int i = 0; i != n; ++i) {
+        brantel::array_t expression{any_regular_t(previous), read};
+        if (i != 0) {
+            expression.push_back(one);
+            expression.push_back(add);
+        }
+        const name_t cell(("l" + std::to_string(i)).c_str());
+        sheet.add_logic(cell, at, expression);
+        previous = cell;
+    }
+    sheet.add_output(name_t("o"), at, brantel::array_t{any_regular_t(previous), read});
+}
+
+const char* const depth_message = "sheet_t: cells depend on one another too deeply to be evaluated.";
+
+TEST(deep_chain, of_a_thousand_cells_evaluates) {
+    text_sheet s("");
+    declare_chain(s.sheet, 1000);
+    s.sheet.update();
+    EXPECT_EQ(literal(s.get("o")), "1000");
+}
+
+TEST(deep_chain, too_deep_for_the_stack_is_refused_and_the_sheet_works_on) {
+    text_sheet s("");
+    declare_chain(s.sheet, 100000);
+    s.monitor({"o"}, {"x"});
+    std::string message;
+    try {
+        s.sheet.update();
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    ASSERT_EQ(message, depth_message);
+    // Near its start the chain is short enough; the failed update left the output and
+    // its monitor as they were.
+    EXPECT_EQ(literal(s.get("l99")), "100");
+    EXPECT_EQ(literal(s.values["o"]), "empty");
+    EXPECT_THROW(s.get("o"), std::logic_error);
+}
+
+TEST(deep_chain, on_a_thread_with_a_small_stack_is_refused) {
+    // 100,000 links fit no stack; on a stack of 512 KiB even a few hundred do not.
+    struct run_t {
+        std::string message;
+        static void* body(void* self) {
+            text_sheet s("");
+            declare_chain(s.sheet, 100000);
+            try {
+                s.sheet.update();
+            } catch (const std::exception& error) {
+                static_cast<run_t*>(self)->message = error.what();
+            }
+            return nullptr;
+        }
+    } run;
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, &run_t::body, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(run.message, depth_message);
 }
 
 } // namespace
