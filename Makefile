@@ -43,7 +43,7 @@ demo: deps $(DEMO_DIR)/build.ninja
 # The comparisons with the peer libraries, on a release build; never part of `make test`.
 # Only the programs under bench/ are built.
 bench:
-	@scripts/ensure-packages libmuparser-dev libbenchmark-dev nodejs $$(command -v npm >/dev/null || echo npm)
+	@scripts/ensure-packages libmuparser-dev libfparser-dev libbenchmark-dev valgrind nodejs $$(command -v npm >/dev/null || echo npm)
 	@[ bench/node_modules/.package-lock.json -nt bench/package-lock.json ] || (cd bench && npm ci --no-audit --no-fund)
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
 	  -DQMV_BENCH=ON -DQMV_TESTS=OFF -DQMV_EXAMPLES=OFF

@@ -50,7 +50,7 @@ TEST(sheet_demo, runs_its_embedded_sample) {
     ASSERT_NE(source, nullptr);
     run_t run = run_demo("");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, read_file(std::string(source) + "/tests/language/sheet_demo.expected"));
+    EXPECT_EQ(run.out, read_file(std::string(source) + "/tests/examples/sheet_demo.expected"));
 }
 
 TEST(sheet_demo, applies_edits_to_a_sheet_file) {
