@@ -52,39 +52,25 @@ struct failure_case {
     std::vector<std::string> inputs;
 };
 
-const char* const two_clauses = "sheet s { interface: mode: true; a: 1; b: 2; c: 3;\n"
-                                "logic: relate { a <== b; b <== a; }\n"
-                                "       when (mode) relate { b <== c - 1; c <== b + 1; }\n"
-                                "output: all <== [a, b, c]; }";
-
-const char* const resize = "sheet resize { input: original_width: 1600; original_height: 1200;\n"
-                           "interface: constrain: true; percent: 100; width: original_width;\n"
-                           "           height: original_height;\n"
-                           "logic: relate { width <== original_width * percent / 100;\n"
-                           "                percent <== width * 100 / original_width; }\n"
-                           "       when (constrain) relate { height <== original_height * percent / 100;\n"
-                           "                                 percent <== height * 100 / original_height; }\n"
-                           "invariant: positive <== width > 0 && height > 0;\n"
-                           "output: result <== { width: width, height: height, percent: percent }; }";
 
 const any_regular_t text_x(brantel::string_t("x"));
 
 const failure_case failure_cases[] = {
-    {"relate_solving_keeps_the_edit", two_clauses,
+    {"relate_solving_keeps_the_edit", two_clauses_sheet,
      {update, set("a", 10), set("c", text_x), fail, set("mode", any_regular_t(false)), update},
      {"a", "b", "c", "all"}, {"mode", "a", "b", "c"}},
-    {"the_edit_before_the_failure_wins_after_it", two_clauses,
+    {"the_edit_before_the_failure_wins_after_it", two_clauses_sheet,
      {update, set("a", 10), set("c", text_x), fail, set("c", 3), update, update},
      {"a", "b", "c", "all"}, {"mode", "a", "b", "c"}},
-    {"a_touched_size_stays_known", resize,
+    {"a_touched_size_stays_known", resize_sheet,
      {update, touch("width"), set("height", text_x), fail, set("height", 300),
       set("constrain", any_regular_t(false)), update},
      {"width", "height", "percent", "result", "positive"}, {"constrain", "percent", "width", "height"}},
-    {"a_condition_of_the_wrong_type", resize,
+    {"a_condition_of_the_wrong_type", resize_sheet,
      {update, set("width", 800), set("constrain", text_x), fail, set("constrain", any_regular_t(true)), update,
       set("height", 150), update},
      {"width", "height", "percent", "result", "positive"}, {"constrain", "percent", "width", "height"}},
-    {"two_failures_in_a_row", resize,
+    {"two_failures_in_a_row", resize_sheet,
      {update, set("width", 800), set("percent", text_x), fail, fail, set("height", 150),
       set("percent", 50), update},
      {"width", "height", "percent", "result", "positive"}, {"constrain", "percent", "width", "height"}},
@@ -127,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(cases, failed_update_table, testing::ValuesIn(failure_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(failed_update, lets_the_edit_made_before_it_decide) {
-    text_sheet s(two_clauses);
+    text_sheet s(two_clauses_sheet);
     run(s, {update, set("a", 10), set("c", text_x), fail, set("mode", any_regular_t(false)), update}, true);
     EXPECT_EQ(literal(s.get("all")), "[ 10, 10, \"x\" ]");
 }

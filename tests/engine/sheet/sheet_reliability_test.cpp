@@ -30,22 +30,8 @@ struct model_t {
 };
 
 const model_t models[] = {
-    {"two_clauses",
-     "sheet s { interface: mode: true; a: 1; b: 2; c: 3;\n"
-     "logic: relate { a <== b; b <== a; }\n"
-     "       when (mode) relate { b <== c - 1; c <== b + 1; }\n"
-     "output: all <== [a, b, c]; }",
-     {"mode", "a", "b", "c"}, {"mode", "a", "b", "c", "all"}, {}},
-    {"resize",
-     "sheet resize { input: original_width: 1600; original_height: 1200;\n"
-     "interface: constrain: true; percent: 100; width: original_width;\n"
-     "           height: original_height;\n"
-     "logic: relate { width <== original_width * percent / 100;\n"
-     "                percent <== width * 100 / original_width; }\n"
-     "       when (constrain) relate { height <== original_height * percent / 100;\n"
-     "                                 percent <== height * 100 / original_height; }\n"
-     "invariant: positive <== width > 0 && height > 0;\n"
-     "output: result <== { width: width, height: height, percent: percent }; }",
+    {"two_clauses", two_clauses_sheet, {"mode", "a", "b", "c"}, {"mode", "a", "b", "c", "all"}, {}},
+    {"resize", resize_sheet,
      {"original_width", "original_height", "constrain", "percent", "width", "height"},
      {"constrain", "percent", "width", "height", "positive", "result"}, {"original_width", "original_height"}},
     {"inputs_and_logic",

@@ -16,6 +16,25 @@
 
 namespace sheet_test {
 
+// Sheets that more than one test takes. Two relate clauses over a, b and c, the second
+// switched by an interface cell:
+inline const char* const two_clauses_sheet = "sheet s { interface: mode: true; a: 1; b: 2; c: 3;\n"
+                                             "logic: relate { a <== b; b <== a; }\n"
+                                             "       when (mode) relate { b <== c - 1; c <== b + 1; }\n"
+                                             "output: all <== [a, b, c]; }";
+
+// An image-resize dialog's model: the size in pixels and as a percentage of the original,
+// the height tied to the percentage while "constrain" holds.
+inline const char* const resize_sheet = "sheet resize { input: original_width: 1600; original_height: 1200;\n"
+                                        "interface: constrain: true; percent: 100; width: original_width;\n"
+                                        "           height: original_height;\n"
+                                        "logic: relate { width <== original_width * percent / 100;\n"
+                                        "                percent <== width * 100 / original_width; }\n"
+                                        "       when (constrain) relate { height <== original_height * percent / 100;\n"
+                                        "                                 percent <== height * 100 / original_height; }\n"
+                                        "invariant: positive <== width > 0 && height > 0;\n"
+                                        "output: result <== { width: width, height: height, percent: percent }; }";
+
 // A value as literal text, for messages that show what differs.
 inline std::string literal(const brantel::any_regular_t& value) {
     std::ostringstream os;
