@@ -281,29 +281,27 @@ private:
 // the edits that follow act as if it had never run.
 struct update_journal_t {
     bool recording = false;
-    // A cell's per-update fields and contributing mask as they were before the update
-    // reset them; its mask words are `width` words of `words` from `offset`.
+    // What a read between updates takes of a cell's per-update fields, as they were
+    // before the update reset them (the others are reset by every update before use).
     struct cell_state_t {
-        cell_t* cell;
-        const sheet_t::relation_t* relation_term;
-        std::size_t relation_index;
         std::uint64_t generation;
+        const sheet_t::relation_t* relation_term;
+        std::uint32_t position;
+        std::uint32_t relation_index;
         std::uint32_t pending_relations;
-        bool fixed;
         bool evaluated;
-        bool changed;
-        std::size_t offset;
-        std::size_t width;
     };
     std::vector<cell_state_t> states;
+    // The contributing masks of the cells there were, `width` words each.
     std::vector<mask_word_t> words;
+    std::size_t width = 0;
+    std::size_t cell_count = 0;
     std::vector<std::pair<cell_t*, any_regular_t>> values;   // former values of changed cells
     std::vector<std::pair<cell_t*, std::int32_t>> priorities; // former priorities of input halves
 
     void clear() {
         recording = false;
         states.clear();
-        words.clear();
         values.clear();
         priorities.clear();
     }

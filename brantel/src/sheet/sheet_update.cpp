@@ -287,11 +287,9 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
 
 // The first time an update reaches a cell, before resetting it.
 void sheet_t::implementation_t::record(cell_t& cell) {
-    journal.states.push_back({&cell, cell.relation_term, cell.relation_index, cell.generation,
-                              cell.pending_relations, cell.fixed, cell.evaluated, cell.changed,
-                              journal.words.size(), masks.used});
-    const mask_word_t* words = contributing(cell);
-    journal.words.insert(journal.words.end(), words, words + masks.used);
+    journal.states.push_back({cell.generation, cell.relation_term, cell.position,
+                              static_cast<std::uint32_t>(cell.relation_index), cell.pending_relations,
+                              cell.evaluated});
 }
 
 // Puts back, latest first, what the update changed. Cells declared while it ran stay,
@@ -300,18 +298,22 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
     for (auto v = journal.values.rbegin(); v != journal.values.rend(); ++v) v->first->value = std::move(v->second);
     for (auto p = journal.priorities.rbegin(); p != journal.priorities.rend(); ++p) p->first->priority = p->second;
     for (auto c = journal.states.rbegin(); c != journal.states.rend(); ++c) {
-        cell_t& cell = *c->cell;
+        cell_t& cell = cells[c->position];
         cell.relation_term = c->relation_term;
         cell.relation_index = c->relation_index;
         cell.generation = c->generation;
         cell.pending_relations = c->pending_relations;
-        cell.fixed = c->fixed;
         cell.evaluated = c->evaluated;
-        cell.changed = c->changed;
-        // The masks may have grown wider meanwhile; the new words were empty before.
-        mask_word_t* words = contributing(cell);
-        std::copy_n(journal.words.data() + c->offset, c->width, words);
-        std::fill(words + c->width, words + masks.used, mask_word_t(0));
+    }
+    // The masks may have grown wider meanwhile; the new words were empty before.
+    if (journal.width == masks.used) {
+        std::copy(journal.words.begin(), journal.words.end(), contributing_words.begin());
+    } else {
+        for (std::size_t c = 0; c != journal.cell_count; ++c) {
+            mask_word_t* words = contributing_words.data() + c * masks.used;
+            std::copy_n(journal.words.data() + c * journal.width, journal.width, words);
+            std::fill(words + journal.width, words + masks.used, mask_word_t(0));
+        }
     }
     generation = former_generation;
     journal.clear();
@@ -339,6 +341,9 @@ void sheet_t::implementation_t::update() {
     const word_mask_t former_condition = condition, former_self_read = self_read;
     journal.clear();
     journal.recording = true;
+    journal.words.assign(contributing_words.begin(), contributing_words.end());
+    journal.width = masks.used;
+    journal.cell_count = cells.size();
     word_mask_t relate, poison;
     std::size_t output_count;
     try {
