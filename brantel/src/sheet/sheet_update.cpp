@@ -409,7 +409,9 @@ std::size_t sheet_t::implementation_t::calculate_cells(word_mask_t& relate, word
 // Reports the update to the monitors and stores its masks.
 void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mask_t& poison,
                                        std::size_t output_count) {
-    const std::vector<cell_t*>& outputs = outputs_in_order();
+    // The cells that were computed, in the order they were (cells declared since are
+    // not among them).
+    const std::vector<cell_t*>& outputs = output_order;
     // Monitors run from here on; they see the relate clauses of this update.
     value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
 
