@@ -1,13 +1,16 @@
 // Layout texts: parsing ends in a tree of placeables or a stream error; the
 // tree is then measured, placed at its natural size and placed again larger.
 // Each element is a placeable of fixed extents read from its own parameters
-// ("width", "height", and guides from "guides" and "baselines").
+// ("width", "height", guides from "guides" and "baselines", and the leading and trailing
+// frames and outsets of each orientation from "frame", "vertical_frame", "outset" and
+// "vertical_outset", pairs of any 32-bit values, so that the range check is searched).
 #include <algorithm>
 #include <any>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -57,6 +60,22 @@ guide_set_t guides_of(const dictionary_t& parameters, const char* key, std::int3
     return guides;
 }
 
+// A pair of the text, [leading, trailing], each held in 32 bits (not-a-number gives 0).
+pair_int32_t pair_of(const dictionary_t& parameters, const char* key) {
+    pair_int32_t pair;
+    const auto found = parameters.find(name_t(key));
+    array_t values;
+    if (found == parameters.end() || !found->second.cast(values)) return pair;
+    std::int32_t* sides[] = {&pair.first, &pair.second};
+    for (std::size_t i = 0; i != 2 && i != values.size(); ++i) {
+        double d = 0;
+        if (!values[i].cast(d) || !(d == d)) continue;
+        *sides[i] = static_cast<std::int32_t>(std::clamp<double>(d, std::numeric_limits<std::int32_t>::min(),
+                                                                std::numeric_limits<std::int32_t>::max()));
+    }
+    return pair;
+}
+
 std::int32_t larger(std::int32_t length, std::int32_t more) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(length) + more, max_length * 4));
 }
@@ -83,6 +102,10 @@ struct view_t {
         vertical.length_m = length_of(parameters, "height");
         horizontal.guide_set_m = guides_of(parameters, "guides", horizontal.length_m);
         vertical.guide_set_m = guides_of(parameters, "baselines", vertical.length_m);
+        horizontal.frame_m = pair_of(parameters, "frame");
+        vertical.frame_m = pair_of(parameters, "vertical_frame");
+        horizontal.outset_m = pair_of(parameters, "outset");
+        vertical.outset_m = pair_of(parameters, "vertical_outset");
         poly<placeable>& holder = placeables.emplace_back(&element);
         const bool container = attributes.placement_m != place_leaf;
         const auto* under = std::any_cast<vesp_t::iterator>(&parent);

@@ -52,12 +52,19 @@ bool is_along(const view_proxy_t& n, int o) {
 }
 
 
-// Frame plus margin on the leading and the trailing side.
+// Frame plus margin on the leading and the trailing side. The entries take them before
+// the range check has seen the tree: a sum beyond 32 bits is held at the nearest bound,
+// and the range check, which counts frames and margins, refuses such a node before any
+// pass uses it.
+int32_t bounded_sum(int32_t a, int32_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
 int32_t lead_of(const view_proxy_t& n, int o) {
-    return n.geometry_m.extents_m[o].frame_m.first + n.geometry_m.orientation(o).margin_m.first;
+    return bounded_sum(n.geometry_m.extents_m[o].frame_m.first, n.geometry_m.orientation(o).margin_m.first);
 }
 int32_t trail_of(const view_proxy_t& n, int o) {
-    return n.geometry_m.extents_m[o].frame_m.second + n.geometry_m.orientation(o).margin_m.second;
+    return bounded_sum(n.geometry_m.extents_m[o].frame_m.second, n.geometry_m.orientation(o).margin_m.second);
 }
 
 // A copy that skips the library call when both sides are empty, as most guide sets are.
