@@ -65,8 +65,8 @@ namespace {
 
 // Evaluates a token array and takes the result off the machine's stack; an error is
 // raised again at the position of the declaration or clause.
-[[gnu::always_inline]] inline any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
-                                                     const array_t& expression) {
+BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
+                                             const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
         machine.evaluate(expression);
@@ -107,7 +107,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // calculates its cell calls gather, into which calculate and the evaluation are
 // folded. A chain of reads so takes two frames of the sheet a link, and a read of an
 // evaluated cell stays in the small one.
-[[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
+BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
@@ -129,7 +129,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // contributing mask, which then joins the calculation in progress. Only the words in
 // use when the calculation began are set aside (a lookup may declare cells while it
 // runs).
-[[gnu::noinline]] void sheet_t::implementation_t::gather(cell_t& cell) {
+BRANTEL_NOINLINE void sheet_t::implementation_t::gather(cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};
@@ -166,7 +166,7 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     return input.value;
 }
 
-[[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
+BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
