@@ -8,6 +8,7 @@
 #include <brantel/sheet.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/virtual_machine.hpp>
+#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -121,9 +122,7 @@ line_position_t parse_layout(std::istream& in, const line_position_t& position, 
 }
 
 dictionary_t evaluate_view_arguments(virtual_machine_t& machine, const array_t& expression) {
-    machine.evaluate(expression);
-    any_regular_t result = std::move(machine.back());
-    machine.pop_back();
+    any_regular_t result = implementation::evaluate_and_pop(machine, expression);
     return std::move(result.cast<dictionary_t>());
 }
 
@@ -166,11 +165,6 @@ vesp_callback_suite_t bind_layout_callbacks(const add_view_t& add_view, sheet_t&
         sheet.add_interface(name, linked, position1, initializer, position2, expression);
     };
     return suite;
-}
-
-any_regular_t find_layout_constant(sheet_t& sheet, name_t name) {
-    if (is_layout_constant(name)) return any_regular_t(name);
-    return sheet.get(name);
 }
 
 } // namespace brantel

@@ -7,6 +7,7 @@
 // choose the cells they compute by priority, computes every output-side cell, weighs
 // the invariants and notifies the monitors.
 #include "sheet_implementation.hpp"
+#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -69,10 +70,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const l
                                              const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
-        machine.evaluate(expression);
-        any_regular_t result = std::move(machine.back());
-        machine.pop_back();
-        return result;
+        return implementation::evaluate_and_pop(machine, expression);
     } catch (const std::exception& error) {
         throw stream_error_t(error, position);
     }
