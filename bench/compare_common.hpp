@@ -7,9 +7,15 @@
 //   --memory    prints the heap bytes per unit (cell, placeable) after building;
 //   otherwise   a Google Benchmark program: one benchmark per case, named as the case,
 //               with a counter per unit of work ("per_<unit>", seconds) for the driver.
+//
+// Instruction counts: the driver runs one case under callgrind with collection off; the
+// case collects only while a `collected` object lives (around its measured loop, or around
+// the measured call of an iteration), and the units it did are written at exit to the
+// file named by QMV_BENCH_UNITS, so that instructions per unit = collected / units.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <malloc.h>
 
@@ -17,8 +23,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,11 +57,53 @@ struct results_t {
     }
 };
 
+// Collects instructions while it lives, when the program runs under callgrind started
+// with collection off; elsewhere it costs a few instructions.
+struct collected {
+    collected() { CALLGRIND_TOGGLE_COLLECT; }
+    ~collected() { CALLGRIND_TOGGLE_COLLECT; }
+    collected(const collected&) = delete;
+    collected& operator=(const collected&) = delete;
+};
+
+// The units of work done by every run of the program's cases, by unit name; written to
+// QMV_BENCH_UNITS at exit when it is set.
+struct unit_totals_t {
+    std::map<std::string, double> done;
+    ~unit_totals_t() {
+        const char* file = std::getenv("QMV_BENCH_UNITS");
+        if (!file) return;
+        if (std::FILE* out = std::fopen(file, "w")) {
+            std::fprintf(out, "{");
+            const char* comma = "";
+            for (const auto& [unit, count] : done) {
+                std::fprintf(out, "%s\"%s\": %.17g", comma, unit.c_str(), count);
+                comma = ", ";
+            }
+            std::fprintf(out, "}\n");
+            std::fclose(out);
+        }
+    }
+};
+inline unit_totals_t& unit_totals() {
+    static unit_totals_t totals;
+    return totals;
+}
+
 // Reports `count` units of work per iteration as the counter "per_<unit>": the time of
 // one unit, in seconds.
 inline void per_unit(benchmark::State& state, const char* unit, double count) {
+    unit_totals().done[unit] += count * static_cast<double>(state.iterations());
     state.counters[std::string("per_") + unit] =
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same for a case that measures its own time (`seconds` over all its iterations),
+// since a rate counter would divide by the time of the whole loop.
+inline void per_unit_measured(benchmark::State& state, const char* unit, double count, double seconds) {
+    const double units = count * static_cast<double>(state.iterations());
+    unit_totals().done[unit] += units;
+    state.counters[std::string("per_") + unit] = benchmark::Counter(units > 0 ? seconds / units : 0);
 }
 
 // Bytes of heap in use.

@@ -4,7 +4,7 @@
 // for node in the same order (shape_t below and its twin in the peer).
 //
 // Cases, N the number of leaves:
-//   layout/nested/N           a first layout, per node
+//   layout/nested/N           a first layout of a tree just built, per node
 //   layout/nested/N/relayout  a layout after one leaf changed width, per node
 //   layout/form/N, layout/form/N/relayout
 //                             the form; its label and baseline guides have no flexbox
@@ -15,6 +15,7 @@
 
 #include <brantel/vesp.hpp>
 
+#include <chrono>
 #include <deque>
 
 namespace {
@@ -182,19 +183,34 @@ compare::results_t memory() {
     return out;
 }
 
+// A first layout of a tree just built, as the peer's: only the layout is timed (the
+// counter is the measured time, not the loop's).
 void first_layout(benchmark::State& state, make_shape_t make, int n) {
-    tree_t t(make(n));
-    for (auto _ : state) t.layout();
-    compare::per_unit(state, "node", double(t.placed.size()));
+    const shape_t shape = make(n);
+    double seconds = 0;
+    for (auto _ : state) {
+        tree_t t(shape);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            compare::collected counted;
+            t.layout();
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += took;
+    }
+    compare::per_unit_measured(state, "node", double(shape.nodes.size()), seconds);
 }
 
 void relayout(benchmark::State& state, make_shape_t make, int n) {
     tree_t t(make(n));
     t.layout();
     int step = 0;
-    for (auto _ : state) {
-        t.change(++step);
-        t.layout();
+    {
+        compare::collected counted;
+        for (auto _ : state) {
+            t.change(++step);
+            t.layout();
+        }
     }
     compare::per_unit(state, "node", double(t.placed.size()));
 }

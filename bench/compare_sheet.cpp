@@ -134,7 +134,10 @@ compare::results_t memory() {
 void update(benchmark::State& state, shape_t text, std::size_t n) {
     model_t m(sheet_text(text, n));
     double x = 0;
-    for (auto _ : state) m.change(x += 1);
+    {
+        compare::collected counted;
+        for (auto _ : state) m.change(x += 1);
+    }
     if (m.notified != static_cast<std::size_t>(state.iterations()) + 1) state.SkipWithError("the monitor missed an update");
     compare::per_unit(state, "update", 1);
     compare::per_unit(state, "cell", double(n));
@@ -142,6 +145,7 @@ void update(benchmark::State& state, shape_t text, std::size_t n) {
 
 void create(benchmark::State& state, shape_t text, std::size_t n) {
     const std::string source = sheet_text(text, n);
+    compare::collected counted;
     for (auto _ : state) model_t m(source);
     compare::per_unit(state, "cell", double(n));
 }

@@ -109,9 +109,12 @@ bool is_layout_constant(name_t name) {
     return std::binary_search(names.begin(), names.end(), name);
 }
 
-any_regular_t find_layout_constant(sheet_t& sheet, name_t name) {
+any_regular_t find_layout_constant(sheet_t& sheet, name_t name) { return implementation::find_variable(name, &sheet); }
+
+any_regular_t implementation::find_variable(name_t name, sheet_t* sheet) {
     if (is_layout_constant(name)) return any_regular_t(name);
-    return sheet.get(name);
+    if (!sheet) throw std::runtime_error("Variable lookup failed");
+    return sheet->get(name);
 }
 
 void apply_layout_parameters(layout_attributes_t& a, const dictionary_t& d) {
