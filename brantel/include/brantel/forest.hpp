@@ -44,9 +44,10 @@ public:
     using value_type = T;
     using size_type = std::size_t;
 
-    // A node with an edge; steps through the full two-edge traversal.
+    // What both kinds of iterator share: the standard's member types, and the value of
+    // the node they stand on.
     template <typename V>
-    class basic_iterator {
+    class iterator_base {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = T;
@@ -54,12 +55,23 @@ public:
         using pointer = V*;
         using reference = V&;
 
-        basic_iterator() = default;
-        template <typename W>
-        basic_iterator(const basic_iterator<W>& x) : node_m(x.node_m), edge_m(x.edge_m) {}
-
         reference operator*() const { return static_cast<value_node_t*>(node_m)->value_m; }
         pointer operator->() const { return &**this; }
+
+    protected:
+        explicit iterator_base(node_t* n = nullptr) : node_m(n) {}
+        node_t* node_m;
+    };
+
+    // A node with an edge; steps through the full two-edge traversal.
+    template <typename V>
+    class basic_iterator : public iterator_base<V> {
+        using iterator_base<V>::node_m;
+
+    public:
+        basic_iterator() = default;
+        template <typename W>
+        basic_iterator(const basic_iterator<W>& x) : iterator_base<V>(x.node_m), edge_m(x.edge_m) {}
 
         forest_edge edge() const { return edge_m; }
         void set_edge(forest_edge e) { edge_m = e; }
@@ -102,8 +114,7 @@ public:
     private:
         friend class forest;
         template <typename> friend class basic_iterator;
-        basic_iterator(node_t* n, forest_edge e) : node_m(n), edge_m(e) {}
-        node_t* node_m = nullptr;
+        basic_iterator(node_t* n, forest_edge e) : iterator_base<V>(n), edge_m(e) {}
         forest_edge edge_m = forest_edge::leading;
     };
     using iterator = basic_iterator<T>;
@@ -111,17 +122,11 @@ public:
 
     // The children of one node (or of the root), in order; bidirectional.
     template <typename V>
-    class basic_child_iterator {
-    public:
-        using iterator_category = std::bidirectional_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = V*;
-        using reference = V&;
+    class basic_child_iterator : public iterator_base<V> {
+        using iterator_base<V>::node_m;
 
+    public:
         basic_child_iterator() = default;
-        reference operator*() const { return static_cast<value_node_t*>(node_m)->value_m; }
-        pointer operator->() const { return &**this; }
         basic_child_iterator& operator++() { node_m = node_m->next_m; return *this; }
         basic_child_iterator operator++(int) { auto r = *this; ++*this; return r; }
         basic_child_iterator& operator--() {
@@ -137,9 +142,8 @@ public:
 
     private:
         friend class forest;
-        basic_child_iterator(node_t* parent, node_t* n) : parent_m(parent), node_m(n) {}
+        basic_child_iterator(node_t* parent, node_t* n) : iterator_base<V>(n), parent_m(parent) {}
         node_t* parent_m = nullptr;
-        node_t* node_m = nullptr;
     };
     using child_iterator = basic_child_iterator<T>;
     using const_child_iterator = basic_child_iterator<const T>;

@@ -34,10 +34,9 @@ int32_t proportional_position(int32_t x, int32_t start, int32_t content, int32_t
 
 // ---- layout -----------------------------------------------------------------------
 
+// Of a container with visible children (as every pass over the containers hands them).
 void vesp_t::implementation_t::distribute(int32_t ci, int o) {
-    if (!arranges_children(ci)) return;
-    if (axes_m[o][std::size_t(ci)].along) distribute_along(ci, o);
-    else distribute_across(ci, o);
+    axis(ci, o).along ? distribute_along(ci, o) : distribute_across(ci, o);
 }
 
 void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {

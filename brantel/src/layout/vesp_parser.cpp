@@ -154,17 +154,10 @@ vesp_callback_suite_t bind_layout_callbacks(const add_view_t& add_view, sheet_t&
                                      const line_position_t& position, const array_t& expression, const std::string&,
                                      const std::string&) { add_layout_cell(sheet, type, name, position, expression); };
     suite.finalize_sheet_proc_m = [&sheet] { sheet.update(); };
-    suite.add_relation_proc_m = [&sheet](const line_position_t& position, const array_t& condition,
-                                         const vesp_callback_suite_t::relation_t* first,
-                                         const vesp_callback_suite_t::relation_t* last, const std::string&,
-                                         const std::string&) {
-        add_layout_relation(sheet, position, condition, first, last);
-    };
-    suite.add_interface_proc_m = [&sheet](name_t name, bool linked, const line_position_t& position1,
-                                          const array_t& initializer, const line_position_t& position2,
-                                          const array_t& expression, const std::string&, const std::string&) {
-        sheet.add_interface(name, linked, position1, initializer, position2, expression);
-    };
+    // Relate clauses and interface cells go into the sheet as a sheet text's do.
+    morrin_callback_suite_t sheet_suite = bind_to_sheet(sheet);
+    suite.add_relation_proc_m = std::move(sheet_suite.add_relation_proc_m);
+    suite.add_interface_proc_m = std::move(sheet_suite.add_interface_proc_m);
     return suite;
 }
 

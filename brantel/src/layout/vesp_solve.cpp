@@ -98,10 +98,9 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 // ---- solve: pull-up ---------------------------------------------------------------
 
 // A node's guides in the store.
+// Of a container with visible children (as every pass over the containers hands them).
 void vesp_t::implementation_t::pull_up(int32_t ci, int o) {
-    if (!arranges_children(ci)) return;
-    if (axes_m[o][std::size_t(ci)].along) pull_up_along(ci, o);
-    else pull_up_across(ci, o);
+    axis(ci, o).along ? pull_up_along(ci, o) : pull_up_across(ci, o);
 }
 
 void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
@@ -216,7 +215,6 @@ bool vesp_t::implementation_t::push_guides(const guide_span_t& from, std::size_t
 }
 
 bool vesp_t::implementation_t::push_down(int32_t ci, int o) {
-    if (!arranges_children(ci)) return false;
     const axis_t& cn = axes_m[o][std::size_t(ci)];
     if (!cn.forward && !cn.reverse) return false; // no guide to hand down
     return cn.along ? push_down_along(ci, o) : push_down_across(ci, o);
