@@ -79,28 +79,12 @@ public:
         bool is_root() const { return node_m == nullptr || node_m->parent_m == nullptr; }
 
         basic_iterator& operator++() {
-            if (edge_m == forest_edge::leading) {
-                if (node_m->first_child_m) node_m = node_m->first_child_m;
-                else edge_m = forest_edge::trailing;
-            } else if (node_m->next_m) {
-                node_m = node_m->next_m;
-                edge_m = forest_edge::leading;
-            } else {
-                node_m = node_m->parent_m;
-            }
+            step<forest_edge::leading, &node_t::first_child_m, &node_t::next_m>();
             return *this;
         }
         basic_iterator operator++(int) { basic_iterator r = *this; ++*this; return r; }
         basic_iterator& operator--() {
-            if (edge_m == forest_edge::trailing) {
-                if (node_m->last_child_m) node_m = node_m->last_child_m;
-                else edge_m = forest_edge::leading;
-            } else if (node_m->prev_m) {
-                node_m = node_m->prev_m;
-                edge_m = forest_edge::trailing;
-            } else {
-                node_m = node_m->parent_m;
-            }
+            step<forest_edge::trailing, &node_t::last_child_m, &node_t::prev_m>();
             return *this;
         }
         basic_iterator operator--(int) { basic_iterator r = *this; --*this; return r; }
@@ -114,6 +98,23 @@ public:
     private:
         friend class forest;
         template <typename> friend class basic_iterator;
+
+        // One step of the traversal, forward or backward: a node is entered at edge `in`
+        // and left at the other; from edge `in` the step goes down to the child link
+        // `into`, from the other edge on to the sibling link `beside`, else up.
+        template <forest_edge in, node_t* node_t::*into, node_t* node_t::*beside>
+        void step() {
+            constexpr forest_edge out = in == forest_edge::leading ? forest_edge::trailing : forest_edge::leading;
+            if (edge_m == in) {
+                if (node_m->*into) node_m = node_m->*into;
+                else edge_m = out;
+            } else if (node_m->*beside) {
+                node_m = node_m->*beside;
+                edge_m = in;
+            } else {
+                node_m = node_m->parent_m;
+            }
+        }
         basic_iterator(node_t* n, forest_edge e) : iterator_base<V>(n), edge_m(e) {}
         forest_edge edge_m = forest_edge::leading;
     };

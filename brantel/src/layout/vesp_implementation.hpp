@@ -240,6 +240,8 @@ struct vesp_t::implementation_t {
     bool push_down(int32_t ci, int o);
     bool push_down_across(int32_t ci, int o);
     bool push_down_along(int32_t ci, int o);
+    template <bool forward>
+    bool push_down_along(int32_t ci, int o, int32_t x);
     void distribute_along(int32_t ci, int o);
     void distribute_across(int32_t ci, int o);
     void write_guides(int32_t i, int o, guides_t& placed);

@@ -237,43 +237,35 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
 }
 
 // Ends at the first child whose guides changed; the rest waits for the next iteration.
+// The reverse guides first, from the trailing edge backward, then the forward ones.
 bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
+    const axis_t& cn = axis(ci, o);
+    return push_down_along<false>(ci, o, cn.trail) || push_down_along<true>(ci, o, cn.lead);
+}
+
+// One side of a row or column: the cursor is the distance from that side's edge to the
+// child's near edge; the spacing before a child lies on its leading side.
+template <bool forward>
+bool vesp_t::implementation_t::push_down_along(int32_t ci, int o, int32_t x) {
     std::vector<axis_t>& axes = axes_m[o];
-    const axis_t& cn = axes[std::size_t(ci)];
-
-    int32_t off = cn.trail;
     std::size_t k = 0;
-    if (any_child_backward(ci, [&](int32_t c) {
-            const axis_t& ca = axes[std::size_t(c)];
-            bool changed = false;
-            if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
-                const guide_span_t cr = reverse_of(ci, o);
-                const guide_span_t g = reverse_of(c, o);
-                if (entry(c).leaf) off = cr[k] - g[0];
-                changed = push_guides(cr, k, c, g, off);
-                k += g.size();
-            }
-            off += ca.length + entry(c).spacing_before;
-            return changed;
-        }))
-        return true;
-
-    int32_t x = cn.lead;
-    k = 0;
-    return any_child(ci, [&](int32_t c) {
+    auto visit = [&](int32_t c) {
         const axis_t& ca = axes[std::size_t(c)];
-        int32_t p = x + entry(c).spacing_before;
+        if (forward) x += entry(c).spacing_before;
         bool changed = false;
-        if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
-            const guide_span_t cf = forward_of(ci, o);
-            const guide_span_t g = forward_of(c, o);
-            if (entry(c).leaf) p = cf[k] - g[0];
-            changed = push_guides(cf, k, c, g, p);
+        if ((forward ? takes_forward(ca.alignment) : takes_reverse(ca.alignment)) && !ca.suppress &&
+            (forward ? ca.forward : ca.reverse)) {
+            const guide_span_t cg = forward ? forward_of(ci, o) : reverse_of(ci, o);
+            const guide_span_t g = forward ? forward_of(c, o) : reverse_of(c, o);
+            if (entry(c).leaf) x = cg[k] - g[0];
+            changed = push_guides(cg, k, c, g, x);
             k += g.size();
         }
-        x = p + ca.length;
+        x += ca.length;
+        if (!forward) x += entry(c).spacing_before;
         return changed;
-    });
+    };
+    return forward ? any_child(ci, visit) : any_child_backward(ci, visit);
 }
 
 // ---- solve loop -------------------------------------------------------------------
