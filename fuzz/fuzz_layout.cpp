@@ -26,6 +26,7 @@
 #include <brantel/virtual_machine.hpp>
 
 #include "fuzz_support.hpp"
+#include "layout_host.hpp"
 
 namespace {
 
@@ -93,8 +94,6 @@ struct view_t {
     std::deque<poly<placeable>> placeables; // the engine keeps pointers to these
 
     std::any add(const std::any& parent, const dictionary_t& parameters) {
-        layout_attributes_t attributes;
-        apply_layout_parameters(attributes, parameters);
         element_t& element = elements.emplace_back();
         auto& horizontal = element.extents.horizontal();
         auto& vertical = element.extents.vertical();
@@ -107,11 +106,10 @@ struct view_t {
         horizontal.outset_m = pair_of(parameters, "outset");
         vertical.outset_m = pair_of(parameters, "vertical_outset");
         poly<placeable>& holder = placeables.emplace_back(&element);
-        const bool container = attributes.placement_m != place_leaf;
         const auto* under = std::any_cast<vesp_t::iterator>(&parent);
         const vesp_t::iterator node =
-            engine.add_placeable(under ? *under : vesp_t::iterator(), attributes, container, holder);
-        return container ? std::any(node) : parent;
+            layout_host::add_element(engine, under ? *under : vesp_t::iterator(), {}, parameters, holder);
+        return node->geometry_m.placement_m != place_leaf ? std::any(node) : parent;
     }
 };
 
@@ -121,16 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzz_support::max_input) return -1;
     std::istringstream in(fuzz_support::text_of(data, size));
 
-    sheet_t sheet;
+    layout_host::host_t host;
+    sheet_t& sheet = host.sheet;
     sheet.machine_m.set_variable_lookup([&sheet](name_t name) { return find_layout_constant(sheet, name); });
-    virtual_machine_t machine;
-    machine.set_variable_lookup([&sheet](name_t name) { return find_layout_constant(sheet, name); });
     view_t view;
     const add_view_t add_view = [&view](const std::any& parent, name_t, const dictionary_t& parameters) {
         return view.add(parent, parameters);
     };
     try {
-        parse_layout(in, line_position_t("fuzz"), std::any(), bind_layout_callbacks(add_view, sheet, machine));
+        host.parse(in, line_position_t("fuzz"), add_view);
     } catch (const std::exception&) {
         // The elements made before the error stay in the tree: lay those out too.
     }

@@ -2,11 +2,13 @@
 // name indexes and what one update computes. Private to the sheet's sources.
 #pragma once
 
+#include <brantel/config.hpp>
 #include <brantel/sheet.hpp>
 
 #include "stack_room.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -115,7 +117,7 @@ struct mask_words_t {
     template <typename F>
     void each(const mask_word_t* m, F&& f) const {
         for (std::size_t i = 0; i != used; ++i)
-            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w)));
+            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(std::countr_zero(w)));
     }
 };
 

@@ -7,6 +7,7 @@
 // choose the cells they compute by priority, computes every output-side cell, weighs
 // the invariants and notifies the monitors.
 #include "sheet_implementation.hpp"
+#include "expression/evaluate_and_pop.hpp"
 #include "stack_room.hpp"
 
 #include <algorithm>
@@ -71,14 +72,11 @@ namespace {
 
 // Evaluates a token array and takes the result off the machine's stack; an error is
 // raised again at the position of the declaration or clause.
-[[gnu::always_inline]] inline any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
-                                                     const array_t& expression) {
+BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
+                                             const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
-        machine.evaluate(expression);
-        any_regular_t result = std::move(machine.back());
-        machine.pop_back();
-        return result;
+        return implementation::evaluate_and_pop(machine, expression);
     } catch (const std::exception& error) {
         throw stream_error_t(error, position);
     }
@@ -113,7 +111,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // calculates its cell calls gather, into which calculate and the evaluation are
 // folded. A chain of reads so takes two frames of the sheet a link, and a read of an
 // evaluated cell stays in the small one.
-[[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
+BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
@@ -136,7 +134,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // contributing mask, which then joins the calculation in progress. Only the words in
 // use when the calculation began are set aside (a lookup may declare cells while it
 // runs).
-[[gnu::noinline]] void sheet_t::implementation_t::gather(cell_t& cell) {
+BRANTEL_NOINLINE void sheet_t::implementation_t::gather(cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};
@@ -174,13 +172,13 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
 }
 
 // A chain of cells too long for the stack is refused before the stack runs out.
-[[gnu::noinline]] void sheet_t::implementation_t::require_stack_room() {
+BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room() {
     const std::uintptr_t frame = BRANTEL_FRAME_ADDRESS();
     if (nesting == shallow_nesting + 1) stack_room.start(frame);
     if (!stack_room.enough_room(frame)) throw std::logic_error(depth_message);
 }
 
-[[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
+BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
