@@ -98,10 +98,19 @@ struct poly_state_remote : I {
     void* cast() noexcept override { return value_ptr_m; }
     const void* cast() const noexcept override { return value_ptr_m; }
     const std::type_info& type_info() const noexcept override { return typeid(T); }
+    // Into the existing copy where T can be assigned; a T that cannot (a bound lambda)
+    // is copied into a new block before the old one goes.
     void assign(const poly_copyable_interface& x) override {
         const T& source = static_cast<const poly_state_remote&>(x).get();
-        if (value_ptr_m) *value_ptr_m = source;
-        else value_ptr_m = new T(source);
+        if constexpr (std::is_copy_assignable_v<T>) {
+            if (value_ptr_m) {
+                *value_ptr_m = source;
+                return;
+            }
+        }
+        T* copy = new T(source);
+        delete value_ptr_m;
+        value_ptr_m = copy;
     }
     void exchange(poly_copyable_interface& x) noexcept override {
         std::swap(value_ptr_m, static_cast<poly_state_remote&>(x).value_ptr_m);

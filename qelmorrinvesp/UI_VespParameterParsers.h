@@ -1,0 +1,94 @@
+#ifndef QELMORRINVESP_UI_VESPPARAMETERPARSERS_H
+#define QELMORRINVESP_UI_VESPPARAMETERPARSERS_H
+
+// Readers of widget parameters that several adapters share: the states of a button, the
+// images of a control's interaction states and the unit list of a numeric edit; two
+// comparisons of dictionaries and the toolkit's modifier-key flags as modifier bits.
+
+#include <qelmorrinvesp/Export.h>
+#include <qelmorrinvesp/Modifiers.h>
+#include <qelmorrinvesp/NumberFormat.h>
+
+#include <brantel/any_regular.hpp>
+#include <brantel/dictionary.hpp>
+#include <brantel/name.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qelmorrinvesp {
+
+/// One state of a button.
+struct ButtonStateEntry {
+    using fire_function_t = std::function<void(const brantel::any_regular_t& value, const brantel::dictionary_t& contributing)>;
+
+    std::string name;                  // the caption
+    brantel::dictionary_t image_states; // state name -> image name
+    std::string alt;                   // the tooltip
+    std::uint32_t modifier_set = 0;    // brantel::modifiers_t bits that select the state
+    fire_function_t fire;              // installed by the button's factory
+    brantel::name_t action;
+    brantel::name_t bind;
+    brantel::name_t bind_output;
+    brantel::any_regular_t value;
+    brantel::dictionary_t contributing; // the contributing values of the bound cell, at run time
+};
+
+/// A button's states; the first is its default state.
+using ButtonStateList = std::vector<ButtonStateEntry>;
+
+/// `result` becomes `defaults` read over by the button keys of `parameters` ("name",
+/// "image", "alt", "bind", "bind_output", "action", "value", and "modifiers" or else
+/// "modifier_set", whose bits are added to the inherited ones). Keys holding another
+/// type than theirs are passed over. An unknown modifier name raises
+/// std::invalid_argument, a modifier value that is neither a name nor an array of names
+/// brantel::bad_cast. Returns `result`.
+QELMORRINVESP_API ButtonStateEntry& ParseButtonStateSet(ButtonStateEntry& result, const brantel::dictionary_t& parameters,
+                                                        const ButtonStateEntry& defaults);
+
+/// The default state: the first. std::runtime_error when there is none.
+QELMORRINVESP_API ButtonStateList::iterator GetDefaultButtonState(ButtonStateList& states);
+QELMORRINVESP_API ButtonStateList::const_iterator GetDefaultButtonState(const ButtonStateList& states);
+
+/// The first state whose modifier set holds every bit of `relevant & current`, or the
+/// end of the list when none does.
+QELMORRINVESP_API ButtonStateList::iterator FindButtonStateForModifiers(ButtonStateList& states,
+                                                                        std::uint32_t relevant, std::uint32_t current);
+QELMORRINVESP_API ButtonStateList::const_iterator FindButtonStateForModifiers(const ButtonStateList& states,
+                                                                              std::uint32_t relevant,
+                                                                              std::uint32_t current);
+
+/// Reads "image" into an image-state set: a dictionary replaces the set, any other value
+/// is stored under "normal". Returns whether the set is then complete
+/// (ParseImageStateSet); false, and the set unchanged, without "image".
+QELMORRINVESP_API bool ParseImageParameter(const brantel::dictionary_t& parameters, brantel::dictionary_t& image_states);
+
+/// Completes an image-state set: every one of the eight states that holds no text gets
+/// the text of the state it falls back to. False, and nothing changed, when "normal"
+/// holds no text.
+QELMORRINVESP_API bool ParseImageStateSet(brantel::dictionary_t& image_states);
+
+/// The unit list of a numeric edit.
+using UnitList = std::vector<brantel::number_unit_t>;
+
+/// Appends the units of `parameters` to `units`: the elements of "units" read over the
+/// unit keys at the top level, or without "units" that top-level unit alone. Units bound
+/// to one cell share the index of the first of them. brantel::bad_cast when "units" is
+/// not an array or an element of it not a dictionary.
+QELMORRINVESP_API void ParseUnits(const brantel::dictionary_t& parameters, UnitList& units);
+
+/// True when a key of `a` is also a key of `b` with another value.
+QELMORRINVESP_API bool AnyCommonKeyDiffers(const brantel::dictionary_t& a, const brantel::dictionary_t& b);
+
+/// True when every entry of `b` is in `a` with an equal value.
+QELMORRINVESP_API bool DictionaryContains(const brantel::dictionary_t& a, const brantel::dictionary_t& b);
+
+/// The toolkit's modifier-key flags (control 0x01, shift 0x02, command 0x04, caps lock
+/// 0x08, option 0x10) as modifier bits.
+QELMORRINVESP_API brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags);
+
+} // namespace qelmorrinvesp
+
+#endif
