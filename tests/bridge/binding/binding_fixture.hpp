@@ -106,6 +106,9 @@ public:
         setter_(value);
         Log("edited");
     }
+    // The same from a control whose adapter the edit may delete: nothing of the adapter is
+    // touched once the setter has been called.
+    void EditAndForget(const V& value) { setter_(value); }
 
 private:
     std::function<void(const V&)> setter_;
