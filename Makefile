@@ -22,7 +22,9 @@ test: build-asan
 	@scripts/check-boundaries
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
-# `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST.
+# `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST;
+# it stops at the first that fails and names that program's status (make itself then ends
+# with its own status, 2).
 # ARGS go to the programs run; given alone they go to the first one only:
 #   make demo ARGS="my.mrn width=640"
 #   make demo DEMOS=layout_demo ARGS=my.vesp
@@ -37,7 +39,7 @@ demo: deps $(DEMO_DIR)/build.ninja
 	cmake --build $(DEMO_DIR) -j $(JOBS) --target $(DEMOS)
 	@for program in $(DEMOS); do \
 	  echo "== $$program"; \
-	  $(DEMO_DIR)/bin/$$program $(ARGS) || exit $$?; \
+	  $(DEMO_DIR)/bin/$$program $(ARGS) || { status=$$?; echo "== $$program exited with status $$status" >&2; exit $$status; }; \
 	done
 
 # The comparisons with the peer libraries, on a release build; never part of `make test`.

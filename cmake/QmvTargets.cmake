@@ -26,7 +26,7 @@ function(qmv_add_test name)
   qmv_target_defaults(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "QMV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "QMV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt;
@@ -42,4 +42,19 @@ function(qmv_add_subfolders)
       add_subdirectory(${entry})
     endif()
   endforeach()
+endfunction()
+
+# qmv_embed_text(<target> NAME <symbol> FILE <file>)
+# Compiles the bytes of a text file into the target as `extern const char <symbol>[]`, ended
+# by a NUL; the file is read again whenever it changes.
+function(qmv_embed_text target)
+  cmake_parse_arguments(E "" "NAME;FILE" "" ${ARGN})
+  get_filename_component(source "${E_FILE}" ABSOLUTE)
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/embedded/${E_NAME}.cpp")
+  add_custom_command(OUTPUT "${generated}"
+                     COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${generated} -DNAME=${E_NAME}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/QmvEmbedText.cmake
+                     DEPENDS "${source}" ${PROJECT_SOURCE_DIR}/cmake/QmvEmbedText.cmake
+                     COMMENT "Embedding ${E_FILE} as ${E_NAME}" VERBATIM)
+  target_sources(${target} PRIVATE "${generated}")
 endfunction()

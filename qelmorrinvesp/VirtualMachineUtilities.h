@@ -18,22 +18,9 @@
 #include <brantel/dictionary.hpp>
 #include <brantel/function_pack.hpp>
 #include <brantel/name.hpp>
+#include <brantel/sheet.hpp> // brantel::implementation::find_variable, the standard variable lookup
 #include <brantel/string.hpp>
 #include <brantel/vector.hpp>
-
-namespace brantel {
-class sheet_t;
-
-namespace implementation {
-
-// The standard variable lookup: a reflected layout name (align_left, place_row, ...) reads
-// as that name; any other name is the sheet's cell of that name. Without a sheet, a name
-// outside the reflected set fails with "Variable lookup failed". Install it bound to a sheet:
-//     machine.set_variable_lookup([&sheet](brantel::name_t n) { return find_variable(n, &sheet); });
-QELMORRINVESP_API any_regular_t find_variable(name_t name, sheet_t* sheet = nullptr);
-
-} // namespace implementation
-} // namespace brantel
 
 namespace qelmorrinvesp {
 

@@ -81,18 +81,6 @@ void append_tokens(array_t& tokens, const any_regular_t& value) {
 
 } // namespace
 
-namespace brantel::implementation {
-
-any_regular_t find_variable(name_t name, sheet_t* sheet) {
-    for (name_t reflected : qelmorrinvesp::GetStandardReflectedVariableSet()) {
-        if (reflected == name) return any_regular_t(reflected);
-    }
-    if (!sheet) throw std::runtime_error("Variable lookup failed");
-    return sheet->get(name);
-}
-
-} // namespace brantel::implementation
-
 namespace qelmorrinvesp {
 
 const brantel::function_pack_t& GetStandardFunctionPack() {

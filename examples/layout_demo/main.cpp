@@ -10,8 +10,10 @@
 // guide where their label ends, so that the fields of one column line up; every leaf
 // reports a baseline. After the solve the elements are printed as an indented tree,
 // with positions relative to the top-level element; a leaf also shows where its label
-// ends and where its baseline lies, so that the guides that line up show one number. A text with an error prints the
-// error and exits with 1.
+// ends and where its baseline lies, so that the guides that line up show one number.
+//
+// Exit status: 0 when the text was laid out, 1 for an error in the text, 3 when the file
+// cannot be read.
 
 #include <brantel/layout_attributes.hpp>
 #include <brantel/sheet.hpp>
@@ -20,60 +22,25 @@
 #include <brantel/vesp_parser.hpp>
 #include <brantel/virtual_machine.hpp>
 
+#include <text_file.hpp>
+
 #include <any>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+
+// The sample dialog: settings.vesp beside this file, built into the program.
+extern const char sample_layout[];
 
 namespace {
 
 using namespace brantel;
-
-const char* const sample_layout = R"(/*
-    A small settings dialog: two columns of labelled fields, each column's labels on one
-    guide; a row of texts of different heights on one baseline; buttons at the right.
-*/
-layout settings
-{
-constant:
-    field: 10;
-view dialog(name: "Image Settings")
-    {
-    row(spacing: 24)
-        {
-        column()
-            {
-            edit_text(name: "Width:", characters: field);
-            edit_text(name: "Height:", characters: field);
-            edit_text(name: "Resolution:", characters: 6);
-            }
-        column()
-            {
-            popup(name: "Mode:", characters: 12);
-            popup(name: "Depth:", characters: 6);
-            }
-        }
-    row()
-        {
-        static_text(name: "Size:");
-        edit_text(characters: 8);
-        button(name: "Reset");
-        }
-    row(horizontal: align_fill)
-        {
-        checkbox(name: "Resample");
-        button(name: "Cancel", horizontal: align_right);
-        button(name: "OK", horizontal: align_right);
-        }
-    }
-}
-)";
 
 constexpr int char_width = 7;
 
@@ -282,14 +249,13 @@ int main(int argc, char** argv) {
     if (events) ++first;
     if (argc > first && !std::isdigit(static_cast<unsigned char>(argv[first][0]))) {
         name = argv[first];
-        std::ifstream file(name, std::ios::binary);
+        std::string reason;
+        std::optional<std::string> file = examples::read_text_file(name, reason);
         if (!file) {
-            std::cerr << "cannot read " << name << '\n';
-            return 2;
+            std::cerr << "layout_demo: cannot read " << name << ": " << reason << '\n';
+            return examples::unreadable_file_status;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
-        *source = text.str();
+        *source = std::move(*file);
         ++first;
     }
     const int width = argc > first ? std::atoi(argv[first]) : 0;

@@ -7,6 +7,9 @@
 // standard function pack on the sheet's machine, then applies each edit (a value in trl_cel
 // text, e.g. width=640 or name="x") and prints, after each one, the cells that changed and
 // the cells whose invariant state changed.
+//
+// Exit status: 0 when every edit was applied, 1 for an error in the sheet text, 2 when an
+// edit was rejected, 3 when the file cannot be read.
 
 #include <brantel/expression_parser.hpp>
 #include <brantel/function_pack.hpp>
@@ -18,53 +21,24 @@
 
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
+#include <text_file.hpp>
+
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+// A resize dialog's model (image_resize.mrn beside this file, built into the program): the
+// size in pixels and as a percentage of the original, tied so that editing one computes the
+// others; "constrain proportions" decides whether the height follows the width.
+extern const char sample_sheet[];
+
 namespace {
-
-// A resize dialog's model: the size in pixels and as a percentage of the original, tied
-// so that editing one computes the others; "constrain proportions" decides whether the
-// height follows the width.
-const char* const sample_sheet = R"(/*
-    The model of an image-resize dialog.
-*/
-sheet image_resize
-{
-input:
-    original_width  : 1600;
-    original_height : 1200;
-
-interface:
-    constrain : true;               // keep the proportions
-    percent   : 100;
-    width     : original_width;
-    height    : original_height;
-
-logic:
-    relate {
-        width   <== round(original_width * percent / 100);
-        percent <== width * 100 / original_width;
-    }
-    when (constrain) relate {
-        height  <== round(original_height * percent / 100);
-        percent <== height * 100 / original_height;
-    }
-
-invariant:
-    size_positive <== width > 0 && height > 0;
-
-output:
-    result <== { width: width, height: height, percent: percent, constrain: constrain };
-}
-)";
 
 const char* const sample_edits[] = {
     "width=800",       // the height follows at the same percentage
@@ -243,12 +217,13 @@ int main(int argc, char** argv) {
 
     if (!args.empty()) {
         source = args.front();
-        std::ifstream file(source, std::ios::binary);
+        std::string reason;
+        std::optional<std::string> file = examples::read_text_file(source, reason);
         if (!file) {
-            std::cerr << "sheet_demo: cannot open " << source << "\n";
-            return 1;
+            std::cerr << "sheet_demo: cannot read " << source << ": " << reason << "\n";
+            return examples::unreadable_file_status;
         }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        text = std::move(*file);
         edits.assign(args.begin() + 1, args.end());
     }
 

@@ -1,9 +1,10 @@
 // Runs the layout example as a user runs it: a layout file, a size, and what it prints.
 
+#include "run_command.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,22 +16,11 @@ namespace {
 
 #ifdef LAYOUT_DEMO_PATH
 
-struct run_t {
-    std::string out;
-    int status = -1;
-};
+using examples_test::run_t;
 
 // `out` gets the standard output followed by the standard error.
 run_t run_demo(const std::string& arguments) {
-    const std::string command = std::string("'") + LAYOUT_DEMO_PATH + "' " + arguments + " 2>&1";
-    run_t run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return examples_test::run_command(std::string("'") + LAYOUT_DEMO_PATH + "' " + arguments + " 2>&1");
 }
 
 // A layout text in a file of its own, removed again at the end of the scope. The name is

@@ -1,8 +1,7 @@
+#include "run_command.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,24 +11,13 @@ namespace {
 
 #ifdef SHEET_DEMO_PATH
 
-struct run_t {
-    std::string out;
-    int status = -1;
-};
+using examples_test::run_t;
 
 // Runs the example with `arguments` (already quoted for the shell); `out` gets its standard
 // output, and its standard error too when `with_errors` is set.
 run_t run_demo(const std::string& arguments, bool with_errors = false) {
-    std::string command =
-        std::string("'") + SHEET_DEMO_PATH + "' " + arguments + (with_errors ? " 2>&1" : " 2>/dev/null");
-    run_t run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return examples_test::run_command(std::string("'") + SHEET_DEMO_PATH + "' " + arguments +
+                                      (with_errors ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string read_file(const std::string& path) {

@@ -34,9 +34,11 @@ public:
     constexpr bool empty() const noexcept { return *text_m == '\0'; }
     constexpr explicit operator bool() const noexcept { return !empty(); }
 
-    // Equal pointers first, then the texts byte for byte.
+    // Equal pointers first, then the first characters, then the rest byte for byte: most
+    // names that differ (a token kind against a literal of another) differ at once.
     friend bool operator==(name_t a, name_t b) noexcept {
-        return a.text_m == b.text_m || std::strcmp(a.text_m, b.text_m) == 0;
+        return a.text_m == b.text_m ||
+               (a.text_m[0] == b.text_m[0] && (a.text_m[0] == '\0' || std::strcmp(a.text_m + 1, b.text_m + 1) == 0));
     }
     // Characters compared as signed 8-bit values; a prefix sorts first.
     friend bool operator<(name_t a, name_t b) noexcept { return compare(a.text_m, b.text_m) < 0; }

@@ -127,4 +127,16 @@ private:
     std::unique_ptr<implementation_t> object_m; // made after the machine, destroyed before it
 };
 
+namespace implementation {
+
+// The standard variable lookup: a layout constant (align_left, place_row, ...) reads as that
+// name; any other name is the sheet's cell of that name (sheet_t::get, with its errors).
+// Without a sheet, a name that is no layout constant fails with "Variable lookup failed".
+// Install it bound to a sheet:
+//     sheet.machine_m.set_variable_lookup(
+//         [&sheet](brantel::name_t n) { return brantel::implementation::find_variable(n, &sheet); });
+any_regular_t find_variable(name_t name, sheet_t* sheet = nullptr);
+
+} // namespace implementation
+
 } // namespace brantel

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <stdexcept>
 
 namespace brantel {
 
@@ -168,9 +169,12 @@ vesp_callback_suite_t bind_layout_callbacks(const add_view_t& add_view, sheet_t&
     return suite;
 }
 
-any_regular_t find_layout_constant(sheet_t& sheet, name_t name) {
+any_regular_t find_layout_constant(sheet_t& sheet, name_t name) { return implementation::find_variable(name, &sheet); }
+
+any_regular_t implementation::find_variable(name_t name, sheet_t* sheet) {
     if (is_layout_constant(name)) return any_regular_t(name);
-    return sheet.get(name);
+    if (!sheet) throw std::runtime_error("Variable lookup failed");
+    return sheet->get(name);
 }
 
 } // namespace brantel

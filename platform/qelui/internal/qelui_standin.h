@@ -46,6 +46,8 @@ std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
 
 void SetCurrentModKeys(unsigned modifiers);
+// The cursors asked for (code, mode), in order.
+std::vector<std::pair<int, int>> TakeCursorLog();
 void ResetFontModel();
 void ResetModal();  // drops queued scripts and answers
 void ResetControls();

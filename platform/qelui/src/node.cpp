@@ -332,6 +332,7 @@ void Reset() {
     ResetModal();
     ResetControls();
     SetCurrentModKeys(0);
+    TakeCursorLog();
     state().focusLog.clear();
 }
 }  // namespace qelui::standin

@@ -10,6 +10,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 using qelmorrinvesp::UI_Composite;
@@ -24,6 +26,15 @@ struct WrappingText : UI_Node {
         ++vertical_calls;
         last_width = horizontal.horizontal.length;
         extents.vertical.length = 40;
+    }
+};
+
+// A part whose measuring fails while `failing` is set.
+struct Flaky : UI_Node {
+    bool failing = true;
+    void DoMeasure(qelui::ui::LayoutExtents& extents) override {
+        if (failing) throw std::runtime_error("cannot measure");
+        UI_Node::DoMeasure(extents);
     }
 };
 
@@ -133,6 +144,24 @@ TEST_F(Composite, APartTakenAwayIsStillSafeToMeasure) {
     EXPECT_EQ(Measure().horizontal().length_m, 20);
     composite.reset();
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(Composite, AFailedMeasureLeavesTheCompositeAsAFreshOne) {
+    auto* flaky = new Flaky;
+    const NodeP a = Part(20, 10, flaky), b = Part(30, 12);
+    composite->AttachCompositeNodeFacade(a.get(), {}, false);
+    composite->AttachCompositeNodeFacade(b.get(), {}, false);
+    EXPECT_THROW(Measure(), std::runtime_error);
+    flaky->failing = false;
+    const brantel::extents_t after = Measure();
+
+    const boost::intrusive_ptr<UI_Composite> fresh(new UI_Composite(brantel::place_row));
+    const NodeP c = Part(20, 10), d = Part(30, 12);
+    fresh->AttachCompositeNodeFacade(c.get(), {}, false);
+    fresh->AttachCompositeNodeFacade(d.get(), {}, false);
+    brantel::extents_t expected;
+    fresh->measure(expected);
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(Composite, RadioGroupsLookThroughComposites) {

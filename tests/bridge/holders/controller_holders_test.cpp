@@ -27,7 +27,6 @@ using brantel::poly;
 // An adapter whose setter takes values of type V; it keeps the setter it is given.
 template <class V>
 struct Editor {
-    using controller_value_type = V;
     std::function<void(const V&)> setter;
     std::vector<bool> enabled;
     void monitor(const std::function<void(const V&)>& s) { setter = s; }

@@ -193,6 +193,9 @@ TEST(value_utilities, the_standard_variable_lookup_reads_reflected_names_then_ce
     EXPECT_EQ(brantel::implementation::find_variable(name_t("align_fill")), name("align_fill"));
     EXPECT_EQ(language_test::error_text([] { brantel::implementation::find_variable(name_t("width")); }),
               "Variable lookup failed");
+    // The engine's lookup answers every name of the bridge's reflected set as itself.
+    for (name_t n : qelmorrinvesp::GetStandardReflectedVariableSet())
+        EXPECT_EQ(brantel::implementation::find_variable(n), any_regular_t(n)) << n.c_str();
 }
 
 // The standard pack as expressions see it.

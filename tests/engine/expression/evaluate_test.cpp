@@ -53,6 +53,10 @@ struct value_case {
     std::string value;
 };
 
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const value_case& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
+
 class ParsedValues : public testing::TestWithParam<value_case> {};
 
 TEST_P(ParsedValues, Evaluate) { EXPECT_EQ(value_text(evaluate(parse(GetParam().text))), GetParam().value) << GetParam().text; }

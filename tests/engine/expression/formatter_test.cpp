@@ -23,6 +23,10 @@ struct format_case {
     std::string formatted;
 };
 
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const format_case& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
+
 class FormatterText : public testing::TestWithParam<format_case> {};
 
 TEST_P(FormatterText, Writes) { EXPECT_EQ(format(GetParam().text), GetParam().formatted) << GetParam().text; }

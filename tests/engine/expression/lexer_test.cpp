@@ -34,6 +34,15 @@ struct lex_case {
     std::string tokens;
 };
 
+// Cases are named by their text, so that test lists read as the table; a long text by its
+// start and length.
+void PrintTo(const lex_case& c, std::ostream* os) {
+    constexpr std::size_t shown = 24;
+    if (c.text.size() <= shown) *os << testing::PrintToString(c.text);
+    else *os << testing::PrintToString(c.text.substr(0, shown)) << "... (" << c.text.size() << " characters)";
+}
+
+
 class LexerTokens : public testing::TestWithParam<lex_case> {};
 
 TEST_P(LexerTokens, Recognises) { EXPECT_EQ(lex_all(GetParam().text), GetParam().tokens) << GetParam().text; }
@@ -168,6 +177,10 @@ struct error_case {
     int line;
     long position;
 };
+
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const error_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
 
 class LexerErrors : public testing::TestWithParam<error_case> {};
 

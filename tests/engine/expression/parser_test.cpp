@@ -22,6 +22,10 @@ struct parse_case {
     std::string tokens;
 };
 
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const parse_case& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
+
 class ParserTokens : public testing::TestWithParam<parse_case> {};
 
 TEST_P(ParserTokens, Postfix) { EXPECT_EQ(token_text(parse(GetParam().text)), GetParam().tokens) << GetParam().text; }
@@ -87,6 +91,10 @@ struct error_case {
     int line;
     long position;
 };
+
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const error_case& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
 
 class ParserErrors : public testing::TestWithParam<error_case> {};
 

@@ -77,6 +77,10 @@ struct parse_case_t {
     std::vector<std::string> reports;
 };
 
+// Cases are named by their title, so that test lists read as the table.
+void PrintTo(const parse_case_t& c, std::ostream* os) { *os << c.title; }
+
+
 // Texts and what the parser reports for them, in order. Columns count from 0 on every line
 // but the first, where the first character is column 1.
 const parse_case_t parse_cases[] = {
@@ -166,13 +170,16 @@ TEST_P(parse_sheet_reports, in_text_order) {
     EXPECT_EQ(parse_log(c.text), c.reports) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_reports, testing::ValuesIn(parse_cases),
-                         [](const testing::TestParamInfo<parse_case_t>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_reports, testing::ValuesIn(parse_cases));
 
 struct error_case_t {
     const char* text;
     const char* error; // message "at" line:column
 };
+
+// Cases are named by their text, so that test lists read as the table.
+void PrintTo(const error_case_t& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
 
 // Texts that fail, with the message and where it stands.
 const error_case_t error_cases[] = {
@@ -209,8 +216,7 @@ TEST_P(parse_sheet_errors, name_the_place) {
     EXPECT_EQ(stream_error_text([&] { parse_log(c.text); }), c.error) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_errors, testing::ValuesIn(error_cases),
-                         [](const testing::TestParamInfo<error_case_t>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(texts, parse_sheet_errors, testing::ValuesIn(error_cases));
 
 TEST(parse_sheet, stops_at_the_first_error_keeping_what_came_before) {
     std::vector<std::string> log;

@@ -19,6 +19,10 @@ struct declaration_error_case {
     int line;
 };
 
+// Cases are named by what they declare, so that test lists read as the table.
+void PrintTo(const declaration_error_case& c, std::ostream* os) { *os << c.what; }
+
+
 class declaration_error_table : public sheet_fixture,
                                 public ::testing::WithParamInterface<declaration_error_case> {};
 
@@ -75,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    f.interface("i", "1");
                                    f.relate({{{"i"}, "1", 1}, {{"zz"}, "$i", 1}}, "", 9);
                                },
-                               "interface cell zz does not exist.", 9}),
-    [](const ::testing::TestParamInfo<declaration_error_case>& info) { return std::string(info.param.what); });
+                               "interface cell zz does not exist.", 9}));
 
 TEST_F(declaration_errors, constant_from_a_value_with_a_taken_name_is_a_logic_error) {
     input("a");

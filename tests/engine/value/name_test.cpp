@@ -39,6 +39,16 @@ TEST(Name, InterningSharesOneCopyAndStaticNamesCompareByText) {
     EXPECT_EQ(s, a);
     EXPECT_NE(s, name_t("interned_twice"));
     EXPECT_EQ(sizeof(name_t), sizeof(void*));
+
+    // Texts kept apart compare by every character: the first, the last, the length.
+    static const char empty_text[] = "";
+    static const char one[] = "x";
+    static const char longer[] = "interned_oncE";
+    EXPECT_EQ(static_name_t(empty_text), name_t());
+    EXPECT_NE(static_name_t(empty_text), name_t("x"));
+    EXPECT_EQ(static_name_t(one), name_t("x"));
+    EXPECT_NE(static_name_t(one), name_t("xx"));
+    EXPECT_NE(static_name_t(longer), a);
 }
 
 TEST(Name, OrderComparesSignedCharacters) {
