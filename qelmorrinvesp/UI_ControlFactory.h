@@ -6,6 +6,7 @@
 #include <qelmorrinvesp/Keyboard.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/assemblage.hpp>
@@ -150,12 +151,6 @@ QELMORRINVESP_API WidgetNode QEL_ClientWidgetAdapterFactory(UI_QELClientWidgetVe
                                                             const brantel::name_t& keyword,
                                                             const brantel::dictionary_t& parameters,
                                                             const WidgetNode& parent, const FactoryToken& token);
-
-} // namespace qelmorrinvesp
-
-#include <qelmorrinvesp/UI_VespViewHolder.h>
-
-namespace qelmorrinvesp {
 
 template <class Placeable, class Adapter>
 brantel::vesp_t::iterator PlaceAdapter(Adapter* adapter, const brantel::layout_attributes_t& attributes,

@@ -77,6 +77,18 @@ void read(const dictionary_t& parameters, name_t key, T& out) {
 
 std::wstring text_of(const any_regular_t& value) { return qelcore::string::UTF8to16(value.cast<std::string>()); }
 
+// Makes the adapter's member (called virtually) the view of a model cell. The connection
+// ends with the view's clean-up list; a value that comes after the adapter is gone is dropped.
+void attach_view(UI_VespNodeAdapterBase& adapter, void (UI_VespNodeAdapterBase::*member)(const any_regular_t&),
+                 const FactoryToken& token, name_t cell) {
+    const std::weak_ptr<const void> alive = adapter.GetLivenessToken();
+    auto view = [&adapter, member, alive](const any_regular_t& value) {
+        if (!alive.expired()) (adapter.*member)(value);
+    };
+    brantel::assemblage_cleanup_connection(token.mViewHolder.GetAssemblage(),
+                                           token.mMorrinSheet->monitor_value(cell, view));
+}
+
 // The sheet of a view's cell: the layout sheet when it has the cell both ways, else the model sheet.
 brantel::sheet_t& sheet_of_cell(const FactoryToken& token, name_t cell) {
     brantel::sheet_t& layout = *token.mLayoutSheet;
@@ -112,15 +124,10 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     mResourceProvider = token.mResourceProvider;
     mResourceManager = token.mResourceManager;
     brantel::assemblage_t& cleanups = holder.GetAssemblage();
-    const std::weak_ptr<const void> alive = GetLivenessToken();
 
     if (const any_regular_t* name = lookup(parameters, key_name)) {
         if (name->is<name_t>()) {
-            auto view = [this, alive](const any_regular_t& value) {
-                if (!alive.expired()) SetDynamicName(value);
-            };
-            brantel::assemblage_cleanup_connection(
-                cleanups, token.mMorrinSheet->monitor_value(name->cast<name_t>(), view));
+            attach_view(*this, &UI_VespNodeAdapterBase::SetDynamicName, token, name->cast<name_t>());
         } else {
             SetDynamicName(*name);
         }
@@ -169,11 +176,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
 
     if (const any_regular_t* label = lookup(parameters, key_label)) {
         if (label->is<name_t>()) {
-            auto view = [this, alive](const any_regular_t& value) {
-                if (!alive.expired()) SetDynamicLabel(value);
-            };
-            brantel::assemblage_cleanup_connection(
-                cleanups, token.mMorrinSheet->monitor_value(label->cast<name_t>(), view));
+            attach_view(*this, &UI_VespNodeAdapterBase::SetDynamicLabel, token, label->cast<name_t>());
         } else {
             mLabelString = text_of(*label);
         }

@@ -11,12 +11,16 @@ void UI_InteractiveControlView::NotifyWhenChangedInteractively(const ui::Message
     if (handler) interactiveHandlers_.push_back(handler);
 }
 
-void UI_InteractiveControlView::Send(int kind, unsigned modifiers) {
+void UI_InteractiveControlView::SendInteractive(UI_InteractiveControlChangedMessage& message) {
     const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);  // a handler may release the control
     const auto handlers = interactiveHandlers_;                    // or change the handlers
-    UI_InteractiveControlChangedMessage message(this, kind, modifiers);
     for (const auto& handler : handlers)
         if (handler && *handler) (*handler)(&message);
+}
+
+void UI_InteractiveControlView::Send(int kind, unsigned modifiers) {
+    UI_InteractiveControlChangedMessage message(this, kind, modifiers);
+    SendInteractive(message);
 }
 
 void UI_InteractiveControlView::BeginInteractiveChange() { Send(kInteractiveBegin, 0); }

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace bridge_test {
 namespace {
 
@@ -131,6 +133,70 @@ TEST_F(ViewBuild, TerminateInstanceDestroysTheViewsStillRegisteredAndNoNodeStays
     // A new manager starts empty and runs its root behaviour without the old views' verbs.
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
     Manager().RunRootBehavior();
+}
+
+
+TEST_F(ViewBuild, ControlsOfAnEmbeddedLayoutAreFoundByTheirPrefixedIdentifiers) {
+    // A host element that opens an embedded layout, as a layout script does, for what follows it.
+    const ClientWidgetAdapterFactory host = recorder.Factory();
+    Facade().SetClientWidgetAdpaterFactory([host](const brantel::name_t& keyword,
+                                                  const brantel::dictionary_t& parameters, const WidgetNode& parent,
+                                                  const FactoryToken& token) {
+        UI_QELClientWidgetVespAdapter* adapter = host(keyword, parameters, parent, token);
+        if (keyword == brantel::name_t("embed")) token.mViewHolder.AppendToChildrenLayoutIdentifier(L"list");
+        return adapter;
+    });
+    Build(kSheet, R"(layout l { view surface(identifier: "top") {
+        embed(identifier: "e") { leaf(identifier: "ok", width: 4, height: 4, leaf: true); } } })");
+    EXPECT_NE(Control(L"e"), nullptr);
+    EXPECT_EQ(Control(L"ok"), nullptr);
+    ASSERT_NE(Control(L"list_ok"), nullptr);
+    EXPECT_EQ(Control(L"list_ok")->UI_GetParentNode(), Control(L"e").get());
+    EXPECT_EQ(Rect(L"list_ok"), (std::vector<float>{1, 1, 4, 4}));
+}
+
+TEST_F(ViewBuild, KeysOfAStatementsParametersDictionaryWinOverItsOtherArguments) {
+    Build(kSheet, R"(layout l { view surface() {
+        leaf(identifier: "p", parameters: {width: 9}, width: 3, height: 2); } })");
+    EXPECT_EQ(recorder.live.at(L"p")->mWidth, 9);
+    EXPECT_EQ(recorder.live.at(L"p")->mHeight, 2);
+    // Facades are told apart by fresh identifiers unless the host names them.
+    EXPECT_NE(UI_Vesp().GetIdentifier(), UI_Vesp().GetIdentifier());
+}
+
+// A facade whose virtual operations record their calls.
+class RecordingFacade : public UI_Vesp {
+public:
+    using UI_Vesp::UI_Vesp;
+    void Initialize() override { calls.push_back("initialize"); }
+    void SetupPostCloseCallback() override { calls.push_back("post build"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ViewBuild, TheBuildCallsThePostBuildThenTheInitializeCallbackAndRestoresTheSuite) {
+    RecordingFacade facade;
+    facade.SetClientWidgetAdpaterFactory(recorder.Factory());
+    std::istringstream text("layout l { view surface() {} }");
+    facade.ParseVespScript(text, nullptr, nullptr);
+    EXPECT_THAT(facade.calls, ElementsAre("post build", "initialize"));
+    EXPECT_EQ(Manager().GetSignalCallbackSuite(), nullptr);
+    EXPECT_EQ(facade.GetSignalCallbackSuite().LayoutStreamCallback(L"any"), nullptr);
+    // Built directly, outside any facade's build, a view finds no suite to call.
+    std::istringstream direct("layout l { view row() {} }");
+    Manager().CreateView(L"direct", direct, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L"", nullptr,
+                         nullptr, nullptr, nullptr, qelcore::utility::ImmutableString());
+    EXPECT_THAT(facade.calls, ElementsAre("post build", "initialize"));
+}
+
+TEST_F(ViewBuild, EachBuildInstallsItsFacadesVariablesCallbackAnEmptyOneIncluded) {
+    Facade(L"host").SetCustomVariablesCallback([](brantel::name_t name, const brantel::sheet_t* sheet) {
+        EXPECT_NE(sheet, nullptr);
+        return brantel::any_regular_t(name == brantel::name_t("x") ? 7.0 : 1.0);
+    });
+    const char* const layout = "layout l { view surface(identifier: 'top', width: x) {} }";
+    Build(kSheet, layout, L"host");
+    EXPECT_EQ(recorder.live.at(L"top")->mWidth, 7);
+    EXPECT_THAT(BuildError(kSheet, layout, L"plain"), ::testing::StartsWith("variable x not found."));
 }
 
 } // namespace

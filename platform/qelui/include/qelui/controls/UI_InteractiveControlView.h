@@ -27,6 +27,18 @@ private:
     unsigned modifiers_;
 };
 
+// A step of a numeric value (an arrow key): a kind-1 message with IsIncrement true.
+class UI_InteractiveNumberEditControlChangedMessage : public UI_InteractiveControlChangedMessage {
+public:
+    UI_InteractiveNumberEditControlChangedMessage(UI_InteractiveControlView* control, bool increment,
+                                                  unsigned modifiers = 0)
+        : UI_InteractiveControlChangedMessage(control, kInteractiveContinue, modifiers), increment_(increment) {}
+    bool IsIncrement() const { return increment_; }
+
+private:
+    bool increment_;
+};
+
 class UI_InteractiveControlView : public UI_ControlView {
 public:
     // Handlers are held strongly; every message goes to each handler in order.
@@ -38,6 +50,10 @@ public:
     void FinishInteractiveChange();
     void FinishedUserChange();
     void CancelInteractiveChange();
+
+protected:
+    // Sends a message of the control's own to the interactive handlers.
+    void SendInteractive(UI_InteractiveControlChangedMessage& message);
 
 private:
     void Send(int kind, unsigned modifiers);
