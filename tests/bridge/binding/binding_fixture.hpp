@@ -67,9 +67,6 @@ protected:
 template <class V>
 class BoundAdapter : public BoundAdapterBase {
 public:
-    using model_type = V;
-    using controller_value_type = V;
-
     BoundAdapter(BindingLog& log, const brantel::dictionary_t& parameters, const qelmorrinvesp::WidgetNode& parent,
                  const qelmorrinvesp::FactoryToken& token)
         : BoundAdapterBase(log, parameters, parent, token) {
