@@ -1,5 +1,5 @@
-// The process-wide name pool: a text arena of 4096-character blocks and an
-// ordered set of the stored texts, guarded by one mutex.
+// The process-wide name pool: a text arena of 4096-character blocks and a
+// hash set of the stored texts, guarded by one mutex.
 #include <brantel/name.hpp>
 
 #include <array>
@@ -8,23 +8,12 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace brantel {
 namespace {
-
-struct text_less {
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i != n; ++i) {
-            const auto ca = static_cast<signed char>(a[i]);
-            const auto cb = static_cast<signed char>(b[i]);
-            if (ca != cb) return ca < cb;
-        }
-        return a.size() < b.size();
-    }
-};
 
 // Odd while a pool lives; rises when one is made and when it is destroyed, so
 // that a text found through a thread's cache of an earlier pool is not used.
@@ -71,7 +60,7 @@ private:
     char* next_m = nullptr;
     char* end_m = nullptr;
     std::size_t last_block_size_m = 0;
-    std::set<std::string_view, text_less> texts_m;
+    std::unordered_set<std::string_view> texts_m;
 };
 
 std::mutex& pool_mutex() {
