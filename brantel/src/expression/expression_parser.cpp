@@ -368,14 +368,13 @@ void expression_parser::continue_postfix(array_t& out) {
 //                    | "[" [ argument_expression_list ] "]" | "{" [ named_argument_list ] "}"
 //                    | "(" expression ")" | variable_or_function
 //
-// One read of the token decides; an identifier or a token that starts no
-// primary is put back for the variable or function.
+// One read of the token decides; a token that starts no primary is put back.
 bool expression_parser::is_primary_expression(array_t& out) {
     const lex_token_t& token = lex_m.get();
     const name_t kind = token.kind;
     if (kind == identifier_k) {
-        lex_m.putback();
-        return is_variable_or_function(out);
+        continue_variable_or_function(out, token.value.cast<name_t>());
+        return true;
     }
     if (kind == at_k) {
         const lex_token_t& named = lex_m.get();
@@ -411,6 +410,12 @@ bool expression_parser::is_primary_expression(array_t& out) {
 bool expression_parser::is_variable_or_function(array_t& out) {
     name_t name;
     if (!is_identifier(name)) return false;
+    continue_variable_or_function(out, name);
+    return true;
+}
+
+// What follows the identifier `name` of a variable or function.
+void expression_parser::continue_variable_or_function(array_t& out, name_t name) {
     if (is_token(open_parenthesis_k)) {
         if (!is_named_argument_list(out) && !is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
         require_token(close_parenthesis_k);
@@ -420,7 +425,6 @@ bool expression_parser::is_variable_or_function(array_t& out) {
         out.push_back(any_regular_t(name));
         out.push_back(any_regular_t(variable_k));
     }
-    return true;
 }
 
 // item { "," item }, read by `item`, then the count and `op`; an item missing after a

@@ -265,10 +265,17 @@ private:
         produced_m = std::min(produced_m + 1, ring_m.size());
     }
 
-    // The recognisers, tried in order on the first character of a token.
+    // The recognisers, in the order they are tried on the first character of a
+    // token; each begins with a test of that character, so the character's class
+    // picks the first one that can accept it.
     void parse_token(char c) {
-        if (is_hex_number(c) || is_number(c) || is_word(c) || is_comment(c) || is_string(c)) return;
-        is_operator(c);
+        if (is_word_start(c)) {
+            is_word(c);
+        } else if (is_digit(c)) {
+            if (!is_hex_number(c)) is_number(c);
+        } else if (!is_comment(c) && !is_string(c)) {
+            is_operator(c);
+        }
     }
 
     // "0x" or "0X" followed by at least one hexadecimal digit.
