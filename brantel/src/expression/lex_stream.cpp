@@ -202,6 +202,11 @@ private:
     int take() {
         const int c = peek();
         if (c == end_of_stream) return c;
+        return consume(c);
+    }
+
+    // Takes the character peek has just given (not the end), counting it.
+    int consume(int c) {
         --pending_count_m;
         ++counter_m;
         if (c == '\r' || (c == '\n' && !after_return_m)) {
@@ -212,6 +217,14 @@ private:
         }
         after_return_m = c == '\r';
         return c;
+    }
+
+    // Takes the character peek has just given, known to be no line end.
+    char take_peeked(int c) {
+        --pending_count_m;
+        ++counter_m;
+        after_return_m = false;
+        return static_cast<char>(c);
     }
 
     // Puts back a character just taken that is no line end.
@@ -229,7 +242,7 @@ private:
     }
 
     void skip_space() {
-        while (is_space(peek())) take();
+        for (int c = peek(); is_space(c); c = peek()) consume(c);
     }
 
     // -- tokens -------------------------------------------------------------
@@ -297,7 +310,7 @@ private:
     bool is_number(char c) {
         if (!is_digit(c)) return false;
         buffer_m.assign(1, c);
-        while (is_digit(peek()) || peek() == '.') buffer_m.push_back(static_cast<char>(take()));
+        for (int d = peek(); is_digit(d) || d == '.'; d = peek()) buffer_m.push_back(take_peeked(d));
         double value = 0;
         if (small_decimal(value)) {
             add_token(number_k, any_regular_t(value));
@@ -341,7 +354,7 @@ private:
     bool is_word(char c) {
         if (!is_word_start(c)) return false;
         buffer_m.assign(1, c);
-        while (is_word_char(peek())) buffer_m.push_back(static_cast<char>(take()));
+        for (int d = peek(); is_word_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
         const name_t word{std::string_view(buffer_m)};
         const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
         add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
