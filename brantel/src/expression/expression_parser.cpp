@@ -240,7 +240,7 @@ void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
     const row_meanings_t& meanings = row_meanings();
     for (;;) {
         const lex_token_t& token = lex_m.get();
-        const std::size_t row = lex_m.row();
+        const std::size_t row = implementation::token_row(lex_m);
         const std::size_t l = row < row_meanings_t::rows ? meanings.binary_level[row] : unary_level;
         if (l < first || l == unary_level) {
             lex_m.putback();
@@ -316,7 +316,7 @@ bool expression_parser::is_relational_operator(name_t& op) {
 // unary_operator = "-" | "!" | "~" | "+"          .unary_negate, .not, .bitwise_negate, .add
 bool expression_parser::is_unary_operator(name_t& op) {
     lex_m.get();
-    const std::size_t row = lex_m.row();
+    const std::size_t row = implementation::token_row(lex_m);
     const row_meanings_t& meanings = row_meanings();
     if (row < row_meanings_t::rows && meanings.is_unary[row]) {
         op = meanings.unary[row];

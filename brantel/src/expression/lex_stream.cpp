@@ -486,7 +486,7 @@ const lex_token_t& lex_stream_t::get() { return object_m->get(); }
 
 void lex_stream_t::putback() { object_m->putback(); }
 
-std::size_t lex_stream_t::row() const { return object_m->row(); }
+std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.object_m->row(); }
 
 line_position_t lex_stream_t::next_position() {
     line_position_t result = get().position;
