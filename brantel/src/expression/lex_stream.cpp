@@ -89,8 +89,12 @@ struct operator_tables_t {
 constexpr operator_tables_t operator_tables_v;
 constexpr const operator_tables_t& operator_tables() { return operator_tables_v; }
 
+constexpr bool keyword_start(char c) { return c == 'e' || c == 'f' || c == 't'; }
+static_assert(std::all_of(std::begin(keyword_table), std::end(keyword_table),
+                          [](const char* word) { return keyword_start(word[0]); }));
+
 bool is_keyword_text(const char* word) {
-    if (*word != 'e' && *word != 'f' && *word != 't') return false; // no keyword begins otherwise
+    if (!keyword_start(*word)) return false; // no keyword begins otherwise
     auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
                                [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
     return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
@@ -161,15 +165,15 @@ private:
         return c;
     }
 
-    // One character from the stream, as std::istream::get takes it: from the
-    // buffer directly while the stream is good and tied to no other stream,
-    // with the same state bits at the end and on a failing buffer.
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
         direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
     }
 
+    // One character from the stream, as std::istream::get takes it: from the
+    // buffer directly while the stream is good and tied to no other stream,
+    // with the same state bits at the end and on a failing buffer.
     int read() {
         if (!direct_m) {
             const auto c = in_m.get();
