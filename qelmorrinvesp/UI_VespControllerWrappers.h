@@ -20,6 +20,7 @@
 // type is held as it is. An empty setter raises std::bad_function_call at each call.
 
 #include <qelmorrinvesp/CellSetter.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/any_regular.hpp>
 #include <brantel/poly.hpp>
@@ -44,7 +45,7 @@ struct controller_value {
         if constexpr (std::is_same_v<V, any_regular_t>) return v;
         else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, float>) return any_regular_t(static_cast<double>(v));
         else if constexpr (std::is_same_v<V, std::string>) return any_regular_t(string_t(v));
-        else return any_regular_t(v);
+        else return constructor<any_regular_t>()(v);
     }
 };
 
@@ -54,10 +55,20 @@ std::function<void(const V&)> make_converting_setter(const cell_setter_t& setter
     return [setter](const V& v) { setter(controller_value<V>::to_regular(v)); };
 }
 
-/// The value type of the setter that an adapter takes.
+namespace implementation {
+template <class S>
+struct setter_value;
+template <class R, class A>
+struct setter_value<std::function<R(A)>> {
+    using type = std::remove_cvref_t<A>;
+};
+} // namespace implementation
+
+/// The value type of the setter that an adapter takes: V of the std::function<void(const
+/// V&)> that its monitor takes. A class whose monitor is overloaded specialises this.
 template <class X>
 struct controller_value_type {
-    using type = typename X::controller_value_type;
+    using type = typename implementation::setter_value<typename implementation::member_parameter<decltype(&X::monitor)>::type>::type;
 };
 
 namespace implementation {

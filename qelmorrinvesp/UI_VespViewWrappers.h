@@ -7,7 +7,8 @@
 // (an adapter, or another view holder) or from a function view
 // (brantel::make_function_as_view). It always keeps one heap copy of what it was made
 // from, and never owns the object referred to. display reads the value as the model
-// type of the object and calls the object's display with the reading:
+// type of the object (the parameter of its display) and calls the display with the
+// reading:
 //
 //   model type        the value must hold     the object receives
 //   any_regular_t     anything                the value unchanged
@@ -18,8 +19,9 @@
 //   name_t, array_t, dictionary_t, and the bridge's value types: that type, by reference
 //   void              anything                nothing: the object shows nothing
 //
-// A value of another type raises brantel::bad_cast before the object is reached. The
-// model type is X::model_type, or what brantel::view_model_type<X> is specialised to.
+// A value of another type raises brantel::bad_cast before the object is reached.
+
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/any_regular.hpp>
 #include <brantel/poly.hpp>
@@ -34,10 +36,24 @@ struct poly_view_interface : poly_copyable_interface {
     virtual void display(const any_regular_t& value) = 0;
 };
 
-/// The type in which a view object takes a cell's value.
+namespace implementation {
+
+template <class X>
+struct deduced_view_model_type {
+    static_assert(requires { &X::display; },
+                  "a view object has one display member; otherwise specialise brantel::view_model_type "
+                  "(void for an object that shows nothing)");
+    using type = typename member_parameter<decltype(&X::display)>::type;
+};
+
+} // namespace implementation
+
+/// The type in which a view object takes a cell's value: the parameter of its display.
+/// A class whose display is overloaded specialises this, and so does one that shows
+/// nothing (with void).
 template <class X>
 struct view_model_type {
-    using type = typename X::model_type;
+    using type = typename implementation::deduced_view_model_type<X>::type;
 };
 // A function view reads the value itself.
 template <class V, class F>
@@ -84,8 +100,6 @@ struct poly_view_instance : implementation::poly_state_remote<T, poly_view_inter
 };
 
 struct view : poly_base<poly_view_interface, poly_view_instance> {
-    using model_type = any_regular_t; // a holder referred to by another passes values on unchanged
-
     template <class T>
     explicit view(T x) : poly_base(std::move(x)) {}
     void display(const any_regular_t& value) { interface_ref().display(value); }

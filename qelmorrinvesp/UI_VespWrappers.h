@@ -15,7 +15,26 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+namespace brantel::implementation {
+
+// The parameter type of a member function of one parameter, without reference and const.
+template <class F>
+struct member_parameter;
+template <class C, class R, class A>
+struct member_parameter<R (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A>
+struct member_parameter<R (C::*)(A) const> : member_parameter<R (C::*)(A)> {};
+template <class C, class R, class A>
+struct member_parameter<R (C::*)(A) noexcept> : member_parameter<R (C::*)(A)> {};
+template <class C, class R, class A>
+struct member_parameter<R (C::*)(A) const noexcept> : member_parameter<R (C::*)(A)> {};
+
+} // namespace brantel::implementation
 
 namespace qelmorrinvesp {
 

@@ -1,7 +1,11 @@
 // Dialogs, the scripted modal loop and keyboard routing.
+#include <cmath>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <qelui/controls/UI_Controls.h>
+#include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
 #include <qelui/ui/UI_Dialog.h>
 #include <qelui/ui/UI_NodeManager.h>
@@ -12,6 +16,7 @@ using namespace qelui::ui;
 using qelui::controls::UI_Button;
 namespace testing_ = standin::testing;
 using Response = UI_DialogViewContainer::Response;
+namespace metrics = qelui::standin_metrics;
 
 class Dialogs : public testing_::PlatformTest {
 protected:
@@ -181,6 +186,180 @@ TEST_F(Dialogs, KeysGoToTheFocusedNodeThenUpToTheWindow) {
 
     field->UI_SetEnabled(false);  // a disabled node cannot take the focus
     EXPECT_FALSE(field->UI_GainKeyboardFocus(0));
+}
+
+
+// What the scripted loop leaves behind: the response, whether the window is still up, running or closed.
+struct RunState {
+    Response response;
+    std::size_t modalDepth;
+    bool running, closed;
+    std::vector<Response> postClose;
+    friend bool operator==(const RunState&, const RunState&) = default;
+};
+
+class ModalFailures : public Dialogs {
+protected:
+    struct Run {
+        boost::intrusive_ptr<UI_Dialog> dialog;
+        std::vector<Response> postClose;
+    };
+    std::unique_ptr<Run> MakeRun() {
+        auto run = std::make_unique<Run>();
+        run->dialog = MakeDialog();
+        auto* log = &run->postClose;
+        run->dialog->GetViewContainer()->SetPostCloseCallback(
+            std::make_shared<std::function<bool(Response)>>([log](Response r) {
+                log->push_back(r);
+                return true;
+            }));
+        return run;
+    }
+    static RunState StateOf(const Run& run) {
+        return {run.dialog->GetResponse(), UI_NodeManager::Get()->GetModalDepth(), run.dialog->IsRunningModal(),
+                run.dialog->IsClosed(), run.postClose};
+    }
+    static testing_::Action Throw() {
+        return testing_::Call([](UI_Dialog&) { throw std::runtime_error("step failed"); });
+    }
+};
+
+TEST_F(ModalFailures, AThrowingStepClosesAsCancelledAndPassesTheExceptionOn) {
+    auto run = MakeRun();
+    int clicks = 0;
+    AddButton(*run->dialog, "okButton", clicks);
+    testing_::Modal::Expect({testing_::Click("okButton"), Throw(), testing_::Click("okButton"), testing_::CloseOk()});
+    testing_::Modal::Expect({testing_::CloseOk()});  // for the next run
+    EXPECT_THROW(run->dialog->RunModal(), std::runtime_error);
+    EXPECT_EQ(clicks, 1);  // the steps after the throw are dropped
+    EXPECT_EQ(StateOf(*run), (RunState{UI_DialogViewContainer::kResponseCancel, 0, false, true,
+                                       {UI_DialogViewContainer::kResponseCancel}}));
+    EXPECT_EQ(testing_::Modal::PendingScripts(), 1u);  // the next run's script is still there
+
+    EXPECT_EQ(run->dialog->RunModal(), UI_DialogViewContainer::kResponseOk);  // and the dialog runs again
+    EXPECT_EQ(run->postClose.back(), UI_DialogViewContainer::kResponseOk);
+}
+
+TEST_F(ModalFailures, AThrowInANestedRunUnwindsBothDialogs) {
+    auto outer = MakeRun(), inner = MakeRun();
+    testing_::Modal::Expect({testing_::Call([&](UI_Dialog&) { inner->dialog->RunModal(); }), testing_::CloseOk()});
+    testing_::Modal::Expect({Throw()});
+    EXPECT_THROW(outer->dialog->RunModal(), std::runtime_error);
+    for (const auto* run : {outer.get(), inner.get()})
+        EXPECT_EQ(StateOf(*run), (RunState{UI_DialogViewContainer::kResponseCancel, 0, false, true,
+                                           {UI_DialogViewContainer::kResponseCancel}}));
+}
+
+TEST_F(ModalFailures, AThrowWhileClosingLeavesTheStackClean) {
+    auto run = MakeRun();
+    run->dialog->GetViewContainer()->SetPostCloseCallback(
+        std::make_shared<std::function<bool(Response)>>([](Response) -> bool { throw std::runtime_error("close"); }));
+    testing_::Modal::Expect({testing_::CloseOk()});
+    EXPECT_THROW(run->dialog->RunModal(), std::runtime_error);
+    EXPECT_EQ(UI_NodeManager::Get()->GetModalDepth(), 0u);
+    EXPECT_FALSE(run->dialog->IsRunningModal());
+    EXPECT_EQ(run->dialog->GetResponse(), UI_DialogViewContainer::kResponseOk);  // the close had been made
+}
+
+// Runs that throw at random steps, each compared with a fresh dialog given the same script
+// without the failing step and the rest: a failure leaves nothing that changes a later run.
+TEST_F(ModalFailures, RandomFailuresLeaveLaterRunsAsAFreshDialogWouldHaveThem) {
+    std::mt19937 random(20261227);
+    auto survivor = MakeRun();
+    for (int round = 0; round < 60; ++round) {
+        // The fresh dialog gets the steps that ran; a throw counts as the cancel it amounts to.
+        std::vector<testing_::Action> script, accepted;
+        bool throws = false, closed = false;
+        const int steps = static_cast<int>(random() % 5);
+        for (int i = 0; i < steps; ++i) {
+            const auto kind = random() % 4;
+            script.push_back(kind == 0   ? Throw()
+                             : kind == 1 ? testing_::Key(kKeyEscape)
+                             : kind == 2 ? testing_::Advance(std::chrono::milliseconds(5))
+                                         : testing_::CloseOk());
+            if (closed || throws) continue;  // never runs
+            if (kind == 0) {
+                throws = true;
+                accepted.push_back(testing_::CloseCancel());
+            } else {
+                accepted.push_back(script.back());
+                closed = kind == 1 || kind == 3;
+            }
+        }
+        survivor->postClose.clear();
+        testing_::Modal::Expect(script);
+        if (throws)
+            EXPECT_THROW(survivor->dialog->RunModal(), std::runtime_error) << "round " << round;
+        else
+            survivor->dialog->RunModal();
+
+        auto fresh = MakeRun();
+        testing_::Modal::Expect(accepted);
+        fresh->dialog->RunModal();
+        EXPECT_EQ(StateOf(*survivor), StateOf(*fresh)) << "round " << round;
+    }
+    testing_::TakeDiagnostics();  // dry scripts and steps after a close are reported
+}
+
+TEST_F(Dialogs, ContentSizeResizesWindowAndContainerAndPositionCentres) {
+    struct Watched : UI_Dialog {
+        using UI_Dialog::UI_Dialog;
+        std::vector<RectT<float>> changes;
+        void UI_SizeChanged(const RectT<float>& rect) override {
+            changes.push_back(rect);
+            UI_Dialog::UI_SizeChanged(rect);
+        }
+    };
+    boost::intrusive_ptr<Watched> dialog(new Watched(nullptr, L"Sized", {10, 20}, {400, 300}, false, HWND(nullptr),
+                                                     false, false, false, false, 0, 1u, {}));
+    dialog->SetContentSize({430, 311});
+    EXPECT_EQ(dialog->UI_GetLocalRectF(), (RectT<float>{10, 20, 430, 311}));
+    EXPECT_EQ(dialog->GetViewContainer()->UI_GetLocalRectF(), (RectT<float>{0, 0, 430, 311}));
+    dialog->SetContentSize({430, 311});  // the same size: no change reported
+    EXPECT_EQ(dialog->changes.size(), 1u);
+
+    EXPECT_EQ(dialog->GetPositionCount(), 0);
+    dialog->Position();
+    EXPECT_EQ(dialog->UI_GetLocalRectF(),
+              (RectT<float>{std::floor((metrics::kScreenWidth - 430) / 2), std::floor((metrics::kScreenHeight - 311) / 2),
+                            430, 311}));
+    EXPECT_EQ(dialog->GetPositionCount(), 1);
+    EXPECT_EQ(dialog->changes.size(), 1u);  // moving is not a size change
+}
+
+TEST_F(Dialogs, TheContainersCancelRoleTakesEscapeWhenAsked) {
+    struct Case {
+        bool handlesEscape, enabled;
+        int clicks;
+        bool dialogClosed;
+    };
+    for (const Case c : {Case{true, true, 1, false}, Case{false, true, 0, true}, Case{true, false, 0, true}}) {
+        auto dialog = MakeDialog();
+        int clicks = 0, fieldClicks = 0;
+        auto cancel = AddButton(*dialog, "cancel", clicks);
+        auto field = AddButton(*dialog, "field", fieldClicks);
+        field->SetWantsKeyboardFocus(true);
+        ASSERT_TRUE(field->UI_GainKeyboardFocus(2));
+        cancel->SetDisabled(!c.enabled);
+        dialog->GetViewContainer()->SetCancelButton(cancel.get(), c.handlesEscape);
+        EXPECT_EQ(dialog->GetViewContainer()->GetCancelButton(), cancel.get());
+        UI_NodeManager::Get()->PushModalWindow(dialog.get());
+        EXPECT_TRUE(testing_::Events::Key(kKeyEscape));
+        EXPECT_EQ(clicks, c.clicks) << c.handlesEscape << c.enabled;
+        EXPECT_EQ(dialog->IsClosed(), c.dialogClosed) << c.handlesEscape << c.enabled;
+        UI_NodeManager::Get()->PopModalWindow(dialog.get());
+    }
+}
+
+TEST_F(Dialogs, OneEscapeClicksACancelButtonOfDialogAndContainerOnce) {
+    auto dialog = MakeDialog();
+    int clicks = 0;
+    auto cancel = AddButton(*dialog, "cancel", clicks);
+    dialog->SetCancelButton(cancel.get());
+    dialog->GetViewContainer()->SetCancelButton(cancel.get(), true);
+    testing_::Modal::Expect({testing_::Key(kKeyEscape), testing_::CloseOk()});
+    EXPECT_EQ(dialog->RunModal(), UI_DialogViewContainer::kResponseOk);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

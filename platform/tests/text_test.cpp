@@ -218,3 +218,39 @@ TEST_F(Text, AnOutlineSkinIsFoundThroughTheNodesSkinSet) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Text, StaticTextShadowIsDrawnUnderTheTextOneUnitDownRight) {
+    boost::intrusive_ptr<controls::UI_StaticText> label(new controls::UI_StaticText(L"Hi"));
+    label->UI_SetLocalRectF({0, 0, 30, 14});
+    label->SetIsMultiline(true);  // stored only: still one text operation
+    EXPECT_TRUE(label->GetIsMultiline());
+    for (const bool shadow : {false, true}) {
+        label->SetTextHasShadow(shadow);
+        glyphon::Glyphon surface(supplier.get());
+        label->UI_Draw(&surface);
+        const auto& ops = surface.GetDisplayList();
+        ASSERT_EQ(ops.size(), shadow ? 2u : 1u);
+        if (shadow) {
+            EXPECT_EQ(ops[0].rect, (qelcore::geom::RectT<float>{1, 1, 30, 14}));
+            EXPECT_EQ(ops[0].color, ui::DefaultThemeColor(controls::UI_StaticText::kShadowColorID));
+        }
+        EXPECT_EQ(ops.back().rect, (qelcore::geom::RectT<float>{0, 0, 30, 14}));
+        EXPECT_EQ(ops.back().color, ui::DefaultThemeColor(skins::core::utilities::kDefaultTextColorID));
+    }
+}
+
+TEST_F(Text, StaticTextMeasuresWithItsCustomSizeAndStyle) {
+    testing_::Fonts::SetStyleFactor("Italic", 2);
+    boost::intrusive_ptr<controls::UI_StaticText> label(new controls::UI_StaticText(L"Width:"));
+    label->SetCustomFontSize(24);
+    EXPECT_DOUBLE_EQ(label->GetTextWidth(), 84);
+    label->SetFontStyleName(L"Italic");
+    EXPECT_DOUBLE_EQ(label->GetTextWidth(), 168);
+    EXPECT_EQ(label->UI_GetRecommendedSize(), (qelcore::geom::PointT<float>{168, 26}));  // trunc(18 + 6 + 2)
+    glyphon::Glyphon surface(supplier.get());
+    label->UI_Draw(&surface);
+    ASSERT_EQ(surface.GetDisplayList().size(), 1u);
+    EXPECT_EQ(surface.GetDisplayList()[0].fontSize, 24);
+}
+}  // namespace

@@ -342,3 +342,34 @@ TEST_F(Ui, SizeChangeIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Ui, NamedThemesAreFoundByNameAndDrawTheNodesThatNameThem) {
+    using qelui::ui::Theme;
+    EXPECT_EQ(Theme::GetTheme("Dark", true), nullptr);
+    EXPECT_EQ(Theme::GetTheme("Dark", false), &Theme::Get());  // an unknown name: the current theme
+    Theme& dark = standin::testing::Themes::Add("Dark");
+    EXPECT_EQ(&standin::testing::Themes::Add("Dark"), &dark);  // one theme per name
+    EXPECT_EQ(Theme::GetTheme("Dark", true), &dark);
+    dark.SetColor(1001, {1, 2, 3, 255});
+
+    boost::intrusive_ptr<qelui::ui::UI_Container> view(new qelui::ui::UI_Container);
+    boost::intrusive_ptr<qelui::ui::UI_Container> panel(new qelui::ui::UI_Container);
+    view->ChildPushBack(panel);
+    EXPECT_EQ(&panel->UI_GetCurrentTheme(), &Theme::Get());
+    view->SetThemeName("Dark", false);
+    EXPECT_EQ(&panel->UI_GetCurrentTheme(), &dark);  // the nearest name up the tree
+    EXPECT_EQ(panel->UI_GetCurrentTheme().GetColor(1001), (qelui::glyphon::ColorRGBA{1, 2, 3, 255}));
+    panel->SetThemeName("Unknown", false);  // a name the toolkit does not know is passed over
+    EXPECT_EQ(&panel->UI_GetCurrentTheme(), &dark);
+    dark.SetFontSize(16);  // text sizes follow the node's theme
+    const int defaultId = qelui::controls::UI_ControlView::DefaultTextSizeId();
+    EXPECT_EQ(panel->UI_GetCurrentTheme().GetFontSize(defaultId), 16);
+    EXPECT_EQ(panel->UI_GetCurrentTheme().GetFontSize(2), 14);
+    EXPECT_EQ(qelui::ui::GetFontSize(defaultId), 12);  // the UI font stays the current theme's
+
+    standin::testing::Reset();  // forgets the names
+    EXPECT_EQ(Theme::GetTheme("Dark", true), nullptr);
+    EXPECT_EQ(&panel->UI_GetCurrentTheme(), &Theme::Get());
+}
+}  // namespace

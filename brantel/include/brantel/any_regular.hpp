@@ -318,4 +318,14 @@ bool any_regular_t::cast(T& out) const {
     return true;
 }
 
+// A function object that makes a T from its argument: constructor<any_regular_t>()(x)
+// is the regular value of x.
+template <class T>
+struct constructor {
+    template <class A>
+    T operator()(A&& a) const {
+        return T(std::forward<A>(a));
+    }
+};
+
 } // namespace brantel

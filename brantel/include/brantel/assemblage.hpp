@@ -26,6 +26,7 @@ public:
 
     // Appends a copy of `f` (an empty function is not kept).
     void push_back(const std::function<void()>& f);
+    void cleanup(const std::function<void()>& f) { push_back(f); }
 
     std::size_t size() const noexcept { return cleanups_m.size(); }
 

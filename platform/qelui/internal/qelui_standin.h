@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Node.h>
 
 #include "qelcore_standin.h"
@@ -46,10 +47,14 @@ std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
 
 void SetCurrentModKeys(unsigned modifiers);
+// The cursors asked for (code, mode), in order.
+std::vector<std::pair<int, int>> TakeCursorLog();
 void ResetFontModel();
 void ResetModal();  // drops queued scripts and answers
 void ResetControls();
 
+// A theme known under the name from now until the reset (made on first use).
+ui::Theme& AddNamedTheme(const std::string& name);
 void SetSkinVersion(int version);
 void ResetTheme();  // plain theme, no functions, no skin set
 

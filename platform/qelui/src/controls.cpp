@@ -6,14 +6,13 @@
 #include <qelcore/debug/Debug.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Theme.h>
 
 #include "qelui_standin.h"
 
 namespace qelui::controls {
 namespace {
-glyphon::Font uiFont(float size) { return glyphon::Font(ui::GetFontName(0), "", size); }
-
 void callAll(const std::vector<ui::MessageHandler>& handlers, ui::Message& message) {
     const auto snapshot = handlers;  // a handler may add or remove handlers
     for (const auto& handler : snapshot)
@@ -33,8 +32,9 @@ const UI_ControlView* UI_ConstControlMessage::GetControl(const ui::Message* mess
     return message ? dynamic_cast<const UI_ControlView*>(message->GetSender()) : nullptr;
 }
 
-UI_PictureSupplyMessage::UI_PictureSupplyMessage(UI_ControlView* control, unsigned stateFlags, int iconType)
-    : UI_ControlMessage(control), state_(stateFlags), iconType_(iconType) {}
+UI_PictureSupplyMessage::UI_PictureSupplyMessage(UI_ControlView* control, unsigned stateFlags, int iconType,
+                                                 unsigned modifiers)
+    : UI_ControlMessage(control), state_(stateFlags), iconType_(iconType), modifiers_(modifiers) {}
 
 void UI_ControlView::UI_ProcessStringAndSetMnemonic(const std::wstring& text, std::wstring& processed) {
     std::wstring out;
@@ -80,9 +80,7 @@ void UI_ControlView::SendControlMessages(ui::Message& message) const { callAll(c
 
 unsigned UI_ControlView::GetControlState() const { return stateFlags_ | (UI_IsEnabled() ? 0u : kStateDisabled); }
 
-float UI_ControlView::GetFontSize() const { return ui::GetFontSize(fontSizeId_); }
-
-PointT<float> UI_ControlView::UI_GetRecommendedSize() const {
+PointT<float> UI_ControlView::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
     const auto r = UI_GetLocalRectF();
     return {r.width, r.height};
 }
@@ -90,10 +88,30 @@ PointT<float> UI_ControlView::UI_GetRecommendedSize() const {
 void UI_ControlView::SimulateClick(unsigned modifiers) {
     if (!UI_IsEnabled() || !UI_IsVisible()) return;
     const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);  // a handler may release it
+    struct HeldKeys {  // the keys are held for the click, also when a handler throws
+        unsigned before = utility::GetCurrentModKeys();
+        explicit HeldKeys(unsigned keys) { standin::SetCurrentModKeys(keys); }
+        ~HeldKeys() { standin::SetCurrentModKeys(before); }
+        HeldKeys(const HeldKeys&) = delete;
+        HeldKeys& operator=(const HeldKeys&) = delete;
+    } held(modifiers);
     Clicked(modifiers);
 }
 
 void UI_ControlView::Clicked(unsigned) { SendValueChangedMessage(); }
+
+int UI_ControlView::TextColorID() const {
+    return UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
+                          : skins::core::utilities::kDefaultTextDisabledColorID;
+}
+
+glyphon::ImageP UI_ControlView::AskForPicture(const ui::MessageHandler& supply, unsigned stateFlags,
+                                              unsigned modifiers) const {
+    if (!supply || !*supply) return nullptr;
+    UI_PictureSupplyMessage message(const_cast<UI_ControlView*>(this), stateFlags, ui::GetIconType(), modifiers);
+    (*supply)(&message);
+    return message.GetImage();
+}
 
 void UI_StaticText::SetValue(const std::wstring& text) {
     if (text_ == text) return;
@@ -101,16 +119,10 @@ void UI_StaticText::SetValue(const std::wstring& text) {
     UI_Invalidate();
 }
 
-double UI_StaticText::GetTextWidth() const { return uiFont(GetFontSize()).GetTextWidth(text_); }
+double UI_StaticText::GetTextWidth() const { return GetTextFont().GetTextWidth(text_); }
 
-float UI_StaticText::GetTextBaselineExplicit(const glyphon::SupplierInterface* supplier, const RectT<float>& rect,
-                                             float fontSize) const {
-    const auto font = glyphon::FontP::New(supplier, ui::GetFontName(0), "", fontSize);
-    return font ? static_cast<float>(font->GetBaseline(rect)) : 0.0f;
-}
-
-PointT<float> UI_StaticText::UI_GetRecommendedSize() const {
-    const auto font = uiFont(GetFontSize());
+PointT<float> UI_StaticText::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
+    const auto font = GetTextFont();
     return {std::max(static_cast<float>(std::ceil(font.GetTextWidth(text_))), standin_metrics::kLabelMinimumWidth),
             static_cast<float>(std::trunc(font.GetLineHeight() + 2.0))};
 }
@@ -118,18 +130,15 @@ PointT<float> UI_StaticText::UI_GetRecommendedSize() const {
 void UI_StaticText::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
     const auto r = UI_GetLocalRectF();
-    const int color = UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
-                                     : skins::core::utilities::kDefaultTextDisabledColorID;
-    surface->DrawText(text_, {0, 0, r.width, r.height}, uiFont(GetFontSize()), ui::GetColor(color), alignment_,
-                      displayMnemonic_);
+    const int color = TextColorID();
+    const auto font = GetTextFont();
+    if (shadow_)
+        surface->DrawText(text_, {1, 1, r.width, r.height}, font, ui::GetColor(kShadowColorID), alignment_,
+                          displayMnemonic_);
+    surface->DrawText(text_, {0, 0, r.width, r.height}, font, ui::GetColor(color), alignment_, displayMnemonic_);
 }
 
-glyphon::ImageP UI_StaticImage::GetImage() const {
-    if (!supply_ || !*supply_) return nullptr;
-    UI_PictureSupplyMessage message(const_cast<UI_StaticImage*>(this), GetControlState() & 3u, ui::GetIconType());
-    (*supply_)(&message);
-    return message.GetImage();
-}
+glyphon::ImageP UI_StaticImage::GetImage() const { return AskForPicture(supply_, GetControlState() & 3u); }
 
 RectT<float> UI_StaticImage::GetImageRect() const {
     const auto image = GetImage();
@@ -137,7 +146,7 @@ RectT<float> UI_StaticImage::GetImageRect() const {
     return {0, 0, static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())};
 }
 
-PointT<float> UI_StaticImage::UI_GetRecommendedSize() const {
+PointT<float> UI_StaticImage::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
     const auto r = GetImageRect();
     return {r.width, r.height};
 }
@@ -148,17 +157,6 @@ void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
 }
 
 PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
-
-void UI_Button::SendButtonChangedMessage(unsigned modifiers) {
-    UI_ButtonChangedMessage message(this, modifiers);
-    SendControlMessages(message);
-}
-
-PointT<float> UI_TextButton::UI_GetRecommendedSize() const {
-    const double width = uiFont(GetFontSize()).GetTextWidth(text_) + standin_metrics::kButtonPadding;
-    return {std::max(static_cast<float>(std::ceil(width)), standin_metrics::kButtonMinimumWidth),
-            standin_metrics::kButtonHeight};
-}
 
 void UI_Popup::AddItem(const std::wstring& text) {
     items_.push_back(text);
@@ -174,8 +172,8 @@ void UI_Popup::DeleteAllItems() {
     selected_ = -1;
 }
 
-PointT<float> UI_Popup::UI_GetRecommendedSize() const {
-    const auto font = uiFont(GetFontSize());
+PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
+    const auto font = GetTextFont();
     double widest = 0;
     for (const auto& item : items_) widest = std::max(widest, font.GetTextWidth(item));
     return {static_cast<float>(std::ceil(widest)) + standin_metrics::kPopupArrowWidth, standin_metrics::kPopupHeight};

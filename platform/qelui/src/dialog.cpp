@@ -1,11 +1,13 @@
 // Windows, dialogs and the scripted modal loop.
 #include <qelui/ui/UI_Dialog.h>
 
+#include <cmath>
 #include <deque>
 #include <map>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -48,6 +50,16 @@ bool UI_DialogViewContainer::HandleUIPostCloseCallback(Response response) {
     return (*postClose_)(response);
 }
 
+void UI_DialogViewContainer::SetCancelButton(UI_Node* button, bool handlesEscape) {
+    cancelButton_ = button;
+    cancelOnEscape_ = handlesEscape;
+}
+
+bool UI_DialogViewContainer::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent& event) {
+    if (!cancelOnEscape_ || !event.IsActionKeyDown() || event.GetOSCode() != kKeyEscape) return false;
+    return clickIfAvailable(cancelButton_.get());
+}
+
 OS_Window::OS_Window(const glyphon::SupplierInterface* supplier, const std::wstring& title)
     : window_(reinterpret_cast<HWND>(++lastWindow())), title_(title) {
     UI_SetDrawSupplier(supplier);
@@ -85,6 +97,23 @@ OS_Dialog::OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstr
     Construct(makeViewContainer, supplier);
 }
 
+void OS_Dialog::SetContentSize(const PointT<float>& size) {
+    const auto r = UI_GetLocalRectF();
+    UI_SetLocalRectF({r.left, r.top, size.x, size.y});
+}
+
+void OS_Dialog::Position() {
+    const auto r = UI_GetLocalRectF();
+    UI_SetLocalRectF({std::floor((standin_metrics::kScreenWidth - r.width) / 2),
+                      std::floor((standin_metrics::kScreenHeight - r.height) / 2), r.width, r.height});
+    ++positioned_;
+}
+
+void OS_Dialog::UI_SizeChanged(const RectT<float>& rect) {
+    OS_Window::UI_SizeChanged(rect);
+    if (container_) container_->UI_SetLocalRectF({0, 0, rect.width, rect.height});
+}
+
 void OS_Dialog::Construct(const ViewContainerMaker& makeViewContainer, const glyphon::SupplierInterface* supplier) {
     UI_DialogViewContainer* container = makeViewContainer ? makeViewContainer(grow_, supplier) : nullptr;
     container_ = container ? container : new UI_DialogViewContainer(supplier);
@@ -107,7 +136,17 @@ OS_Dialog::Response OS_Dialog::RunModal() {
         auto script = std::move(scripts().front());
         scripts().pop_front();
         std::size_t step = 0;
-        for (; step < script.size() && !IsClosed(); ++step) script[step].run(*this);
+        try {
+            for (; step < script.size() && !IsClosed(); ++step) script[step].run(*this);
+        } catch (...) {
+            running_ = false;
+            if (IsClosed()) {  // it threw while closing: the close was made, make sure of the stack
+                if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
+            } else {
+                CloseWithResponse(UI_DialogViewContainer::kResponseCancel);
+            }
+            throw;
+        }
         if (step < script.size())
             standin::Diagnose("modal script of " + describe(*this) + ": " + std::to_string(script.size() - step) +
                               " step(s) left after the dialog closed");

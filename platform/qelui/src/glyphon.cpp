@@ -1,6 +1,7 @@
 // The headless supplier, the font model and the recording surface.
 #include <qelui/glyphon/Glyphon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -182,9 +183,34 @@ void Glyphon::DrawImage(const ImageInterface& image, const RectT<float>& rect, f
     ops_.push_back({DrawOp::kImage, ToGlobal(rect), {}, {}, {}, 0, 0, -1, image.GetName(), opacity});
 }
 
+void Glyphon::FillPath(const Path& path, const Brush& brush) {
+    ops_.push_back({DrawOp::kFillPath, ToGlobal(path.GetBounds()), brush.color, {}, {}, 0, 0, -1, {}, 1});
+}
+
+RectT<float> Path::GetBounds() const {
+    bool any = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    const auto take = [&](float x0, float y0, float x1, float y1) {
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        left = any ? std::min(left, x0) : x0;
+        top = any ? std::min(top, y0) : y0;
+        right = any ? std::max(right, x1) : x1;
+        bottom = any ? std::max(bottom, y1) : y1;
+        any = true;
+    };
+    for (const auto& r : rects_) take(r.left, r.top, r.left + r.width, r.top + r.height);
+    for (const auto& a : arcs_) take(a.centre.x - a.radius, a.centre.y - a.radius, a.centre.x + a.radius, a.centre.y + a.radius);
+    return {left, top, right - left, bottom - top};
+}
+
 void Glyphon::StrokePath(const Path& path, const Pen& pen) {
     for (const auto& part : path.GetParts())
         ops_.push_back({DrawOp::kPath, ToGlobal(part), pen.color, {}, {}, 0, 0, -1, {}, pen.width});
+    for (const auto& arc : path.GetArcs()) {
+        const RectT<float> square{arc.centre.x - arc.radius, arc.centre.y - arc.radius, 2 * arc.radius, 2 * arc.radius};
+        ops_.push_back({DrawOp::kArc, ToGlobal(square), pen.color, {}, {}, 0, 0, -1, {}, pen.width});
+    }
 }
 
 PathP PathP::New(const SupplierInterface* supplier) {

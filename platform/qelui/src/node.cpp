@@ -198,7 +198,12 @@ void UI_Node::SetThemeName(const std::string& name, bool notify) {
     if (notify) UI_Invalidate();
 }
 
-Theme& UI_Node::UI_GetCurrentTheme() const { return Theme::Get(); }
+Theme& UI_Node::UI_GetCurrentTheme() const {
+    for (const UI_Node* node = this; node; node = node->parent_)
+        if (!node->themeName_.empty())
+            if (Theme* theme = Theme::GetTheme(node->themeName_, true)) return *theme;
+    return Theme::Get();
+}
 
 void UI_Node::UI_SetSkinSet(const boost::intrusive_ptr<skins::core::SkinSet>& set) { skinSet_ = set; }
 
@@ -332,6 +337,7 @@ void Reset() {
     ResetModal();
     ResetControls();
     SetCurrentModKeys(0);
+    TakeCursorLog();
     state().focusLog.clear();
 }
 }  // namespace qelui::standin

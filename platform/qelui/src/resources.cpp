@@ -51,9 +51,14 @@ bool ResourceManager::HasBinary(const std::wstring& name, const std::wstring& ty
     return resources_.count({folded(type), folded(name)}) != 0;
 }
 
-void ResourceManager::SetCursor(int code, int mode) const {
-    standin::Diagnose("cursor " + std::to_string(code) + " mode " + std::to_string(mode) + " (not shown)");
+namespace {
+std::vector<std::pair<int, int>>& cursorLog() {
+    static std::vector<std::pair<int, int>> log;
+    return log;
 }
+}  // namespace
+
+void ResourceManager::SetCursor(int code, int mode) const { cursorLog().emplace_back(code, mode); }
 
 void ResourceManager::AddBinary(const std::wstring& name, const std::wstring& type, std::vector<unsigned char> bytes) {
     resources_[{folded(type), folded(name)}] = std::move(bytes);
@@ -130,3 +135,7 @@ bool GlyphonImageResourceCache::HasResourceImage(const ResourceManager* resource
 
 }  // namespace utility
 }  // namespace qelui
+
+namespace qelui::standin {
+std::vector<std::pair<int, int>> TakeCursorLog() { return std::exchange(utility::cursorLog(), {}); }
+}  // namespace qelui::standin

@@ -17,6 +17,7 @@ struct ThemeState {
     std::vector<std::weak_ptr<std::function<void()>>> changed;
     std::map<int, float> customFontSizes;
     std::map<std::string, skins::core::SkinSetP> sets;
+    std::map<std::string, std::unique_ptr<ui::Theme>> named;
     std::string defaultSet = "V4";
     int skinVersion = 4;
 };
@@ -38,6 +39,11 @@ Theme::Theme() = default;
 
 Theme& Theme::Get() { return state().current ? *state().current : state().plain; }
 void Theme::Initialize(Theme* theme) { state().current = theme; }
+
+Theme* Theme::GetTheme(const std::string& name, bool mustExist) {
+    if (auto it = state().named.find(name); it != state().named.end()) return it->second.get();
+    return mustExist ? nullptr : &Get();
+}
 void Theme::Terminate() { state().current = nullptr; }
 
 void Theme::NotifyThemeChanged() {
@@ -59,10 +65,13 @@ void InstallThemeChangedFunction(const std::shared_ptr<std::function<void()>>& f
 
 std::wstring GetFontName(int) { return Theme::Get().GetFontName(); }
 
+float Theme::GetFontSize(int textSizeId) const {
+    return textSizeId == 1 ? fontSize_ - 1 : textSizeId == 2 ? fontSize_ - 2 : fontSize_;
+}
+
 float GetFontSize(int id) {
     if (auto it = state().customFontSizes.find(id); it != state().customFontSizes.end()) return it->second;
-    const float base = Theme::Get().GetFontSize();
-    return id == 1 ? base - 1 : id == 2 ? base - 2 : base;
+    return Theme::Get().GetFontSize(id);
 }
 
 void SetCustomFontSize(int id, float size) { state().customFontSizes[id] = size; }
@@ -124,9 +133,16 @@ glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node*) { return ui::
 }  // namespace skins::core
 
 namespace standin {
+ui::Theme& AddNamedTheme(const std::string& name) {
+    auto& theme = state().named[name];
+    if (!theme) theme = std::make_unique<ui::Theme>();
+    return *theme;
+}
+
 void SetSkinVersion(int version) { state().skinVersion = version; }
 void ResetTheme() {
     auto sets = std::move(state().sets);  // released after the state is rebuilt
+    auto named = std::move(state().named);
     state() = ThemeState();
 }
 }  // namespace standin

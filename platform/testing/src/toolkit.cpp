@@ -162,6 +162,14 @@ void Resources::Add(const std::wstring& name, const std::wstring& type, const st
     Add(name, type, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
+std::vector<Focus::Entry> Focus::Take() {
+    std::vector<Entry> out;
+    for (auto& record : qelui::standin::TakeFocusLog()) out.push_back({record.node, record.identifier, record.reason});
+    return out;
+}
+
+qelui::ui::Theme& Themes::Add(const std::string& name) { return qelui::standin::AddNamedTheme(name); }
+
 std::vector<unsigned char> PngOfSize(int width, int height) {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     for (int value : {width, height})

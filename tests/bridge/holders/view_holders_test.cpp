@@ -22,15 +22,21 @@ using brantel::view;
 
 template <class M>
 struct Recorder {
-    using model_type = M;
     std::vector<M> seen;
     void display(const M& v) { seen.push_back(v); }
 };
 
 // Shows nothing.
-struct Inert {
-    using model_type = void;
+struct Inert {};
+
+} // namespace
+
+template <>
+struct brantel::view_model_type<Inert> {
+    using type = void;
 };
+
+namespace {
 
 std::string Describe(double d) {
     std::ostringstream s;

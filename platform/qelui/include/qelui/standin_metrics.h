@@ -5,9 +5,21 @@ namespace qelui::standin_metrics {
 
 inline constexpr float kLabelMinimumWidth = 10;
 inline constexpr float kLabelHeight = 14;
-inline constexpr float kButtonHeight = 20;
-inline constexpr float kButtonPadding = 16;  // added to a text button's text width
-inline constexpr float kButtonMinimumWidth = 60;
+inline constexpr float kButtonHeight = 20;        // size variation small
+inline constexpr float kButtonHeightMedium = 24;  // size variation medium
+inline constexpr float kButtonPadding = 16;       // added to a button's text width
+inline constexpr float kPictureTextSpacing = 4;   // between a picture-text button's image and text
+inline constexpr float kPictureButtonInset = 2;   // around the image of a picture button, each side
+inline constexpr float kCheckSizeSmall = 13;      // the box of a check box
+inline constexpr float kCheckSizeMedium = 16;
+inline constexpr float kSwitchWidthSmall = 26;    // the track of an on/off switch
+inline constexpr float kSwitchWidthMedium = 32;
+inline constexpr float kCheckTextGap = 4;         // between the box and the text
+inline constexpr float kImageCheckboxInset = 3;   // around the image of a check box drawn like a button
+inline constexpr float kAnglePickerSide = 36;    // a fresh angle dial
+inline constexpr int kAngleEditBoxWidth = 40;     // the edit box beside a dial, with its gap
+inline constexpr float kScreenWidth = 1920;       // the monitor dialogs are positioned on
+inline constexpr float kScreenHeight = 1080;
 inline constexpr float kTextEditWidth = 21;  // a text edit without a skin
 inline constexpr float kTextEditHeight = 21;
 inline constexpr float kPopupHeight = 20;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <qelcore/utility/Flags.h>
+#include <qelui/controls/UI_Components.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/svg/ICSSData.h>
 #include <qelui/ui/Message.h>
@@ -18,6 +20,10 @@ namespace qelui::controls {
 using qelcore::geom::PointT;
 using qelcore::geom::RectT;
 class UI_ControlView;
+
+// Modifier keys as messages report them (0x01 control, 0x02 shift, 0x04 command, 0x08 a
+// further flag, 0x10 option).
+using ModifierFlags = qelcore::utility::Flags<unsigned char>;
 
 class UI_ControlMessage : public ui::Message {
 public:
@@ -49,12 +55,15 @@ private:
     int action_;
 };
 
-// A control asks its picture supply function for the image of a state (1 down, 2 rollover).
+// A control asks its picture supply function for the image of a state (1 down, 2 rollover),
+// with the modifier keys the picture is asked under.
 class UI_PictureSupplyMessage : public UI_ControlMessage {
 public:
-    UI_PictureSupplyMessage(UI_ControlView* control, unsigned stateFlags, int iconType);
+    UI_PictureSupplyMessage(UI_ControlView* control, unsigned stateFlags, int iconType, unsigned modifiers = 0);
     unsigned GetStateFlags() const { return state_; }
     int GetIconType() const { return iconType_; }
+    void SetIconType(int iconType) { iconType_ = iconType; }
+    ModifierFlags GetModKeys() const { return ModifierFlags(static_cast<unsigned char>(modifiers_)); }
     void SetImage(glyphon::ImageInterface* image) { image_ = image; }
     glyphon::ImageInterface* GetImage() const { return image_.get(); }
     std::string GetIconStylePrefix() const { return {}; }
@@ -63,6 +72,7 @@ public:
 private:
     unsigned state_;
     int iconType_;
+    unsigned modifiers_;
     glyphon::ImageP image_;
 };
 
@@ -70,7 +80,7 @@ class UI_ButtonChangedMessage : public UI_ControlChangedMessage {
 public:
     UI_ButtonChangedMessage(UI_ControlView* control, unsigned modifiers)
         : UI_ControlChangedMessage(control), modifiers_(modifiers) {}
-    unsigned GetModKeys() const { return modifiers_; }
+    ModifierFlags GetModKeys() const { return ModifierFlags(static_cast<unsigned char>(modifiers_)); }
 
 private:
     unsigned modifiers_;
@@ -79,7 +89,8 @@ private:
 enum ControlAlignment { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
 
 // Controls are containers: a control may hold the views it is made of as its children.
-class UI_ControlView : public ui::UI_Container {
+// Every control has a size variation (SizedComponent).
+class UI_ControlView : public ui::UI_Container, public SizedComponent {
 public:
     enum ControlState : unsigned { kStateDown = 1, kStateRollover = 2, kStateDisabled = 4 };
 
@@ -105,24 +116,31 @@ public:
     unsigned GetControlState() const;
     void SetControlStateFlags(unsigned flags) { stateFlags_ = flags; }
 
+    // The weight that orders the control among its neighbours for the keyboard focus; stored.
+    void SetTabWeight(int weight) { tabWeight_ = weight; }
+    int GetTabWeight() const { return tabWeight_; }
     void SetWantsKeyboardFocus(bool wants) { wantsFocus_ = wants; }
     bool UI_WantsKeyboardFocus() const override { return wantsFocus_; }
     void SetValueUnknown(bool unknown) { valueUnknown_ = unknown; }
     bool IsValueUnknown() const { return valueUnknown_; }
 
-    void SetFontSizeId(int id) { fontSizeId_ = id; }
-    int GetFontSizeId() const { return fontSizeId_; }
-    float GetFontSize() const;
+    // The size the control asks for. The headless font model needs no surface: the one given
+    // (a measuring surface, or none) does not change the answer.
+    virtual PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const;
 
-    virtual PointT<float> UI_GetRecommendedSize() const;
-
-    // A press and a release inside the control (what a test's click does). A hidden or
-    // disabled control cannot be clicked: nothing is sent.
+    // A press and a release inside the control (what a test's click does), with the modifier
+    // keys held for the duration of the click. A hidden or disabled control cannot be
+    // clicked: nothing is sent.
     void SimulateClick(unsigned modifiers = 0);
 
 protected:
     // What a click sends: the change message.
     virtual void Clicked(unsigned modifiers);
+    // The image the supply function gives for the state flags (1 down, 2 rollover) under the
+    // modifier keys; null without a function or an answer.
+    glyphon::ImageP AskForPicture(const ui::MessageHandler& supply, unsigned stateFlags, unsigned modifiers = 0) const;
+    // The colour identifier of the control's text: the default text colour, or the disabled one.
+    int TextColorID() const;
 
     std::vector<ui::MessageHandler> changeHandlers_;
     std::vector<ui::MessageHandler> hoverHandlers_;
@@ -133,30 +151,34 @@ private:
     unsigned stateFlags_ = 0;
     bool wantsFocus_ = false;
     bool valueUnknown_ = false;
-    int fontSizeId_ = 0;
+    int tabWeight_ = 0;
 };
 
-class UI_StaticText : public UI_ControlView {
+class UI_StaticText : public UI_ControlView, public UI_TextControlBase {
 public:
+    static constexpr int kShadowColorID = 1003;  // the colour of a text's shadow
+
     UI_StaticText() = default;
     explicit UI_StaticText(const std::wstring& text) : text_(text) {}
 
     void SetValue(const std::wstring& text);
     const std::wstring& GetValue() const { return text_; }
-    // The width of the text in the UI font at the text's size.
+    // The width of the text in the UI font at the text's size and style.
     double GetTextWidth() const;
+    // Stored for the caller's measures; the text is drawn as one text operation either way.
+    void SetIsMultiline(bool multiline) { multiline_ = multiline; }
+    bool GetIsMultiline() const { return multiline_; }
+    // A shadow is drawn under the text, one unit right and down, in the shadow colour.
+    void SetTextHasShadow(bool shadow) { shadow_ = shadow; }
+    bool GetTextHasShadow() const { return shadow_; }
     void SetAlignment(int alignment) { alignment_ = alignment; }
     int GetAlignment() const { return alignment_; }
     void RegisterMnemonicForDisplay(int location) { displayMnemonic_ = location; }
     int GetDisplayedMnemonic() const { return displayMnemonic_; }
     void UI_SetEmitLabelGuide(bool emit) { emitLabelGuide_ = emit; }
     bool GetEmitLabelGuide() const { return emitLabelGuide_; }
-    // The baseline of the UI font at the size inside the rectangle; without a supplier the
-    // debug assertion "supplierP" and 0.
-    float GetTextBaselineExplicit(const glyphon::SupplierInterface* supplier, const RectT<float>& rect,
-                                  float fontSize) const;
 
-    PointT<float> UI_GetRecommendedSize() const override;
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
 
 private:
@@ -164,6 +186,8 @@ private:
     int alignment_ = kAlignLeft;
     int displayMnemonic_ = -1;
     bool emitLabelGuide_ = false;
+    bool multiline_ = false;
+    bool shadow_ = false;
 };
 
 class UI_StaticImage : public UI_ControlView {
@@ -173,7 +197,7 @@ public:
     glyphon::ImageP GetImage() const;
     // (0, 0, image width, image height); empty without an image.
     RectT<float> GetImageRect() const;
-    PointT<float> UI_GetRecommendedSize() const override;
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
 
 private:

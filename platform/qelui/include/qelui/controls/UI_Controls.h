@@ -6,50 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <qelui/controls/UI_AnglePicker.h>
+#include <qelui/controls/UI_Buttons.h>
+#include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
 
 namespace qelui::controls {
 
-enum ButtonValue : std::int32_t { kButtonOff = 0, kButtonOn = 1, kButtonMixed = 2 };
 enum PinSelectorValueType : std::int32_t { kPinNone = 0, kPinLeft = 1, kPinRight = 2, kPinTop = 4, kPinBottom = 8 };
 
-class UI_Button : public UI_ControlView {
-public:
-    void SetValue(ButtonValue value) { value_ = value; }
-    ButtonValue GetValue() const { return value_; }
-    // With notify-on-down the change goes out at the press, else at a release inside.
-    void SetNotifyOnDown(bool onDown) { notifyOnDown_ = onDown; }
-    bool GetNotifyOnDown() const { return notifyOnDown_; }
-    // Sends a UI_ButtonChangedMessage to every change handler.
-    virtual void SendButtonChangedMessage(unsigned modifiers);
-    void SetPictureSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
-    const ui::MessageHandler& GetPictureSupplyFunction() const { return supply_; }
-
-protected:
-    void Clicked(unsigned modifiers) override { SendButtonChangedMessage(modifiers); }
-
-private:
-    ButtonValue value_ = kButtonOff;
-    bool notifyOnDown_ = false;
-    ui::MessageHandler supply_;
-};
-
-class UI_TextButton : public UI_Button {
-public:
-    UI_TextButton() = default;
-    explicit UI_TextButton(const std::wstring& text) : text_(text) {}
-    void SetText(const std::wstring& text) { text_ = text; }
-    const std::wstring& GetText() const { return text_; }
-    PointT<float> UI_GetRecommendedSize() const override;
-
-private:
-    std::wstring text_;
-};
-
-class UI_PictureButton : public UI_Button {};
-class UI_HotTextButton : public UI_TextButton {};
-
-class UI_Popup : public UI_ControlView {
+class UI_Popup : public UI_ControlView, public UI_TextControlBase {
 public:
     // Appends an entry; the first entry added is selected.
     void AddItem(const std::wstring& text);
@@ -60,7 +26,7 @@ public:
     // The text of the selected entry, or empty.
     std::wstring GetValueString() const;
     void DeleteAllItems();
-    PointT<float> UI_GetRecommendedSize() const override;
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
 
 private:
     std::vector<std::wstring> items_;

@@ -86,12 +86,30 @@ public:
 // A path: the rectangles and lines added to it, in the coordinates of the surface it is drawn on.
 class Path : public qelcore::utility::RefCountedObject {
 public:
+    struct Arc {
+        PointT<float> centre;
+        float radius = 0, start = 0, sweep = 0;  // angles in degrees
+    };
     void AddRect(const RectT<float>& rect) { rects_.push_back(rect); }
     void AddLine(const PointT<float>& from, const PointT<float>& to) { rects_.push_back({from.x, from.y, to.x - from.x, to.y - from.y}); }
+    // A line from the current point, which then moves to its end.
+    void MoveTo(const PointT<float>& point) { current_ = point; }
+    void LineTo(const PointT<float>& point) {
+        AddLine(current_, point);
+        current_ = point;
+    }
+    void AddArc(const PointT<float>& centre, float radius, float start, float sweep) {
+        arcs_.push_back({centre, radius, start, sweep});
+    }
     const std::vector<RectT<float>>& GetParts() const { return rects_; }
+    const std::vector<Arc>& GetArcs() const { return arcs_; }
+    // The smallest rectangle holding every part and arc (empty for an empty path).
+    RectT<float> GetBounds() const;
 
 private:
     std::vector<RectT<float>> rects_;
+    std::vector<Arc> arcs_;
+    PointT<float> current_;
 };
 class PathP : public boost::intrusive_ptr<Path> {
 public:
@@ -105,8 +123,14 @@ struct Pen {
     float width = 1;
 };
 
+struct Brush {
+    ColorRGBA color;
+};
+
 struct DrawOp {
-    enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath };
+    // kArc: an arc of a stroked path, its rectangle the circle's bounding square;
+    // kFillPath: a filled path, its rectangle the path's bounds.
+    enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath, kArc, kFillPath };
     Kind kind;
     RectT<float> rect;  // global coordinates
     ColorRGBA color;
@@ -137,8 +161,10 @@ public:
     void DrawText(const std::wstring& text, const RectT<float>& rect, const Font& font, const ColorRGBA& color,
                   int alignment = 0, int mnemonic = -1);
     void DrawImage(const ImageInterface& image, const RectT<float>& rect, float opacity = 1);
-    // One kPath operation per part of the path, with the pen's colour and width (as opacity).
+    // One kPath operation per part of the path, then one kArc per arc, with the pen's colour
+    // and width (as opacity).
     void StrokePath(const Path& path, const Pen& pen);
+    void FillPath(const Path& path, const Brush& brush);
 
     const std::vector<DrawOp>& GetDisplayList() const { return ops_; }
     std::vector<DrawOp> TakeDisplayList() { return std::exchange(ops_, {}); }

@@ -64,6 +64,11 @@ public:
                unsigned modifiers = 0, float wheelDelta = 0)
         : PointerEvent(action, position, modifiers), button_(button), clicks_(clickCount), wheel_(wheelDelta) {}
     bool IsButton(int button) const { return button_ == button; }
+    int GetButton() const { return button_; }
+    // The same event at another position (another node's coordinates).
+    MouseEvent MovedTo(const qelcore::geom::PointT<float>& position) const {
+        return MouseEvent(GetAction(), position, button_, clicks_, GetModKey(), wheel_);
+    }
     int GetClickCount() const { return clicks_; }
     float GetWheelDelta() const { return wheel_; }
 

@@ -22,6 +22,9 @@ public:
     // The current theme: the built-in plain theme until Initialize installs another.
     static Theme& Get();
     static Theme& GetTheme() { return Get(); }
+    // The theme known under the name (the headless toolkit knows the names tests register).
+    // An unknown name answers null when mustExist is set, else the current theme.
+    static Theme* GetTheme(const std::string& name, bool mustExist);
     static void Initialize(Theme* theme);
     static void Terminate();
     // Calls every installed theme-changed function whose owner still holds it.
@@ -36,6 +39,9 @@ public:
     const std::wstring& GetFontName() const { return fontName_; }
     void SetFontName(const std::wstring& name) { fontName_ = name; }
     float GetFontSize() const { return fontSize_; }
+    // The size of a text size identifier in this theme: 0 the UI size, 1 and 2 one and two
+    // points smaller, any other the UI size.
+    float GetFontSize(int textSizeId) const;
     void SetFontSize(float size) { fontSize_ = size; }
     int GetIconType() const { return iconType_; }  // 1 normal, 2 dark
     void SetIconType(int type) { iconType_ = type; }

@@ -31,12 +31,18 @@ public:
     void SetPostCloseCallback(const PostCloseCallback& callback) { postClose_ = callback; }
     // Calls the post-close callback with a copy of the response; false without one.
     bool HandleUIPostCloseCallback(Response response);
-    void SetCancelButton(UI_Node* button) { cancelButton_ = button; }
+    void SetCancelButton(UI_Node* button) { SetCancelButton(button, false); }
+    // With handlesEscape, an Escape key-down that reaches the container (its controls left it
+    // alone) clicks the cancel button when it is enabled and shown, and goes no further.
+    void SetCancelButton(UI_Node* button, bool handlesEscape);
     UI_Node* GetCancelButton() const { return cancelButton_.get(); }
+    bool GetCancelHandlesEscape() const { return cancelOnEscape_; }
+    bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) override;
 
 private:
     PostCloseCallback postClose_;
     UI_NodeWeakP cancelButton_;
+    bool cancelOnEscape_ = false;
 };
 
 class OS_Window : public UI_Container {
@@ -91,8 +97,18 @@ public:
 
     void SetMinimumSize(const PointT<float>& size) { minimumSize_ = size; }
     const PointT<float>& GetMinimumSize() const { return minimumSize_; }
+    // Sizes the window so that its content (the view container) gets the size; the headless
+    // window has no frame, so the window takes the size itself (UI_SizeChanged once if it changes).
+    void SetContentSize(const PointT<float>& size);
+    // Centres the window on the screen (standin_metrics kScreenWidth × kScreenHeight), in whole units.
+    void Position();
+    int GetPositionCount() const { return positioned_; }
+    // The view container follows the window's size.
+    void UI_SizeChanged(const RectT<float>& rect) override;
 
-    // Runs the test's next modal script; returns the closing response.
+    // Runs the test's next modal script; returns the closing response. When a step throws,
+    // the dialog closes as cancelled (off the modal stack, UI_PostClose run), the rest of the
+    // script is dropped and the exception passes on.
     virtual Response RunModal();
     bool IsRunningModal() const { return running_; }
     Response GetResponse() const { return response_; }
@@ -111,6 +127,7 @@ private:
     unsigned option_;
     qelcore::utility::Flags<unsigned> flags_;
     PointT<float> minimumSize_;
+    int positioned_ = 0;
     Response response_ = UI_DialogViewContainer::kResponseNone;
     bool running_ = false;
 };

@@ -135,6 +135,8 @@ public:
     virtual bool UI_HitTest(const PointT<float>& local) const;
     virtual bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event);
     virtual bool UI_DoMouseEvent(const MouseEvent& event);
+    // Offered after each move that no capture takes; true: the node set the cursor.
+    virtual bool UI_DoCursor(const MouseEvent&) { return false; }
 
 protected:
     friend class UI_Container;

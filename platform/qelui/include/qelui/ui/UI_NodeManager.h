@@ -15,6 +15,8 @@
 namespace qelui::ui {
 
 class KeyboardEvent;
+class MouseEvent;
+class InputCapture;
 
 // Custom settings: a value of any type per key.
 class CustomSettingsManager {
@@ -63,6 +65,14 @@ public:
     // given window), then up its parents to the window, until one consumes the event.
     bool DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window = nullptr);
 
+    // One input capture at a time: beginning one ends the active one first, then runs the
+    // new one's start hook. Ending runs the end hook once (marked cancelled when asked).
+    void BeginInputCapture(const std::shared_ptr<InputCapture>& capture);
+    void EndInputCapture(bool cancel = false);
+    InputCapture* GetInputCapture() const { return capture_.get(); }
+    // Pointer events at window coordinates (capture.cpp has the routing).
+    bool DispatchMouseEvent(const MouseEvent& event, UI_Node* window);
+
 protected:
     UI_NodeManager();
 
@@ -73,6 +83,8 @@ private:
     mutable std::unique_ptr<utility::GlyphonImageResourceCache> images_;
     bool svgHandler_ = false;
     unsigned lastTimerId_ = 0;
+    std::shared_ptr<InputCapture> capture_;
+    UI_NodeWeakP underPointer_;
 };
 
 // Constructing one installs it and runs the module initializers; destroying it terminates

@@ -11,6 +11,7 @@
 #include <qelui/ui/UI_NodeManager.h>
 
 namespace qelui::ui {
+class Theme;
 class UI_Dialog;
 }
 
@@ -85,6 +86,23 @@ struct Resources {
     // Adds a resource to the installed node manager's application resource manager.
     static void Add(const std::wstring& name, const std::wstring& type, std::vector<unsigned char> bytes);
     static void Add(const std::wstring& name, const std::wstring& type, const std::string& text);
+};
+
+// The keyboard focus changes, oldest first: the node (weakly), its identifier at the time
+// and the focus reason it was given.
+struct Focus {
+    struct Entry {
+        qelui::ui::UI_NodeWeakP node;
+        std::string identifier;
+        int reason = 0;
+    };
+    static std::vector<Entry> Take();
+};
+
+struct Themes {
+    // A theme the toolkit knows under the name (Theme::GetTheme(name, true)) until Reset;
+    // the same theme each time for one name.
+    static qelui::ui::Theme& Add(const std::string& name);
 };
 
 // The bytes of a PNG of the given size (only its header: enough for the toolkit to size it).

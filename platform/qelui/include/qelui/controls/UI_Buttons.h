@@ -1,0 +1,199 @@
+#pragma once
+// Push buttons: the button base with its appearance, bevel and border settings, and the
+// text, picture, picture-text and hot-text buttons. Sizes come from the font model and the
+// button sizes of qelui/standin_metrics.h.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <qelui/controls/UI_ControlView.h>
+
+namespace qelui::ui {
+class Theme;
+}
+
+namespace qelui::controls {
+
+enum ButtonValue : std::int32_t { kButtonOff = 0, kButtonOn = 1, kButtonMixed = 2 };
+
+class UI_Button : public UI_ControlView,
+                  public QuietComponent,
+                  public EmphasizedComponent,
+                  public SelectableComponent,
+                  public HoldIconComponent {
+public:
+    // Colour identifiers of the face: kFaceColorID + chrome type, the default face, the border.
+    static constexpr int kFaceColorID = 1100;
+    static constexpr int kDefaultFaceColorID = 1120;
+    static constexpr int kBorderColorID = 1121;
+
+    void SetValue(ButtonValue value) { value_ = value; }
+    ButtonValue GetValue() const { return value_; }
+
+    // When the change message goes out: at the press with notify-on-down (unless notification
+    // on mouse-up is set, which wins), else at the release inside. A click sends one either way;
+    // the button is down (GetControlState) during the press.
+    void SetNotifyOnDown(bool onDown) { notifyOnDown_ = onDown; }
+    bool GetNotifyOnDown() const { return notifyOnDown_; }
+    void SetNotificationOnMouseDown(bool onDown) { notifyOnDown_ = onDown; }
+    void SetNotificationOnMouseUp(bool onUp) { notifyOnUp_ = onUp; }
+    bool GetNotificationOnMouseUp() const { return notifyOnUp_; }
+    // Sends a UI_ButtonChangedMessage to every change handler.
+    virtual void SendButtonChangedMessage(unsigned modifiers);
+
+    // Appearance: chrome type codes 0 call to action, 1 primary, 2 quiet primary, 3 secondary,
+    // 4 quiet secondary, 5 negative, 6 quiet negative, 7 over background, 8 quiet over
+    // background, 9 action, 10 quiet action.
+    void SetButtonChromeType(int chromeType) { chromeType_ = chromeType; }
+    int GetButtonChromeType() const { return chromeType_; }
+    void SetDefaultAppearance(bool isDefault) { defaultAppearance_ = isDefault; }
+    bool GetDefaultAppearance() const { return defaultAppearance_; }
+    void SetCommitAppearance(bool commit) { commitAppearance_ = commit; }
+    bool GetCommitAppearance() const { return commitAppearance_; }
+    // The component settings; the size variation and the quiet look follow the components' setters.
+    ButtonComponents& GetButtonComponents() { return components_; }
+    const ButtonComponents& GetButtonComponents() const { return components_; }
+    void SetDesiredSizeVariation(int variation) override;
+    void SetIsQuiet(bool quiet) override;
+
+    void SetDrawInnerBevelOutline(bool draw) { innerBevel_ = draw; }
+    bool GetDrawInnerBevelOutline() const { return innerBevel_; }
+    void SetDrawOuterBevelOutline(bool draw) { outerBevel_ = draw; }
+    bool GetDrawOuterBevelOutline() const { return outerBevel_; }
+    void SetInsetUndrawnSpace(bool inset) { insetUndrawn_ = inset; }
+    bool GetInsetUndrawnSpace() const { return insetUndrawn_; }
+
+    // The border: by default drawn as the look decides; "never" and "always" exclude each other.
+    void SetDisplayBorderNever(bool never);
+    bool ShouldDisplayBorderNever() const { return borderNever_; }
+    void SetDisplayBorderAlways(bool always);
+    bool ShouldDisplayBorderAlways() const { return borderAlways_; }
+
+    // The tooltip shown while exactly those modifier keys are held.
+    void InsertModifiedToolTip(ModifierFlags modifiers, const std::wstring& text);
+    // The tooltip for the modifier keys held now (utility::GetCurrentModKeys).
+    std::wstring GetDisplayedToolTip() const;
+
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+protected:
+    void Clicked(unsigned modifiers) override;
+    // The face and, unless never, the border, in the control's rectangle.
+    void DrawFace(glyphon::Glyphon* surface) const;
+    // The entry for the modifier keys held now, or null.
+    static const std::wstring* ForHeldKeys(const std::map<unsigned char, std::wstring>& entries);
+
+private:
+    ButtonValue value_ = kButtonOff;
+    bool notifyOnDown_ = false;
+    bool notifyOnUp_ = false;
+    int chromeType_ = 1;
+    bool defaultAppearance_ = false;
+    bool commitAppearance_ = false;
+    ButtonComponents components_;
+    bool innerBevel_ = false;
+    bool outerBevel_ = false;
+    bool insetUndrawn_ = false;
+    bool borderNever_ = false;
+    bool borderAlways_ = false;
+    std::map<unsigned char, std::wstring> modifiedToolTips_;
+};
+
+class UI_TextButton : public UI_Button, public UI_TextControlBase {
+public:
+    UI_TextButton() = default;
+    explicit UI_TextButton(const std::wstring& text) : text_(text) {}
+    void SetText(const std::wstring& text);
+    const std::wstring& GetText() const { return text_; }
+    // The text shown while exactly those modifier keys are held.
+    void InsertModifiedName(ModifierFlags modifiers, const std::wstring& text);
+    // The text for the modifier keys held now.
+    const std::wstring& GetDisplayedText() const;
+
+    // Width: the text in the UI font at the size and style, rounded up, plus the padding;
+    // height: the button height of the components' size variation. Without a supplier the
+    // debug assertion "supplierP" and the padding alone.
+    static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
+                                               float fontSize, const std::wstring& style,
+                                               const ButtonComponents& components);
+    // The width a button needs to show the text: the recommended width.
+    static float UI_GetMinimumWidth(const glyphon::SupplierInterface* supplier, const std::wstring& text,
+                                    float fontSize, const std::wstring& style, const ButtonComponents& components);
+    // The recommended size of the button's own text, font and components.
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+private:
+    std::wstring text_;
+    std::map<unsigned char, std::wstring> modifiedNames_;
+};
+
+class UI_PictureButton : public UI_Button, public ColorizableImage {
+public:
+    void SetImageSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
+    // The picture of the current state. The request carries the modifier keys held when a
+    // modified picture was inserted for them, else none.
+    glyphon::ImageP GetImage() const;
+    void SetImageBaseName(const std::string& name) { baseName_ = name; }
+    const std::string& GetImageBaseName() const { return baseName_; }
+    // The button asks for a picture under those modifier keys while they are held.
+    void InsertModifiedPicture(ModifierFlags modifiers);
+    // (0, 0, image width, image height); empty without an image.
+    RectT<int> GetImageRect() const;
+    // The button's rectangle at the origin: a positive width or height is taken as it is,
+    // else the image's plus the padding.
+    static RectT<float> GetMorrinVespAdapterSize(const RectT<float>& imageRect, float padding, float width,
+                                                 float height);
+    // The image with the inset on each side.
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+private:
+    ui::MessageHandler supply_;
+    std::string baseName_;
+    std::vector<unsigned char> modifiedPictures_;
+};
+
+// Image and text side by side; alignments 0 left, 1 centre, 2 right.
+class UI_PictureTextButton : public UI_TextButton, public ColorizableImage {
+public:
+    void SetImageSupplyFunction(const ui::MessageHandler& supply) { supply_ = supply; }
+    // The picture of the current state; the request carries the modifier keys held now.
+    glyphon::ImageP GetImage() const;
+    void SetImageAndTextAlignment(int alignment) { alignment_ = alignment; }
+    int GetImageAndTextAlignment() const { return alignment_; }
+    void SetImageOffsetAdjustment(const PointT<float>& offset) { imageOffset_ = offset; }
+    const PointT<float>& GetImageOffsetAdjustment() const { return imageOffset_; }
+    // The icon type the pictures are asked for: the theme's.
+    int GetIconType() const;
+    static float GetDefaultSpacing();
+
+    // Width: padding + image width + spacing (when there are both an image and a text) + text
+    // width; height: the button height, or the image's with the inset when higher.
+    static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier,
+                                               const glyphon::ImageInterface* image, const std::wstring& text,
+                                               float fontSize, float spacing, const std::wstring& style,
+                                               const ButtonComponents& components);
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+private:
+    ui::MessageHandler supply_;
+    int alignment_ = 1;
+    PointT<float> imageOffset_;
+};
+
+// A text drawn as a link, without a face.
+class UI_HotTextButton : public UI_TextButton {
+public:
+    static constexpr int kLinkColorID = 1122;
+
+    // The text in the theme's font at the size, rounded up, by a label's height
+    // (trunc(ascent + descent + 2)).
+    static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const ui::Theme& theme,
+                                               const std::wstring& text, float fontSize);
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+};
+
+}  // namespace qelui::controls

@@ -1,0 +1,88 @@
+// Input captures and the routing of pointer events.
+#include <qelui/ui/InputCapture.h>
+#include <qelui/ui/UI_NodeManager.h>
+
+#include "qelui_standin.h"
+
+namespace qelui::ui {
+
+InputCapture::InputCapture(UI_Node* node, const MouseEvent& event)
+    : node_(node && node->GetUseCount() > 0 ? node : nullptr), initial_(event), previous_(event) {
+    if (node && !node_) standin::Diagnose("an input capture was made for a node nobody holds; it keeps no count");
+}
+
+InputCapture::~InputCapture() = default;
+
+void InputCapture::Cancel() {
+    cancelled_ = true;
+    auto* manager = UI_NodeManager::Get();
+    if (manager && manager->GetInputCapture() == this) manager->EndInputCapture(true);
+}
+
+void UI_NodeManager::BeginInputCapture(const std::shared_ptr<InputCapture>& capture) {
+    if (!capture) return;
+    if (capture->ended_) {
+        standin::Diagnose("an input capture that has ended cannot begin again");
+        return;
+    }
+    if (capture_) EndInputCapture(false);
+    capture_ = capture;
+    capture->CaptureStarted();
+}
+
+void UI_NodeManager::EndInputCapture(bool cancel) {
+    const std::shared_ptr<InputCapture> ending = std::move(capture_);  // kept alive through its hook
+    capture_.reset();
+    if (!ending || ending->ended_) return;
+    ending->ended_ = true;
+    if (cancel) ending->cancelled_ = true;
+    ending->CaptureEnded();
+}
+
+namespace {
+// The deepest shown node under the window point, else the window itself; null outside it.
+UI_NodeP nodeAt(UI_Node& window, const PointT<float>& global) {
+    const auto local = window.UI_GlobalToLocalF(global);
+    if (!window.UI_IsShown() || !window.UI_HitTest(local)) return nullptr;
+    if (auto* container = dynamic_cast<UI_Container*>(&window)) {
+        auto hit = container->GetChildHit(true, false, local);
+        if (hit.found) return hit.node;
+    }
+    return UI_NodeP(window.GetUseCount() > 0 ? &window : nullptr);
+}
+}  // namespace
+
+// A capture takes every event in its node's coordinates, and a release ends a capture that
+// is still active afterwards. Without one, the event goes to the deepest node under the
+// pointer and up its parents until one consumes it; the node the pointer left is told so
+// (action 5), and after a move the cursor is asked of the capture or of the node chain.
+bool UI_NodeManager::DispatchMouseEvent(const MouseEvent& event, UI_Node* window) {
+    if (const std::shared_ptr<InputCapture> capture = capture_) {
+        UI_Node* node = capture->GetNode();
+        const MouseEvent local = node ? event.MovedTo(node->UI_GlobalToLocalF(event.GetPosition())) : event;
+        const bool handled = capture->DoMouseEvent(local);
+        capture->previous_ = local;
+        if (local.IsAction(MouseEvent::kMove)) capture->DoCursor(local);
+        if (local.IsAction(MouseEvent::kRelease) && capture_ == capture) EndInputCapture(false);
+        return handled;
+    }
+    if (!window) return false;
+    const UI_NodeP keepWindow(window->GetUseCount() > 0 ? window : nullptr);
+    const UI_NodeP target = nodeAt(*window, event.GetPosition());
+    if (UI_NodeP left = underPointer_.lock(); left && left != target) {
+        underPointer_ = UI_NodeWeakP();
+        left->UI_DoMouseEvent(MouseEvent(MouseEvent::kLeave, left->UI_GlobalToLocalF(event.GetPosition()), 0, 0,
+                                         event.GetModKey()));
+    }
+    underPointer_ = target;
+    if (!target) return false;
+    bool handled = false;
+    for (UI_Node* node = target.get(); node && !handled; node = node->UI_GetParentNode())
+        handled = node->UI_DoMouseEvent(event.MovedTo(node->UI_GlobalToLocalF(event.GetPosition())));
+    if (event.IsAction(MouseEvent::kMove))
+        for (UI_Node* node = target.get(); node; node = node->UI_GetParentNode())
+            if (node->UI_DoCursor(event.MovedTo(node->UI_GlobalToLocalF(event.GetPosition())))) break;
+    return handled;
+}
+
+}  // namespace qelui::ui
