@@ -56,7 +56,7 @@ TEST_F(StaticText, TheFirstPassMeasuresTheTextOrTheCharactersBetweenTheMinimumAn
         {"the maximum wins", "{name: '" + xs(10) + "', width: 100, maxWidth: 80}", 81},
         {"characters: twice as many zeros", "{name: 'x', characters: 10}", 20 * 7 + 1},
         {"a negative count measures the text", "{name: '" + xs(10) + "', characters: -5}", 61},
-        {"a huge count measures the most characters", "{name: 'x', characters: 1e9}", 200 * 7 + 1},
+        {"a huge count measures the most characters", "{name: 'x', characters: 1000000000}", 200 * 7 + 1},
     };
     for (const width_case& c : cases) {
         SCOPED_TRACE(c.title);
