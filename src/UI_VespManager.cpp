@@ -144,7 +144,9 @@ std::any UI_VespManager::add_view_callback(const FactoryToken& token, const std:
     auto nested = arguments.find(key_parameters);
     if (nested != arguments.end() && nested->second.is<brantel::dictionary_t>()) {
         merged = nested->second.cast<brantel::dictionary_t>();
-        for (const auto& entry : arguments) merged.insert(entry);
+        // Keys inside "parameters" win: the dictionary's insert would overwrite them.
+        for (const auto& entry : arguments)
+            if (!merged.count(entry.first)) merged.insert(entry);
         parameters = &merged;
     }
     const WidgetNode& parentNode = std::any_cast<const WidgetNode&>(parent);

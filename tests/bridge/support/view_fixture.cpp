@@ -39,6 +39,7 @@ RecordingAdapter::~RecordingAdapter() {
 }
 
 void RecordingAdapter::measure(brantel::extents_t& extents) {
+    ++measures;
     extents.horizontal().length_m = mWidth;
     extents.vertical().length_m = mHeight;
 }
@@ -76,13 +77,14 @@ void ViewFixture::TearDown() {
     recorder.roots.clear();
     facades_.clear();
     model.reset();
+    supplier.reset();
     PlatformTest::TearDown();
 }
 
 UI_Vesp& ViewFixture::Facade(const std::wstring& identifier) {
     std::unique_ptr<UI_Vesp>& facade = facades_[identifier];
     if (!facade) {
-        facade = std::make_unique<UI_Vesp>();
+        facade = std::make_unique<UI_Vesp>(supplier.get());
         facade->SetIdentifier(identifier);
         facade->SetClientWidgetAdpaterFactory(recorder.Factory());
     }

@@ -22,6 +22,7 @@
 #include <standin/testing/PlatformTest.h>
 
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/glyphon/Glyphon.h>
 
 #include <map>
 #include <memory>
@@ -71,12 +72,17 @@ public:
 
     void measure(brantel::extents_t& extents) override;
     void place(const brantel::place_data_t& place) override;
-    NodeP GetContainer() override { return control_; }
+    NodeP GetContainer() override {
+        ++containerRequests;
+        return control_;
+    }
     qelmorrinvesp::UI_QELVespRoot* GetQELVespRoot() override;
     bool GetIsContainer() const override { return container_; }
     void SetDynamicName(const brantel::any_regular_t& value) override;
 
     qelui::controls::UI_ControlView& control() { return *control_; }
+    int containerRequests = 0;  // the key registry asks top-level handlers only
+    int measures = 0;
     int places = 0;
     brantel::place_data_t lastPlace;
 
@@ -113,6 +119,8 @@ protected:
 
     ViewRecorder recorder;
     std::shared_ptr<brantel::sheet_t> model;
+    // The drawing supplier every facade of the fixture hands its controls.
+    std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
 
 private:
     std::map<std::wstring, std::unique_ptr<qelmorrinvesp::UI_Vesp>> facades_;

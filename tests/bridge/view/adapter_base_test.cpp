@@ -6,6 +6,8 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
+#include <qelcore/string/Conversions.h>
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -99,6 +101,14 @@ TEST_F(AdapterBase, ParametersOfTheWrongTypeRaiseBadCast) {
     }
 }
 
+TEST_F(AdapterBase, AConstructorThatFailsAfterBindingItsNameLeavesAConnectionThatReachesNothing) {
+    Build("sheet s { interface: title: 'a'; }", "layout l { view surface() {} }");
+    EXPECT_THROW(UI_VespRowAdapter(parameters("{name: @title, scale: 'big'}"), Token()), brantel::bad_cast);
+    // The connection stays on the view's clean-up list until the view goes.
+    model->set(name_t("title"), brantel::any_regular_t(brantel::string_t("b")));
+    EXPECT_NO_THROW(model->update());
+}
+
 TEST_F(AdapterBase, IdentifiersAreFreshUnlessGivenAndPrefixedInsideEmbeddedLayouts) {
     Build("sheet s {}", "layout l { view surface() {} }");
     UI_VespRowAdapter first({}, Token()), second({}, Token());
@@ -155,6 +165,60 @@ TEST_F(AdapterBase, ANameCellDrivesTheDynamicNameAndALabelCellTheLabel) {
     // A name that is not a text fails the update.
     model->set(name_t("title"), brantel::any_regular_t(3.0));
     EXPECT_THROW(model->update(), brantel::bad_cast);
+}
+
+
+// An adapter whose control takes a theme name.
+class ThemedAdapter : public UI_VespRowAdapter {
+public:
+    using UI_VespRowAdapter::UI_VespRowAdapter;
+    NodeP GetControlAsNode() override { return control; }
+    NodeP control{new qelui::ui::UI_Container()};
+};
+
+TEST_F(AdapterBase, CommonInitGivesTheControlItsThemeNameWhichMustBeAText) {
+    Build("sheet s {}", "layout l { view surface() {} }");
+    ThemedAdapter themed({}, Token());
+    themed.CommonInit(parameters("{theme_name: 'dark'}"), WidgetNode(), Token());
+    EXPECT_EQ(themed.control->GetThemeName(), "dark");
+    EXPECT_THROW(themed.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()), brantel::bad_cast);
+    // Without a control nothing is read.
+    UI_VespRowAdapter plain({}, Token());
+    EXPECT_NO_THROW(plain.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()));
+}
+
+TEST_F(AdapterBase, ANewNameReLaysTheViewOutAsDialogResizeSays) {
+    const struct {
+        const char* rule;
+        const wchar_t* text;
+        bool relayout;
+    } cases[] = {
+        {"if_new_name_larger", L"a", false},     // narrower than the label
+        {"if_new_name_larger", L"abcdef", true}, // wider
+        {"always", L"a", true},
+        {"never", L"abcdef", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + qelcore::string::UTF16to8(c.text));
+        Build("sheet s {}", std::string("layout l { view surface() { leaf(identifier: 't', dialog_resize: @") + c.rule +
+                                ", width: 5, height: 5, leaf: true); } }");
+        RecordingAdapter* adapter = recorder.live.at(L"t");
+        boost::intrusive_ptr<qelui::controls::UI_StaticText> label(new qelui::controls::UI_StaticText(L"ab"));
+        label->UI_SetLocalRectF({0, 0, 14, 14});
+        std::vector<std::wstring> shown;
+        adapter->mLabel = label;
+        adapter->mLabelUpdater = [&shown](std::wstring text) { shown.push_back(text); };
+        const int before = adapter->measures;
+        adapter->SetDynamicName(brantel::any_regular_t(brantel::string_t(qelcore::string::UTF16to8(c.text))));
+        EXPECT_EQ(adapter->measures > before, c.relayout);
+        EXPECT_EQ(shown, std::vector<std::wstring>{c.text});
+        EXPECT_EQ(adapter->mLabelString, c.text);
+        // The same name again changes nothing.
+        const int after = adapter->measures;
+        adapter->SetDynamicName(brantel::any_regular_t(brantel::string_t(qelcore::string::UTF16to8(c.text))));
+        EXPECT_EQ(adapter->measures, after);
+        EXPECT_EQ(shown.size(), 1u);
+    }
 }
 
 } // namespace

@@ -136,6 +136,34 @@ TEST_F(ViewBuild, TerminateInstanceDestroysTheViewsStillRegisteredAndNoNodeStays
 }
 
 
+TEST_F(ViewBuild, ControlsOfAnEmbeddedLayoutAreFoundByTheirPrefixedIdentifiers) {
+    // A host element that opens an embedded layout, as a layout script does, for what follows it.
+    const ClientWidgetAdapterFactory host = recorder.Factory();
+    Facade().SetClientWidgetAdpaterFactory([host](const brantel::name_t& keyword,
+                                                  const brantel::dictionary_t& parameters, const WidgetNode& parent,
+                                                  const FactoryToken& token) {
+        UI_QELClientWidgetVespAdapter* adapter = host(keyword, parameters, parent, token);
+        if (keyword == brantel::name_t("embed")) token.mViewHolder.AppendToChildrenLayoutIdentifier(L"list");
+        return adapter;
+    });
+    Build(kSheet, R"(layout l { view surface(identifier: "top") {
+        embed(identifier: "e") { leaf(identifier: "ok", width: 4, height: 4, leaf: true); } } })");
+    EXPECT_NE(Control(L"e"), nullptr);
+    EXPECT_EQ(Control(L"ok"), nullptr);
+    ASSERT_NE(Control(L"list_ok"), nullptr);
+    EXPECT_EQ(Control(L"list_ok")->UI_GetParentNode(), Control(L"e").get());
+    EXPECT_EQ(Rect(L"list_ok"), (std::vector<float>{1, 1, 4, 4}));
+}
+
+TEST_F(ViewBuild, KeysOfAStatementsParametersDictionaryWinOverItsOtherArguments) {
+    Build(kSheet, R"(layout l { view surface() {
+        leaf(identifier: "p", parameters: {width: 9}, width: 3, height: 2); } })");
+    EXPECT_EQ(recorder.live.at(L"p")->mWidth, 9);
+    EXPECT_EQ(recorder.live.at(L"p")->mHeight, 2);
+    // Facades are told apart by fresh identifiers unless the host names them.
+    EXPECT_NE(UI_Vesp().GetIdentifier(), UI_Vesp().GetIdentifier());
+}
+
 // A facade whose virtual operations record their calls.
 class RecordingFacade : public UI_Vesp {
 public:
