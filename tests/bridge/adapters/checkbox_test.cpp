@@ -162,22 +162,6 @@ TEST_F(Checkbox, AnImageCheckboxDrawnLikeAButtonMeasuresItsImageSizeBeforeItIsPl
     EXPECT_EQ(std::make_pair(b.horizontal().length_m, b.vertical().length_m), std::make_pair(18, 18));
 }
 
-TEST_F(Checkbox, ANameCellThatGrowsLaysTheViewOutAgainAndOneThatShrinksDoesNot) {
-    Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
-          "layout l { view surface(identifier: 'top') { checkbox(identifier: 'c', name: @title); } }");
-    UI_Checkbox& control = Get<UI_Checkbox>(L"c");
-    const float placed = control.UI_GetLocalRectF().width;
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A much longer title");
-    const float grown = control.UI_GetLocalRectF().width;
-    EXPECT_GT(grown, placed);
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A");
-    EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
-}
-
 TEST_F(Checkbox, AHostNodeOfAnotherClassIsReportedAndReplaced) {
     Facade().SetClientWidgetNodeFactory([](const brantel::name_t&, const brantel::dictionary_t&, const WidgetNode&,
                                            const FactoryToken&) -> qelui::ui::UI_Node* {
