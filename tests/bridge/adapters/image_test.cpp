@@ -57,13 +57,7 @@ protected:
         AdapterView::TearDown();
     }
     void BuildView() { Build("sheet s {}", "layout l { view surface(identifier: 'top') {} }"); }
-    UI_VespNodeAdapterBase& Bare(const std::string& parameters) {
-        FactoryToken token = Token();
-        token.mResourceManager = &resources; // as the facade's build hands it on
-        auto* adapter = new UI_VespGuideConsumerAdapter(Parameters(parameters), token);
-        token.mViewHolder.InsertAdapter(adapter);
-        return *adapter;
-    }
+    UI_VespNodeAdapterBase& Bare(const std::string& parameters) { return AdapterView::Bare(parameters, &resources); }
     // The name of the image the adapter gives for the name, or "" for none.
     std::string Found(UI_VespNodeAdapterBase& adapter, const std::string& name) {
         qelui::glyphon::ImageInterface* image = adapter.GetImage(name, nullptr);

@@ -21,19 +21,12 @@ using ::testing::ElementsAre;
 
 using slice_t = brantel::extents_t::slice_t;
 
-// An adapter with no control of its own: what the base does is all there is.
 class Labels : public AdapterView {
 protected:
     void SetUp() override {
         AdapterView::SetUp();
         Build("sheet s { interface: title: 'Lbl'; hover: ''; output: r <== title; }",
               "layout l { view surface(identifier: 'top') { leaf(identifier: 'x', leaf: true, width: 5, height: 5); } }");
-    }
-    UI_VespNodeAdapterBase& Bare(const std::string& parameters) {
-        FactoryToken token = Token();
-        auto* adapter = new UI_VespGuideConsumerAdapter(Parameters(parameters), token);
-        token.mViewHolder.InsertAdapter(adapter);
-        return *adapter;
     }
     static boost::intrusive_ptr<UI_ControlView> FocusableControl() {
         boost::intrusive_ptr<UI_ControlView> control(new UI_ControlView());
