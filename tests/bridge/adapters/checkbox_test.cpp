@@ -124,6 +124,10 @@ TEST_F(Checkbox, TheNameGivesTheMnemonicTheTextAndTheLabelShowsIt) {
     EXPECT_EQ(label.GetValue(), L"Mode:");
     EXPECT_EQ(label.GetDisplayedMnemonic(), control.GetMnemonicLocation());
     EXPECT_EQ(label.UI_GetNodeID(), "c_label");
+    auto& surface = Get<qelui::ui::UI_Container>(L"top"); // the label comes before its control
+    ASSERT_EQ(surface.ChildSize(), 2u);
+    EXPECT_EQ(surface.ChildGet(0).get(), &label);
+    EXPECT_EQ(surface.ChildGet(1).get(), &control);
 }
 
 TEST_F(Checkbox, MeasuresTextBoxAndGapWithTheLabelColumnOrItsOwnLeftEdgeAsGuide) {
