@@ -214,6 +214,8 @@ int run(const std::string& name, const std::shared_ptr<std::string>& source, int
     sheet_t sheet;
     virtual_machine_t machine;
     machine.set_variable_lookup([&sheet](name_t n) { return find_layout_constant(sheet, n); });
+    // The layout's own cells (a constant that reads another) read through the same lookup.
+    sheet.machine_m.set_variable_lookup([&sheet](name_t n) { return find_layout_constant(sheet, n); });
     demo_t demo;
     vesp_callback_suite_t suite = bind_layout_callbacks(
         [&demo](const std::any& parent, name_t keyword, const dictionary_t& parameters) {

@@ -170,12 +170,14 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
-    nesting_scope read(nesting);
-    if (nesting > cell_count) [[unlikely]]
-        throw std::logic_error(cycle_message);
+    // A name the sheet lacks is reported as such, also from a sheet without cells, whose
+    // nesting bound every read exceeds.
     cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
         throw std::logic_error(cell_text("variable ", name, " not found."));
+    nesting_scope read(nesting);
+    if (nesting > cell_count) [[unlikely]]
+        throw std::logic_error(cycle_message);
     refresh(*cell);
     if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
         return self_reference(*cell);

@@ -1,0 +1,119 @@
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
+
+#include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/controls/UI_ListBoxItemLayoutView.h>
+
+#include <qelcore/config/Error.h>
+
+#include <exception>
+#include <iostream>
+
+// The view demultiplexer reads the command dictionary itself (bad_cast for another value).
+template <>
+struct brantel::view_model_type<brantel::sequence_view_demultiplexer_t> {
+    using type = brantel::any_regular_t;
+};
+
+namespace qelmorrinvesp {
+
+namespace {
+
+// Runs `f` so that nothing it throws goes further: the installed error manager reports
+// what it catches; what it lets through, or everything when none is installed, is
+// written to the standard error stream.
+void run_reporting_errors(const std::function<void()>& f) {
+    try {
+        if (qelcore::config::ErrorManager* manager = qelcore::config::ErrorManager::Get()) {
+            manager->RunReportingErrors([&f] {
+                f();
+                return 0;
+            });
+        } else {
+            f();
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "Exception: " << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Exception: unknown" << std::endl;
+    }
+}
+
+} // namespace
+
+bool HasInputAndOutput(brantel::sheet_t& sheet, brantel::name_t cell) {
+    return sheet.has_input(cell) && sheet.has_output(cell);
+}
+
+brantel::sheet_t& BindingSheet(const FactoryToken& token, brantel::name_t cell) {
+    return HasInputAndOutput(*token.mLayoutSheet, cell) ? *token.mLayoutSheet : *token.mMorrinSheet;
+}
+
+void SetCellAndUpdate(brantel::sheet_t* sheet, brantel::name_t cell, const brantel::any_regular_t& value) {
+    sheet->set(cell, value);
+    sheet->update();
+}
+
+void RunEdit(const std::function<void()>& edit, brantel::behavior_t& root) {
+    run_reporting_errors(edit);
+    run_reporting_errors([&root] { root(); });
+}
+
+void RunEditWithManagerRoot(const std::function<void()>& edit) {
+    run_reporting_errors(edit);
+    run_reporting_errors([] { UI_VespManager::Instance()->RunRootBehavior(); });
+}
+
+namespace implementation {
+
+void connect_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                  brantel::poly<brantel::view>& holder, const liveness_watch_t& watch) {
+    brantel::poly<brantel::view>* shown = &holder;
+    auto display = [shown, watch](const brantel::any_regular_t& value) {
+        if (watch.alive()) shown->display(value);
+    };
+    brantel::assemblage_cleanup_connection(cleanups, sheet.monitor_value(cell, display));
+}
+
+brantel::name_t cell_of_key(const brantel::dictionary_t& parameters, brantel::name_t key) {
+    brantel::name_t cell;
+    brantel::get_value(parameters, key, cell);
+    return cell;
+}
+
+} // namespace implementation
+
+void attach_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                 brantel::poly<brantel::view>& view) {
+    attach_view(cleanups, cell, view, sheet);
+}
+
+void attach_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                 brantel::sequence_view_demultiplexer_t& demultiplexer) {
+    attach_view(cleanups, cell, demultiplexer, sheet);
+}
+
+void attach_controller_wrapper(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                               brantel::poly<brantel::controller>& controller) {
+    brantel::sheet_t* edited = &sheet;
+    controller.monitor([edited, cell](const brantel::any_regular_t& value) {
+        RunEditWithManagerRoot([&] { SetCellAndUpdate(edited, cell, value); });
+    });
+    brantel::poly<brantel::controller>* enabled = &controller;
+    const std::vector<brantel::name_t> none;
+    brantel::assemblage_cleanup_connection(
+        cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), [enabled](bool on) { enabled->enable(on); }));
+}
+
+void attach_sequence_model(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                           brantel::sequence_model_multiplexer<brantel::any_regular_t>& multiplexer) {
+    brantel::sheet_t* edited = &sheet;
+    multiplexer.output_function_m = [edited, cell](const brantel::dictionary_t& command) {
+        RunEditWithManagerRoot([&] { SetCellAndUpdate(edited, cell, brantel::any_regular_t(command)); });
+    };
+    auto* model = &multiplexer;
+    const std::vector<brantel::name_t> none;
+    brantel::assemblage_cleanup_connection(
+        cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), [model](bool on) { model->enable(on); }));
+}
+
+} // namespace qelmorrinvesp
