@@ -145,6 +145,8 @@ UI_VespSubViewAdapter::UI_VespSubViewAdapter(const name_t& keyword, const dictio
     mSubView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
     mSubView->SetWantsKeyboardFocus(mWantsFocus);
     mSubView->UI_Show(true);
+    // The label is made but never placed: it keeps the frame its creation gave it.
+    if (!mLabelString.empty()) CreateLocalizedLabel(parent, token, mLabelString);
     if (!holder.GetQELVespRoot()) {
         auto root = std::make_unique<SubViewQELVespRoot>(mSubView.get(), "subview", token);
         const qelcore::utility::ImmutableString theme = holder.GetRootThemeName();
