@@ -127,7 +127,7 @@ void UI_VespDialog::UI_SizeChanged(const RectT<float>& rect) {
                             rect.top + rect.height - (old.top + old.height));
         (*mSizeChangedNotify)(&moved);
     }
-    if (m_vespRootP0) {
+    if (m_vespRootP0 && mSizingFromLayout == 0) {
         const qelcore::geom::ScaleMatrixT<float> inverse =
             container ? container->UI_GetInverseScaleMatrix() : qelcore::geom::ScaleMatrixT<float>();
         RectT<float> mapped = RectFromPoints(inverse.Apply({rect.left, rect.top}),
@@ -140,6 +140,15 @@ void UI_VespDialog::UI_SizeChanged(const RectT<float>& rect) {
         const int height = TruncateToInt(std::ceil(mapped.top + mapped.height)) - top;
         m_vespRootP0->VESPAdjust(brantel::vesp_t::evaluate_nested, width, height, false);
     }
+}
+
+void UI_VespDialog::SetContentSizeFromLayout(const PointT<float>& size) {
+    struct sizing_t {
+        int& depth;
+        explicit sizing_t(int& d) : depth(d) { ++depth; }
+        ~sizing_t() { --depth; }
+    } sizing(mSizingFromLayout);
+    SetContentSize(size);
 }
 
 void UI_VespDialog::UI_PostClose() {

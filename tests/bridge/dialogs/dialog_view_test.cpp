@@ -55,6 +55,9 @@ TEST_F(DialogView, ADialogLayoutBuildsADialogWindowThatHoldsTheElementsAndIsItsV
     // The element's identifier names the content node, which holds the children.
     EXPECT_EQ(Control(L"dlg").get(), dialog->GetViewContainer());
     EXPECT_EQ(Control(L"x")->UI_GetParentNode(), dialog->GetViewContainer());
+    // The window sized to the layout while it ran; the layout was not spoilt by a second one.
+    EXPECT_EQ(Rect(L"x")[2], 300);
+    EXPECT_EQ(Rect(L"x")[3], 200);
     // Laid out: the window takes the content's size, is positioned once and keeps that as its minimum.
     const RectT<float> content = dialog->GetViewContainer()->UI_GetLocalRectF();
     const RectT<float> window = dialog->UI_GetLocalRectF();
