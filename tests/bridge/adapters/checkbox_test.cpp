@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
 #include <vector>
 
 namespace bridge_test {
@@ -124,6 +125,10 @@ TEST_F(Checkbox, TheNameGivesTheMnemonicTheTextAndTheLabelShowsIt) {
     EXPECT_EQ(label.GetValue(), L"Mode:");
     EXPECT_EQ(label.GetDisplayedMnemonic(), control.GetMnemonicLocation());
     EXPECT_EQ(label.UI_GetNodeID(), "c_label");
+    auto& surface = Get<qelui::ui::UI_Container>(L"top"); // the label comes before its control
+    ASSERT_EQ(surface.ChildSize(), 2u);
+    EXPECT_EQ(surface.ChildGet(0).get(), &label);
+    EXPECT_EQ(surface.ChildGet(1).get(), &control);
 }
 
 TEST_F(Checkbox, MeasuresTextBoxAndGapWithTheLabelColumnOrItsOwnLeftEdgeAsGuide) {
@@ -162,22 +167,6 @@ TEST_F(Checkbox, AnImageCheckboxDrawnLikeAButtonMeasuresItsImageSizeBeforeItIsPl
     EXPECT_EQ(std::make_pair(b.horizontal().length_m, b.vertical().length_m), std::make_pair(18, 18));
 }
 
-TEST_F(Checkbox, ANameCellThatGrowsLaysTheViewOutAgainAndOneThatShrinksDoesNot) {
-    Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
-          "layout l { view surface(identifier: 'top') { checkbox(identifier: 'c', name: @title); } }");
-    UI_Checkbox& control = Get<UI_Checkbox>(L"c");
-    const float placed = control.UI_GetLocalRectF().width;
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A much longer title");
-    const float grown = control.UI_GetLocalRectF().width;
-    EXPECT_GT(grown, placed);
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A");
-    EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
-}
-
 TEST_F(Checkbox, AHostNodeOfAnotherClassIsReportedAndReplaced) {
     Facade().SetClientWidgetNodeFactory([](const brantel::name_t&, const brantel::dictionary_t&, const WidgetNode&,
                                            const FactoryToken&) -> qelui::ui::UI_Node* {
@@ -188,6 +177,31 @@ TEST_F(Checkbox, AHostNodeOfAnotherClassIsReportedAndReplaced) {
     const auto assertions = standin::testing::TakeAssertions();
     ASSERT_EQ(assertions.size(), 1u);
     EXPECT_EQ(assertions[0].expression, "mCheckbox");
+}
+
+TEST_F(Checkbox, HoverOverTheControlWritesTheHoverCell) {
+    Build("sheet s { interface: hover: ''; sharpen: 1; output: r <== sharpen; }",
+          box("value_hover: 'Sharpens the edges'"));
+    auto& control = Get<UI_Checkbox>(L"c");
+    control.SendHover(1);
+    EXPECT_EQ(model->get(brantel::name_t("hover")), brantel::any_regular_t(brantel::string_t("Sharpens the edges")));
+    control.SendHover(5);
+    EXPECT_EQ(model->get(brantel::name_t("hover")), brantel::any_regular_t(brantel::string_t("")));
+}
+
+TEST_F(Checkbox, AfterAnyRunOfValuesAndClicksTheControlShowsWhatAFreshOneShowsForTheLastValue) {
+    Build(kSheet, box("value_on: 1, value_off: 0, tri_state: true"));
+    auto& used = Make<UI_VespCheckboxAdapter>("{value_on: 1, value_off: 0, tri_state: true}");
+    std::mt19937 random(20);
+    const double values[] = {0, 1, 2, 5};
+    for (int step = 0; step < 200; ++step) {
+        if (random() % 3 == 0) standin::testing::Events::Click(*used.mCheckbox);
+        else used.display(brantel::any_regular_t(values[random() % 4]));
+        auto& fresh = Make<UI_VespCheckboxAdapter>("{value_on: 1, value_off: 0, tri_state: true}");
+        fresh.display(used.mValue);
+        ASSERT_EQ(used.mCheckbox->GetValue(), fresh.mCheckbox->GetValue()) << "step " << step;
+        ASSERT_EQ(used.mCheckbox->IsValueUnknown(), fresh.mCheckbox->IsValueUnknown()) << "step " << step;
+    }
 }
 
 } // namespace

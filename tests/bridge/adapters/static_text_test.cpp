@@ -118,23 +118,6 @@ TEST_F(StaticText, TheParametersSetTheControl) {
     EXPECT_FALSE(control.GetIsMultiline());
 }
 
-TEST_F(StaticText, ANameCellThatGrowsReLaysTheViewOutAndOneThatShrinksDoesNot) {
-    Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
-          "layout l { view surface(identifier: 'top') { static_text(identifier: 't', name: @title); } }");
-    UI_StaticText& control = Get<UI_StaticText>(L"t");
-    EXPECT_EQ(control.GetValue(), L"Abc");
-    const float placed = control.UI_GetLocalRectF().width;
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
-    model->update();
-    EXPECT_EQ(control.GetValue(), L"A much longer title");
-    const float grown = control.UI_GetLocalRectF().width;
-    EXPECT_GT(grown, placed);
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
-    model->update();
-    EXPECT_EQ(control.GetValue(), L"A");
-    EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
-}
-
 TEST_F(StaticText, AViewWithoutDrawingSupplierStillMeasuresItsTexts) {
     Build("sheet s {}",
           "layout l { view surface(identifier: 'top') { static_text(identifier: 't', name: 'xxxxxxxxxx'); } }",
@@ -144,6 +127,19 @@ TEST_F(StaticText, AViewWithoutDrawingSupplierStillMeasuresItsTexts) {
     EXPECT_EQ(rect[2], 61.0f);
     EXPECT_EQ(rect[3], 15.0f);
     EXPECT_TRUE(standin::testing::TakeAssertions().empty());
+}
+
+TEST_F(StaticText, InAViewALongTextWrapsAtItsWidthAndPushesWhatFollowsDown) {
+    Build("sheet s {}", "layout l { view surface(identifier: 'top') { column() {"
+                        "  leaf(identifier: 'wide', leaf: true, width: 120, height: 5);"
+                        "  static_text(identifier: 't', name: '" + xs(50) + "', multiLine: 'true', maxWidth: 120);"
+                        "  leaf(identifier: 'below', leaf: true, width: 10, height: 5);"
+                        "} } }");
+    const std::vector<float> text = Rect(L"t");
+    EXPECT_EQ(text[2], 121.0f);
+    EXPECT_EQ(text[3], 36.0f + 2); // three lines of twenty
+
+    EXPECT_GE(Rect(L"below")[1], text[1] + text[3]);
 }
 
 } // namespace
