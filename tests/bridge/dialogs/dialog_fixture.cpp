@@ -92,6 +92,11 @@ void HostButton::Clicked(qelui::ui::Message*) {
     if (handler_) handler_(action_, brantel::any_regular_t(action_));
 }
 
+std::vector<float> RectOf(const qelui::ui::UI_Node& node) {
+    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF();
+    return {r.left, r.top, r.width, r.height};
+}
+
 ClientWidgetAdapterFactory HostFactory(HostLog& log, bridge_test::ViewRecorder& recorder) {
     const ClientWidgetAdapterFactory recording = recorder.Factory();
     return [&log, recording](const brantel::name_t& keyword, const brantel::dictionary_t& parameters,

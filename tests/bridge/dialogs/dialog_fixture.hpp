@@ -68,6 +68,9 @@ private:
     int minHeight_ = 0;
 };
 
+// The node's rectangle as (left, top, width, height).
+std::vector<float> RectOf(const qelui::ui::UI_Node& node);
+
 // The host factory: "button" and "hotkey" as above, the built-in keywords to the table,
 // every other keyword to the view fixture's recording adapters.
 qelmorrinvesp::ClientWidgetAdapterFactory HostFactory(HostLog& log, bridge_test::ViewRecorder& recorder);

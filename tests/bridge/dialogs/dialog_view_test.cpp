@@ -27,11 +27,6 @@ using Response = qelui::ui::UI_DialogViewContainer::Response;
 
 using DialogView = DialogFixture;
 
-std::vector<float> rect_of(const qelui::ui::UI_Node& node) {
-    const RectT<float> r = node.UI_GetLocalRectF();
-    return {r.left, r.top, r.width, r.height};
-}
-
 boost::intrusive_ptr<UI_VespDialog> standalone_dialog() {
     return new UI_VespDialog(nullptr, L"standalone", {100, 100}, {100, 50}, false,
                              static_cast<qelui::ui::UI_Node*>(nullptr), true, false, true, true, nullptr);
@@ -71,7 +66,7 @@ TEST_F(DialogView, ADialogLayoutBuildsADialogWindowThatHoldsTheElementsAndIsItsV
 
 TEST_F(DialogView, AnEmptyDialogIsFramedAtItsMinimumSize) {
     BuildWith(kSheet, "layout l { view dialog(identifier: 'dlg', margin: 0) {} }");
-    EXPECT_EQ(rect_of(*Dialog()->GetViewContainer()), (std::vector<float>{0, 0, 100, 50}));
+    EXPECT_EQ(RectOf(*Dialog()->GetViewContainer()), (std::vector<float>{0, 0, 100, 50}));
 }
 
 TEST_F(DialogView, TheAdapterMeasuresTheMinimumAndPositionsTheDialogAtTheFirstChangeOnly) {
@@ -98,7 +93,7 @@ TEST_F(DialogView, TheAdapterMeasuresTheMinimumAndPositionsTheDialogAtTheFirstCh
         adapter->place(data);
     };
     place(5, 7, 60, 30); // below the minimum on both axes
-    EXPECT_EQ(rect_of(*dialog.GetViewContainer()), (std::vector<float>{5, 7, 100, 50}));
+    EXPECT_EQ(RectOf(*dialog.GetViewContainer()), (std::vector<float>{5, 7, 100, 50}));
     EXPECT_EQ(dialog.UI_GetLocalRectF().width, 100);
     EXPECT_EQ(dialog.UI_GetLocalRectF().height, 50);
     EXPECT_EQ(dialog.GetPositionCount(), 1);
@@ -120,7 +115,7 @@ TEST_F(DialogView, ANewWindowSizeLaysTheViewOutAgainAtThatSize) {
     const float widthBefore = Rect(L"x")[2];
     const RectT<float> window = dialog->UI_GetLocalRectF();
     dialog->UI_SetLocalRectF({window.left, window.top, 500, 400});
-    EXPECT_EQ(rect_of(*dialog->GetViewContainer()), (std::vector<float>{0, 0, 500, 400}));
+    EXPECT_EQ(RectOf(*dialog->GetViewContainer()), (std::vector<float>{0, 0, 500, 400}));
     EXPECT_EQ(Rect(L"x")[2], widthBefore + (500 - window.width)); // the filling leaf took the new width
 }
 
@@ -203,14 +198,14 @@ TEST_F(DialogView, ASizeChangeTellsHowFarTheFarEdgesMovedAndFramesTheContentToIt
     content.UI_SetLocalRectF({0, 0, 400, 300});
     // Neither notification nor root: nothing changes, not even the content's frame.
     dialog->UI_SizeChanged({0, 0, 430, 310});
-    EXPECT_EQ(rect_of(content), (std::vector<float>{0, 0, 400, 300}));
+    EXPECT_EQ(RectOf(content), (std::vector<float>{0, 0, 400, 300}));
 
     std::vector<PointT<float>> moved;
     UI_VespDialog::SizeChangedNotify notify = std::make_shared<std::function<void(PointT<float>*)>>(
         [&](PointT<float>* delta) { moved.push_back(*delta); });
     dialog->SetSizeChangedNotify(notify);
     dialog->UI_SizeChanged({0, 0, 430, 310});
-    EXPECT_EQ(rect_of(content), (std::vector<float>{0, 0, 430, 310}));
+    EXPECT_EQ(RectOf(content), (std::vector<float>{0, 0, 430, 310}));
     dialog->UI_SizeChanged({0, 0, 430, 310});
     dialog->UI_SizeChanged({10, 5, 400, 300});
     EXPECT_THAT(moved, ElementsAre(PointT<float>(30, 10), PointT<float>(0, 0), PointT<float>(-20, -5)));

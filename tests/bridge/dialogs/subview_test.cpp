@@ -27,11 +27,6 @@ using qelcore::geom::RectT;
 
 using SubViews = DialogFixture;
 
-std::vector<float> rect_of(const qelui::ui::UI_Node& node) {
-    const RectT<float> r = node.UI_GetLocalRectF();
-    return {r.left, r.top, r.width, r.height};
-}
-
 UI_VespSubView* sub_view_of(UI_QELVespRoot* root) {
     return root ? dynamic_cast<UI_VespSubView*>(root->GetContainerNode().get()) : nullptr;
 }
@@ -71,7 +66,7 @@ TEST_F(SubViews, TheAdapterFramesMeasuresAndOutlinesItsSubViewFromItsParameters)
         parameters[brantel::name_t("identifier")] = any_regular_t(brantel::string_t("made" + std::to_string(++made)));
         UI_VespSubViewAdapter adapter(brantel::name_t(c.keyword), parameters, WidgetNode(), token);
         const UI_VespSubView& subView = *adapter.GetSubView();
-        EXPECT_EQ(rect_of(subView), c.frame);
+        EXPECT_EQ(RectOf(subView), c.frame);
         EXPECT_EQ(subView.GetDrawOutline(), c.outline);
         EXPECT_TRUE(subView.UI_IsShown());
         EXPECT_EQ(adapter.GetControlAsNode().get(), &subView);
@@ -85,7 +80,7 @@ TEST_F(SubViews, TheAdapterFramesMeasuresAndOutlinesItsSubViewFromItsParameters)
         place.horizontal().length_m = 50;
         place.vertical().length_m = 60;
         adapter.place(place);
-        EXPECT_EQ(rect_of(subView), (std::vector<float>{3, 4, 50, 60}));
+        EXPECT_EQ(RectOf(subView), (std::vector<float>{3, 4, 50, 60}));
     }
 }
 
@@ -200,7 +195,7 @@ TEST_F(SubViewContainers, ASingleContainerShowsTheViewLaidOutToItsOwnSizeAndRepl
     EXPECT_EQ(container->ChildGet(0).get(), shown);
     // Built inside a container, the sub-view draws neither outline nor background.
     EXPECT_FALSE(shown->GetDrawOutline());
-    EXPECT_EQ(rect_of(*shown), (std::vector<float>{0, 0, 400, 250}));
+    EXPECT_EQ(RectOf(*shown), (std::vector<float>{0, 0, 400, 250}));
     EXPECT_EQ(container->GetMinWidth(), 200);
     EXPECT_EQ(container->GetMinHeight(), 100);
 
@@ -218,7 +213,7 @@ TEST_F(SubViewContainers, TheContainersRectangleIsLaidOutOnWholeUnits) {
     const auto container = Make<UI_VespSubViewContainer>();
     container->ParseScript(Resources(), L"panel");
     container->UI_SetLocalRectF({0.4f, 0.6f, 99.2f, 49.1f});
-    EXPECT_EQ(rect_of(*sub_view_of(container->GetRoot())), (std::vector<float>{0, 0, 100, 50}));
+    EXPECT_EQ(RectOf(*sub_view_of(container->GetRoot())), (std::vector<float>{0, 0, 100, 50}));
 }
 
 TEST_F(SubViewContainers, AMultiContainerKeepsItsViewsHiddenAndShowsTheActivatedOne) {
