@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <random>
 
 namespace dialog_test {
 namespace {
@@ -288,6 +289,66 @@ TEST_F(SubViewContainers, FailuresOfTheBuildAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(multi->GetSubView(L"dialog"), nullptr);
     EXPECT_EQ(Manager().GetViewHolder(L"dialog"), nullptr);
     EXPECT_EQ(multi->ChildSize(), 0u);
+}
+
+// What a multi container shows of itself: per name whether it is stored and shown, the
+// children, the minimum size.
+struct multi_state_t {
+    std::vector<std::pair<bool, bool>> views;
+    std::size_t children;
+    float minWidth, minHeight;
+    friend bool operator==(const multi_state_t&, const multi_state_t&) = default;
+};
+
+multi_state_t state_of(const UI_VespMultiSubViewContainer& container, const std::vector<std::wstring>& names) {
+    multi_state_t state{{}, container.ChildSize(), container.GetMinWidth(), container.GetMinHeight()};
+    for (const std::wstring& name : names) {
+        UI_VespSubView* view = sub_view_of(container.GetSubView(name));
+        state.views.emplace_back(view != nullptr, view && view->UI_IsShown());
+    }
+    return state;
+}
+
+TEST_F(SubViewContainers, AfterRefusedInsertionsAMultiContainerIsAFreshOneGivenTheAcceptedSteps) {
+    AddLayout(L"a", "layout a { view subview(width: 200, height: 100) {} }");
+    AddLayout(L"b", "layout b { view subview(width: 150, height: 300) {} }");
+    AddLayout(L"c", "layout c { view subview(width: 50, height: 50) { leaf(leaf: true); } }");
+    AddLayout(L"broken", "layout x { view subview( }");
+    AddLayout(L"window", "layout x { view dialog() {} }");
+    const std::vector<std::wstring> names = {L"a", L"b", L"c", L"broken", L"window", L"none"};
+    std::mt19937 random(20261227);
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        auto container = Make<UI_VespMultiSubViewContainer>();
+        std::vector<std::pair<bool, std::wstring>> accepted; // (insert, name)
+        for (int step = 0; step < 30; ++step) {
+            const std::wstring& name = names[random() % names.size()];
+            const bool insert = random() % 2 == 0;
+            if (insert) {
+                const bool stored = container->GetSubView(name) != nullptr;
+                bool failed = false;
+                try {
+                    container->InsertSubView(Resources(), name);
+                } catch (const std::exception&) {
+                    failed = true;
+                }
+                if (!failed && !stored && name != L"none") accepted.emplace_back(true, name);
+            } else {
+                container->ActivateSubView(name);
+                accepted.emplace_back(false, name);
+            }
+            standin::testing::TakeAssertions();
+        }
+        const auto fresh = Make<UI_VespMultiSubViewContainer>();
+        const multi_state_t before = state_of(*container, names);
+        container.reset(); // its views go: the fresh one builds them again under the same names
+        for (const auto& [insert, name] : accepted) {
+            if (insert) fresh->InsertSubView(Resources(), name);
+            else fresh->ActivateSubView(name);
+        }
+        standin::testing::TakeAssertions();
+        EXPECT_EQ(state_of(*fresh, names), before);
+    }
 }
 
 TEST_F(SubViewContainers, AttachedToAWindowTheContainerBuildsWithTheWindowsSupplier) {
