@@ -117,7 +117,9 @@ void UI_VespAnglePickerAdapter::SetValueRange(const any_regular_t& range) {
     double minimum = 0, maximum = 0;
     if (!brantel::get_value(bounds, key_min_value, minimum) || !brantel::get_value(bounds, key_max_value, maximum))
         return;
-    QMV_ASSERT("qelmorrinvesp::UI_VespAnglePickerAdapter::SetValueRange", minimum <= maximum);
+    if (!(minimum <= maximum))
+        detail::ReportAssertion("qelmorrinvesp::UI_VespAnglePickerAdapter::SetValueRange", __FILE__, __LINE__,
+                                "min_value <= max_value");
     mAnglePicker->SetValueRange(minimum, maximum);
 }
 
@@ -126,7 +128,9 @@ void UI_VespAnglePickerAdapter::ChangeNotifier(qelui::controls::UI_ControlMessag
     if (!picker)
         qelcore::config::ThrowError(1, "$$$/qelcore/utility/Error/InvalidTypeConversion=Invalid type conversion.", 105,
                                     21, true);
-    QMV_ASSERT("qelmorrinvesp::UI_VespAnglePickerAdapter::ChangeNotifier", picker.get() == mAnglePicker.get());
+    if (picker != mAnglePicker)
+        detail::ReportAssertion("qelmorrinvesp::UI_VespAnglePickerAdapter::ChangeNotifier", __FILE__, __LINE__,
+                                "AnglePicker.get() == mAnglePicker.get()");
     const double value = picker->GetValue();
     bool commit = false;
     if (auto* number = dynamic_cast<qelui::controls::UI_InteractiveNumberEditControlChangedMessage*>(message))
