@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -46,7 +47,7 @@ const keyword_row_t keyword_rows[] = {
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
     {"cancel_row", nullptr},            // CreateCancelRow
-    {"checkbox", nullptr},              // CreateCheckboxAdapter
+    {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", nullptr},            // CreateColorRampAdapter
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
@@ -62,7 +63,7 @@ const keyword_row_t keyword_rows[] = {
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
     {"group", nullptr},                 // CreateGroupBoxAdapter
-    {"guide_consumer", nullptr},        // CreateGuideConsumerAdapter
+    {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
     {"image", nullptr},                 // CreateStaticImageAdapter
@@ -86,7 +87,7 @@ const keyword_row_t keyword_rows[] = {
     {"panel_container", nullptr},       // CreatePanelContainerAdapter
     {"panel_view", nullptr},            // CreatePanelViewAdapter
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
-    {"placeholder", nullptr},           // CreatePlaceHolderAdapter
+    {"placeholder", CreatePlaceHolderAdapter},
     {"popup", nullptr},                 // CreatePopupAdapter
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
@@ -104,12 +105,12 @@ const keyword_row_t keyword_rows[] = {
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
-    {"separator", nullptr},             // CreateDividerAdapter
+    {"separator", CreateDividerAdapter},
     {"sequence_list", nullptr},         // CreateSequenceListBoxAdapter
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
     {"slider", nullptr},                // CreateSliderAdapter
     {"spin_button", nullptr},           // CreateScrollBarAdapter
-    {"static_text", nullptr},           // CreateStaticTextAdapter
+    {"static_text", CreateStaticTextAdapter},
     {"subview", nullptr},               // CreateSubViewAdapter
     {"subview_root", nullptr},          // CreateSubViewAdapter
     {"swatch", nullptr},                // CreateSwatchAdapter

@@ -8,12 +8,6 @@
 #include <exception>
 #include <iostream>
 
-// The view demultiplexer reads the command dictionary itself (bad_cast for another value).
-template <>
-struct brantel::view_model_type<brantel::sequence_view_demultiplexer_t> {
-    using type = brantel::any_regular_t;
-};
-
 namespace qelmorrinvesp {
 
 namespace {

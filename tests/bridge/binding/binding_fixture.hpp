@@ -34,6 +34,12 @@
 
 namespace bridge_test {
 
+using brantel::any_regular_t;
+using brantel::dictionary_t;
+using brantel::name_t;
+
+inline any_regular_t Num(double x) { return any_regular_t(x); }
+
 struct BindingLog {
     std::vector<std::string> events;
     std::map<std::wstring, class BoundAdapterBase*> live;
@@ -67,9 +73,6 @@ protected:
 template <class V>
 class BoundAdapter : public BoundAdapterBase {
 public:
-    using model_type = V;
-    using controller_value_type = V;
-
     BoundAdapter(BindingLog& log, const brantel::dictionary_t& parameters, const qelmorrinvesp::WidgetNode& parent,
                  const qelmorrinvesp::FactoryToken& token)
         : BoundAdapterBase(log, parameters, parent, token) {

@@ -12,9 +12,6 @@ namespace bridge_test {
 namespace {
 
 using namespace qelmorrinvesp;
-using brantel::any_regular_t;
-using brantel::dictionary_t;
-using brantel::name_t;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -28,8 +25,6 @@ const char* const kModel = "sheet model { input: x: 1; interface: z: 2; both: 3;
 const char* const kLayout = "layout l { interface: both: 30; lz: 40; constant: c: 5; view surface(identifier: 'top') {} }";
 
 any_regular_t N(const char* name) { return any_regular_t(name_t(name)); }
-any_regular_t Num(double x) { return any_regular_t(x); }
-
 TEST_F(BindingKeys, KeysChooseTheCellsOfEachRoleAndTheSheetOfEachCell) {
     struct Case {
         const char* name;

@@ -15,9 +15,6 @@ namespace bridge_test {
 namespace {
 
 using namespace qelmorrinvesp;
-using brantel::any_regular_t;
-using brantel::dictionary_t;
-using brantel::name_t;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -26,8 +23,6 @@ using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 using EditPath = BindingFixture;
-
-any_regular_t Num(double x) { return any_regular_t(x); }
 
 // v is edited; tenfold follows it; a host monitor refuses tenfold 130 (v 13).
 const char* const kTenfold = "sheet model { interface: v: 1; output: tenfold <== v * 10; }";

@@ -13,16 +13,11 @@ namespace bridge_test {
 namespace {
 
 using namespace qelmorrinvesp;
-using brantel::any_regular_t;
-using brantel::dictionary_t;
-using brantel::name_t;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 using ViewAttachment = BindingFixture;
-
-any_regular_t Num(double x) { return any_regular_t(x); }
 
 const char* const kModel = "sheet model { interface: v: 1; w: 2; output: parity <== v % 2; }";
 const char* const kSurface = "layout l { interface: lv: 40; view surface(identifier: 'top') {} }";

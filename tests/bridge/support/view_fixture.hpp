@@ -72,12 +72,16 @@ public:
 
     void measure(brantel::extents_t& extents) override;
     void place(const brantel::place_data_t& place) override;
-    NodeP GetContainer() override { return control_; }
+    NodeP GetContainer() override {
+        ++containerRequests;
+        return control_;
+    }
     qelmorrinvesp::UI_QELVespRoot* GetQELVespRoot() override;
     bool GetIsContainer() const override { return container_; }
     void SetDynamicName(const brantel::any_regular_t& value) override;
 
     qelui::controls::UI_ControlView& control() { return *control_; }
+    int containerRequests = 0;  // the key registry asks top-level handlers only
     int measures = 0;
     int places = 0;
     brantel::place_data_t lastPlace;

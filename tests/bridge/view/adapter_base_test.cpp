@@ -101,6 +101,14 @@ TEST_F(AdapterBase, ParametersOfTheWrongTypeRaiseBadCast) {
     }
 }
 
+TEST_F(AdapterBase, AConstructorThatFailsAfterBindingItsNameLeavesAConnectionThatReachesNothing) {
+    Build("sheet s { interface: title: 'a'; }", "layout l { view surface() {} }");
+    EXPECT_THROW(UI_VespRowAdapter(parameters("{name: @title, scale: 'big'}"), Token()), brantel::bad_cast);
+    // The connection stays on the view's clean-up list until the view goes.
+    model->set(name_t("title"), brantel::any_regular_t(brantel::string_t("b")));
+    EXPECT_NO_THROW(model->update());
+}
+
 TEST_F(AdapterBase, IdentifiersAreFreshUnlessGivenAndPrefixedInsideEmbeddedLayouts) {
     Build("sheet s {}", "layout l { view surface() {} }");
     UI_VespRowAdapter first({}, Token()), second({}, Token());

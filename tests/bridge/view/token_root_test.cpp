@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <sstream>
 
 namespace bridge_test {
@@ -102,6 +103,24 @@ TEST_F(TokenAndRoot, HostAdaptersTakeTableKeywordsAndTwoOfOneIdentifierKeepTheFi
     ASSERT_EQ(recorder.live.count(L"same"), 1u);  // the recorder keeps the last one of the name
     EXPECT_NE(Control(L"same"), &recorder.live.at(L"same")->control());
     EXPECT_EQ(recorder.live.at(L"same")->places, 1);
+}
+
+TEST_F(TokenAndRoot, AHostAdaptersKeyHandlerGoesUnderTheNearestHostAdapterAboveIt) {
+    Build("sheet s {}", R"(layout l { view surface(identifier: 'top') {
+        outer(identifier: 'direct') { leaf(identifier: 'inner'); }
+        outer(identifier: 'apart') { row() { leaf(identifier: 'loose'); } } } })");
+    // Offering a key to every handler finds only the top-level ones by their node.
+    std::map<std::wstring, int> asked;
+    for (auto& entry : recorder.live) entry.second->containerRequests = 0;
+    brantel::keyboard_t::get().dispatch(13, true, brantel::modifiers_t{},
+                                        brantel::any_regular_t(static_cast<qelui::ui::UI_Node*>(nullptr)));
+    for (auto& entry : recorder.live) asked[entry.first] = entry.second->containerRequests;
+    EXPECT_GT(asked[L"top"], 0);
+    EXPECT_EQ(asked[L"direct"], 0);
+    EXPECT_EQ(asked[L"inner"], 0);
+    EXPECT_EQ(asked[L"apart"], 0);
+    // A row gives its node no key position: the leaf inside it is a top-level handler.
+    EXPECT_GT(asked[L"loose"], 0);
 }
 
 TEST_F(TokenAndRoot, TheBaseHostAdapterNamesNoNodeIsAContainerAndOffersNoRoot) {
