@@ -1,13 +1,16 @@
 // Layout texts: parsing ends in a tree of placeables or a stream error; the
 // tree is then measured, placed at its natural size and placed again larger.
 // Each element is a placeable of fixed extents read from its own parameters
-// ("width", "height", and guides from "guides" and "baselines").
+// ("width", "height", guides from "guides" and "baselines", and the leading and trailing
+// frames and outsets of each orientation from "frame", "vertical_frame", "outset" and
+// "vertical_outset", pairs of any 32-bit values, so that the range check is searched).
 #include <algorithm>
 #include <any>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -23,6 +26,7 @@
 #include <brantel/virtual_machine.hpp>
 
 #include "fuzz_support.hpp"
+#include "layout_host.hpp"
 
 namespace {
 
@@ -57,6 +61,22 @@ guide_set_t guides_of(const dictionary_t& parameters, const char* key, std::int3
     return guides;
 }
 
+// A pair of the text, [leading, trailing], each held in 32 bits (not-a-number gives 0).
+pair_int32_t pair_of(const dictionary_t& parameters, const char* key) {
+    pair_int32_t pair;
+    const auto found = parameters.find(name_t(key));
+    array_t values;
+    if (found == parameters.end() || !found->second.cast(values)) return pair;
+    std::int32_t* sides[] = {&pair.first, &pair.second};
+    for (std::size_t i = 0; i != 2 && i != values.size(); ++i) {
+        double d = 0;
+        if (!values[i].cast(d) || !(d == d)) continue;
+        *sides[i] = static_cast<std::int32_t>(std::clamp<double>(d, std::numeric_limits<std::int32_t>::min(),
+                                                                std::numeric_limits<std::int32_t>::max()));
+    }
+    return pair;
+}
+
 std::int32_t larger(std::int32_t length, std::int32_t more) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(length) + more, max_length * 4));
 }
@@ -74,8 +94,6 @@ struct view_t {
     std::deque<poly<placeable>> placeables; // the engine keeps pointers to these
 
     std::any add(const std::any& parent, const dictionary_t& parameters) {
-        layout_attributes_t attributes;
-        apply_layout_parameters(attributes, parameters);
         element_t& element = elements.emplace_back();
         auto& horizontal = element.extents.horizontal();
         auto& vertical = element.extents.vertical();
@@ -83,12 +101,15 @@ struct view_t {
         vertical.length_m = length_of(parameters, "height");
         horizontal.guide_set_m = guides_of(parameters, "guides", horizontal.length_m);
         vertical.guide_set_m = guides_of(parameters, "baselines", vertical.length_m);
+        horizontal.frame_m = pair_of(parameters, "frame");
+        vertical.frame_m = pair_of(parameters, "vertical_frame");
+        horizontal.outset_m = pair_of(parameters, "outset");
+        vertical.outset_m = pair_of(parameters, "vertical_outset");
         poly<placeable>& holder = placeables.emplace_back(&element);
-        const bool container = attributes.placement_m != place_leaf;
         const auto* under = std::any_cast<vesp_t::iterator>(&parent);
         const vesp_t::iterator node =
-            engine.add_placeable(under ? *under : vesp_t::iterator(), attributes, container, holder);
-        return container ? std::any(node) : parent;
+            layout_host::add_element(engine, under ? *under : vesp_t::iterator(), {}, parameters, holder);
+        return node->geometry_m.placement_m != place_leaf ? std::any(node) : parent;
     }
 };
 
@@ -98,16 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzz_support::max_input) return -1;
     std::istringstream in(fuzz_support::text_of(data, size));
 
-    sheet_t sheet;
+    layout_host::host_t host;
+    sheet_t& sheet = host.sheet;
     sheet.machine_m.set_variable_lookup([&sheet](name_t name) { return find_layout_constant(sheet, name); });
-    virtual_machine_t machine;
-    machine.set_variable_lookup([&sheet](name_t name) { return find_layout_constant(sheet, name); });
     view_t view;
     const add_view_t add_view = [&view](const std::any& parent, name_t, const dictionary_t& parameters) {
         return view.add(parent, parameters);
     };
     try {
-        parse_layout(in, line_position_t("fuzz"), std::any(), bind_layout_callbacks(add_view, sheet, machine));
+        host.parse(in, line_position_t("fuzz"), add_view);
     } catch (const std::exception&) {
         // The elements made before the error stay in the tree: lay those out too.
     }

@@ -1,8 +1,10 @@
 #include <qelmorrinvesp/UI_ControlFactory.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_ControlFactorySpecial.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -46,7 +48,7 @@ const keyword_row_t keyword_rows[] = {
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
-    {"cancel_row", nullptr},            // CreateCancelRow
+    {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", nullptr},            // CreateColorRampAdapter
     {"column", CreateColumnAdapter},
@@ -54,7 +56,7 @@ const keyword_row_t keyword_rows[] = {
     {"combobox", nullptr},              // CreateComboBoxAdapter
     {"controllink", nullptr},           // CreateControlLinkAdapter
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
-    {"dialog", nullptr},                // CreateDialogAdapter
+    {"dialog", CreateDialogAdapter},
     {"display_number", nullptr},        // CreateDisplayNumberAdapter
     {"display_text", nullptr},          // CreateDisplayTextAdapter
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
@@ -70,7 +72,7 @@ const keyword_row_t keyword_rows[] = {
     {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
     {"inline_edit_text", nullptr},      // CreateHotTextAdapter
     {"knob", nullptr},                  // CreateKnobAdapter
-    {"layout_script", nullptr},         // CreateLayoutScript
+    {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", CreateHotTextButtonAdapter},
     {"list", nullptr},                  // CreateListBoxAdapter
@@ -78,9 +80,9 @@ const keyword_row_t keyword_rows[] = {
     {"list_control", nullptr},          // CreateMultiColumnTreeAdapter
     {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
     {"multicolumn_tree", nullptr},      // CreateMultiColumnTreeAdapter
-    {"ok_cancel_column", nullptr},      // CreateOkCancelColumn
-    {"ok_cancel_row", nullptr},         // CreateOkCancelRow
-    {"ok_row", nullptr},                // CreateOkRow
+    {"ok_cancel_column", CreateOkCancelColumn},
+    {"ok_cancel_row", CreateOkCancelRow},
+    {"ok_row", CreateOkRow},
     {"optional", nullptr},              // CreateOptional
     {"overlay", CreateOverlayAdapter},
     {"panel", nullptr},                 // CreatePanel
@@ -111,8 +113,8 @@ const keyword_row_t keyword_rows[] = {
     {"slider", nullptr},                // CreateSliderAdapter
     {"spin_button", nullptr},           // CreateScrollBarAdapter
     {"static_text", CreateStaticTextAdapter},
-    {"subview", nullptr},               // CreateSubViewAdapter
-    {"subview_root", nullptr},          // CreateSubViewAdapter
+    {"subview", CreateSubViewAdapter},
+    {"subview_root", CreateSubViewAdapter},
     {"swatch", nullptr},                // CreateSwatchAdapter
     {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
     {"tab_group", nullptr},             // CreateTabContainerAdapter

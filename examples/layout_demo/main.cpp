@@ -24,6 +24,8 @@
 
 #include <text_file.hpp>
 
+#include "layout_host.hpp"
+
 #include <any>
 #include <cctype>
 #include <cstdlib>
@@ -115,11 +117,9 @@ public:
         layout_attributes_t attributes;
         attributes.placement_m = kind.placement;
         attributes.set_margin(kind.margin);
-        apply_layout_parameters(attributes, parameters);
-
         placeables_.emplace_back(&e);
-        vesp_t::iterator at = engine_.add_placeable(up ? up->position : vesp_t::iterator(), attributes,
-                                                    kind.placement != place_leaf, placeables_.back(), false);
+        vesp_t::iterator at = layout_host::add_element(engine_, up ? up->position : vesp_t::iterator(), attributes,
+                                                       parameters, placeables_.back(), kind.placement != place_leaf);
         return parent_t{at, e.depth};
     }
 
@@ -211,22 +211,17 @@ void trace(vesp_callback_suite_t& suite) {
 }
 
 int run(const std::string& name, const std::shared_ptr<std::string>& source, int width, int height, bool events) {
-    sheet_t sheet;
-    virtual_machine_t machine;
-    machine.set_variable_lookup([&sheet](name_t n) { return find_layout_constant(sheet, n); });
-    // The layout's own cells (a constant that reads another) read through the same lookup.
-    sheet.machine_m.set_variable_lookup([&sheet](name_t n) { return find_layout_constant(sheet, n); });
+    layout_host::host_t host;
     demo_t demo;
-    vesp_callback_suite_t suite = bind_layout_callbacks(
-        [&demo](const std::any& parent, name_t keyword, const dictionary_t& parameters) {
+    vesp_callback_suite_t suite =
+        host.callbacks([&demo](const std::any& parent, name_t keyword, const dictionary_t& parameters) {
             return demo.add_view(parent, keyword, parameters);
-        },
-        sheet, machine);
+        });
     if (events) trace(suite);
 
     std::istringstream in(*source);
     try {
-        parse_layout(in, start_of(name, source), std::any(), suite);
+        host.parse(in, start_of(name, source), suite);
         demo.layout(width, height);
     } catch (const stream_error_t& error) {
         std::cerr << format_stream_error(error);

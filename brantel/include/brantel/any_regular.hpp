@@ -10,6 +10,8 @@
 // without throwing and compare with ==.
 #pragma once
 
+#include <brantel/config.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -73,14 +75,14 @@ public:
     // the model table's calls. These members are forced inline: a value is
     // copied, moved and dropped everywhere, and the call would cost more than
     // the word copy.
-    [[gnu::always_inline]] any_regular_t(const any_regular_t& x) {
+    BRANTEL_ALWAYS_INLINE any_regular_t(const any_regular_t& x) {
         if (x.model_m->owns_nothing) {
             copy_words(x);
         } else {
             x.model_m->clone(x, *this);
         }
     }
-    [[gnu::always_inline]] any_regular_t(any_regular_t&& x) noexcept {
+    BRANTEL_ALWAYS_INLINE any_regular_t(any_regular_t&& x) noexcept {
         if (x.model_m->owns_nothing) {
             copy_words(x);
         } else {
@@ -96,7 +98,7 @@ public:
     // When the old value owns something, the source is taken over before the
     // old value goes, so a source that lives inside it (an element of a held
     // array) survives.
-    [[gnu::always_inline]] any_regular_t& operator=(any_regular_t&& x) noexcept {
+    BRANTEL_ALWAYS_INLINE any_regular_t& operator=(any_regular_t&& x) noexcept {
         if (model_m->owns_nothing && x.model_m->owns_nothing) {
             copy_words(x);
             return *this;
@@ -104,7 +106,7 @@ public:
         return take(x);
     }
 
-    [[gnu::always_inline]] ~any_regular_t() {
+    BRANTEL_ALWAYS_INLINE ~any_regular_t() {
         if (!model_m->owns_nothing) model_m->destruct(*this);
     }
 
@@ -252,7 +254,7 @@ inline any_regular_t::any_regular_t() noexcept
 }
 
 // Kept out of line so that the word copy of a move assignment inlines.
-[[gnu::noinline]] inline any_regular_t& any_regular_t::take(any_regular_t& x) noexcept {
+BRANTEL_NOINLINE inline any_regular_t& any_regular_t::take(any_regular_t& x) noexcept {
     if (this == &x) return *this;
     if (model_m->destruct == &implementation::destruct_nothing) {
         if (x.model_m->owns_nothing) {

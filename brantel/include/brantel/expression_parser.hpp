@@ -113,6 +113,7 @@ private:
     void continue_postfix(array_t& out);
     bool is_one_of(const name_t* first, const name_t* last, name_t& kind);
     bool is_comment(name_t kind, std::string& text);
+    bool is_comma_list(array_t& out, bool (expression_parser::*item)(array_t&), const char* missing, name_t op);
 
     lex_stream_t lex_m;
     std::size_t depth_m = 0;

@@ -44,9 +44,10 @@ public:
     using value_type = T;
     using size_type = std::size_t;
 
-    // A node with an edge; steps through the full two-edge traversal.
+    // What both kinds of iterator share: the standard's member types, and the value of
+    // the node they stand on.
     template <typename V>
-    class basic_iterator {
+    class iterator_base {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = T;
@@ -54,12 +55,23 @@ public:
         using pointer = V*;
         using reference = V&;
 
-        basic_iterator() = default;
-        template <typename W>
-        basic_iterator(const basic_iterator<W>& x) : node_m(x.node_m), edge_m(x.edge_m) {}
-
         reference operator*() const { return static_cast<value_node_t*>(node_m)->value_m; }
         pointer operator->() const { return &**this; }
+
+    protected:
+        explicit iterator_base(node_t* n = nullptr) : node_m(n) {}
+        node_t* node_m;
+    };
+
+    // A node with an edge; steps through the full two-edge traversal.
+    template <typename V>
+    class basic_iterator : public iterator_base<V> {
+        using iterator_base<V>::node_m;
+
+    public:
+        basic_iterator() = default;
+        template <typename W>
+        basic_iterator(const basic_iterator<W>& x) : iterator_base<V>(x.node_m), edge_m(x.edge_m) {}
 
         forest_edge edge() const { return edge_m; }
         void set_edge(forest_edge e) { edge_m = e; }
@@ -67,28 +79,12 @@ public:
         bool is_root() const { return node_m == nullptr || node_m->parent_m == nullptr; }
 
         basic_iterator& operator++() {
-            if (edge_m == forest_edge::leading) {
-                if (node_m->first_child_m) node_m = node_m->first_child_m;
-                else edge_m = forest_edge::trailing;
-            } else if (node_m->next_m) {
-                node_m = node_m->next_m;
-                edge_m = forest_edge::leading;
-            } else {
-                node_m = node_m->parent_m;
-            }
+            step<forest_edge::leading, &node_t::first_child_m, &node_t::next_m>();
             return *this;
         }
         basic_iterator operator++(int) { basic_iterator r = *this; ++*this; return r; }
         basic_iterator& operator--() {
-            if (edge_m == forest_edge::trailing) {
-                if (node_m->last_child_m) node_m = node_m->last_child_m;
-                else edge_m = forest_edge::leading;
-            } else if (node_m->prev_m) {
-                node_m = node_m->prev_m;
-                edge_m = forest_edge::trailing;
-            } else {
-                node_m = node_m->parent_m;
-            }
+            step<forest_edge::trailing, &node_t::last_child_m, &node_t::prev_m>();
             return *this;
         }
         basic_iterator operator--(int) { basic_iterator r = *this; --*this; return r; }
@@ -102,8 +98,24 @@ public:
     private:
         friend class forest;
         template <typename> friend class basic_iterator;
-        basic_iterator(node_t* n, forest_edge e) : node_m(n), edge_m(e) {}
-        node_t* node_m = nullptr;
+
+        // One step of the traversal, forward or backward: a node is entered at edge `in`
+        // and left at the other; from edge `in` the step goes down to the child link
+        // `into`, from the other edge on to the sibling link `beside`, else up.
+        template <forest_edge in, node_t* node_t::*into, node_t* node_t::*beside>
+        void step() {
+            constexpr forest_edge out = in == forest_edge::leading ? forest_edge::trailing : forest_edge::leading;
+            if (edge_m == in) {
+                if (node_m->*into) node_m = node_m->*into;
+                else edge_m = out;
+            } else if (node_m->*beside) {
+                node_m = node_m->*beside;
+                edge_m = in;
+            } else {
+                node_m = node_m->parent_m;
+            }
+        }
+        basic_iterator(node_t* n, forest_edge e) : iterator_base<V>(n), edge_m(e) {}
         forest_edge edge_m = forest_edge::leading;
     };
     using iterator = basic_iterator<T>;
@@ -111,17 +123,11 @@ public:
 
     // The children of one node (or of the root), in order; bidirectional.
     template <typename V>
-    class basic_child_iterator {
-    public:
-        using iterator_category = std::bidirectional_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = V*;
-        using reference = V&;
+    class basic_child_iterator : public iterator_base<V> {
+        using iterator_base<V>::node_m;
 
+    public:
         basic_child_iterator() = default;
-        reference operator*() const { return static_cast<value_node_t*>(node_m)->value_m; }
-        pointer operator->() const { return &**this; }
         basic_child_iterator& operator++() { node_m = node_m->next_m; return *this; }
         basic_child_iterator operator++(int) { auto r = *this; ++*this; return r; }
         basic_child_iterator& operator--() {
@@ -137,9 +143,8 @@ public:
 
     private:
         friend class forest;
-        basic_child_iterator(node_t* parent, node_t* n) : parent_m(parent), node_m(n) {}
+        basic_child_iterator(node_t* parent, node_t* n) : iterator_base<V>(n), parent_m(parent) {}
         node_t* parent_m = nullptr;
-        node_t* node_m = nullptr;
     };
     using child_iterator = basic_child_iterator<T>;
     using const_child_iterator = basic_child_iterator<const T>;

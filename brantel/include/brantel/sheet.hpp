@@ -11,7 +11,11 @@
 // Errors: declarations raise stream_error_t at the declaration's position; misuse at
 // run time raises std::logic_error; an input or interface cell past the 1024th cell
 // raises std::out_of_range "invalid bitset position"; a "when" condition or an
-// invariant that is not a bool raises bad_cast.
+// invariant that is not a bool raises bad_cast; cells read one from another in a chain
+// too long for the thread's stack raise std::logic_error "sheet_t: cells depend on one
+// another too deeply to be evaluated.". An update that fails before its monitors run
+// leaves the sheet as it was before it began (values, masks and priorities), so the
+// edits that follow act as if it had never run.
 #pragma once
 
 #include <bitset>

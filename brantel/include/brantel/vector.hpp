@@ -11,6 +11,8 @@
 // max(2 * size, size + k); reserve(n) never rounds up.
 #pragma once
 
+#include <brantel/config.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
@@ -274,10 +276,10 @@ private:
 
     // The full-vector paths of push_back, kept out of line so that the common path
     // stays small enough to inline.
-    [[gnu::noinline]] void regrow_and_push(const T& x) {
+    BRANTEL_NOINLINE void regrow_and_push(const T& x) {
         insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(x); });
     }
-    [[gnu::noinline]] void regrow_and_push(T&& x) {
+    BRANTEL_NOINLINE void regrow_and_push(T&& x) {
         insert_n(end(), 1, [&](T* at, size_type) { ::new (static_cast<void*>(at)) T(std::move(x)); });
     }
 

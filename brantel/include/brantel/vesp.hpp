@@ -18,14 +18,15 @@ namespace brantel {
 
 namespace implementation {
 
-// One node of the layout tree.
-// Its guides of the solve live in the engine, side by side with those of every node.
+// One node of the layout tree: what it keeps from one layout to the next. During a
+// layout the engine works on entries of its own and writes the results here when it
+// places the placeables; its guides of the solve live in the engine, side by side with
+// those of every node.
 struct view_proxy_t {
     poly<placeable>* placeable_m = nullptr; // not owned
     bool visible_m = true;                  // false: the whole subtree takes no part
     layout_attributes_t geometry_m;
     place_data_t place_m;
-    std::int32_t spacing_before_m = 0;
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
 

@@ -358,25 +358,27 @@ bool expression_parser::is_variable_or_function(array_t& out) {
     return true;
 }
 
+// item { "," item }, read by `item`, then the count and `op`; an item missing after a
+// comma is the error `missing`.
+bool expression_parser::is_comma_list(array_t& out, bool (expression_parser::*item)(array_t&), const char* missing,
+                                      name_t op) {
+    if (!(this->*item)(out)) return false;
+    std::size_t count = 1;
+    for (; is_token(comma_k); ++count)
+        if (!(this->*item)(out)) throw_exception(missing);
+    out.push_back(count_value(count));
+    out.push_back(any_regular_t(op));
+    return true;
+}
+
 // argument_expression_list = expression { "," expression }        items n .array
 bool expression_parser::is_argument_expression_list(array_t& out) {
-    if (!is_expression(out)) return false;
-    std::size_t count = 1;
-    for (; is_token(comma_k); ++count) require_expression(out);
-    out.push_back(count_value(count));
-    out.push_back(any_regular_t(array_k));
-    return true;
+    return is_comma_list(out, &expression_parser::is_expression, "Expression required.", array_k);
 }
 
 // named_argument_list = named_argument { "," named_argument }     pairs n .dictionary
 bool expression_parser::is_named_argument_list(array_t& out) {
-    if (!is_named_argument(out)) return false;
-    std::size_t count = 1;
-    for (; is_token(comma_k); ++count)
-        if (!is_named_argument(out)) throw_exception("Named argument required.");
-    out.push_back(count_value(count));
-    out.push_back(any_regular_t(dictionary_k));
-    return true;
+    return is_comma_list(out, &expression_parser::is_named_argument, "Named argument required.", dictionary_k);
 }
 
 // named_argument = identifier ":" expression                       @key value

@@ -1,4 +1,5 @@
 // The virtual machine: the evaluation loop, the operator table and the operators.
+#include <brantel/config.hpp>
 #include <brantel/virtual_machine.hpp>
 
 #include "virtual_machine_builtins.hpp"
@@ -133,7 +134,7 @@ private:
     }
     // The value is built before the storage moves, so it may come from the stack.
     template <class Value>
-    [[gnu::noinline]] void grow_and_push(Value&& value) {
+    BRANTEL_NOINLINE void grow_and_push(Value&& value) {
         any_regular_t held(std::forward<Value>(value));
         reserve(std::max<std::size_t>(2 * size(), 16));
         ::new (static_cast<void*>(end_m)) any_regular_t(std::move(held));
@@ -216,7 +217,7 @@ public:
     // Any other token at `token`: nested streams that stand just before an operator
     // which takes them in place are run by it, every other value is pushed. Answers
     // the last token used.
-    [[gnu::noinline]] const any_regular_t* run_other(const any_regular_t* token, const any_regular_t* last) {
+    BRANTEL_NOINLINE const any_regular_t* run_other(const any_regular_t* token, const any_regular_t* last) {
         if (token->is<array_t>()) {
             if (last - token > 2 && token[1].is<array_t>()) {
                 const operator_t* row = operator_of(token[2]);
@@ -237,10 +238,10 @@ public:
         return token;
     }
 
-    [[noreturn, gnu::noinline]] static void too_deep() {
+    [[noreturn]] BRANTEL_NOINLINE static void too_deep() {
         malformed("token streams nested deeper than " + std::to_string(max_nesting) + " levels");
     }
-    [[noreturn, gnu::noinline]] void wrong_result_count() const {
+    [[noreturn]] BRANTEL_NOINLINE void wrong_result_count() const {
         malformed("it leaves " + std::to_string(stack_m.size() - base_m) + " values instead of one");
     }
 
@@ -296,7 +297,7 @@ public:
         if (stack_m.size() - base_m < n) [[unlikely]]
             too_few(n, op);
     }
-    [[noreturn, gnu::noinline]] void too_few(std::size_t n, const operation_t& op) const {
+    [[noreturn]] BRANTEL_NOINLINE void too_few(std::size_t n, const operation_t& op) const {
         malformed(std::string(op.row.name) + " needs " + std::to_string(n) + " operands, the stack holds " +
                   std::to_string(stack_m.size() - base_m));
     }
@@ -351,7 +352,7 @@ void logical_not(machine_t& m, const operation_t& op) {
 // The number an operand holds; bad_cast for another type. The test of the table
 // pointer is inline, the general read (another table, the error) is not, so that
 // the number operators need no saved registers on their common path.
-[[gnu::noinline]] double number_by_type(const any_regular_t& value) { return value.cast<double>(); }
+BRANTEL_NOINLINE double number_by_type(const any_regular_t& value) { return value.cast<double>(); }
 double number(const any_regular_t& value) {
     if (value.model() == &implementation::regular_model<double>::value) [[likely]]
         return value.unsafe_get<double>();
@@ -612,7 +613,7 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
 void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, true); }
 
 namespace {
-[[noreturn, gnu::noinline]] void empty_stack() { throw std::logic_error("virtual_machine_t: the stack is empty"); }
+[[noreturn]] BRANTEL_NOINLINE void empty_stack() { throw std::logic_error("virtual_machine_t: the stack is empty"); }
 } // namespace
 
 const any_regular_t& virtual_machine_t::back() const {

@@ -1,6 +1,7 @@
 // Layout wishes read from the parameters of a layout element.
 
 #include <brantel/layout_attributes.hpp>
+#include <brantel/sheet.hpp>
 
 #include <algorithm>
 #include <stdexcept>
@@ -106,6 +107,14 @@ bool find_placement(name_t name, std::int32_t& code) { return find(placement_tab
 bool is_layout_constant(name_t name) {
     const auto& names = layout_constants();
     return std::binary_search(names.begin(), names.end(), name);
+}
+
+any_regular_t find_layout_constant(sheet_t& sheet, name_t name) { return implementation::find_variable(name, &sheet); }
+
+any_regular_t implementation::find_variable(name_t name, sheet_t* sheet) {
+    if (is_layout_constant(name)) return any_regular_t(name);
+    if (!sheet) throw std::runtime_error("Variable lookup failed");
+    return sheet->get(name);
 }
 
 void apply_layout_parameters(layout_attributes_t& a, const dictionary_t& d) {

@@ -8,6 +8,7 @@
 #include <brantel/sheet.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/virtual_machine.hpp>
+#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -122,9 +123,7 @@ line_position_t parse_layout(std::istream& in, const line_position_t& position, 
 }
 
 dictionary_t evaluate_view_arguments(virtual_machine_t& machine, const array_t& expression) {
-    machine.evaluate(expression);
-    any_regular_t result = std::move(machine.back());
-    machine.pop_back();
+    any_regular_t result = implementation::evaluate_and_pop(machine, expression);
     return std::move(result.cast<dictionary_t>());
 }
 
@@ -155,26 +154,11 @@ vesp_callback_suite_t bind_layout_callbacks(const add_view_t& add_view, sheet_t&
                                      const line_position_t& position, const array_t& expression, const std::string&,
                                      const std::string&) { add_layout_cell(sheet, type, name, position, expression); };
     suite.finalize_sheet_proc_m = [&sheet] { sheet.update(); };
-    suite.add_relation_proc_m = [&sheet](const line_position_t& position, const array_t& condition,
-                                         const vesp_callback_suite_t::relation_t* first,
-                                         const vesp_callback_suite_t::relation_t* last, const std::string&,
-                                         const std::string&) {
-        add_layout_relation(sheet, position, condition, first, last);
-    };
-    suite.add_interface_proc_m = [&sheet](name_t name, bool linked, const line_position_t& position1,
-                                          const array_t& initializer, const line_position_t& position2,
-                                          const array_t& expression, const std::string&, const std::string&) {
-        sheet.add_interface(name, linked, position1, initializer, position2, expression);
-    };
+    // Relate clauses and interface cells go into the sheet as a sheet text's do.
+    morrin_callback_suite_t sheet_suite = bind_to_sheet(sheet);
+    suite.add_relation_proc_m = std::move(sheet_suite.add_relation_proc_m);
+    suite.add_interface_proc_m = std::move(sheet_suite.add_interface_proc_m);
     return suite;
-}
-
-any_regular_t find_layout_constant(sheet_t& sheet, name_t name) { return implementation::find_variable(name, &sheet); }
-
-any_regular_t implementation::find_variable(name_t name, sheet_t* sheet) {
-    if (is_layout_constant(name)) return any_regular_t(name);
-    if (!sheet) throw std::runtime_error("Variable lookup failed");
-    return sheet->get(name);
 }
 
 } // namespace brantel

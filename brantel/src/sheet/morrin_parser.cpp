@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <istream>
+#include <iterator>
 #include <utility>
 
 namespace brantel {
@@ -313,27 +314,27 @@ void add_relation_to_sheet(sheet_t& sheet, const line_position_t& position, cons
     sheet.add_relation(position, condition, relations.data(), relations.data() + relations.size());
 }
 
+namespace {
+
+// How a cell of each type is declared, in the order of the cell types.
+using declare_cell_t = void (sheet_t::*)(name_t, const line_position_t&, const array_t&);
+constexpr declare_cell_t declare_cell[] = {
+    &sheet_t::add_input,     // input_k
+    &sheet_t::add_output,    // output_k
+    &sheet_t::add_constant,  // constant_k
+    &sheet_t::add_logic,     // logic_k
+    &sheet_t::add_invariant, // invariant_k
+};
+static_assert(std::size(declare_cell) == suite_t::invariant_k + 1);
+
+} // namespace
+
 morrin_callback_suite_t bind_to_sheet(sheet_t& sheet) {
     morrin_callback_suite_t suite;
     suite.add_cell_proc_m = [&sheet](suite_t::cell_type_t type, name_t name, const line_position_t& position,
                                      const array_t& expression, const std::string&, const std::string&) {
-        switch (type) {
-        case suite_t::input_k:
-            sheet.add_input(name, position, expression);
-            break;
-        case suite_t::output_k:
-            sheet.add_output(name, position, expression);
-            break;
-        case suite_t::constant_k:
-            sheet.add_constant(name, position, expression);
-            break;
-        case suite_t::logic_k:
-            sheet.add_logic(name, position, expression);
-            break;
-        case suite_t::invariant_k:
-            sheet.add_invariant(name, position, expression);
-            break;
-        }
+        const std::size_t kind = std::size_t(type);
+        if (kind < std::size(declare_cell)) (sheet.*declare_cell[kind])(name, position, expression);
     };
     suite.add_relation_proc_m = [&sheet](const line_position_t& position, const array_t& condition,
                                          const suite_t::relation_t* first, const suite_t::relation_t* last,

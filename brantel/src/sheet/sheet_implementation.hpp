@@ -2,9 +2,13 @@
 // name indexes and what one update computes. Private to the sheet's sources.
 #pragma once
 
+#include <brantel/config.hpp>
 #include <brantel/sheet.hpp>
 
+#include "stack_room.hpp"
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -113,7 +117,7 @@ struct mask_words_t {
     template <typename F>
     void each(const mask_word_t* m, F&& f) const {
         for (std::size_t i = 0; i != used; ++i)
-            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w)));
+            for (mask_word_t w = m[i]; w; w &= w - 1) f(i * 64 + static_cast<std::size_t>(std::countr_zero(w)));
     }
 };
 
@@ -274,6 +278,37 @@ private:
     std::size_t count_m = 0;
 };
 
+// What an update has changed so far, kept until its monitors run, so that an update
+// that fails can be undone: the sheet is then as it was before the update began, and
+// the edits that follow act as if it had never run.
+struct update_journal_t {
+    bool recording = false;
+    // What a read between updates takes of a cell's per-update fields, as they were
+    // before the update reset them (the others are reset by every update before use).
+    struct cell_state_t {
+        std::uint64_t generation;
+        const sheet_t::relation_t* relation_term;
+        std::uint32_t position;
+        std::uint32_t relation_index;
+        std::uint32_t pending_relations;
+        bool evaluated;
+    };
+    std::vector<cell_state_t> states;
+    // The contributing masks of the cells there were, `width` words each.
+    std::vector<mask_word_t> words;
+    std::size_t width = 0;
+    std::size_t cell_count = 0;
+    std::vector<std::pair<cell_t*, any_regular_t>> values;   // former values of changed cells
+    std::vector<std::pair<cell_t*, std::int32_t>> priorities; // former priorities of input halves
+
+    void clear() {
+        recording = false;
+        states.clear();
+        values.clear();
+        priorities.clear();
+    }
+};
+
 struct sheet_t::implementation_t {
     explicit implementation_t(virtual_machine_t& machine) : machine(machine) {}
 
@@ -316,8 +351,13 @@ struct sheet_t::implementation_t {
     // rather than all at once: an update raises the generation, and a cell of an older
     // generation is reset before any of its per-update fields is read or written.
     std::uint64_t generation = 0;
-    void refresh(cell_t& cell) const {
+    std::uint64_t last_generation = 0; // handed out; an undone update's is not used again
+    update_journal_t journal;
+    void record(cell_t& cell);
+    void undo(std::uint64_t former_generation);
+    void refresh(cell_t& cell) {
         if (cell.generation == generation) return;
+        if (journal.recording) record(cell);
         cell.generation = generation;
         cell.pending_relations = cell.attached_relations;
         cell.changed = false;
@@ -326,6 +366,7 @@ struct sheet_t::implementation_t {
         cell.fixed = cell.evaluated = cell.kind == cell_kind_t::input || cell.kind == cell_kind_t::constant;
     }
     std::size_t nesting = 0;
+    stack_room_t stack_room; // for reads nested deeply
     struct frame_t {
         cell_t* cell;
         bool used;
@@ -353,6 +394,7 @@ struct sheet_t::implementation_t {
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
     any_regular_t declared_value(name_t name) const;
+    void require_stack_room();
     any_regular_t self_reference(cell_t& cell);
     void gather(cell_t& cell);
     void calculate(cell_t& cell);
@@ -362,6 +404,8 @@ struct sheet_t::implementation_t {
     any_regular_t relation_value(const cell_t& cell);
     void resolve_relations(word_mask_t& relate);
     void update();
+    std::size_t calculate_cells(word_mask_t& relate, word_mask_t& poison);
+    void notify(const word_mask_t& relate, const word_mask_t& poison, std::size_t output_count);
 
     // Queries (sheet_monitor.cpp).
     dictionary_t contributing_values(const dictionary_t& mark, const mask_word_t* mask,

@@ -3,6 +3,7 @@
 // `set` and `touch` only prepare the next update. Every monitor is called once when it
 // is connected, with the state of the last update, and then from inside `update`.
 #include "sheet_implementation.hpp"
+#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -53,10 +54,7 @@ void sheet_t::touch_names(const std::vector<name_t>& names) {
 }
 
 any_regular_t sheet_t::inspect(const array_t& expression) {
-    machine_m.evaluate(expression);
-    any_regular_t result = std::move(machine_m.back());
-    machine_m.pop_back();
-    return result;
+    return implementation::evaluate_and_pop(machine_m, expression);
 }
 
 /**************************************************************************************************/

@@ -7,6 +7,8 @@
 // choose the cells they compute by priority, computes every output-side cell, weighs
 // the invariants and notifies the monitors.
 #include "sheet_implementation.hpp"
+#include "expression/evaluate_and_pop.hpp"
+#include "stack_room.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +20,11 @@ namespace brantel {
 namespace {
 
 constexpr const char* cycle_message = "cycle detected, consider using a relate { } clause.";
+constexpr const char* depth_message = "sheet_t: cells depend on one another too deeply to be evaluated.";
+
+// Reads nested deeper than this watch the room left on the stack: each level of a chain
+// of cells takes a few frames of the machine, the lookup and the sheet.
+constexpr std::size_t shallow_nesting = 64;
 
 // Counts one read in progress for as long as it lasts.
 class nesting_scope {
@@ -65,14 +72,11 @@ namespace {
 
 // Evaluates a token array and takes the result off the machine's stack; an error is
 // raised again at the position of the declaration or clause.
-[[gnu::always_inline]] inline any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
-                                                     const array_t& expression) {
+BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const line_position_t& position,
+                                             const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
-        machine.evaluate(expression);
-        any_regular_t result = std::move(machine.back());
-        machine.pop_back();
-        return result;
+        return implementation::evaluate_and_pop(machine, expression);
     } catch (const std::exception& error) {
         throw stream_error_t(error, position);
     }
@@ -107,7 +111,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // calculates its cell calls gather, into which calculate and the evaluation are
 // folded. A chain of reads so takes two frames of the sheet a link, and a read of an
 // evaluated cell stays in the small one.
-[[gnu::always_inline]] inline void sheet_t::implementation_t::calculate(cell_t& cell) {
+BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
@@ -121,6 +125,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
                           : cell.calculator == calculator_t::self_read ? get(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
+    if (cell.changed && journal.recording) journal.values.emplace_back(&cell, std::move(cell.value));
     cell.value = std::move(value);
     cell.evaluated = true;
 }
@@ -129,7 +134,7 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 // contributing mask, which then joins the calculation in progress. Only the words in
 // use when the calculation began are set aside (a lookup may declare cells while it
 // runs).
-[[gnu::noinline]] void sheet_t::implementation_t::gather(cell_t& cell) {
+BRANTEL_NOINLINE void sheet_t::implementation_t::gather(cell_t& cell) {
     frame_scope frame(frames, cell);
     const mask_words_t outer = masks;
     word_mask_t set_aside{word_mask_t::unset_t()};
@@ -166,7 +171,14 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     return input.value;
 }
 
-[[gnu::always_inline]] inline any_regular_t sheet_t::implementation_t::get(name_t name) {
+// A chain of cells too long for the stack is refused before the stack runs out.
+BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room() {
+    const std::uintptr_t frame = BRANTEL_FRAME_ADDRESS();
+    if (nesting == shallow_nesting + 1) stack_room.start(frame);
+    if (!stack_room.enough_room(frame)) throw std::logic_error(depth_message);
+}
+
+BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) {
     if (initializing) [[unlikely]]
         return declared_value(name);
 
@@ -178,6 +190,8 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
+    if (nesting > shallow_nesting) [[unlikely]]
+        require_stack_room();
     refresh(*cell);
     if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
         return self_reference(*cell);
@@ -247,7 +261,10 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
                 cell->relation_index = i;
                 lower(cell->pending_relations);
                 // Cells a clause computed drop below every cell never set or touched.
-                if (cell->input_half->linked) cell->input_half->priority = --low_priority;
+                if (cell->input_half->linked) {
+                    journal.priorities.emplace_back(cell->input_half, cell->input_half->priority);
+                    cell->input_half->priority = --low_priority;
+                }
                 if (cell->pending_relations == 0)
                     cell->fixed = true;
                 else
@@ -266,6 +283,43 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
 }
 
 /**************************************************************************************************/
+// Undoing a failed update
+
+// The first time an update reaches a cell, before resetting it.
+void sheet_t::implementation_t::record(cell_t& cell) {
+    journal.states.push_back({cell.generation, cell.relation_term, cell.position,
+                              static_cast<std::uint32_t>(cell.relation_index), cell.pending_relations,
+                              cell.evaluated});
+}
+
+// Puts back, latest first, what the update changed. Cells declared while it ran stay,
+// as declared: their generation is one that no update uses again.
+void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
+    for (auto v = journal.values.rbegin(); v != journal.values.rend(); ++v) v->first->value = std::move(v->second);
+    for (auto p = journal.priorities.rbegin(); p != journal.priorities.rend(); ++p) p->first->priority = p->second;
+    for (auto c = journal.states.rbegin(); c != journal.states.rend(); ++c) {
+        cell_t& cell = cells[c->position];
+        cell.relation_term = c->relation_term;
+        cell.relation_index = c->relation_index;
+        cell.generation = c->generation;
+        cell.pending_relations = c->pending_relations;
+        cell.evaluated = c->evaluated;
+    }
+    // The masks may have grown wider meanwhile; the new words were empty before.
+    if (journal.width == masks.used) {
+        std::copy(journal.words.begin(), journal.words.end(), contributing_words.begin());
+    } else {
+        for (std::size_t c = 0; c != journal.cell_count; ++c) {
+            mask_word_t* words = contributing_words.data() + c * masks.used;
+            std::copy_n(journal.words.data() + c * journal.width, journal.width, words);
+            std::fill(words + journal.width, words + masks.used, mask_word_t(0));
+        }
+    }
+    generation = former_generation;
+    journal.clear();
+}
+
+/**************************************************************************************************/
 // The update pass
 
 void sheet_t::implementation_t::update() {
@@ -280,14 +334,42 @@ void sheet_t::implementation_t::update() {
     frames.clear();
     nesting = 0;
     reads.restart();
+
+    // Until the monitors run, a failure undoes the update.
+    const std::uint64_t former_generation = generation;
+    const std::int32_t former_low_priority = low_priority;
+    const word_mask_t former_condition = condition, former_self_read = self_read;
+    journal.clear();
+    journal.recording = true;
+    journal.words.assign(contributing_words.begin(), contributing_words.end());
+    journal.width = masks.used;
+    journal.cell_count = cells.size();
+    word_mask_t relate, poison;
+    std::size_t output_count;
+    try {
+        output_count = calculate_cells(relate, poison);
+    } catch (...) {
+        undo(former_generation);
+        low_priority = former_low_priority;
+        condition = former_condition;
+        self_read = former_self_read;
+        throw;
+    }
+    journal.clear();
+    notify(relate, poison, output_count);
+}
+
+// The update up to its monitors: the conditions, the relate clauses, every output-side
+// cell and the poison of the invariants. Gives the number of output-side cells computed.
+std::size_t sheet_t::implementation_t::calculate_cells(word_mask_t& relate, word_mask_t& poison) {
     masks.clear(accumulation);
     masks.clear(condition);
     masks.clear(self_read);
 
-    ++generation;
+    generation = ++last_generation;
     for (relate_clause_t& clause : clauses) clause.solved = false;
 
-    value_scope<bool> logging(reads.logging, true); // up to the monitors
+    value_scope<bool> logging(reads.logging, true);
 
     // "when" conditions that are false take their clauses out of this update.
     for (relate_clause_t& clause : clauses) {
@@ -301,7 +383,6 @@ void sheet_t::implementation_t::update() {
     }
     masks.assign(condition, accumulation);
 
-    word_mask_t relate;
     resolve_relations(relate);
 
     const std::vector<cell_t*>& outputs = outputs_in_order();
@@ -313,14 +394,24 @@ void sheet_t::implementation_t::update() {
             gather(cell);
             masks.join(contributing(cell), condition);
         }
-        if (cell.input_half && cell.input_half->linked) cell.input_half->value = cell.value;
+        if (cell.input_half && cell.input_half->linked) {
+            journal.values.emplace_back(cell.input_half, std::move(cell.input_half->value));
+            cell.input_half->value = cell.value;
+        }
     }
     reads.finish();
 
-    word_mask_t poison;
     for (const cell_t* cell : invariants)
         if (!cell->value.cast<bool>()) masks.join(poison, contributing(*cell));
+    return output_count;
+}
 
+// Reports the update to the monitors and stores its masks.
+void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mask_t& poison,
+                                       std::size_t output_count) {
+    // The cells that were computed, in the order they were (cells declared since are
+    // not among them).
+    const std::vector<cell_t*>& outputs = output_order;
     // Monitors run from here on; they see the relate clauses of this update.
     value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "messages.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,12 +50,7 @@ TEST(ModifierNames, ArraysJoinTheBitsOfTheirNames) {
 }
 
 std::string BadCastMessage(const any_regular_t& value) {
-    try {
-        value_to_modifiers(value);
-    } catch (const brantel::bad_cast& e) {
-        return e.what();
-    }
-    return "no bad_cast";
+    return test::message_of<brantel::bad_cast>([&] { value_to_modifiers(value); });
 }
 
 TEST(ModifierNames, OtherValuesRaiseBadCast) {

@@ -1,5 +1,7 @@
 #include "vm_test_support.hpp"
 
+#include "messages.hpp"
+
 #include <brantel/serialization.hpp>
 #include <brantel/trl_cel.hpp>
 #include <brantel/typeinfo.hpp>
@@ -10,22 +12,13 @@
 namespace test {
 
 std::string outcome(brantel::virtual_machine_t& machine, const brantel::array_t& program) {
-    try {
+    std::string result;
+    const failure_t failure = failure_of([&] {
         machine.evaluate(program);
-        std::string result = show(machine.back());
+        result = show(machine.back());
         machine.pop_back();
-        return result;
-    } catch (const brantel::bad_cast& e) {
-        return std::string("!bad_cast: ") + e.what();
-    } catch (const std::out_of_range& e) {
-        return std::string("!out_of_range: ") + e.what();
-    } catch (const std::range_error& e) {
-        return std::string("!range_error: ") + e.what();
-    } catch (const std::logic_error& e) {
-        return std::string("!logic_error: ") + e.what();
-    } catch (const std::runtime_error& e) {
-        return std::string("!runtime_error: ") + e.what();
-    }
+    });
+    return failure.raised ? "!" + failure.kind + ": " + failure.message : result;
 }
 
 std::string outcome(brantel::virtual_machine_t& machine, std::string_view program) {

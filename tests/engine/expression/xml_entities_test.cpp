@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -12,24 +14,39 @@ using brantel::xml_escape;
 using brantel::xml_needs_escape;
 using brantel::xml_unescape;
 
+// The test's own UTF-8 writer, for the loops over whole ranges: the length comes from
+// the thresholds, the continuation bytes are filled from the end. It is held to known
+// byte sequences below, so that a fault it shared with the library would show.
 std::string utf8(char32_t u) {
-    std::string out;
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    const std::size_t length = u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+    if (length == 1) return std::string(1, static_cast<char>(u));
+    std::string out(length, '\0');
+    for (std::size_t i = length - 1; i > 0; --i, u >>= 6) out[i] = static_cast<char>(0x80 + (u % 64));
+    const unsigned lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out[0] = static_cast<char>(lead[length] + u);
     return out;
+}
+
+// Known encodings at every boundary of the byte counts.
+TEST(XmlEntities, TheTestsWriterGivesTheKnownBytes) {
+    struct { char32_t code_point; const char* bytes; } const known[] = {
+        {0x01, "\x01"},
+        {0x41, "A"},
+        {0x7F, "\x7f"},
+        {0x80, "\xc2\x80"},
+        {0xE9, "\xc3\xa9"},
+        {0x7FF, "\xdf\xbf"},
+        {0x800, "\xe0\xa0\x80"},
+        {0x20AC, "\xe2\x82\xac"},
+        {0xD7FF, "\xed\x9f\xbf"},
+        {0xE000, "\xee\x80\x80"},
+        {0xFFFD, "\xef\xbf\xbd"},
+        {0xFFFF, "\xef\xbf\xbf"},
+        {0x10000, "\xf0\x90\x80\x80"},
+        {0x1F600, "\xf0\x9f\x98\x80"},
+        {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+    };
+    for (const auto& k : known) EXPECT_EQ(utf8(k.code_point), k.bytes) << std::hex << std::uint32_t(k.code_point);
 }
 
 TEST(XmlEntities, TableHoldsTheFullSetOnceEach) {
@@ -46,16 +63,41 @@ TEST(XmlEntities, TableHoldsTheFullSetOnceEach) {
     // The whole Latin-1 upper half has entities.
     for (std::uint32_t u = 160; u <= 255; ++u) EXPECT_EQ(code_points.count(u), 1u) << u;
 
-    struct { const char* name; std::uint32_t code_point; } const known[] = {
-        {"tab", 9}, {"lf", 10}, {"cr", 13}, {"quot", 34}, {"amp", 38}, {"apos", 39},
-        {"lt", 60}, {"gt", 62}, {"nbsp", 160}, {"Aacute", 193}, {"aacute", 225},
-        {"yuml", 255}, {"OElig", 338}, {"fnof", 402}, {"Alpha", 913}, {"Omega", 937},
-        {"sigmaf", 962}, {"piv", 982}, {"ensp", 8194}, {"permil", 8240}, {"euro", 8364},
-        {"image", 8465}, {"alefsym", 8501}, {"hArr", 8660}, {"empty", 8709}, {"sdot", 8901},
-        {"lang", 9001}, {"rang", 9002}, {"loz", 9674}, {"diams", 9830},
+    struct { const char* name; std::uint32_t code_point; const char* bytes; } const known[] = {
+        {"tab", 9, "\x09"},
+        {"lf", 10, "\x0a"},
+        {"cr", 13, "\x0d"},
+        {"quot", 34, "\x22"},
+        {"amp", 38, "&"},
+        {"apos", 39, "'"},
+        {"lt", 60, "<"},
+        {"gt", 62, ">"},
+        {"nbsp", 160, "\xc2\xa0"},
+        {"Aacute", 193, "\xc3\x81"},
+        {"aacute", 225, "\xc3\xa1"},
+        {"yuml", 255, "\xc3\xbf"},
+        {"OElig", 338, "\xc5\x92"},
+        {"fnof", 402, "\xc6\x92"},
+        {"Alpha", 913, "\xce\x91"},
+        {"Omega", 937, "\xce\xa9"},
+        {"sigmaf", 962, "\xcf\x82"},
+        {"piv", 982, "\xcf\x96"},
+        {"ensp", 8194, "\xe2\x80\x82"},
+        {"permil", 8240, "\xe2\x80\xb0"},
+        {"euro", 8364, "\xe2\x82\xac"},
+        {"image", 8465, "\xe2\x84\x91"},
+        {"alefsym", 8501, "\xe2\x84\xb5"},
+        {"hArr", 8660, "\xe2\x87\x94"},
+        {"empty", 8709, "\xe2\x88\x85"},
+        {"sdot", 8901, "\xe2\x8b\x85"},
+        {"lang", 9001, "\xe2\x8c\xa9"},
+        {"rang", 9002, "\xe2\x8c\xaa"},
+        {"loz", 9674, "\xe2\x97\x8a"},
+        {"diams", 9830, "\xe2\x99\xa6"},
     };
     for (const auto& k : known) {
-        const std::string text = utf8(k.code_point);
+        const std::string text = k.bytes;
+        EXPECT_EQ(code_points.count(k.code_point), 1u) << k.name;
         EXPECT_EQ(xml_escape(text), std::string("&") + k.name + ";") << k.name;
         EXPECT_EQ(xml_unescape(std::string("&") + k.name + ";"), text) << k.name;
     }

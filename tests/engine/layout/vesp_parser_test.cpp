@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "layout_host.hpp"
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -201,17 +203,13 @@ TEST(VespParser, ReturnsWhereItStopped) {
 }
 
 // The bound suite: cells into a sheet, arguments evaluated by the layout machine.
-struct bound_t {
-    sheet_t sheet;
-    virtual_machine_t machine;
+struct bound_t : layout_host::host_t {
     std::vector<std::string> views;
 
-    bound_t() {
-        machine.set_variable_lookup([this](name_t n) { return find_layout_constant(sheet, n); });
-    }
-
     void parse(const std::string& text) {
-        auto suite = bind_layout_callbacks(
+        std::istringstream in(text);
+        host_t::parse(
+            in, line_position_t("layout description"),
             [this](const std::any& parent, name_t name, const dictionary_t& parameters) {
                 std::string v = std::string(name.c_str()) + " in " + std::any_cast<std::string>(parent) + ":";
                 layout_attributes_t a;
@@ -221,9 +219,7 @@ struct bound_t {
                 views.push_back(v);
                 return std::any(std::string(name.c_str()));
             },
-            sheet, machine);
-        std::istringstream in(text);
-        parse_layout(in, line_position_t("layout description"), std::any(std::string("top")), suite);
+            std::any(std::string("top")));
     }
 };
 

@@ -320,6 +320,19 @@ TEST(VespErrors, LengthsBeyondTheRangeAreRefused) {
         {"the largest length", row("r", {leaf("a", most, 10)}), 0, true},
         {"the largest margin", column("c", {leaf("a", 10, 10)}).margin(most), 0, true},
         {"the largest guide", row("r", {leaf("a", 10, 10).label_guide(most)}), 0, true},
+        // A frame and a margin that overflow 32 bits only once added together.
+        {"a leading frame and margin", leaf("a", 10, 10).with([&](item_t& i) {
+             i.attributes.horizontal_m.margin_m = {most, 0};
+             i.extents.horizontal().frame_m = {1, 0};
+         }), 0, true},
+        {"a trailing frame and margin", row("r", {leaf("a", 10, 10).with([&](item_t& i) {
+             i.attributes.vertical_m.margin_m = {0, std::numeric_limits<int>::min()};
+             i.extents.vertical().frame_m = {0, -1};
+         })}), 0, true},
+        {"the largest outsets", column("c", {leaf("a", 10, 10).with([&](item_t& i) {
+             i.extents.horizontal().outset_m = {most, most};
+             i.extents.vertical().outset_m = {most, most};
+         })}), 0, true},
         {"a large requested width", row("r", {leaf("a", 10, 10)}), most / 2, true},
         {"a spacing that adds up over many children", row("r", many).spacing({1000000}), 0, true},
         {"large lengths that still fit", row("r", {leaf("a", 200000000, 10), leaf("b", 200000000, 10)}), 0, false},

@@ -133,7 +133,7 @@ const parse_case_t parse_cases[] = {
      "        c <== 3;\n"
      "    }\n"
      "}",
-     {"relate 3:10 when {@c .variable} | a,b 4:17 {[] @f .function} | c 5:14 {@a .variable}",
+     {"relate 3:10 when {@c .variable} | a,b 4:17 {[ ] @f .function} | c 5:14 {@a .variable}",
       "relate 7:11 when {} | a 8:14 {1} | b 9:14 {2} | c 10:14 {3}"}},
     {"comments reach their declarations",
      "/* the sheet */ sheet s {\n"

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](sheet_fixture& f) { f.interface("b", "$zz", "", true, 9); },
                                "Variable zz not found.", 9},
         declaration_error_case{"initializer_fails_in_the_machine",
-                               [](sheet_fixture& f) { f.input("b", "$a 'x' .add", 9); },
+                               [](sheet_fixture& f) { f.input("b", "$a \"x\" .add", 9); },
                                "bad_cast: string_t:version_1:brantel -> double", 9},
         declaration_error_case{"relate_names_an_output",
                                [](sheet_fixture& f) {

@@ -1,10 +1,6 @@
 // A small sheet under test: its machine reads cells through the sheet, and
-// expressions are written as postfix token text:
-//   3 'text' true false empty   literals (a string has no blanks)
-//   $a                          the variable a (name a, then .variable)
-//   @a                          the name a as a value
-//   .add                        an operator
-//   [ ... ]                     a nested token stream, held as one array value
+// expressions are written in the tests' token dialect (token_text.hpp), where $a reads
+// the variable a.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,43 +14,14 @@
 #include <brantel/sheet.hpp>
 #include <brantel/stream_error.hpp>
 
+#include "messages.hpp"
+#include "token_text.hpp"
+
 namespace sheet_test {
 
 using namespace brantel;
 
-inline array_t postfix_tokens(std::istringstream& in, bool nested) {
-    array_t tokens;
-    std::string word;
-    while (in >> word) {
-        if (word == "]") {
-            if (nested) return tokens;
-            ADD_FAILURE() << "unbalanced ] in postfix text";
-        } else if (word == "[") {
-            tokens.push_back(any_regular_t(postfix_tokens(in, true)));
-        } else if (word == "true" || word == "false") {
-            tokens.push_back(any_regular_t(word == "true"));
-        } else if (word == "empty") {
-            tokens.push_back(any_regular_t());
-        } else if (word[0] == '$') {
-            tokens.push_back(any_regular_t(name_t(word.c_str() + 1)));
-            tokens.push_back(any_regular_t(name_t(".variable")));
-        } else if (word[0] == '@') {
-            tokens.push_back(any_regular_t(name_t(word.c_str() + 1)));
-        } else if (word[0] == '.') {
-            tokens.push_back(any_regular_t(name_t(word.c_str())));
-        } else if (word[0] == '\'') {
-            tokens.push_back(any_regular_t(string_t(word.substr(1, word.size() - 2))));
-        } else {
-            tokens.push_back(any_regular_t(std::stod(word)));
-        }
-    }
-    return tokens;
-}
-
-inline array_t postfix(const std::string& text) {
-    std::istringstream in(text);
-    return postfix_tokens(in, false);
-}
+inline array_t postfix(const std::string& text) { return test::assemble(text); }
 
 // The declaration on line n of the pretend sheet text.
 inline line_position_t at(int line) { return line_position_t("sheet", line - 1); }
@@ -74,15 +41,10 @@ struct failure {
 
 template <typename F>
 failure stream_failure(F&& f) {
-    try {
-        f();
-    } catch (const stream_error_t& error) {
-        const auto& positions = error.line_position_set();
-        return {error.what(), positions.empty() ? 0 : positions.back().line_number_m};
-    } catch (const std::exception& error) {
-        return {std::string("not a stream error: ") + error.what(), 0};
-    }
-    return {"no error", 0};
+    const test::failure_t caught = test::failure_of(f);
+    if (!caught.raised) return {"no error", 0};
+    if (!caught.stream_error) return {"not a stream error: " + caught.message, 0};
+    return {caught.message, caught.positions.empty() ? 0 : caught.positions.back().line_number_m};
 }
 
 // The names a control touches, when it touches none.

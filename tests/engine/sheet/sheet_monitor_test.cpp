@@ -10,14 +10,7 @@
 namespace sheet_test {
 namespace {
 
-std::string message_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using test::message_of;
 
 dictionary_t dict(std::initializer_list<std::pair<const char*, double>> entries) {
     dictionary_t d;

@@ -3,6 +3,8 @@
 
 #include <brantel/value.hpp>
 
+#include "messages.hpp"
+
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -44,15 +46,10 @@ inline brantel::array_t numbers(std::initializer_list<double> xs) {
     return a;
 }
 
-// The message of the bad_cast that f raises, or "no exception".
+// The message of the bad_cast that f raises, or "no error".
 template <class F>
 std::string bad_cast_text(F&& f) {
-    try {
-        f();
-    } catch (const brantel::bad_cast& e) {
-        return e.what();
-    }
-    return "no exception";
+    return test::message_of<brantel::bad_cast>(f);
 }
 
 } // namespace fixtures

@@ -27,10 +27,17 @@ struct reader_t {
         return text.substr(start, at - start);
     }
 
+    // Set when a token stands for two: $a is the name a, then .variable.
+    bool pending_operator = false;
+
     // Tokens up to the end or up to a "]".
     array_t tokens() {
         array_t out;
-        for (skip_blanks(); at < text.size() && text[at] != ']'; skip_blanks()) out.push_back(token());
+        for (skip_blanks(); at < text.size() && text[at] != ']'; skip_blanks()) {
+            out.push_back(token());
+            if (pending_operator) out.push_back(any_regular_t(brantel::name_t(".variable")));
+            pending_operator = false;
+        }
         return out;
     }
 
@@ -57,6 +64,10 @@ struct reader_t {
             return any_regular_t(brantel::dictionary_t());
         }
         if (w[0] == '@') return any_regular_t(brantel::name_t(w.substr(1)));
+        if (w[0] == '$') {
+            pending_operator = true;
+            return any_regular_t(brantel::name_t(w.substr(1)));
+        }
         if (w[0] == '.') return any_regular_t(brantel::name_t(w));
         if (w == "true") return any_regular_t(true);
         if (w == "false") return any_regular_t(false);
@@ -71,6 +82,46 @@ struct reader_t {
     }
 };
 
+// A value in the token dialect.
+void write_token(std::ostream& os, const any_regular_t& value);
+
+void write_tokens(std::ostream& os, const array_t& tokens) {
+    const char* separator = "";
+    for (const any_regular_t& token : tokens) {
+        os << separator;
+        write_token(os, token);
+        separator = " ";
+    }
+}
+
+void write_token(std::ostream& os, const any_regular_t& value) {
+    if (value.is<brantel::name_t>()) {
+        const char* text = value.cast<brantel::name_t>().c_str();
+        os << (text[0] == '.' ? "" : "@") << text;
+    } else if (value.is<double>()) {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.cast<double>());
+        os.write(buffer, result.ptr - buffer);
+    } else if (value.is<bool>()) {
+        os << (value.cast<bool>() ? "true" : "false");
+    } else if (value.is<brantel::string_t>()) {
+        os << '"' << value.cast<brantel::string_t>().c_str() << '"';
+    } else if (value.is<array_t>()) {
+        const array_t& items = value.cast<array_t>();
+        os << '[';
+        if (!items.empty()) {
+            os << ' ';
+            write_tokens(os, items);
+        }
+        os << " ]";
+    } else if (value.is<brantel::dictionary_t>()) {
+        os << (value.cast<brantel::dictionary_t>().empty() ? "{ }" : "{ ... }");
+    } else {
+        os << "empty";
+    }
+}
+
+// A result, the kinds told apart.
 void write(std::ostream& os, const any_regular_t& value) {
     if (value.is<double>()) {
         char buffer[64];
@@ -117,6 +168,18 @@ array_t assemble(std::string_view text) {
     array_t out = reader.tokens();
     if (reader.at != text.size()) throw std::invalid_argument("unbalanced ]");
     return out;
+}
+
+std::string token_text(const array_t& tokens) {
+    std::ostringstream os;
+    write_tokens(os, tokens);
+    return os.str();
+}
+
+std::string value_text(const any_regular_t& value) {
+    std::ostringstream os;
+    write_token(os, value);
+    return os.str();
 }
 
 std::string show(const any_regular_t& value) {

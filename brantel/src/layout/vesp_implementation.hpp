@@ -1,0 +1,252 @@
+// The layout engine's working state, shared by its passes (one file a pass):
+//
+//   vesp_measure.cpp     the entries built from the tree, measuring, the range check
+//   vesp_solve.cpp       container pass, guides and required lengths, the solve loop
+//   vesp_distribute.cpp  every container's length handed down to its children
+//   vesp_place.cpp       outsets, offsets, placed guides; the results into the nodes
+//   vesp.cpp             the passes in order, and the engine's handle
+//
+// Every pass is a linear walk over the nodes that take part, held as compact entries; a
+// container looks at its visible children only. Orientation o is 0 (horizontal) or 1
+// (vertical).
+//
+// Evaluate, for each orientation:
+//   container pass (children first)  resolve default alignments, leaf guides, spacing, guide slots
+//   solve                            pull guides and required lengths up, push aligned guides
+//                                    down, until nothing moves
+//   layout (parents first)           hand every container's length down to its children
+//   outset pass (children first)     grow a container's outsets over its children
+//   offset pass (parents first)      positions made relative to the view
+// then, after the horizontal orientation, the vertical measure of two-pass placeables;
+// finally every node takes its results and every placeable is placed (parents first).
+#ifndef BRANTEL_LAYOUT_VESP_IMPLEMENTATION_HPP
+#define BRANTEL_LAYOUT_VESP_IMPLEMENTATION_HPP
+
+#include <brantel/vesp.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace brantel {
+
+// The guides of one node and orientation: a stretch of the engine's guide store.
+struct vesp_guide_span_t {
+    std::int32_t* data;
+    std::uint32_t count;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::int32_t& operator[](std::size_t i) const { return data[i]; }
+};
+
+struct vesp_t::implementation_t {
+    using int32_t = std::int32_t;
+    using view_proxy_t = implementation::view_proxy_t;
+    using guide_span_t = vesp_guide_span_t;
+    using guides_t = std::vector<int32_t>;
+
+    forest<view_proxy_t> tree_m;
+
+    // The passes do not walk the tree: they run over `entries_m`, the nodes that take part
+    // (visible, and not under an invisible node or a leaf), children before their parents,
+    // each entry linked to its visible children. An entry is the one working copy of its
+    // node during a layout, one orientation apart (`axes_m[o]`), so that a pass reads a few
+    // compact records in memory order instead of the whole node. It starts from what the
+    // node kept of the last layout (or from the new extents, when measuring), and the node
+    // takes the results once, when the placeables are placed (or when a layout fails). The
+    // guides of all nodes lie side by side in one store per orientation (`guides_m[o]`),
+    // refilled by the container pass; an entry holds where its own begin and how many
+    // there are. The entries are built anew from the tree by every measure and every
+    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect.
+    struct entry_t {
+        view_proxy_t* node;
+        int32_t parent = -1;               // -1 at the top level
+        int32_t first = -1, last = -1;     // visible children
+        int32_t prev = -1, next = -1;      // visible siblings
+        bool leaf;
+        bool create;
+        int32_t indent;
+        int32_t spacing_before;            // the gap before it in its row or column
+    };
+    // One cache line, aligned to one.
+    struct alignas(64) axis_t {
+        std::int8_t alignment;             // the node's alignment code, 7 for any other value
+        bool suppress;
+        bool balance;
+        bool along;                        // the node lays its children out along this orientation
+        bool measured_guides;              // whether the extents have guides
+        int32_t lead, trail;               // frame plus margin
+        int32_t measured_length;           // of the extents
+        pair_int32_t measured_outset;
+        std::uint32_t forward, reverse;    // how many forward and reverse guides the node has,
+        std::uint32_t guides_at;           // in the store from here, the reverse ones after
+        int32_t length, required;
+        int32_t placed_length, position;
+        pair_int32_t outset;
+    };
+
+    static_assert(sizeof(axis_t) == 64);
+
+    // An alignment as the entries hold it: every value other than the seven codes acts alike.
+    static std::int8_t alignment_code(int32_t a) { return std::int8_t(a >= align_forward && a <= align_default ? a : 7); }
+    std::vector<entry_t> entries_m;
+    std::vector<axis_t> axes_m[2];
+    std::vector<int32_t> top_m;            // the visible top-level nodes, in order
+    std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
+    std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
+                                           // order; reverse ones from its trailing edge,
+                                           // nearest first
+
+    // How far the current layout has come, for the placed guide sets the nodes take: the
+    // entries were built by a measure (`measured_m`), the stage reached since, and how
+    // many entries the vertical measure has done while it runs.
+    enum class stage_t { built, horizontal_placed, vertical_measured, vertical_placed };
+    bool measured_m = false;
+    stage_t stage_m = stage_t::built;
+    int32_t vertical_measured_m = 0;
+
+    // The range check's sum over the tree, per orientation, found when the entries are
+    // built; the vertical one is found again once a two-pass placeable has been asked.
+    double bound_m[2] = {0, 0};
+    bool bound_known_m[2] = {false, false};
+
+    // The nodes of a walk whose trailing edge is not reached yet; kept between walks so
+    // that a walk allocates nothing once it has seen the tree's depth.
+    struct open_t {
+        view_proxy_t* node;
+        bool outside = false;              // takes no part in the passes
+        int32_t first = -1, last = -1;     // entries of its visible children
+        double children[2] = {0, 0};       // summed or the largest, with the spacing before each
+        double guides[2] = {0, 0};         // in the subtree
+        std::size_t index = 0;
+    };
+    std::vector<open_t> open_m;
+
+    // Whether the container pass of the current orientation gave any container a guide
+    // slot, and any container three or more guides to balance.
+    bool guided_m = false;
+    bool balanced_m = false;
+
+    // ---- the entries and their order (vesp_measure.cpp) ------------------------------
+
+    enum class walk_t { measure, build, vertical_bound };
+    void walk(walk_t what);
+    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last);
+    void take_measured(int32_t at);
+    static void take_extents(axis_t& a, const view_proxy_t& n, int o);
+
+    entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
+    view_proxy_t& node(int32_t i) { return *entries_m[std::size_t(i)].node; }
+    axis_t& axis(int32_t i, int o) { return axes_m[o][std::size_t(i)]; }
+
+    // The visible children of an entry, forward or backward.
+    template <typename F>
+    void for_each_child(int32_t i, F f) {
+        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next) f(c);
+    }
+    // Stops when `f` returns true; returns whether it stopped.
+    template <typename F>
+    bool any_child(int32_t i, F f) {
+        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next)
+            if (f(c)) return true;
+        return false;
+    }
+    template <typename F>
+    bool any_child_backward(int32_t i, F f) {
+        for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
+            if (f(c)) return true;
+        return false;
+    }
+
+    // A container with at least one visible child: the node the container pass, the solve, the
+    // distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
+    bool arranges_children(int32_t i) { return !entry(i).leaf && entry(i).first >= 0; }
+
+    // Children before parents, and parents before children (siblings in either order:
+    // these passes only look from a container to its own children).
+    template <typename F>
+    void postorder(F f) {
+        for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) f(i);
+    }
+    template <typename F>
+    void preorder(F f) {
+        for (int32_t i = int32_t(entries_m.size()); i-- != 0;) f(i);
+    }
+    // The same over the containers only, for the passes that work from a container.
+    template <typename F>
+    void containers_postorder(F f) {
+        for (int32_t i : containers_m) f(i);
+    }
+    template <typename F>
+    void containers_preorder(F f) {
+        for (auto i = containers_m.rbegin(); i != containers_m.rend(); ++i) f(*i);
+    }
+
+    // ---- measuring (vesp_measure.cpp) --------------------------------------------------
+
+    static void measure(view_proxy_t& n);
+    void measure_vertical();
+    void check_range(int o, int32_t requested);
+
+    // ---- container pass and solve (vesp_solve.cpp) --------------------------------------
+
+    void prepare(int32_t ci, int o);
+    void pull_up(int32_t ci, int o);
+    void solve(int o);
+
+    // A node's guides in the store.
+    guide_span_t forward_of(int32_t i, int o) {
+        const axis_t& a = axis(i, o);
+        return {guides_m[o].data() + a.guides_at, a.forward};
+    }
+    guide_span_t reverse_of(int32_t i, int o) {
+        const axis_t& a = axis(i, o);
+        return {guides_m[o].data() + a.guides_at + a.forward, a.reverse};
+    }
+
+    // Distances from the container's edges to a child aligned to them.
+    int32_t off_lead(int32_t c, int o, int32_t lead) {
+        const int32_t a = axis(c, o).alignment;
+        return lead + ((a == align_forward || a == align_forward_fill) ? entry(c).indent : 0);
+    }
+    int32_t off_trail(int32_t c, int o, int32_t trail) {
+        const int32_t a = axis(c, o).alignment;
+        return trail + ((a == align_reverse || a == align_reverse_fill) ? entry(c).indent : 0);
+    }
+
+    // ---- layout (vesp_distribute.cpp) ---------------------------------------------------
+
+    void distribute(int32_t ci, int o);
+
+    // ---- outsets, offsets, results (vesp_place.cpp) ------------------------------------
+
+    void grow_outsets(int32_t ci, int o);
+    void offset(int32_t ni, int o, evaluate_options_t options);
+    void write_placement(int32_t i, place_data_t& placed);
+    void take_results(int32_t i);
+    void take_all_results();
+    void place_all();
+
+    // ---- evaluate (vesp.cpp) -----------------------------------------------------------
+
+    std::pair<int32_t, int32_t> evaluate(evaluate_options_t options, int32_t width, int32_t height);
+
+    // ---- the passes' own steps ---------------------------------------------------------
+
+    void pull_up_across(int32_t ci, int o);
+    void pull_up_along(int32_t ci, int o);
+    static void balance(const guide_span_t& g);
+    void set_required(int32_t i, int o, int32_t required);
+    bool push_guides(const guide_span_t& from, std::size_t k, int32_t c, const guide_span_t& to, int32_t off);
+    bool push_down(int32_t ci, int o);
+    bool push_down_across(int32_t ci, int o);
+    bool push_down_along(int32_t ci, int o);
+    template <bool forward>
+    bool push_down_along(int32_t ci, int o, int32_t x);
+    void distribute_along(int32_t ci, int o);
+    void distribute_across(int32_t ci, int o);
+    void write_guides(int32_t i, int o, guides_t& placed);
+};
+
+} // namespace brantel
+
+#endif

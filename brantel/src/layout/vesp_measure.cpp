@@ -1,0 +1,234 @@
+// The entries built from the tree, measuring, and the range check.
+
+#include "vesp_implementation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace brantel {
+
+using implementation::view_proxy_t;
+using std::int32_t;
+
+namespace {
+
+bool is_leaf(const view_proxy_t& n) { return n.geometry_m.placement_m == place_leaf; }
+
+// A row lays its children out along the horizontal orientation, a column along the vertical.
+bool is_along(const view_proxy_t& n, int o) {
+    return (n.geometry_m.placement_m == place_row && o == 0) ||
+           (n.geometry_m.placement_m == place_column && o == 1);
+}
+
+
+// Frame plus margin on the leading and the trailing side. The entries take them before
+// the range check has seen the tree: a sum beyond 32 bits is held at the nearest bound,
+// and the range check, which counts frames and margins, refuses such a node before any
+// pass uses it.
+int32_t bounded_sum(int32_t a, int32_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+int32_t lead_of(const view_proxy_t& n, int o) {
+    return bounded_sum(n.geometry_m.extents_m[o].frame_m.first, n.geometry_m.orientation(o).margin_m.first);
+}
+int32_t trail_of(const view_proxy_t& n, int o) {
+    return bounded_sum(n.geometry_m.extents_m[o].frame_m.second, n.geometry_m.orientation(o).margin_m.second);
+}
+
+double magnitude(int32_t v) { return std::fabs(double(v)); }
+double magnitude(const pair_int32_t& p) { return magnitude(p.first) + magnitude(p.second); }
+
+// What one node brings to the lengths of an orientation, before its children.
+double own_magnitude(const view_proxy_t& n, int o) {
+    const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+    double m = magnitude(e.length_m) + magnitude(e.outset_m) + magnitude(e.frame_m) +
+               magnitude(n.geometry_m.orientation(o).margin_m) + magnitude(n.geometry_m.indent_m);
+    for (int32_t g : e.guide_set_m) m += magnitude(g);
+    return m;
+}
+
+// Zero, keeping the guide vectors' storage for the next measure.
+void clear(extents_t::slice_t& s) {
+    s.length_m = 0;
+    s.outset_m = s.frame_m = s.inset_m = {};
+    s.guide_set_m.clear();
+}
+void clear(place_data_t::slice_t& s) {
+    s.length_m = s.position_m = 0;
+    s.outset_m = {};
+    s.guide_set_m.clear();
+}
+
+} // namespace
+
+// One walk of the whole tree: measures every visible node, children before parents, and
+// builds the entries (`measure`), only builds them (`build`), or only finds the range
+// check's vertical sum (`vertical_bound`). The range check's sums cover every node.
+void vesp_t::implementation_t::walk(walk_t what) {
+    const bool entries = what != walk_t::vertical_bound;
+    if (entries) {
+        bound_known_m[0] = bound_known_m[1] = false;
+        entries_m.clear();
+        axes_m[0].clear();
+        axes_m[1].clear();
+        top_m.clear();
+        containers_m.clear();
+        measured_m = what == walk_t::measure;
+        stage_m = stage_t::built;
+    }
+    const int first_o = what == walk_t::vertical_bound ? 1 : 0;
+    double bound[2] = {0, 0};
+    int32_t top_first = -1, top_last = -1;
+    std::vector<open_t>& open = open_m;
+    open.clear();
+    for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
+        if (i.is_leading()) {
+            const bool outside = !i->visible_m || (!open.empty() && (open.back().outside || is_leaf(*open.back().node)));
+            open.push_back({&*i, outside});
+            continue;
+        }
+        const open_t done = open.back();
+        open.pop_back();
+        view_proxy_t& n = *done.node;
+        if (entries && !done.outside) {
+            if (what == walk_t::measure) {
+                try {
+                    measure(n);
+                } catch (...) {
+                    // What this walk measured so far is kept in the nodes, and the node
+                    // that failed is reset.
+                    take_all_results();
+                    n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
+                    for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
+                    throw;
+                }
+            }
+            const int32_t at = add_entry(n, done.first, done.last);
+            if (arranges_children(at)) containers_m.push_back(at);
+            int32_t& first = open.empty() ? top_first : open.back().first;
+            int32_t& last = open.empty() ? top_last : open.back().last;
+            entries_m[std::size_t(at)].prev = last;
+            (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
+            last = at;
+            if (what == walk_t::measure) take_measured(at);
+        }
+        for (int o = first_o; o < 2; ++o) {
+            double b = own_magnitude(n, o) + done.children[o];
+            const double guides = done.guides[o] + double(n.geometry_m.extents_m[o].guide_set_m.size());
+            if (n.geometry_m.orientation(o).balance_m) b *= 1 + guides;
+            if (open.empty()) {
+                bound[o] += b;
+                continue;
+            }
+            open_t& parent = open.back();
+            const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
+            if (is_along(*parent.node, o)) {
+                if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
+                parent.children[o] += b;
+            } else {
+                parent.children[o] = std::max(parent.children[o], b);
+            }
+            parent.guides[o] += guides;
+        }
+        if (!open.empty()) ++open.back().index;
+    }
+    for (int o = first_o; o < 2; ++o) {
+        bound_m[o] = bound[o];
+        bound_known_m[o] = true;
+    }
+    if (entries)
+        for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
+}
+
+// An entry starts from what the node kept of the last layout.
+int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last) {
+    const int32_t at = int32_t(entries_m.size());
+    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.geometry_m.indent_m, 0});
+    for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
+    for (int o = 0; o < 2; ++o) {
+        const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
+        axis_t& a = axes_m[o].emplace_back();
+        a.alignment = alignment_code(orient.alignment_m);
+        a.suppress = orient.suppress_m;
+        a.balance = orient.balance_m;
+        a.along = is_along(n, o);
+        a.forward = a.reverse = a.guides_at = 0; // the container pass gives them
+        take_extents(a, n, o);
+        a.length = n.length_m[o];
+        a.required = n.required_m[o];
+        a.placed_length = n.place_m[o].length_m;
+        a.position = n.place_m[o].position_m;
+        a.outset = n.place_m[o].outset_m;
+    }
+    return at;
+}
+
+// What an entry takes of the node's extents.
+void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t& n, int o) {
+    const extents_t::slice_t& e = n.geometry_m.extents_m[o];
+    a.lead = lead_of(n, o);
+    a.trail = trail_of(n, o);
+    a.measured_length = e.length_m;
+    a.measured_outset = e.outset_m;
+    a.measured_guides = !e.guide_set_m.empty();
+}
+
+// After measuring, as measuring resets them: lengths and placement zero, then the
+// horizontal ones taken from the extents.
+void vesp_t::implementation_t::take_measured(int32_t at) {
+    for (int o = 0; o < 2; ++o) {
+        axis_t& a = axis(at, o);
+        a.required = a.position = 0;
+        a.length = a.placed_length = o == 0 ? a.measured_length : 0;
+        a.outset = o == 0 ? a.measured_outset : pair_int32_t{};
+    }
+}
+
+// The node's extents are reset and measured anew; its entry takes its lengths and
+// placement from them (take_measured).
+void vesp_t::implementation_t::measure(view_proxy_t& n) {
+    for (int o = 0; o < 2; ++o) clear(n.geometry_m.extents_m[o]);
+    n.placeable_m->measure(n.geometry_m.extents_m);
+}
+
+// After the horizontal layout: a two-pass placeable sets its vertical extents for the
+// width it was granted; then every vertical slice starts from the vertical extents.
+// Other nodes keep the extents they were measured with, so their entries start from those.
+void vesp_t::implementation_t::measure_vertical() {
+    std::vector<axis_t>& axes = axes_m[1];
+    vertical_measured_m = 0;
+    postorder([&](int32_t i) {
+        view_proxy_t& n = node(i);
+        axis_t& a = axes[std::size_t(i)];
+        if (auto* twopass = n.twopass_m) {
+            place_data_t placed = n.place_m;
+            write_placement(i, placed); // its horizontal placement, as the passes left it
+            extents_t e = n.geometry_m.extents_m;
+            twopass->measure_vertical(e, placed);
+            n.geometry_m.extents_m.vertical() = std::move(e.vertical());
+            bound_known_m[1] = false;
+            take_extents(a, n, 1);
+        }
+        a.placed_length = a.length = a.measured_length;
+        a.outset = a.measured_outset;
+        ++vertical_measured_m;
+    });
+    stage_m = stage_t::vertical_measured;
+}
+
+// The passes compute in 32 bits. Every length and position they compute is made of
+// the lengths they are given: summed along a row or column, the largest across one,
+// multiplied by the number of guides where a container balances them. Those bounds,
+// with room for the sums of a few of them, must fit, or the arithmetic would
+// overflow; a layout beyond them is refused before anything is computed.
+void vesp_t::implementation_t::check_range(int o, int32_t requested) {
+    if (!bound_known_m[o]) walk(o == 0 ? walk_t::build : walk_t::vertical_bound);
+    if ((magnitude(requested) + bound_m[o]) * 4 > double(std::numeric_limits<int32_t>::max()))
+        throw std::range_error("vesp_t::evaluate: lengths too large to lay out.");
+}
+
+} // namespace brantel

@@ -1,0 +1,134 @@
+// Outsets, offsets and placed guides; the nodes take the results, and the placeables
+// are placed.
+
+#include "vesp_implementation.hpp"
+
+#include <algorithm>
+
+namespace brantel {
+
+using implementation::view_proxy_t;
+using std::int32_t;
+
+namespace {
+
+// A copy that skips the library call when both sides are empty, as most guide sets are.
+void copy_guides(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
+    if (from.empty()) to.clear();
+    else to = from;
+}
+
+} // namespace
+
+// ---- outsets, offsets ----------------------------------------------------------------
+
+void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
+    std::vector<axis_t>& axes = axes_m[o];
+    axis_t& p = axes[std::size_t(ci)];
+    p.outset = p.measured_outset;
+    if (!arranges_children(ci)) return;
+
+    if (p.along) {
+        const axis_t& f = axes[std::size_t(entry(ci).first)];
+        const axis_t& l = axes[std::size_t(entry(ci).last)];
+        p.outset.first = std::max(p.outset.first, f.outset.first - f.position);
+        p.outset.second = std::max(p.outset.second, l.position + l.placed_length + l.outset.second - p.placed_length);
+    } else {
+        const pair_int32_t& frame = node(ci).geometry_m.extents_m[o].frame_m;
+        int32_t m1 = frame.first, m2 = frame.second;
+        for_each_child(ci, [&](int32_t c) {
+            const axis_t& q = axes[std::size_t(c)];
+            m1 = std::min(m1, q.position - q.outset.first);
+            m2 = std::min(m2, p.placed_length - q.outset.second - q.placed_length - q.position);
+        });
+        p.outset.first = std::max(p.outset.first, -m1);
+        p.outset.second = std::max(p.outset.second, -m2);
+    }
+}
+
+
+// A node that does not create a view hands its position down to its children; with flat
+// options every node does.
+void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
+    const entry_t& n = entry(ni);
+    if (!n.leaf && (options != evaluate_nested || !n.create)) {
+        std::vector<axis_t>& axes = axes_m[o];
+        const int32_t position = axes[std::size_t(ni)].position;
+        for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += position; });
+    }
+}
+
+// ---- the results ---------------------------------------------------------------------
+
+// The placed guide set of one orientation, as far as the layout has come: aligned to an
+// edge, the guides the solve gave the node, from that edge; otherwise those it was
+// measured with (the vertical ones by every layout, the horizontal ones by a measure).
+// Before its orientation is placed, a measure leaves the horizontal guides measured and
+// the vertical ones empty (until the vertical measure has come to the node); what was
+// not reached stays as the node has it.
+void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) {
+    const axis_t& a = axis(i, o);
+    const view_proxy_t& n = node(i);
+    const bool placed_here = stage_m >= (o == 0 ? stage_t::horizontal_placed : stage_t::vertical_placed);
+    if (placed_here && (a.alignment == align_forward || a.alignment == align_forward_fill)) {
+        const guide_span_t f = forward_of(i, o);
+        placed.assign(f.data, f.data + f.count);
+    } else if (placed_here && (a.alignment == align_reverse || a.alignment == align_reverse_fill)) {
+        const guide_span_t r = reverse_of(i, o);
+        placed.resize(r.size());
+        for (std::size_t j = 0; j < r.size(); ++j) placed[j] = a.placed_length - r[r.size() - 1 - j];
+    } else if (o == 1 && (stage_m >= stage_t::vertical_measured ||
+                          (stage_m == stage_t::horizontal_placed && i < vertical_measured_m))) {
+        copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
+    } else if (measured_m) {
+        if (o == 0) copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
+        else placed.clear();
+    }
+}
+
+// What the passes computed for entry i, as the placeable is given it.
+void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed) {
+    for (int o = 0; o < 2; ++o) {
+        const axis_t& a = axis(i, o);
+        place_data_t::slice_t& p = placed[o];
+        p.length_m = a.placed_length;
+        p.position_m = a.position;
+        p.outset_m = a.outset;
+        write_guides(i, o, p.guide_set_m);
+    }
+}
+
+// The node takes what the passes computed: the one place a layout writes its results.
+void vesp_t::implementation_t::take_results(int32_t i) {
+    view_proxy_t& n = node(i);
+    for (int o = 0; o < 2; ++o) {
+        n.length_m[o] = axis(i, o).length;
+        n.required_m[o] = axis(i, o).required;
+    }
+    write_placement(i, n.place_m);
+}
+
+// When a layout fails: every node keeps what the passes had come to.
+void vesp_t::implementation_t::take_all_results() {
+    for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) take_results(i);
+}
+
+// Parents before children, siblings in order: every node takes its results and its
+// placeable is placed.
+void vesp_t::implementation_t::place_all() {
+    if (top_m.empty()) return;
+    for (int32_t i = top_m.front();;) {
+        take_results(i);
+        view_proxy_t& n = node(i);
+        n.placeable_m->place(n.place_m);
+        if (entry(i).first >= 0) {
+            i = entry(i).first;
+            continue;
+        }
+        while (i >= 0 && entry(i).next < 0) i = entry(i).parent;
+        if (i < 0) return;
+        i = entry(i).next;
+    }
+}
+
+} // namespace brantel
