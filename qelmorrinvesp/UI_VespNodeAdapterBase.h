@@ -132,6 +132,9 @@ public:
     void OnLabelClick(qelui::ui::Message* message);
     /// The label takes the enabled state of the labelled control.
     void WidgetStateChanged();
+    /// Makes the control the labelled one: a click on the text label focuses it, the label
+    /// is greyed with it and shows its mnemonic. A control labelled before is let go.
+    void TieLabelToControl(boost::intrusive_ptr<qelui::controls::UI_ControlView> control);
 
     /// Fills the guides of a labelled control's extents: the control's baseline as the
     /// vertical guide, and with a text label the label column as the horizontal guide.

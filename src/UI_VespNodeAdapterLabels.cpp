@@ -269,6 +269,20 @@ unsigned int UI_VespNodeAdapterBase::ConvertCharWidthToPixelWidth(unsigned int c
     return static_cast<unsigned int>(width);
 }
 
+void UI_VespNodeAdapterBase::TieLabelToControl(boost::intrusive_ptr<qelui::controls::UI_ControlView> control) {
+    if (!mLabel || !control) return;
+    // The function left on a control labelled before comes off it: that control may live on.
+    if (mWidget && mDisabledStateNotify) mWidget->UI_UninstallDisabledStateChangedNotifyFunction(mDisabledStateNotify);
+    mWidget = control;
+    mLabel->NotifyWhenChanged(MakeMessageHandler(&UI_VespNodeAdapterBase::OnLabelClick, this));
+    std::weak_ptr<const void> alive = GetLivenessToken();
+    mDisabledStateNotify = std::make_shared<std::function<void()>>([this, alive] {
+        if (!alive.expired()) WidgetStateChanged();
+    });
+    control->UI_InstallDisabledStateChangedNotifyFunction(mDisabledStateNotify);
+    mLabel->RegisterMnemonicForDisplay(control->GetMnemonicLocation());
+}
+
 void AdapterLabelInit(UI_VespNodeAdapterBase& adapter, const WidgetNode& parent, const FactoryToken& token,
                       std::wstring& label, boost::intrusive_ptr<qelui::controls::UI_ControlView> control) {
     if (label.empty()) return;
@@ -279,20 +293,7 @@ void AdapterLabelInit(UI_VespNodeAdapterBase& adapter, const WidgetNode& parent,
     }
     if (!adapter.mLabel) adapter.CreateLabel(parent, token, label);
     else adapter.UpdateLabel(label);
-    if (adapter.mLabel && control) {
-        // The function left on a control kept before comes off it: that control may live on.
-        if (adapter.mWidget && adapter.mDisabledStateNotify)
-            adapter.mWidget->UI_UninstallDisabledStateChangedNotifyFunction(adapter.mDisabledStateNotify);
-        adapter.mWidget = control;
-        adapter.mLabel->NotifyWhenChanged(MakeMessageHandler(&UI_VespNodeAdapterBase::OnLabelClick, &adapter));
-        std::weak_ptr<const void> alive = adapter.GetLivenessToken();
-        UI_VespNodeAdapterBase* target = &adapter;
-        adapter.mDisabledStateNotify = std::make_shared<std::function<void()>>([target, alive] {
-            if (!alive.expired()) target->WidgetStateChanged();
-        });
-        control->UI_InstallDisabledStateChangedNotifyFunction(adapter.mDisabledStateNotify);
-        adapter.mLabel->RegisterMnemonicForDisplay(control->GetMnemonicLocation());
-    }
+    if (adapter.mLabel && control) adapter.TieLabelToControl(control);
     UI_VespNodeAdapterBase* target = &adapter;
     adapter.mLabelUpdater = [target, control](std::wstring text) { target->UpdateLabelAndMnemonic(text, control); };
 }

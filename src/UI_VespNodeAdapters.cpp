@@ -85,22 +85,6 @@ void apply_scale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& cont
         control.UI_SetMatrix(qelcore::geom::ScaleMatrixT<float>(0, 0, adapter.mScaleX, adapter.mScaleY));
 }
 
-// Ties an existing text label to the control: a click on it focuses the control, it is
-// greyed with the control, and it shows the control's mnemonic.
-void tie_label_to_control(UI_VespNodeAdapterBase& adapter,
-                          const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control) {
-    if (!adapter.mLabel || !control) return;
-    adapter.mWidget = control;
-    adapter.mLabel->NotifyWhenChanged(MakeMessageHandler(&UI_VespNodeAdapterBase::OnLabelClick, &adapter));
-    std::weak_ptr<const void> alive = adapter.GetLivenessToken();
-    UI_VespNodeAdapterBase* target = &adapter;
-    adapter.mDisabledStateNotify = std::make_shared<std::function<void()>>([target, alive] {
-        if (!alive.expired()) target->WidgetStateChanged();
-    });
-    control->UI_InstallDisabledStateChangedNotifyFunction(adapter.mDisabledStateNotify);
-    adapter.mLabel->RegisterMnemonicForDisplay(control->GetMnemonicLocation());
-}
-
 // The end of every control-creating construction: the label, shown, the default focus,
 // into the parent's control and the view's control map, the scale.
 void finish_construction(UI_VespNodeAdapterBase& adapter, const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
@@ -199,7 +183,7 @@ UI_VespCheckboxAdapter::UI_VespCheckboxAdapter(const name_t& kind, const diction
 
     mCheckbox->NotifyWhenChanged(MakeMessageHandler(&UI_VespCheckboxAdapter::ChangeNotifier, this));
     finish_construction(*this, mCheckbox, parent, token);
-    tie_label_to_control(*this, mCheckbox);
+    TieLabelToControl(mCheckbox);
 }
 
 UI_VespCheckboxAdapter::~UI_VespCheckboxAdapter() { mCheckbox.reset(); }

@@ -11,6 +11,7 @@
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/utility/ResourceManager.h>
 
 #include <memory>
 #include <string>
@@ -39,6 +40,17 @@ protected:
         qelmorrinvesp::FactoryToken token = Token();
         auto* adapter = new Adapter(brantel::name_t("made"), Parameters(parameterText), qelmorrinvesp::WidgetNode(),
                                     token);
+        token.mViewHolder.InsertAdapter(adapter);
+        return *adapter;
+    }
+
+    // An adapter without a control of its own (what the base does is all there is), made
+    // with the resource manager a build hands on.
+    qelmorrinvesp::UI_VespNodeAdapterBase& Bare(const std::string& parameterText,
+                                                const qelui::utility::ResourceManager* resources = nullptr) {
+        qelmorrinvesp::FactoryToken token = Token();
+        token.mResourceManager = resources;
+        auto* adapter = new qelmorrinvesp::UI_VespGuideConsumerAdapter(Parameters(parameterText), token);
         token.mViewHolder.InsertAdapter(adapter);
         return *adapter;
     }

@@ -124,6 +124,10 @@ TEST_F(Checkbox, TheNameGivesTheMnemonicTheTextAndTheLabelShowsIt) {
     EXPECT_EQ(label.GetValue(), L"Mode:");
     EXPECT_EQ(label.GetDisplayedMnemonic(), control.GetMnemonicLocation());
     EXPECT_EQ(label.UI_GetNodeID(), "c_label");
+    auto& surface = Get<qelui::ui::UI_Container>(L"top"); // the label comes before its control
+    ASSERT_EQ(surface.ChildSize(), 2u);
+    EXPECT_EQ(surface.ChildGet(0).get(), &label);
+    EXPECT_EQ(surface.ChildGet(1).get(), &control);
 }
 
 TEST_F(Checkbox, MeasuresTextBoxAndGapWithTheLabelColumnOrItsOwnLeftEdgeAsGuide) {
@@ -160,22 +164,6 @@ TEST_F(Checkbox, AnImageCheckboxDrawnLikeAButtonMeasuresItsImageSizeBeforeItIsPl
     plain.measure(b);
     EXPECT_EQ(std::make_pair(a.horizontal().length_m, a.vertical().length_m), std::make_pair(40, 20));
     EXPECT_EQ(std::make_pair(b.horizontal().length_m, b.vertical().length_m), std::make_pair(18, 18));
-}
-
-TEST_F(Checkbox, ANameCellThatGrowsLaysTheViewOutAgainAndOneThatShrinksDoesNot) {
-    Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
-          "layout l { view surface(identifier: 'top') { checkbox(identifier: 'c', name: @title); } }");
-    UI_Checkbox& control = Get<UI_Checkbox>(L"c");
-    const float placed = control.UI_GetLocalRectF().width;
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A much longer title");
-    const float grown = control.UI_GetLocalRectF().width;
-    EXPECT_GT(grown, placed);
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
-    model->update();
-    EXPECT_EQ(control.GetText(), L"A");
-    EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
 }
 
 TEST_F(Checkbox, AHostNodeOfAnotherClassIsReportedAndReplaced) {

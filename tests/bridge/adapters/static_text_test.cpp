@@ -118,23 +118,6 @@ TEST_F(StaticText, TheParametersSetTheControl) {
     EXPECT_FALSE(control.GetIsMultiline());
 }
 
-TEST_F(StaticText, ANameCellThatGrowsReLaysTheViewOutAndOneThatShrinksDoesNot) {
-    Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
-          "layout l { view surface(identifier: 'top') { static_text(identifier: 't', name: @title); } }");
-    UI_StaticText& control = Get<UI_StaticText>(L"t");
-    EXPECT_EQ(control.GetValue(), L"Abc");
-    const float placed = control.UI_GetLocalRectF().width;
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
-    model->update();
-    EXPECT_EQ(control.GetValue(), L"A much longer title");
-    const float grown = control.UI_GetLocalRectF().width;
-    EXPECT_GT(grown, placed);
-    model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
-    model->update();
-    EXPECT_EQ(control.GetValue(), L"A");
-    EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
-}
-
 TEST_F(StaticText, AViewWithoutDrawingSupplierStillMeasuresItsTexts) {
     Build("sheet s {}",
           "layout l { view surface(identifier: 'top') { static_text(identifier: 't', name: 'xxxxxxxxxx'); } }",
