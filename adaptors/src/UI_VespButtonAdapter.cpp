@@ -313,6 +313,15 @@ void AttachButtonState(UI_VespButtonAdapter& adapter, brantel::sheet_t& modelShe
 
 namespace {
 
+// Where a button's key handler goes: under the handler of the nearest enclosing element
+// that has one (a dialog, a host adapter). Rows and columns have none, and a button in
+// the row of a dialog must still hear the dialog's Enter and Escape.
+brantel::keyboard_t::iterator KeyHandlerPosition(const WidgetNode& parent) {
+    for (const WidgetNode* node = &parent; node; node = node->mParent)
+        if (node->mKeyboardPosition != brantel::keyboard_t::iterator()) return node->mKeyboardPosition;
+    return brantel::keyboard_t::iterator();
+}
+
 // What both button factories do once the kind is made: register it, place it, bind each
 // state and register its key handler under the parent's.
 template <class Placed>
@@ -335,7 +344,7 @@ WidgetNode finish_button(Placed* adapter, const dictionary_t& parameters, const 
         AttachButtonState(*adapter, *model, holder, state);
     }
     brantel::keyboard_t& keyboard = brantel::keyboard_t::get();
-    const brantel::keyboard_t::iterator keyPosition = keyboard.insert_at(parent.mKeyboardPosition, *handler);
+    const brantel::keyboard_t::iterator keyPosition = keyboard.insert_at(KeyHandlerPosition(parent), *handler);
     cleanups.push_back([keyPosition] { brantel::keyboard_t::get().erase(keyPosition); });
     return MakeWidgetNode(cleanups, position, adapter->GetIdentifier(), parent, ReadReverse(parameters), true,
                           keyPosition);
