@@ -5,7 +5,9 @@
 
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 
+#include <qelui/controls/UI_AnglePicker.h>
 #include <qelui/controls/UI_Buttons.h>
+#include <qelui/controls/UI_Checkbox.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
@@ -223,6 +225,58 @@ TEST_F(ButtonKinds, APictureButtonShowsTheImagesOfTheStateForTheKeysHeld) {
         EXPECT_EQ(picture.GetImageRect().width, c.side) << c.held;
     }
     standin::testing::Events::SetModKeys(0);
+}
+
+} // namespace
+} // namespace bridge_test
+
+namespace bridge_test {
+namespace {
+
+// The host may supply the control of a keyword; one of another class is reported and
+// replaced by a control of the right class.
+TEST_F(ButtonKinds, AHostSuppliedControlIsTakenWhenItIsOfTheKindsClass) {
+    struct Case {
+        const char* element;
+        bool rightClass;
+        const char* member; // the assertion when it is not
+    };
+    const Case cases[] = {
+        {"button(identifier: 'b', name: 'Go')", true, ""},
+        {"button(identifier: 'b', name: 'Go')", false, "mTextButton"},
+        {"button(identifier: 'b', image: 'go')", false, "mPictButton"},
+        {"button(identifier: 'b', name: 'Go', picture_text_both: true)", false, "mPictureTextButtonP"},
+        {"link_button(identifier: 'b', name: 'Go')", false, "mHotTextButton"},
+        {"angle_picker(identifier: 'b')", false, "mAnglePicker"},
+        {"angle_picker(identifier: 'b')", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        boost::intrusive_ptr<qelui::ui::UI_Node> supplied;
+        Facade().SetClientWidgetNodeFactory([&](const brantel::name_t& kind, const brantel::dictionary_t&,
+                                                const qelmorrinvesp::WidgetNode&, const qelmorrinvesp::FactoryToken&) {
+            asked.push_back(kind.c_str());
+            if (!c.rightClass) supplied = new qelui::controls::UI_Checkbox;
+            else if (kind == brantel::name_t("angle_picker")) supplied = new qelui::controls::UI_AnglePicker;
+            else supplied = new UI_TextButton;
+            return supplied.get();
+        });
+        Rebuild(std::string(c.element) + ";");
+        const auto assertions = standin::testing::TakeAssertions();
+        ASSERT_EQ(asked.size(), 1u) << c.element;
+        if (c.rightClass) {
+            EXPECT_EQ(Control(L"b"), supplied) << c.element;
+            EXPECT_TRUE(assertions.empty()) << c.element;
+        } else {
+            EXPECT_NE(Control(L"b"), supplied) << c.element;
+            EXPECT_NE(Control(L"b"), nullptr) << c.element;
+            ASSERT_EQ(assertions.size(), 1u) << c.element;
+            EXPECT_EQ(assertions[0].expression, c.member) << c.element;
+        }
+        Release(recorder.roots.back().get());
+        supplied.reset();
+    }
+    Facade().SetClientWidgetNodeFactory(nullptr);
 }
 
 } // namespace
