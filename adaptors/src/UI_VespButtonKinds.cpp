@@ -232,6 +232,52 @@ void finish_measure(UI_VespButtonAdapter& adapter, brantel::extents_t& extents, 
     adapter.CalculateBaselines(extents, rect, fontSize);
 }
 
+// Steps B to F of the text kinds: notification, modified texts, font.
+void text_steps_to_font(UI_VespButtonAdapter& adapter, controls::UI_TextButton& button,
+                        const dictionary_t& parameters) {
+    button.SetNotificationOnMouseUp(adapter.IsMenuItem()); // B
+    insert_modified_texts(button, parameters);            // C
+    apply_font(button, adapter, parameters, true);        // D, E, F
+}
+
+// Steps G to R of the text kinds: focus, border, dialog roles, commit look, identity,
+// name, clicks, shown, tab weight.
+void text_steps_to_tab_weight(UI_VespButtonAdapter& adapter, const boost::intrusive_ptr<controls::UI_Button>& control,
+                              controls::UI_TextButton& button, const dictionary_t& parameters,
+                              const FactoryToken& token) {
+    button.SetWantsKeyboardFocus(adapter.mWantsFocus);                         // G
+    apply_text_border(button, parameters);                                     // H
+    register_dialog_roles(adapter, button, token, true, false);               // I
+    button.SetCommitAppearance(adapter.mCommitButton || adapter.mCommitAppearance); // J
+    apply_focus(adapter, control, token, true);                                // K
+    apply_identity(adapter, button);                                           // L, M, N
+    apply_name(adapter, button);                                               // O
+    notify_clicks(adapter, button);                                            // P
+    button.UI_Show(true);                                                      // Q
+    if (adapter.mTabWeight != 0) button.SetTabWeight(adapter.mTabWeight);      // R
+}
+
+// The measure of the text kinds: the widest of the text and the states' names by the
+// kind's recommended size, at least `minimum` wide; lower without a border; a commit
+// button held to the commit minimum when `commitMinimum`.
+template <class Recommended>
+void measure_text_like(UI_VespButtonAdapter& adapter, controls::UI_TextButton& button, brantel::extents_t& extents,
+                       const Recommended& recommended, float minimum, bool commitMinimum) {
+    const PointT<float> size =
+        recommended(localized(button.GetText().empty() ? adapter.mDynamicName : button.GetText()));
+    float w = std::max(size.x, minimum), h = size.y;
+    for (const ButtonStateEntry& state : adapter.GetStates()) {
+        const std::wstring name = localized(state.name);
+        if (!name.empty()) w = std::max(w, recommended(name).x);
+    }
+    if (button.ShouldDisplayBorderNever()) h -= kBorderAllowance;
+    if (commitMinimum) {
+        w = std::max(w, kCommitButtonWidth);
+        h = std::max(h, kCommitButtonHeight);
+    }
+    finish_measure(adapter, extents, w, h, button.UI_GetLocalRectF(false), button.GetFontSize(), true);
+}
+
 float theme_font_size(const controls::UI_Button& button) {
     return button.UI_GetCurrentTheme().GetFontSize(controls::UI_ControlView::DefaultTextSizeId());
 }
@@ -247,23 +293,12 @@ UI_VespTextButtonAdapter::UI_VespTextButtonAdapter(const name_t& kind, const dic
     mControl = mTextButton;
     mWidget = mTextButton;
     controls::UI_TextButton& button = *mTextButton;
-    button.SetNotificationOnMouseUp(mMenuItem);                 // B
-    insert_modified_texts(button, parameters);                  // C
-    apply_font(button, *this, parameters, true);                // D, E, F
-    button.SetWantsKeyboardFocus(mWantsFocus);                  // G
-    apply_text_border(button, parameters);                      // H
+    text_steps_to_font(*this, button, parameters);              // B to F
     double minCharacters = 0;
     if (brantel::get_value(parameters, key_min_characters, minCharacters))
         mMinCharacters = TruncateToInt(minCharacters);
     brantel::get_value(parameters, key_auto_fit, mAutoFit);
-    register_dialog_roles(*this, button, token, true, false);  // I
-    button.SetCommitAppearance(mCommitButton || mCommitAppearance); // J
-    apply_focus(*this, mTextButton, token, true);               // K
-    apply_identity(*this, button);                              // L, M, N
-    apply_name(*this, button);                                  // O
-    notify_clicks(*this, button);                               // P
-    button.UI_Show(true);                                       // Q
-    if (mTabWeight != 0) button.SetTabWeight(mTabWeight);       // R
+    text_steps_to_tab_weight(*this, mTextButton, button, parameters, token); // G to R
     insert_control(*this, mTextButton, parent, token);          // U
     apply_scale(*this, button);                                 // V
     ApplyAppearance(parameters, &button);                       // W
@@ -289,26 +324,14 @@ void UI_VespTextButtonAdapter::SetDynamicName(const any_regular_t& value) {
 void UI_VespTextButtonAdapter::measure(brantel::extents_t& extents) {
     controls::UI_TextButton& button = *mTextButton;
     const qelui::glyphon::SupplierInterface* supplier = MeasuringSupplier();
-    const std::wstring text = localized(button.GetText().empty() ? mDynamicName : button.GetText());
-    const float fontSize = button.GetFontSize();
-    const std::wstring& style = button.GetFontStyleName();
-    const controls::ButtonComponents& components = button.GetButtonComponents();
+    auto recommended = [&](const std::wstring& text) {
+        return controls::UI_TextButton::UI_GetRecommendedSize(supplier, text, button.GetFontSize(),
+                                                              button.GetFontStyleName(), button.GetButtonComponents());
+    };
     const float minimum = controls::UI_TextButton::UI_GetMinimumWidth(
-        supplier, std::wstring(static_cast<std::size_t>(std::max(mMinCharacters, 0)), L'0'), fontSize, style,
-        components);
-    const PointT<float> size = controls::UI_TextButton::UI_GetRecommendedSize(supplier, text, fontSize, style, components);
-    float w = std::max(size.x, minimum), h = size.y;
-    for (const ButtonStateEntry& state : mStates) {
-        const std::wstring name = localized(state.name);
-        if (!name.empty())
-            w = std::max(w, controls::UI_TextButton::UI_GetRecommendedSize(supplier, name, fontSize, style, components).x);
-    }
-    if (button.ShouldDisplayBorderNever()) h -= kBorderAllowance;
-    if (mCommitButton && !mAutoFit) {
-        w = std::max(w, kCommitButtonWidth);
-        h = std::max(h, kCommitButtonHeight);
-    }
-    finish_measure(*this, extents, w, h, button.UI_GetLocalRectF(false), fontSize, true);
+        supplier, std::wstring(static_cast<std::size_t>(std::max(mMinCharacters, 0)), L'0'), button.GetFontSize(),
+        button.GetFontStyleName(), button.GetButtonComponents());
+    measure_text_like(*this, button, extents, recommended, minimum, mCommitButton && !mAutoFit);
 }
 
 // --------------------------------------------------------------------------- picture-text
@@ -321,9 +344,7 @@ UI_VespPictureTextButtonAdapter::UI_VespPictureTextButtonAdapter(const name_t& k
     mControl = mPictureTextButtonP;
     mWidget = mPictureTextButtonP;
     controls::UI_PictureTextButton& button = *mPictureTextButtonP;
-    button.SetNotificationOnMouseUp(mMenuItem);                 // B
-    insert_modified_texts(button, parameters);                  // C
-    apply_font(button, *this, parameters, true);                // D, E, F
+    text_steps_to_font(*this, button, parameters);              // B to F
     name_t alignment;
     if (brantel::get_value(parameters, key_text_alignment, alignment)) {
         if (alignment == static_name_t("left")) {
@@ -340,16 +361,7 @@ UI_VespPictureTextButtonAdapter::UI_VespPictureTextButtonAdapter(const name_t& k
             button.SetImageAndTextAlignment(1);
         }
     }
-    button.SetWantsKeyboardFocus(mWantsFocus);                  // G
-    apply_text_border(button, parameters);                      // H
-    register_dialog_roles(*this, button, token, true, false);  // I
-    button.SetCommitAppearance(mCommitButton || mCommitAppearance); // J
-    apply_focus(*this, mPictureTextButtonP, token, true);       // K
-    apply_identity(*this, button);                              // L, M, N
-    apply_name(*this, button);                                  // O
-    notify_clicks(*this, button);                               // P
-    button.UI_Show(true);                                       // Q
-    if (mTabWeight != 0) button.SetTabWeight(mTabWeight);       // R
+    text_steps_to_tab_weight(*this, mPictureTextButtonP, button, parameters, token); // G to R
     supply_pictures(*this, button);                             // S
     insert_control(*this, mPictureTextButtonP, parent, token);  // U
     apply_scale(*this, button);                                 // V
@@ -377,28 +389,13 @@ void UI_VespPictureTextButtonAdapter::GetImage(controls::UI_PictureSupplyMessage
 void UI_VespPictureTextButtonAdapter::measure(brantel::extents_t& extents) {
     controls::UI_PictureTextButton& button = *mPictureTextButtonP;
     const qelui::glyphon::SupplierInterface* supplier = MeasuringSupplier();
-    const std::wstring text = localized(button.GetText().empty() ? mDynamicName : button.GetText());
-    const float fontSize = button.GetFontSize();
-    const std::wstring& style = button.GetFontStyleName();
-    const controls::ButtonComponents& components = button.GetButtonComponents();
     const qelui::glyphon::ImageP image = button.GetImage();
-    const float spacing = controls::UI_PictureTextButton::GetDefaultSpacing();
-    auto recommended = [&](const std::wstring& t) {
-        return controls::UI_PictureTextButton::UI_GetRecommendedSize(supplier, image.get(), t, fontSize, spacing,
-                                                                     style, components);
+    auto recommended = [&](const std::wstring& text) {
+        return controls::UI_PictureTextButton::UI_GetRecommendedSize(
+            supplier, image.get(), text, button.GetFontSize(), controls::UI_PictureTextButton::GetDefaultSpacing(),
+            button.GetFontStyleName(), button.GetButtonComponents());
     };
-    const PointT<float> size = recommended(text);
-    float w = size.x, h = size.y;
-    for (const ButtonStateEntry& state : mStates) {
-        const std::wstring name = localized(state.name);
-        if (!name.empty()) w = std::max(w, recommended(name).x);
-    }
-    if (button.ShouldDisplayBorderNever()) h -= kBorderAllowance;
-    if (mCommitButton) {
-        w = std::max(w, kCommitButtonWidth);
-        h = std::max(h, kCommitButtonHeight);
-    }
-    finish_measure(*this, extents, w, h, button.UI_GetLocalRectF(false), fontSize, true);
+    measure_text_like(*this, button, extents, recommended, 0.0f, mCommitButton);
 }
 
 // -------------------------------------------------------------------------------- picture

@@ -95,6 +95,7 @@ public:
     ButtonStateList& GetStates() { return mStates; }
     bool IsDefault() const { return mIsDefault; }
     bool IsCancel() const { return mIsCancel; }
+    bool IsMenuItem() const { return mMenuItem; }
     bool IsInvariantImmune() const { return mInvariantImmune; }
 
 protected:
