@@ -252,15 +252,6 @@ void UI_VespButtonAdapter::place(const brantel::place_data_t& place) {
                                static_cast<float>(place.vertical().length_m)});
 }
 
-std::wstring UI_VespButtonAdapter::ProcessedText(const std::string& utf8,
-                                                 qelui::controls::UI_ControlView& control) const {
-    std::wstring text = qelcore::string::UTF8to16(utf8);
-    LocalizeString(text);
-    std::wstring processed;
-    control.UI_ProcessStringAndSetMnemonic(text, processed);
-    return processed;
-}
-
 void ApplyButtonStateToSheet(ActionHandler handler, brantel::sheet_t* modelSheet, brantel::sheet_t* layoutSheet,
                              name_t bind, name_t bindOutput, name_t action, const any_regular_t& value,
                              const dictionary_t& contributing, brantel::behavior_t* rootBehavior) {

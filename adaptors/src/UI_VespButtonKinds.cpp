@@ -289,10 +289,8 @@ float theme_font_size(const controls::UI_Button& button) {
 UI_VespTextButtonAdapter::UI_VespTextButtonAdapter(const name_t& kind, const dictionary_t& parameters,
                                                    const WidgetNode& parent, const FactoryToken& token)
     : UI_VespButtonAdapter(kind, parameters, parent, token) {
-    mTextButton = make_control<controls::UI_TextButton>(kind, parameters, parent, token, "mTextButton");
-    mControl = mTextButton;
-    mWidget = mTextButton;
-    controls::UI_TextButton& button = *mTextButton;
+    controls::UI_TextButton& button =
+        Adopt(mTextButton, make_control<controls::UI_TextButton>(kind, parameters, parent, token, "mTextButton"));
     text_steps_to_font(*this, button, parameters);              // B to F
     double minCharacters = 0;
     if (brantel::get_value(parameters, key_min_characters, minCharacters))
@@ -339,11 +337,9 @@ void UI_VespTextButtonAdapter::measure(brantel::extents_t& extents) {
 UI_VespPictureTextButtonAdapter::UI_VespPictureTextButtonAdapter(const name_t& kind, const dictionary_t& parameters,
                                                                  const WidgetNode& parent, const FactoryToken& token)
     : UI_VespButtonAdapter(kind, parameters, parent, token) {
-    mPictureTextButtonP =
-        make_control<controls::UI_PictureTextButton>(kind, parameters, parent, token, "mPictureTextButtonP");
-    mControl = mPictureTextButtonP;
-    mWidget = mPictureTextButtonP;
-    controls::UI_PictureTextButton& button = *mPictureTextButtonP;
+    controls::UI_PictureTextButton& button =
+        Adopt(mPictureTextButtonP,
+              make_control<controls::UI_PictureTextButton>(kind, parameters, parent, token, "mPictureTextButtonP"));
     text_steps_to_font(*this, button, parameters);              // B to F
     name_t alignment;
     if (brantel::get_value(parameters, key_text_alignment, alignment)) {
@@ -403,10 +399,8 @@ void UI_VespPictureTextButtonAdapter::measure(brantel::extents_t& extents) {
 UI_VespPictureButtonAdapter::UI_VespPictureButtonAdapter(const name_t& kind, const dictionary_t& parameters,
                                                          const WidgetNode& parent, const FactoryToken& token)
     : UI_VespButtonAdapter(kind, parameters, parent, token) {
-    mPictButton = make_control<controls::UI_PictureButton>(kind, parameters, parent, token, "mPictButton");
-    mControl = mPictButton;
-    mWidget = mPictButton;
-    controls::UI_PictureButton& button = *mPictButton;
+    controls::UI_PictureButton& button =
+        Adopt(mPictButton, make_control<controls::UI_PictureButton>(kind, parameters, parent, token, "mPictButton"));
     button.SetNotificationOnMouseUp(mMenuItem);                 // B
     bool show = false;                                          // H
     if (brantel::get_value(parameters, key_show_border, show)) {
@@ -467,10 +461,8 @@ void UI_VespPictureButtonAdapter::measure(brantel::extents_t& extents) {
 UI_VespHotTextButtonAdapter::UI_VespHotTextButtonAdapter(const name_t& kind, const dictionary_t& parameters,
                                                          const WidgetNode& parent, const FactoryToken& token)
     : UI_VespButtonAdapter(kind, parameters, parent, token) {
-    mHotTextButton = make_control<controls::UI_HotTextButton>(kind, parameters, parent, token, "mHotTextButton");
-    mControl = mHotTextButton;
-    mWidget = mHotTextButton;
-    controls::UI_HotTextButton& button = *mHotTextButton;
+    controls::UI_HotTextButton& button =
+        Adopt(mHotTextButton, make_control<controls::UI_HotTextButton>(kind, parameters, parent, token, "mHotTextButton"));
     button.SetWantsKeyboardFocus(mWantsFocus);                  // G
     if (IsDefault()) button.SetDefaultAppearance(true);         // I
     apply_focus(*this, mHotTextButton, token, false);           // K

@@ -99,9 +99,14 @@ public:
     bool IsInvariantImmune() const { return mInvariantImmune; }
 
 protected:
-    /// The button's text with its mnemonic taken out, localized.
-    std::wstring ProcessedText(const std::string& utf8, qelui::controls::UI_ControlView& control) const;
-
+    /// Makes the kind's control the adapter's: its own member, the button's and the node's.
+    template <class Control>
+    Control& Adopt(boost::intrusive_ptr<Control>& member, boost::intrusive_ptr<Control> control) {
+        member = control;
+        mControl = control;
+        mWidget = control;
+        return *member;
+    }
     boost::intrusive_ptr<qelui::controls::UI_Button> mControl;
     std::uint32_t mStateModifierMask = 0;
     std::uint32_t mCurrentModifiers = 0;
