@@ -315,8 +315,7 @@ brantel::keyboard_t::iterator KeyHandlerPosition(const WidgetNode& parent) {
 
 // What both button factories do once the kind is made: register it, place it, bind each
 // state and register its key handler under the parent's.
-template <class Placed>
-WidgetNode finish_button(Placed* adapter, const dictionary_t& parameters, const WidgetNode& parent,
+WidgetNode finish_button(UI_VespButtonAdapter* adapter, const dictionary_t& parameters, const WidgetNode& parent,
                          const FactoryToken& token) {
     UI_VespViewHolder& holder = token.mViewHolder;
     holder.InsertAdapter(adapter);
@@ -345,7 +344,7 @@ template <class Kind>
 WidgetNode make_button(const char* kind, const dictionary_t& parameters, const WidgetNode& parent,
                        const FactoryToken& token) {
     auto* adapter = new Kind(static_name_t(kind), parameters, parent, token);
-    return finish_button<UI_VespButtonAdapter>(adapter, parameters, parent, token);
+    return finish_button(adapter, parameters, parent, token);
 }
 
 } // namespace
@@ -367,7 +366,7 @@ WidgetNode CreateButtonAdapter(const name_t&, const dictionary_t& parameters, co
 WidgetNode CreateHotTextButtonAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                       const FactoryToken& token) {
     auto* adapter = new UI_VespHotTextButtonAdapter(keyword, parameters, parent, token);
-    return finish_button<UI_VespButtonAdapter>(adapter, parameters, parent, token);
+    return finish_button(adapter, parameters, parent, token);
 }
 
 } // namespace qelmorrinvesp
