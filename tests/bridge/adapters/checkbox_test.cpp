@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
 #include <vector>
 
 namespace bridge_test {
@@ -176,6 +177,31 @@ TEST_F(Checkbox, AHostNodeOfAnotherClassIsReportedAndReplaced) {
     const auto assertions = standin::testing::TakeAssertions();
     ASSERT_EQ(assertions.size(), 1u);
     EXPECT_EQ(assertions[0].expression, "mCheckbox");
+}
+
+TEST_F(Checkbox, HoverOverTheControlWritesTheHoverCell) {
+    Build("sheet s { interface: hover: ''; sharpen: 1; output: r <== sharpen; }",
+          box("value_hover: 'Sharpens the edges'"));
+    auto& control = Get<UI_Checkbox>(L"c");
+    control.SendHover(1);
+    EXPECT_EQ(model->get(brantel::name_t("hover")), brantel::any_regular_t(brantel::string_t("Sharpens the edges")));
+    control.SendHover(5);
+    EXPECT_EQ(model->get(brantel::name_t("hover")), brantel::any_regular_t(brantel::string_t("")));
+}
+
+TEST_F(Checkbox, AfterAnyRunOfValuesAndClicksTheControlShowsWhatAFreshOneShowsForTheLastValue) {
+    Build(kSheet, box("value_on: 1, value_off: 0, tri_state: true"));
+    auto& used = Make<UI_VespCheckboxAdapter>("{value_on: 1, value_off: 0, tri_state: true}");
+    std::mt19937 random(20);
+    const double values[] = {0, 1, 2, 5};
+    for (int step = 0; step < 200; ++step) {
+        if (random() % 3 == 0) standin::testing::Events::Click(*used.mCheckbox);
+        else used.display(brantel::any_regular_t(values[random() % 4]));
+        auto& fresh = Make<UI_VespCheckboxAdapter>("{value_on: 1, value_off: 0, tri_state: true}");
+        fresh.display(used.mValue);
+        ASSERT_EQ(used.mCheckbox->GetValue(), fresh.mCheckbox->GetValue()) << "step " << step;
+        ASSERT_EQ(used.mCheckbox->IsValueUnknown(), fresh.mCheckbox->IsValueUnknown()) << "step " << step;
+    }
 }
 
 } // namespace

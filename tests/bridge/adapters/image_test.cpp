@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace bridge_test {
@@ -25,7 +26,11 @@ using qelui::controls::UI_PictureSupplyMessage;
 // A folder of its own for every test, with a resource directory "res" in it.
 class Folder {
 public:
-    Folder() : root_(fs::temp_directory_path() / ("qmv_adapters_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+    // Named after the process and the test, so that tests run side by side keep apart.
+    Folder()
+        : root_(fs::temp_directory_path() /
+                ("qmv_adapters_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "res");
     }

@@ -129,5 +129,18 @@ TEST_F(StaticText, AViewWithoutDrawingSupplierStillMeasuresItsTexts) {
     EXPECT_TRUE(standin::testing::TakeAssertions().empty());
 }
 
+TEST_F(StaticText, InAViewALongTextWrapsAtItsWidthAndPushesWhatFollowsDown) {
+    Build("sheet s {}", "layout l { view surface(identifier: 'top') { column() {"
+                        "  leaf(identifier: 'wide', leaf: true, width: 120, height: 5);"
+                        "  static_text(identifier: 't', name: '" + xs(50) + "', multiLine: 'true', maxWidth: 120);"
+                        "  leaf(identifier: 'below', leaf: true, width: 10, height: 5);"
+                        "} } }");
+    const std::vector<float> text = Rect(L"t");
+    EXPECT_EQ(text[2], 121.0f);
+    EXPECT_EQ(text[3], 36.0f + 2); // three lines of twenty
+
+    EXPECT_GE(Rect(L"below")[1], text[1] + text[3]);
+}
+
 } // namespace
 } // namespace bridge_test
