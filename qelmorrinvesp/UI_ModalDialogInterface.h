@@ -21,7 +21,7 @@
 
 namespace qelmorrinvesp {
 
-enum display_options_t {
+enum display_options_t : int {
     display_always = 0,       // always show the dialog
     display_when_invalid = 1, // show it only when "result" depends on a violated invariant
     display_never = 2,        // never show it; fail when "result" depends on a violated invariant

@@ -71,6 +71,11 @@ public:
     /// Hands the close to the view container, which runs the post-close function.
     void UI_PostClose() override;
 
+    /// Sizes the window to the content the view's layout placed. The size change that
+    /// follows lays nothing out again: the layout that is running placed the view at that
+    /// size already, and a second one started from inside it would spoil the first.
+    void SetContentSizeFromLayout(const qelcore::geom::PointT<float>& size);
+
     /// The view's root; set once (a second call asserts and replaces it).
     void SetQELVespRoot(UI_QELVespRoot* root);
     UI_QELVespRoot* GetQELVespRoot() const { return m_vespRootP0; }
@@ -88,6 +93,7 @@ private:
     ReturnKeyNotify mReturnKeyNotify;
     PostClosedFunction mOnHandlePostClosedFxn;
     UI_QELVespRoot* m_vespRootP0 = nullptr; // borrowed
+    int mSizingFromLayout = 0;
 };
 
 /// The bounding rectangle of two points.

@@ -82,6 +82,11 @@ public:
     const UI_LayoutTheme& GetLayoutTheme() const { return mLayoutTheme; }
     brantel::virtual_machine_t& GetLayoutEngineVM() { return mLayoutVM; }
     WidgetFactory GetDefaultWidgetFactory() const { return mDefaultWidgetFactory; }
+    /// The factory every later build and nested layout text hands its elements to; an empty
+    /// one puts DefaultWidgetFactory back.
+    void SetDefaultWidgetFactory(const WidgetFactory& factory) {
+        mDefaultWidgetFactory = factory ? factory : WidgetFactory(DefaultWidgetFactory);
+    }
     void SetCustomVariablesCallback(const VariablesCallback& callback) { mCustomVariablesCallback = callback; }
     /// Stores the lookup and makes it the layout machine's array-function lookup.
     void SetCustomArrayFunctionLookup(const ArrayFunctionLookup& lookup);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace qelmorrinvesp {
@@ -43,6 +44,15 @@ std::string resource_text(const qelui::utility::ResourceManager& resources, cons
     // Up to the first NUL, as a text the resource manager hands back with one appended.
     std::string text(bytes.begin(), bytes.end());
     return text.substr(0, text.find('\0'));
+}
+
+// The whole units a rectangle covers: from the floor of its near edges to the ceiling of
+// its far ones.
+std::pair<int, int> whole_size(const RectT<float>& rect) {
+    const int left = TruncateToInt(std::floor(rect.left));
+    const int top = TruncateToInt(std::floor(rect.top));
+    return {TruncateToInt(std::ceil(rect.left + rect.width)) - left,
+            TruncateToInt(std::ceil(rect.top + rect.height)) - top};
 }
 
 } // namespace
@@ -127,19 +137,25 @@ void UI_VespDialog::UI_SizeChanged(const RectT<float>& rect) {
                             rect.top + rect.height - (old.top + old.height));
         (*mSizeChangedNotify)(&moved);
     }
-    if (m_vespRootP0) {
+    if (m_vespRootP0 && mSizingFromLayout == 0) {
         const qelcore::geom::ScaleMatrixT<float> inverse =
             container ? container->UI_GetInverseScaleMatrix() : qelcore::geom::ScaleMatrixT<float>();
         RectT<float> mapped = RectFromPoints(inverse.Apply({rect.left, rect.top}),
                                              inverse.Apply({rect.left + rect.width, rect.top + rect.height}));
         mapped.width = std::ceil(mapped.width);
         mapped.height = std::ceil(mapped.height);
-        const int left = TruncateToInt(std::floor(mapped.left));
-        const int top = TruncateToInt(std::floor(mapped.top));
-        const int width = TruncateToInt(std::ceil(mapped.left + mapped.width)) - left;
-        const int height = TruncateToInt(std::ceil(mapped.top + mapped.height)) - top;
+        const auto [width, height] = whole_size(mapped);
         m_vespRootP0->VESPAdjust(brantel::vesp_t::evaluate_nested, width, height, false);
     }
+}
+
+void UI_VespDialog::SetContentSizeFromLayout(const PointT<float>& size) {
+    struct sizing_t {
+        int& depth;
+        explicit sizing_t(int& d) : depth(d) { ++depth; }
+        ~sizing_t() { --depth; }
+    } sizing(mSizingFromLayout);
+    SetContentSize(size);
 }
 
 void UI_VespDialog::UI_PostClose() {
@@ -270,10 +286,7 @@ void UI_VespSubViewContainer::InitializeSubView(UI_QELVespRoot* root) {
 
 void UI_VespSubViewContainer::Layout(const RectT<float>& rect) {
     if (!m_vespRoot) return;
-    const int left = TruncateToInt(std::floor(rect.left));
-    const int top = TruncateToInt(std::floor(rect.top));
-    const int width = TruncateToInt(std::ceil(rect.left + rect.width)) - left;
-    const int height = TruncateToInt(std::ceil(rect.top + rect.height)) - top;
+    const auto [width, height] = whole_size(rect);
     m_vespRoot->VESPAdjust(brantel::vesp_t::evaluate_nested, width, height, false);
 }
 

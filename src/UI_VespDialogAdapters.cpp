@@ -99,11 +99,10 @@ void UI_VespDialogAdapter::place(const brantel::place_data_t& place) {
     const RectT<float> rect(static_cast<float>(place.horizontal().position_m),
                             static_cast<float>(place.vertical().position_m), static_cast<float>(width),
                             static_cast<float>(height));
-    // Resizing the window lays the view out again, which places this adapter once more.
     const boost::intrusive_ptr<UI_VespDialog> dialog = mQelDialog;
     if (qelui::ui::UI_DialogViewContainer* content = dialog->GetViewContainer()) content->UI_SetLocalRectF(rect);
     if (dialog->UI_GetLocalRectF(false) == rect) return;
-    dialog->SetContentSize({rect.width, rect.height});
+    dialog->SetContentSizeFromLayout({rect.width, rect.height});
     if (!mPositioned) {
         dialog->Position();
         mPositioned = true;
@@ -145,6 +144,8 @@ UI_VespSubViewAdapter::UI_VespSubViewAdapter(const name_t& keyword, const dictio
     mSubView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
     mSubView->SetWantsKeyboardFocus(mWantsFocus);
     mSubView->UI_Show(true);
+    // The label is made but never placed: it keeps the frame its creation gave it.
+    if (!mLabelString.empty()) CreateLocalizedLabel(parent, token, mLabelString);
     if (!holder.GetQELVespRoot()) {
         auto root = std::make_unique<SubViewQELVespRoot>(mSubView.get(), "subview", token);
         const qelcore::utility::ImmutableString theme = holder.GetRootThemeName();
