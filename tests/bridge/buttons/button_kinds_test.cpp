@@ -281,3 +281,58 @@ TEST_F(ButtonKinds, AHostSuppliedControlIsTakenWhenItIsOfTheKindsClass) {
 
 } // namespace
 } // namespace bridge_test
+
+namespace bridge_test {
+namespace {
+
+TEST_F(ButtonKinds, PictureKindKeysPlaceImageTextBorderAndIcons) {
+    struct Case {
+        const char* keys;
+        int alignment;
+        float offsetX;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", 1, 0, false},
+        {"text_alignment: @left", 0, -4, false},
+        {"text_alignment: @right", 2, 0, false},
+        {"text_alignment: @default", 1, 0, false},
+        {"text_alignment: @center", 1, 0, false},
+        {"text_alignment: @middle", 1, 0, true},
+        {"text_alignment: 'left'", 1, 0, false}, // not a name: not read
+    };
+    for (const Case& c : cases) {
+        Rebuild(std::string("button(identifier: 'b', name: 'Go', picture_text_both: true") + (*c.keys ? ", " : "") +
+                c.keys + ");");
+        auto& button = dynamic_cast<UI_PictureTextButton&>(Button());
+        EXPECT_EQ(button.GetImageAndTextAlignment(), c.alignment) << c.keys;
+        EXPECT_EQ(button.GetImageOffsetAdjustment().x, c.offsetX) << c.keys;
+        const auto assertions = standin::testing::TakeAssertions();
+        EXPECT_EQ(assertions.size(), c.reported ? 1u : 0u) << c.keys;
+    }
+    Rebuild("button(identifier: 'b', name: 'Go', picture_text_both: true, is_icon_coloring_from_skin: true, menu_item: true);");
+    EXPECT_TRUE(dynamic_cast<UI_PictureTextButton&>(Button()).GetIsIconColoringFromSkin());
+    EXPECT_TRUE(Button().GetNotificationOnMouseUp());
+    // A picture button draws its border always or never as asked, and shows a hold icon.
+    Rebuild("button(identifier: 'b', image: 'go', show_border: true, show_hold_icon: true);");
+    EXPECT_TRUE(Button().ShouldDisplayBorderAlways());
+    EXPECT_TRUE(Button().GetHasHoldIcon());
+    Rebuild("button(identifier: 'b', image: 'go', show_border: false);");
+    EXPECT_TRUE(Button().ShouldDisplayBorderNever());
+    EXPECT_FALSE(Button().GetHasHoldIcon());
+}
+
+TEST_F(ButtonKinds, ALabelStandsLeftOfTheButtonAndTheButtonKeepsItsWidth) {
+    Rebuild("button(identifier: 'plain', name: 'Go', min_characters: 0);"
+            "button(identifier: 'b', name: 'Go', label: 'Action:', min_characters: 0);");
+    const auto label = Control(L"b_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(dynamic_cast<UI_StaticText&>(*label).GetValue(), L"Action:");
+    const std::vector<float> button = Rect(L"b"), box = Rect(L"b_label"), plain = Rect(L"plain");
+    EXPECT_GE(button[0], box[0] + box[2]);
+    EXPECT_EQ(button[2], plain[2]);
+    EXPECT_EQ(button[3], plain[3]);
+}
+
+} // namespace
+} // namespace bridge_test
