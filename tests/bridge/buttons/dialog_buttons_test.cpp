@@ -80,6 +80,20 @@ TEST_F(DialogButtons, EnterPressesTheDefaultButtonOnceAndCancelEndsWithCancel) {
     EXPECT_EQ(cancelled.terminating_action_m, name_t("cancel"));
 }
 
+TEST_F(DialogButtons, EscapePressesACancelButtonOnce) {
+    const char* const layout = R"(layout options { view dialog(name: 'Options') {
+        checkbox(identifier: 'flag', name: 'Flag', bind: @flag);
+        row() { button(identifier: 'go', name: 'Go', default: true, action: @ok);
+                button(identifier: 'stop', name: 'Stop', cancel: true, action: @cancel); }
+    } })";
+    const dialog_result_t result = Run({testing_::Click("flag"), testing_::Key(27)}, layout);
+    EXPECT_THAT(seen, ElementsAre("cancel"));
+    EXPECT_EQ(result.terminating_action_m, name_t("cancel"));
+    seen.clear();
+    Run({testing_::Key(13)}, layout);
+    EXPECT_THAT(seen, ElementsAre("ok"));
+}
+
 TEST_F(DialogButtons, CancelAndDefaultButtonsTakeTheirDialogRolesByKind) {
     struct Case {
         const char* button;
