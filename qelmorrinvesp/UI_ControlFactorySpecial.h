@@ -3,9 +3,9 @@
 
 // Widgets built from layout text instead of an adapter: the built-in button rows fill a
 // template of their own, "layout_script" splices in a text the host supplies. Either text is
-// parsed under the element's parent with the manager's widget factory, so its elements are
-// the element's siblings' kin: the element itself leaves no node of its own, and elements
-// nested inside it are built under its parent.
+// parsed with the manager's widget factory, its top element a child of the element's parent.
+// The element itself leaves no node of its own: elements nested inside it are built under
+// its parent too.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>

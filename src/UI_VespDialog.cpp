@@ -36,12 +36,11 @@ constexpr const char* kInvalidTypeConversion = "$$$/qelcore/utility/Error/Invali
 // other one; none for a node nobody counts yet (one still being built on the stack).
 NodeP keep_alive(qelui::ui::UI_Node* node) { return NodeP(node && node->GetUseCount() > 0 ? node : nullptr); }
 
-// The text of a resource, empty when the manager has none.
+// The text of a resource up to its first NUL; empty when the manager has none.
 std::string resource_text(const qelui::utility::ResourceManager& resources, const std::wstring& name,
                           const std::wstring& type) {
     std::vector<unsigned char> bytes;
     resources.GetBinary(name, type, bytes);
-    // Up to the first NUL, as a text the resource manager hands back with one appended.
     std::string text(bytes.begin(), bytes.end());
     return text.substr(0, text.find('\0'));
 }

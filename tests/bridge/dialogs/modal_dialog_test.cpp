@@ -242,6 +242,17 @@ TEST_F(ModalDialog, ErrorsOfTheTextsAndOfTheResultCellReachTheCaller) {
     }
 }
 
+TEST_F(ModalDialog, AStreamInAFailedStateIsReportedAndTheRunGoesOn) {
+    std::istringstream layout("layout l { view dialog() {} }"), sheet(kSmallSheet);
+    layout.setstate(std::ios::failbit);
+    const dialog_result_t result = handle_dialog(dict({{"x", any_regular_t(2.0)}}), dictionary_t(), dictionary_t(),
+                                                 display_never, layout, sheet, nullptr);
+    EXPECT_EQ(result.command_m, dict({{"x", any_regular_t(2.0)}}));
+    const auto reports = standin::testing::TakeAssertions();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].expression, "!layout_definition.fail()");
+}
+
 TEST_F(ModalDialog, TheCallersLookupsReachTheSheetAndTheLayout) {
     std::istringstream layout("layout l { view dialog(identifier: 'dlg') { leaf(identifier: 'x', name: caption,"
                               " leaf: true); ok_row(); } }");
