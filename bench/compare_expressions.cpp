@@ -250,6 +250,9 @@ template <class Side>
 void evaluate(benchmark::State& state) {
     Side side;
     std::size_t k = 0;
+    // One untimed pass first, as muparser's first Eval is made when it is built: each
+    // side runs its evaluation form from the first timed pass on.
+    for (std::size_t i = 0; i != corpus_size; ++i) benchmark::DoNotOptimize(side.evaluate(i));
     {
         compare::collected counted;
         for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include <brantel/config.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -67,6 +68,13 @@ private:
     const allocator_table_t* table_m;
 };
 
+// Data a reader derives from a vector's elements and keeps with its block (a
+// prepared form of them): published once by a const reader, freed through
+// `release` with the block or on the first non-const access, never copied.
+struct vector_attachment_t {
+    void (*release)(vector_attachment_t* self) noexcept;
+};
+
 template <class T, class A = capture_allocator<T>>
 class vector {
     static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>,
@@ -76,6 +84,7 @@ class vector {
         const allocator_table_t* table;
         T* finish;
         T* end_of_storage;
+        std::atomic<vector_attachment_t*> attachment{nullptr};
     };
     static constexpr std::size_t offset_s = (sizeof(header_t) + alignof(T) - 1) / alignof(T) * alignof(T);
 
@@ -146,15 +155,21 @@ public:
     }
     bool empty() const noexcept { return size() == 0; }
 
-    iterator begin() noexcept { return first_element(); }
-    iterator end() noexcept { return header_m ? header_m->finish : nullptr; }
+    iterator begin() noexcept {
+        detach();
+        return first_element();
+    }
+    iterator end() noexcept {
+        detach();
+        return header_m ? header_m->finish : nullptr;
+    }
     const_iterator begin() const noexcept { return first_element(); }
     const_iterator end() const noexcept { return header_m ? header_m->finish : nullptr; }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
 
     // Unchecked: callers compare with size().
-    T& operator[](size_type i) noexcept { return first_element()[i]; }
+    T& operator[](size_type i) noexcept { return begin()[i]; }
     const T& operator[](size_type i) const noexcept { return first_element()[i]; }
     T& front() noexcept { return *begin(); }
     const T& front() const noexcept { return *begin(); }
@@ -162,6 +177,7 @@ public:
     const T& back() const noexcept { return end()[-1]; }
 
     void reserve(size_type n) {
+        detach();
         if (capacity() >= n) return;
         header_t* block = allocate_block(table(), n);
         T* out = reinterpret_cast<T*>(reinterpret_cast<char*>(block) + offset_s);
@@ -176,6 +192,7 @@ public:
     // With room at the end the element is built in place; otherwise the general
     // insertion regrows (and copes with x being an element of this vector).
     void push_back(const T& x) {
+        detach();
         if (header_m && header_m->finish != header_m->end_of_storage) [[likely]] {
             ::new (static_cast<void*>(header_m->finish)) T(x);
             ++header_m->finish;
@@ -184,6 +201,7 @@ public:
         }
     }
     void push_back(T&& x) {
+        detach();
         if (header_m && header_m->finish != header_m->end_of_storage) [[likely]] {
             ::new (static_cast<void*>(header_m->finish)) T(std::move(x));
             ++header_m->finish;
@@ -192,6 +210,7 @@ public:
         }
     }
     void pop_back() noexcept {
+        detach();
         --header_m->finish;
         std::destroy_at(header_m->finish);
     }
@@ -225,6 +244,7 @@ public:
 
     // The elements after `last` move down onto `first`; the tail is destroyed.
     iterator erase(const_iterator first, const_iterator last) noexcept {
+        detach();
         T* f = const_cast<T*>(first);
         T* l = const_cast<T*>(last);
         if (f == l) return f;
@@ -237,8 +257,25 @@ public:
 
     void clear() noexcept {
         if (!header_m) return;
+        detach();
         std::destroy(begin(), end());
         header_m->finish = first_element();
+    }
+
+    // The attachment published with this block, or null.
+    const vector_attachment_t* attachment() const noexcept {
+        return header_m ? header_m->attachment.load(std::memory_order_acquire) : nullptr;
+    }
+    // Publishes `a` (which the caller made from the elements) unless another
+    // reader published one first; answers the one that stays, or null when the
+    // vector has no block. The block takes over `a` only when it is answered.
+    const vector_attachment_t* attach(vector_attachment_t* a) const noexcept {
+        if (!header_m) return nullptr;
+        vector_attachment_t* expected = nullptr;
+        if (header_m->attachment.compare_exchange_strong(expected, a, std::memory_order_acq_rel,
+                                                         std::memory_order_acquire))
+            return a;
+        return expected;
     }
 
     friend bool operator==(const vector& a, const vector& b) {
@@ -270,8 +307,20 @@ private:
     }
     static void destroy_block(header_t* block) noexcept {
         if (!block) return;
+        if (vector_attachment_t* a = block->attachment.load(std::memory_order_acquire)) a->release(a);
         std::destroy(reinterpret_cast<T*>(reinterpret_cast<char*>(block) + offset_s), block->finish);
         release(block);
+    }
+
+    // Any non-const access may change the elements: the attachment goes. A
+    // non-const access is exclusive, so no reader can be using it.
+    void detach() noexcept {
+        if (!header_m) [[unlikely]]
+            return;
+        if (vector_attachment_t* a = header_m->attachment.load(std::memory_order_relaxed)) [[unlikely]] {
+            header_m->attachment.store(nullptr, std::memory_order_relaxed);
+            a->release(a);
+        }
     }
 
     // The full-vector paths of push_back, kept out of line so that the common path

@@ -31,6 +31,13 @@
 
 namespace brantel {
 
+class virtual_machine_t;
+
+namespace implementation {
+// Evaluates with the plain token loop, which prepared programs must match (for tests).
+void evaluate_tokens_only(virtual_machine_t& machine, const array_t& expression);
+} // namespace implementation
+
 class virtual_machine_t {
 public:
     using variable_lookup_t = std::function<any_regular_t(name_t)>;
@@ -61,6 +68,7 @@ public:
     class implementation_t;
 
 private:
+    friend void implementation::evaluate_tokens_only(virtual_machine_t&, const array_t&);
     std::unique_ptr<implementation_t> object_m;
 };
 

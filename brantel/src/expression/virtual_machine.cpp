@@ -16,6 +16,11 @@
 #include <new>
 #include <tuple>
 #include <utility>
+#include <bit>
+#include <optional>
+#include <vector>
+#include <memory>
+#include <exception>
 
 namespace brantel {
 namespace {
@@ -88,6 +93,135 @@ const operator_t& find_operator(name_t name);
 const operation_t& plain_operation(const operator_t& row);
 void variable(machine_t& m, const operation_t& op);
 
+// A prepared program: a stream's tokens decoded once into instructions, kept with
+// the stream's block (see vector_attachment_t) and shared, read-only, by every machine
+// and thread that runs the stream. Each instruction does what the token loop does at
+// its tokens, with the operator resolved and the operands of the commonest operators
+// read in place when they are numbers or bools; any other case is handed to the
+// operator's own function, so that results, errors and lookups are the loop's own.
+// The branches of ".ifelse" and the right operands of ".and" and ".or" that stand in
+// place are laid out inline behind jumps when they leave one value and take only what
+// they pushed (so that the checks of their own run cannot fail); the others keep
+// programs of their own. The machine is the only user of array attachments.
+
+// The operators run in place: identifier, text, result of a and b.
+#define BRANTEL_DIRECT_OPERATORS(X)                                                                                    \
+    X(add, ".add", a + b)                                                                                              \
+    X(subtract, ".subtract", a - b)                                                                                    \
+    X(multiply, ".multiply", a * b)                                                                                    \
+    X(divide, ".divide", a / b)                                                                                        \
+    X(less, ".less", a < b)                                                                                            \
+    X(greater, ".greater", a > b)                                                                                      \
+    X(less_equal, ".less_equal", a <= b)                                                                               \
+    X(greater_equal, ".greater_equal", a >= b)                                                                         \
+    X(equal, ".equal", a == b)                                                                                         \
+    X(not_equal, ".not_equal", a != b)
+
+enum class direct_t : std::uint8_t {
+#define BRANTEL_DIRECT_ENUM(id, text, expression) id,
+    BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_ENUM)
+#undef BRANTEL_DIRECT_ENUM
+};
+
+// A direct operator's right operand: on the stack, or the number or the variable the
+// instruction holds (the instruction before it, taken over).
+enum class operand_t : std::uint8_t { stack, number, variable };
+
+enum class code_t : std::uint8_t {
+    number,      // push the number
+    variable,    // push the lookup's value of the name (a name and ".variable")
+    literal,     // push the token
+    operate,     // the operator of record `aux`, with its nested streams in place
+    step,        // the token loop's step at the token (it fails there: an unknown operator)
+    jump,        // go on at `aux`
+    branch,      // pop the condition; go on at `aux` when it is false
+    and_skip,    // a true left operand is popped, any other is the result: go on at `aux`
+    or_skip,     // the same with false
+    bool_result, // the right operand of ".and" or ".or" must be a bool
+    direct,      // then the direct operators, three codes each (see direct_code)
+};
+
+constexpr code_t direct_code(direct_t d, operand_t o) {
+    return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + 3 * static_cast<unsigned>(d) +
+                               static_cast<unsigned>(o));
+}
+
+struct instruction_t {
+    explicit instruction_t(code_t c) noexcept : code(c) {}
+
+    code_t code;
+    direct_t direct{};
+    std::uint32_t aux = 0;
+    union {
+        double number = 0;
+        const char* name; // the text of a name_t
+        const any_regular_t* token;
+    };
+};
+static_assert(sizeof(instruction_t) == 16);
+static_assert(std::is_trivially_copyable_v<name_t> && sizeof(name_t) == sizeof(const char*));
+
+// An operator run by its own function, with the nested streams taken in place.
+struct record_t {
+    const operator_t* row;
+    const array_t* in_place[2];
+    std::size_t in_place_count;
+};
+
+// One block: the program, then its instructions.
+struct program_t : vector_attachment_t {
+    std::size_t size = 0;
+    std::size_t levels = 0;              // how deep inline streams nest
+    const any_regular_t* last = nullptr; // the end of the stream's tokens
+    std::vector<record_t> records;
+
+    const instruction_t* code() const noexcept { return reinterpret_cast<const instruction_t*>(this + 1); }
+    static program_t* make(const std::vector<instruction_t>& code);
+    static void destroy(program_t* program) noexcept {
+        program->~program_t();
+        ::operator delete(program);
+    }
+    static void release_program(vector_attachment_t* self) noexcept;
+};
+static_assert(sizeof(program_t) % alignof(instruction_t) == 0);
+
+program_t* program_t::make(const std::vector<instruction_t>& code) {
+    void* block = ::operator new(sizeof(program_t) + code.size() * sizeof(instruction_t));
+    auto* program = ::new (block) program_t;
+    program->release = &release_program;
+    program->size = code.size();
+    std::copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    return program;
+}
+
+program_t* compile_program(const array_t& stream);
+
+// Programs whose stream changed while a run on this thread may still be inside them
+// (a lookup that changes the stream being run) are freed when the outermost run ends.
+struct retired_programs_t {
+    std::size_t running = 0;
+    std::vector<program_t*> retired;
+    void free_all() noexcept {
+        for (program_t* p : retired) program_t::destroy(p);
+        retired.clear();
+    }
+    ~retired_programs_t() { free_all(); }
+};
+thread_local retired_programs_t retired_programs;
+
+void program_t::release_program(vector_attachment_t* self) noexcept {
+    auto* program = static_cast<program_t*>(self);
+    if (retired_programs.running != 0) {
+        try {
+            retired_programs.retired.push_back(program);
+            return;
+        } catch (...) {
+            std::terminate(); // a program in use must not be freed
+        }
+    }
+    destroy(program);
+}
+
 // The machine's stack of values. A push with room builds the value in place; only a
 // full stack grows, out of line, so that pushes stay small enough to inline.
 class value_stack_t {
@@ -107,6 +241,7 @@ public:
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
     bool empty() const noexcept { return end_m == first_m; }
+    const any_regular_t& back() const noexcept { return end_m[-1]; }
     const any_regular_t* begin() const noexcept { return first_m; }
     const any_regular_t* end() const noexcept { return end_m; }
     any_regular_t* end() noexcept { return end_m; }
@@ -180,29 +315,13 @@ public:
         const std::size_t outer_base = std::exchange(base_m, stack_m.size());
         ++depth_m;
         try {
-            const any_regular_t* const last = stream.end();
-            for (const any_regular_t* token = stream.begin(); token != last; ++token) {
-                // Number literals are the commonest tokens: pushed without asking for
-                // the other types, whose test compares type names when the tables differ.
-                if (token->model() == &implementation::regular_model<double>::value) {
-                    stack_m.push(token->unsafe_get<double>());
-                } else if (token->is<name_t>()) {
-                    const name_t name = token->unsafe_get<name_t>();
-                    if (name.c_str()[0] == '.') {
-                        const operation_t& op = operator_named(name);
-                        op.row.run(*this, op);
-                    } else if (token + 1 != last && reads_variable(token[1])) {
-                        // A name followed by ".variable", the commonest pair: the
-                        // lookup's value is pushed, the name never is.
-                        push(variable_value(name));
-                        ++token;
-                    } else {
-                        stack_m.push(*token);
-                    }
-                } else {
-                    token = run_other(token, last);
-                }
-            }
+            const program_t* program = program_of(stream);
+            // Inline streams count their nesting with the stream's; see compiler_t.
+            if (program && depth_m + program->levels <= max_nesting) [[likely]]
+                execute(*program);
+            else
+                for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
+                    token = step(token, last);
             if (stack_m.size() != base_m + 1) wrong_result_count();
         } catch (...) {
             stack_m.truncate(base_m);
@@ -213,6 +332,72 @@ public:
         depth_m = outer_depth;
         base_m = outer_base;
     }
+
+    // The token loop's step at `token`; answers the last token used.
+    const any_regular_t* step(const any_regular_t* token, const any_regular_t* last) {
+        // Number literals are the commonest tokens: pushed without asking for
+        // the other types, whose test compares type names when the tables differ.
+        if (token->model() == &implementation::regular_model<double>::value) {
+            stack_m.push(token->unsafe_get<double>());
+        } else if (token->is<name_t>()) {
+            const name_t name = token->unsafe_get<name_t>();
+            if (name.c_str()[0] == '.') {
+                const operation_t& op = operator_named(name);
+                op.row.run(*this, op);
+            } else if (token + 1 != last && reads_variable(token[1])) {
+                // A name followed by ".variable", the commonest pair: the
+                // lookup's value is pushed, the name never is.
+                push(variable_value(name));
+                ++token;
+            } else {
+                stack_m.push(*token);
+            }
+        } else {
+            token = run_other(token, last);
+        }
+        return token;
+    }
+
+    // The program of a stream, prepared on its first run; null when the stream has
+    // no block (it is empty), when it cannot be prepared, or when the token loop is asked for.
+    const program_t* program_of(const array_t& stream) {
+        if (tokens_only_m) [[unlikely]]
+            return nullptr;
+        const vector_attachment_t* held = stream.attachment();
+        if (held == nullptr) [[unlikely]]
+            return prepare(stream);
+        return static_cast<const program_t*>(held);
+    }
+    BRANTEL_NOINLINE static const program_t* prepare(const array_t& stream) {
+        if (stream.empty()) return nullptr;
+        program_t* program = nullptr;
+        try {
+            program = compile_program(stream);
+        } catch (const std::bad_alloc&) {
+            return nullptr; // the token loop needs no memory of its own
+        }
+        const vector_attachment_t* held = stream.attach(program);
+        if (held != program) program_t::destroy(program); // another thread was first
+        return static_cast<const program_t*>(held);
+    }
+
+    void execute(const program_t& program);
+    template <direct_t D, operand_t O>
+    void direct(const instruction_t& in);
+    void direct_by_operator(const instruction_t& in);
+    template <bool Flag>
+    bool skips(const instruction_t& in);
+    void operate(const record_t& r) { r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, r.in_place_count}); }
+    // A condition's value; bad_cast when it is not a bool.
+    bool condition() const {
+        const any_regular_t& c = stack_m.back();
+        if (c.model() == &implementation::regular_model<bool>::value) [[likely]]
+            return c.unsafe_get<bool>();
+        return c.cast<bool>();
+    }
+
+    // Runs with the token loop only, prepared programs neither used nor made.
+    bool tokens_only_m = false;
 
     // Any other token at `token`: nested streams that stand just before an operator
     // which takes them in place are run by it, every other value is pushed. Answers
@@ -578,16 +763,368 @@ const operation_t& plain_operation(const operator_t& row) {
     return operations[static_cast<std::size_t>(&row - table.data())];
 }
 
-const operator_t& find_operator(name_t name) {
+// The row of an operator name, or null.
+const operator_t* operator_row(std::string_view text) {
     const auto& table = operator_table();
-    const std::string_view text = name.c_str();
     auto found = std::lower_bound(table.begin(), table.end(), text,
                                   [](const operator_t& row, std::string_view t) { return row.name < t; });
-    if (found == table.end() || found->name != text) throw std::logic_error("static_table key not found");
-    return *found;
+    return found == table.end() || found->name != text ? nullptr : &*found;
+}
+
+const operator_t& find_operator(name_t name) {
+    const operator_t* row = operator_row(name.c_str());
+    if (!row) throw std::logic_error("static_table key not found");
+    return *row;
+}
+
+// The direct operators' texts, in the order of direct_t.
+constexpr std::string_view direct_names[] = {
+#define BRANTEL_DIRECT_NAME(id, text, expression) text,
+    BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_NAME)
+#undef BRANTEL_DIRECT_NAME
+};
+
+const operator_t& direct_row(direct_t d) {
+    static const auto rows = [] {
+        std::array<const operator_t*, std::size(direct_names)> out{};
+        for (std::size_t i = 0; i != out.size(); ++i) out[i] = operator_row(direct_names[i]);
+        return out;
+    }();
+    return *rows[static_cast<std::size_t>(d)];
+}
+
+// What the operators that leave one value need on the stack when no operand stands in
+// place. ".array" and ".dictionary" take a count and are not here.
+constexpr std::pair<std::string_view, std::size_t> fixed_needs[] = {
+    {".not", 1},          {".unary_negate", 1},   {".bitwise_negate", 1}, {".variable", 1},
+    {".modulus", 2},      {".index", 2},          {".function", 2},       {".bitwise_and", 2},
+    {".bitwise_or", 2},   {".bitwise_xor", 2},    {".bitwise_lshift", 2}, {".bitwise_rshift", 2},
+    {".and", 2},          {".or", 2},             {".ifelse", 3},
+};
+
+// What a token means to the token loop when it stands after another: not an
+// operator, an operator's row, or an unknown operator name (the loop fails there).
+struct lookahead_t {
+    const operator_t* row = nullptr;
+    bool unknown = false;
+};
+lookahead_t lookahead(const any_regular_t& token) {
+    if (!token.is<name_t>()) return {};
+    const char* text = token.unsafe_get<name_t>().c_str();
+    if (text[0] != '.') return {};
+    const operator_t* row = operator_row(text);
+    return {row, row == nullptr};
+}
+
+// Decodes a stream as the token loop reads it (see step and run_other), keeping
+// count of what the stream has pushed while that is known.
+class compiler_t {
+public:
+    program_t* compile(const array_t& stream) {
+        std::optional<std::size_t> height = 0;
+        emit_stream(stream, 0, height, false);
+        program_t* program = program_t::make(code_m);
+        program->levels = levels_m;
+        program->last = stream.end();
+        program->records = std::move(records_m);
+        return program;
+    }
+
+private:
+    using height_t = std::optional<std::size_t>;
+    static constexpr std::size_t max_inline_levels = 32;
+
+    // Emits a stream at `level` (0: the program's own). An inline stream (`flat`)
+    // must keep its height known and take only what it pushed; answers false when
+    // it cannot.
+    bool emit_stream(const array_t& stream, std::size_t level, height_t& height, bool flat) {
+        const any_regular_t* const last = stream.end();
+        for (const any_regular_t* token = stream.begin(); token != last; ++token) {
+            if (token->model() == &implementation::regular_model<double>::value) {
+                instruction_t in{code_t::number};
+                in.number = token->unsafe_get<double>();
+                push(in, height);
+            } else if (token->is<name_t>()) {
+                const char* text = token->unsafe_get<name_t>().c_str();
+                if (text[0] == '.') {
+                    const operator_t* row = operator_row(text);
+                    if (!row ? !emit_step(token, height, flat) : !emit_operator(*row, height, flat)) return false;
+                    continue;
+                }
+                const lookahead_t next = token + 1 != last ? lookahead(token[1]) : lookahead_t{};
+                if (next.unknown) {
+                    if (!emit_step(token, height, flat)) return false;
+                } else if (next.row && next.row->run == &variable) {
+                    instruction_t in{code_t::variable};
+                    in.name = text;
+                    push(in, height);
+                    ++token;
+                } else {
+                    push_literal(token, height);
+                }
+            } else if (token->is<array_t>()) {
+                const lookahead_t second = last - token > 1 ? lookahead(token[1]) : lookahead_t{};
+                const lookahead_t third =
+                    last - token > 2 && token[1].is<array_t>() ? lookahead(token[2]) : lookahead_t{};
+                const bool pair = third.row && third.row->nested >= 2;
+                const bool single = !pair && second.row && second.row->nested >= 1;
+                if (third.unknown || (!pair && second.unknown)) {
+                    if (!emit_step(token, height, flat)) return false;
+                } else if (pair || single) {
+                    const array_t* in_place[2] = {&token[0].cast<array_t>(),
+                                                  pair ? &token[1].cast<array_t>() : nullptr};
+                    if (!emit_in_place(pair ? *third.row : *second.row, in_place, pair ? 2 : 1, level, height, flat))
+                        return false;
+                    token += pair ? 2 : 1;
+                } else {
+                    push_literal(token, height);
+                }
+            } else {
+                push_literal(token, height);
+            }
+        }
+        return true;
+    }
+
+    void push(const instruction_t& in, height_t& height) {
+        code_m.push_back(in);
+        if (height) ++*height;
+    }
+    void push_literal(const any_regular_t* token, height_t& height) {
+        instruction_t in{code_t::literal};
+        in.token = token;
+        push(in, height);
+    }
+    // The token loop fails at this token.
+    bool emit_step(const any_regular_t* token, height_t& height, bool flat) {
+        if (flat) return false;
+        instruction_t in{code_t::step};
+        in.token = token;
+        code_m.push_back(in);
+        height.reset();
+        return true;
+    }
+    void emit_record(const operator_t& row, const array_t* const (&in_place)[2], std::size_t count) {
+        instruction_t in{code_t::operate};
+        in.aux = static_cast<std::uint32_t>(records_m.size());
+        records_m.push_back({&row, {in_place[0], in_place[1]}, count});
+        code_m.push_back(in);
+    }
+    // An operator that leaves one value took `needs` values.
+    static void took(height_t& height, std::size_t needs) {
+        if (height && *height >= needs) *height = *height - needs + 1;
+        else height.reset();
+    }
+
+    // An operator with all its operands on the stack.
+    bool emit_operator(const operator_t& row, height_t& height, bool flat) {
+        for (std::size_t d = 0; d != std::size(direct_names); ++d) {
+            if (direct_names[d] != row.name) continue;
+            if (height && *height >= 2) {
+                emit_direct(static_cast<direct_t>(d));
+                --*height;
+                return true;
+            }
+            if (flat) return false;
+            emit_record(row, {nullptr, nullptr}, 0);
+            height.reset();
+            return true;
+        }
+        std::optional<std::size_t> needs;
+        for (const auto& [name, n] : fixed_needs)
+            if (name == row.name) needs = n;
+        if (row.run == &make_array || row.run == &make_dictionary) needs = counted_needs(row);
+        // Inline code runs at its stream's depth: no operator there may run a stream.
+        if (flat && (!needs || row.nested > 0 || !height || *height < *needs)) return false;
+        emit_record(row, {nullptr, nullptr}, 0);
+        if (needs) took(height, *needs);
+        else height.reset();
+        return true;
+    }
+
+    // What ".array" or ".dictionary" take when the count is the number just before it.
+    std::optional<std::size_t> counted_needs(const operator_t& row) const {
+        if (code_m.empty() || code_m.size() == label_m || code_m.back().code != code_t::number) return std::nullopt;
+        const double count = code_m.back().number;
+        if (!(count >= 0 && count == std::trunc(count) && count < 1e9)) return std::nullopt;
+        return static_cast<std::size_t>(count) * (row.run == &make_array ? 1 : 2) + 1;
+    }
+
+    // A direct operator whose right operand the instruction before pushed takes it
+    // over, unless a jump lands between them.
+    void emit_direct(direct_t d) {
+        if (!code_m.empty() && code_m.size() != label_m) {
+            instruction_t& before = code_m.back();
+            if (before.code == code_t::number || before.code == code_t::variable) {
+                before.code = direct_code(d, before.code == code_t::number ? operand_t::number : operand_t::variable);
+                before.direct = d;
+                return;
+            }
+        }
+        instruction_t in{direct_code(d, operand_t::stack)};
+        in.direct = d;
+        code_m.push_back(in);
+    }
+
+    // An operator with its last operands, nested streams, in place.
+    bool emit_in_place(const operator_t& row, const array_t* const (&in_place)[2], std::size_t count, std::size_t level,
+                       height_t& height, bool flat) {
+        const bool lazy = (row.run == &if_else && count == 2) || row.run == &lazy_logic<true> ||
+                          row.run == &lazy_logic<false>;
+        if (lazy && height && *height >= 1 && level < max_inline_levels) {
+            const std::size_t code_size = code_m.size(), label = label_m, levels = levels_m;
+            const std::size_t records = records_m.size();
+            if (emit_inline(row, in_place, level + 1)) return true; // one value for one
+            code_m.erase(code_m.begin() + static_cast<std::ptrdiff_t>(code_size), code_m.end());
+            records_m.resize(records);
+            label_m = label;
+            levels_m = levels;
+        }
+        if (flat) return false;
+        emit_record(row, in_place, count);
+        took(height, row.run == &if_else && count == 1 ? 2 : 1);
+        return true;
+    }
+
+    bool emit_inline(const operator_t& row, const array_t* const (&in_place)[2], std::size_t level) {
+        if (row.run == &if_else) {
+            const std::size_t branch = emit_jump(code_t::branch);
+            if (!emit_value(*in_place[0], level)) return false;
+            const std::size_t jump = emit_jump(code_t::jump);
+            bind(branch);
+            if (!emit_value(*in_place[1], level)) return false;
+            bind(jump);
+        } else {
+            const std::size_t skip = emit_jump(row.run == &lazy_logic<true> ? code_t::and_skip : code_t::or_skip);
+            if (!emit_value(*in_place[0], level)) return false;
+            code_m.push_back(instruction_t{code_t::bool_result});
+            bind(skip);
+        }
+        levels_m = std::max(levels_m, level);
+        return true;
+    }
+    // An inline stream that leaves one value.
+    bool emit_value(const array_t& stream, std::size_t level) {
+        height_t height = 0;
+        return emit_stream(stream, level, height, true) && height == 1u;
+    }
+    std::size_t emit_jump(code_t code) {
+        code_m.push_back(instruction_t{code});
+        return code_m.size() - 1;
+    }
+    // The jump at `from` goes to the next instruction.
+    void bind(std::size_t from) {
+        label_m = code_m.size();
+        code_m[from].aux = static_cast<std::uint32_t>(label_m);
+    }
+
+    std::vector<instruction_t> code_m;
+    std::vector<record_t> records_m;
+    std::size_t levels_m = 0;
+    std::size_t label_m = std::numeric_limits<std::size_t>::max(); // the last jump target
+};
+
+program_t* compile_program(const array_t& stream) {
+    if (stream.size() >= std::numeric_limits<std::uint32_t>::max() / 4) throw std::bad_alloc(); // jumps are 32 bits
+    return compiler_t().compile(stream);
 }
 
 } // namespace
+
+// A direct operator: in place when both operands are numbers, else by its function
+// (which sees the stack the token loop would show it).
+template <direct_t D, operand_t O>
+void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
+    constexpr auto number_model = &implementation::regular_model<double>::value;
+    const auto apply = [](any_regular_t& left, double a, double b) {
+        const auto result = [](double a, double b) {
+            switch (D) {
+#define BRANTEL_DIRECT_CASE(id, text, expression)                                                                      \
+    case direct_t::id: return double(expression);
+                BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
+#undef BRANTEL_DIRECT_CASE
+            }
+            return 0.0;
+        }(a, b);
+        if constexpr (D >= direct_t::less) left = any_regular_t(result != 0);
+        else left.unsafe_get<double>() = result;
+    };
+    if constexpr (O == operand_t::stack) {
+        any_regular_t* const right = stack_m.end() - 1;
+        if (right->model() == number_model && right[-1].model() == number_model) [[likely]] {
+            apply(right[-1], right[-1].unsafe_get<double>(), right->unsafe_get<double>());
+            stack_m.pop_number();
+            return;
+        }
+    } else if constexpr (O == operand_t::number) {
+        any_regular_t& left = stack_m.back();
+        if (left.model() == number_model) [[likely]]
+            return apply(left, left.unsafe_get<double>(), in.number);
+        stack_m.push(in.number);
+    } else {
+        any_regular_t value = variable_value(std::bit_cast<name_t>(in.name));
+        any_regular_t& left = stack_m.back(); // read after the lookup, which may run streams
+        if (left.model() == number_model && value.model() == number_model) [[likely]]
+            return apply(left, left.unsafe_get<double>(), value.unsafe_get<double>());
+        stack_m.push(std::move(value));
+    }
+    direct_by_operator(in);
+}
+
+BRANTEL_NOINLINE void virtual_machine_t::implementation_t::direct_by_operator(const instruction_t& in) {
+    const operator_t& row = direct_row(in.direct);
+    row.run(*this, plain_operation(row));
+}
+
+// ".and" (Flag true) and ".or": whether the left operand is the result; see lazy_logic.
+template <bool Flag>
+bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
+    if (condition() != Flag) return true;
+    stack_m.pop_back();
+    return false;
+}
+
+void virtual_machine_t::implementation_t::execute(const program_t& program) {
+    const instruction_t* const code = program.code();
+    const std::size_t size = program.size;
+    for (std::size_t pc = 0; pc != size;) {
+        const instruction_t& in = code[pc++];
+        switch (static_cast<std::uint8_t>(in.code)) {
+#define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
+        case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
+        case BRANTEL_CODE(code_t::variable): push(variable_value(std::bit_cast<name_t>(in.name))); break;
+        case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
+        case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
+        case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
+        case BRANTEL_CODE(code_t::jump): pc = in.aux; break;
+        case BRANTEL_CODE(code_t::branch): {
+            const bool c = condition();
+            stack_m.pop_back();
+            if (!c) pc = in.aux;
+            break;
+        }
+        case BRANTEL_CODE(code_t::and_skip):
+            if (skips<true>(in)) pc = in.aux;
+            break;
+        case BRANTEL_CODE(code_t::or_skip):
+            if (skips<false>(in)) pc = in.aux;
+            break;
+        case BRANTEL_CODE(code_t::bool_result):
+            if (stack_m.back().model() != &implementation::regular_model<bool>::value) [[unlikely]]
+                stack_m.back() = any_regular_t(stack_m.back().cast<bool>());
+            break;
+#define BRANTEL_DIRECT_CASE(d, o)                                                                                  \
+    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::o)): direct<direct_t::d, operand_t::o>(in); break;
+#define BRANTEL_DIRECT_CASES(id, text, expression)                                                                     \
+    BRANTEL_DIRECT_CASE(id, stack) BRANTEL_DIRECT_CASE(id, number) BRANTEL_DIRECT_CASE(id, variable)
+            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASES)
+#undef BRANTEL_DIRECT_CASES
+#undef BRANTEL_DIRECT_CASE
+#undef BRANTEL_CODE
+        }
+    }
+}
+
 
 virtual_machine_t::virtual_machine_t() : object_m(std::make_unique<implementation_t>()) {
     operator_table();
@@ -610,7 +1147,29 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
     object_m->dictionary_function_lookup_m = lookup;
 }
 
-void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, true); }
+void virtual_machine_t::evaluate(const array_t& expression) {
+    struct running_t {
+        running_t() { ++retired_programs.running; }
+        ~running_t() {
+            if (--retired_programs.running == 0 && !retired_programs.retired.empty()) retired_programs.free_all();
+        }
+    } running;
+    object_m->run(expression, true);
+}
+
+namespace implementation {
+void evaluate_tokens_only(virtual_machine_t& machine, const array_t& expression) {
+    virtual_machine_t::implementation_t& m = *machine.object_m;
+    const bool outer = std::exchange(m.tokens_only_m, true);
+    try {
+        machine.evaluate(expression);
+    } catch (...) {
+        m.tokens_only_m = outer;
+        throw;
+    }
+    m.tokens_only_m = outer;
+}
+} // namespace implementation
 
 namespace {
 [[noreturn]] BRANTEL_NOINLINE void empty_stack() { throw std::logic_error("virtual_machine_t: the stack is empty"); }
