@@ -254,7 +254,7 @@ public:
         ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
         ++end_m;
     }
-    void pop_back() noexcept { (--end_m)->~any_regular_t(); }
+    BRANTEL_ALWAYS_INLINE void pop_back() noexcept { (--end_m)->~any_regular_t(); }
     // Removes a top value read as a number: a number owns nothing to release.
     void pop_number() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
@@ -465,9 +465,21 @@ public:
     }
 
     // The variable lookup's value of a name.
-    any_regular_t variable_value(name_t name) {
-        if (!variable_lookup_m) throw std::logic_error("No variable lookup installed.");
+    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) {
+        if (!variable_lookup_m) [[unlikely]]
+            no_variable_lookup();
         return variable_lookup_m(name);
+    }
+    [[noreturn]] BRANTEL_NOINLINE static void no_variable_lookup() {
+        throw std::logic_error("No variable lookup installed.");
+    }
+    // Pushes the variable lookup's value of a name; a number is pushed as a number.
+    BRANTEL_ALWAYS_INLINE void push_variable(name_t name) {
+        any_regular_t value = variable_value(name);
+        if (value.model() == &implementation::regular_model<double>::value) [[likely]]
+            stack_m.push(value.unsafe_get<double>());
+        else
+            stack_m.push(std::move(value));
     }
 
     const implementation::positional_builtin_t* positional_builtin(name_t name) {
@@ -1092,7 +1104,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program) {
         switch (static_cast<std::uint8_t>(in.code)) {
 #define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
         case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
-        case BRANTEL_CODE(code_t::variable): push(variable_value(std::bit_cast<name_t>(in.name))); break;
+        case BRANTEL_CODE(code_t::variable): push_variable(std::bit_cast<name_t>(in.name)); break;
         case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
         case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
         case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
