@@ -1,6 +1,7 @@
 // The factory token's sheet search and focus, view roots, and the host-supplied adapters.
 
 #include "view_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -139,12 +140,8 @@ TEST_F(TokenAndRoot, ASubViewSharesTheModelAndKeepsItsRootElementFromTheHost) {
     UI_Vesp& sub = Facade(L"sub");
     std::istringstream text("layout s { view row() { leaf(); } }");
     // The host is not asked while the sub-view has no root, so "leaf" meets the table.
-    try {
-        sub.ParseSubviewVespScript(text, enclosing);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("leaf is not a control name"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] { sub.ParseSubviewVespScript(text, enclosing); }),
+                HasSubstr("leaf is not a control name"));
     EXPECT_THAT(recorder.keywords, ::testing::IsEmpty());
 }
 
