@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/CellSetter.h>
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -89,13 +90,6 @@ void attach_view(UI_VespNodeAdapterBase& adapter, void (UI_VespNodeAdapterBase::
                                            token.mMorrinSheet->monitor_value(cell, view));
 }
 
-// The sheet of a view's cell: the layout sheet when it has the cell both ways, else the model sheet.
-brantel::sheet_t& sheet_of_cell(const FactoryToken& token, name_t cell) {
-    brantel::sheet_t& layout = *token.mLayoutSheet;
-    if (layout.has_input(cell) && layout.has_output(cell)) return layout;
-    return *token.mMorrinSheet;
-}
-
 } // namespace
 
 bool LocalizeString(std::wstring& text) {
@@ -144,7 +138,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
         mSpacingOverride = spacing->cast<name_t>();
     if (const any_regular_t* hover = lookup(parameters, key_value_hover)) {
         mHoverValue = *hover;
-        brantel::sheet_t& sheet = sheet_of_cell(token, cell_hover);
+        brantel::sheet_t& sheet = BindingSheet(token, cell_hover);
         MonitorHover(brantel::make_cell_setter(sheet, cell_hover));
         const std::vector<name_t> touched = brantel::get_touch_set(parameters);
         brantel::assemblage_cleanup_connection(
