@@ -130,8 +130,7 @@ struct vesp_t::implementation_t {
 
     enum class walk_t { measure, build, vertical_bound };
     void walk(walk_t what);
-    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last);
-    void take_measured(int32_t at);
+    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured);
     static void take_extents(axis_t& a, const view_proxy_t& n, int o);
 
     entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
