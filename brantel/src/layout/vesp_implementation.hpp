@@ -64,9 +64,12 @@ struct vesp_t::implementation_t {
         int32_t prev = -1, next = -1;      // visible siblings
         bool leaf;
         bool create;
+        bool twopass;                      // the placeable measures its height for its width
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
+    static_assert(sizeof(entry_t) == 40);
+
     // One cache line, aligned to one.
     struct alignas(64) axis_t {
         std::int8_t alignment;             // the node's alignment code, 7 for any other value

@@ -148,7 +148,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
 // horizontal ones taken from the extents.
 int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.geometry_m.indent_m, 0});
+    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr,
+                         n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {
         const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
@@ -198,9 +199,10 @@ void vesp_t::implementation_t::measure_vertical() {
     std::vector<axis_t>& axes = axes_m[1];
     vertical_measured_m = 0;
     postorder([&](int32_t i) {
-        view_proxy_t& n = node(i);
         axis_t& a = axes[std::size_t(i)];
-        if (auto* twopass = n.twopass_m) {
+        if (entry(i).twopass) {
+            view_proxy_t& n = node(i);
+            poly<placeable_twopass>* twopass = n.twopass_m;
             place_data_t placed = n.place_m;
             write_placement(i, placed); // its horizontal placement, as the passes left it
             extents_t e = n.geometry_m.extents_m;
