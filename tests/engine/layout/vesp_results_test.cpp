@@ -247,4 +247,42 @@ TEST(VespResults, AFormOfLabelledRows) {
     }
 }
 
+// Two rows of leaves with two label guides each, the second row's second guide further
+// in: every leaf of the first row has its guides pushed, one a round of the solve. Laid
+// out, then again after guides of a few leaves moved.
+TEST(VespResults, RowsWhoseGuidesArePushedIntoEveryLeaf) {
+    const struct {
+        int leaves;
+        std::uint64_t digest;
+    } sizes[] = {{3, 15486920391782670253ull}, {50, 8772200888803950972ull}, {3000, 3311126210045382236ull}};
+    for (const auto& c : sizes) {
+        std::vector<spec_t> s;
+        layout_attributes_t a;
+        a.horizontal_m.alignment_m = a.vertical_m.alignment_m = align_forward;
+        a.placement_m = place_column;
+        s.push_back({-1, true, a, {}});
+        a.spacing_m = {0, 3};
+        for (int r = 0; r < 2; ++r) {
+            a.placement_m = place_row;
+            s.push_back({0, true, a, {}});
+            const int row = int(s.size()) - 1;
+            a.placement_m = place_leaf;
+            for (int i = 0; i < c.leaves; ++i) {
+                extents_t e;
+                e.horizontal().length_m = 20 + i % 3;
+                e.vertical().length_m = 10;
+                e.horizontal().guide_set_m = {2, r == 0 ? 5 : 9 + i % 2};
+                s.push_back({row, false, a, e});
+            }
+        }
+        engine_t t(s);
+        t.run(true, vesp_t::evaluate_nested, 0, 0);
+        t.extents[2].horizontal().guide_set_m = {1, 12};
+        t.extents.back().horizontal().guide_set_m = {4, 6};
+        t.run(true, vesp_t::evaluate_flat, 0, 0);
+        t.run(false, vesp_t::evaluate_nested, 100000, 0);
+        EXPECT_EQ(t.log.h, c.digest) << c.leaves << " leaves a row";
+    }
+}
+
 } // namespace
