@@ -243,7 +243,41 @@ struct vesp_t::implementation_t {
     bool push_down_across(int32_t ci, int o);
     bool push_down_along(int32_t ci, int o);
     template <bool forward>
-    bool push_down_along(int32_t ci, int o, int32_t x);
+    bool push_down_side(int32_t ci, int o);
+    void pull_up_tracked(int32_t ci, int o);
+    void changed_guides(int32_t ci);
+    void changed_child(int32_t ci);
+
+    // The solve's work lists. A push-down or pull-up whose inputs did not change since it
+    // last ran would write what it wrote then (a pull-up that balances excepted), so the
+    // solve runs only those whose inputs changed, in the order of a full walk.
+    //
+    // Where a row's or column's push-down stopped at a changed child, the next one starts
+    // at that child with the cursor it had there, as long as nothing before it changed:
+    // the side (0 the reverse guides, 1 the forward ones, 2 done without a change), the
+    // child (-1 for the side's first), the cursor and the guide index.
+    struct resume_t {
+        std::int8_t side = 0;
+        int32_t child = -1;
+        int32_t x = 0;
+        std::uint32_t k = 0;
+    };
+    struct solve_state_t {
+        resume_t resume;
+        bool push = false;                 // listed for the next push-down walk
+        bool pull = false;                 // listed for the next pull-up walk
+    };
+    std::vector<solve_state_t> solve_m;
+    std::vector<int32_t> lists_m[2];       // listed for the next push-down and pull-up walk
+    int walking_m = 0, taking_m = 0;       // the walk under way (1 push-down, 2 pull-up)
+    std::vector<int32_t> again_m;          // containers to push down in the next walk
+    std::vector<int32_t> balancing_m;      // containers whose pull-up balances their guides
+    std::vector<int32_t> before_m;         // a container's guides before its pull-up
+    void list(int32_t ci, int which);
+    void list_push(int32_t ci);
+    void list_pull(int32_t ci);
+    template <typename F>
+    void take_listed(int which, F f);
     void distribute_along(int32_t ci, int o);
     void distribute_across(int32_t ci, int o);
     void write_guides(int32_t i, int o, guides_t& placed);
