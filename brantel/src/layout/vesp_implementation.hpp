@@ -145,13 +145,7 @@ struct vesp_t::implementation_t {
     void for_each_child(int32_t i, F f) {
         for (int32_t c = entry(i).first; c >= 0; c = entry(c).next) f(c);
     }
-    // Stops when `f` returns true; returns whether it stopped.
-    template <typename F>
-    bool any_child(int32_t i, F f) {
-        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next)
-            if (f(c)) return true;
-        return false;
-    }
+    // Backward; stops when `f` returns true, and returns whether it stopped.
     template <typename F>
     bool any_child_backward(int32_t i, F f) {
         for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
