@@ -82,9 +82,20 @@ public:
     const UI_LayoutTheme& GetLayoutTheme() const { return mLayoutTheme; }
     brantel::virtual_machine_t& GetLayoutEngineVM() { return mLayoutVM; }
     WidgetFactory GetDefaultWidgetFactory() const { return mDefaultWidgetFactory; }
+    /// The factory every later build and nested layout text hands its elements to; an empty
+    /// one puts DefaultWidgetFactory back.
+    void SetDefaultWidgetFactory(const WidgetFactory& factory) {
+        mDefaultWidgetFactory = factory ? factory : WidgetFactory(DefaultWidgetFactory);
+    }
     void SetCustomVariablesCallback(const VariablesCallback& callback) { mCustomVariablesCallback = callback; }
     /// Stores the lookup and makes it the layout machine's array-function lookup.
     void SetCustomArrayFunctionLookup(const ArrayFunctionLookup& lookup);
+
+    /// The layout parser's add-view procedure: hands the element (its "parameters" dictionary
+    /// merged over its other arguments) with its parent node to the widget factory and
+    /// returns the new node as the parent of the element's children.
+    static std::any add_view_callback(const FactoryToken& token, const std::any& parent, brantel::name_t keyword,
+                                      const brantel::dictionary_t& arguments, const WidgetFactory& factory);
 
     /// Adds "os", "architecture" and "lumafirst_build" to the sheet.
     static void AddStandardConstantsToSheet(std::shared_ptr<brantel::sheet_t> sheet);
@@ -98,8 +109,6 @@ private:
 
     brantel::any_regular_t variables_callback(const std::weak_ptr<brantel::sheet_t>& sheet, brantel::name_t name);
     brantel::any_regular_t array_function_callback(brantel::name_t name, const brantel::array_t& arguments);
-    static std::any add_view_callback(const FactoryToken& token, const std::any& parent, brantel::name_t keyword,
-                                      const brantel::dictionary_t& arguments, const WidgetFactory& factory);
     void RemoveViewHolder(UI_VespViewHolder* holder);
 
     std::vector<UI_VespViewHolder*> mViewHolders;

@@ -6,7 +6,10 @@
 
 #include <brantel/any_regular.hpp>
 #include <brantel/dictionary.hpp>
+#include <brantel/extents.hpp>
+#include <brantel/layout_attributes.hpp>
 #include <brantel/name.hpp>
+#include <brantel/string.hpp>
 
 #include <qelcore/geom/Geometry.h>
 #include <qelui/controls/UI_ControlView.h>
@@ -22,6 +25,7 @@
 
 namespace qelcore::filesupport {
 class Dir;
+class File;
 }
 namespace qelui::glyphon {
 class ImageInterface;
@@ -38,6 +42,28 @@ struct WidgetNode;
 /// Replaces a localization key ("$$$/path=Default") by its localized text; true when it did.
 QELMORRINVESP_API bool LocalizeString(std::wstring& text);
 QELMORRINVESP_API bool LocalizeString(std::string& text);
+
+/// Localizes the message and throws it as a std::runtime_error.
+[[noreturn]] QELMORRINVESP_API void ThrowLocalizedRuntimeError(const std::wstring& message);
+
+/// The bytes of a resource of the view: the file of that name inside the resource
+/// directory, else what the provider gives. Names are relative to the directory and stay
+/// inside it: an absolute name, or one whose ".." steps climb above the directory, is
+/// refused with a std::runtime_error. Neither a file nor a provider's answer: the localized
+/// "No way of finding a resource.".
+QELMORRINVESP_API brantel::string_t ProvisionResource(const std::string& name, const ResourceProvider& provider,
+                                                      const qelcore::filesupport::Dir& directory);
+
+/// "component_size": "medium" 1, "small" 0, anything else the default.
+QELMORRINVESP_API int GetComponentSize(const brantel::dictionary_t& parameters, int defaultSize);
+/// The font style of the booleans "bold" and "italic": "Bold Italic", "Bold", "Italic" or empty.
+QELMORRINVESP_API void GetFontStyleName(const brantel::dictionary_t& parameters, std::wstring& style);
+QELMORRINVESP_API std::wstring GetFontStyleName(const brantel::dictionary_t& parameters);
+
+namespace utility {
+/// The identifier a label is registered under: the control's identifier and "_label".
+QELMORRINVESP_API std::string generate_label_identifier(const std::string& identifier);
+} // namespace utility
 
 /// A token that lives exactly as long as its owner: copying an owner gives the copy a
 /// token of its own. Handlers given to controls that may outlive the owner check it.
@@ -93,8 +119,40 @@ public:
     void ApplySpacing(qelcore::geom::RectT<float>&) {}
     void EnableHover(bool) {}
 
+    /// Creates the text label (or the image label with "is_image_label") left of the
+    /// control when the text is not empty; answers whether the adapter has a label.
+    bool CreateLabel(const WidgetNode& parent, const FactoryToken& token, std::wstring text);
+    bool CreateLocalizedLabel(const WidgetNode& parent, const FactoryToken& token, std::wstring text);
     /// Shows a new label text and resizes the label to it; no new layout.
     void UpdateLabel(std::wstring text);
+    /// The control takes its mnemonic from the text; the label shows the processed text
+    /// with the mnemonic underlined.
+    void UpdateLabelAndMnemonic(std::wstring& text, boost::intrusive_ptr<qelui::controls::UI_ControlView> widget);
+    /// A click on the label moves the keyboard focus into the labelled control.
+    void OnLabelClick(qelui::ui::Message* message);
+    /// The label takes the enabled state of the labelled control.
+    void WidgetStateChanged();
+    /// Makes the control the labelled one: a click on the text label focuses it, the label
+    /// is greyed with it and shows its mnemonic. A control labelled before is let go.
+    void TieLabelToControl(boost::intrusive_ptr<qelui::controls::UI_ControlView> control);
+
+    /// Fills the guides of a labelled control's extents: the control's baseline as the
+    /// vertical guide, and with a text label the label column as the horizontal guide.
+    void CalculateBaselines(brantel::extents_t& extents, qelcore::geom::RectT<float> controlRect, float fontSize);
+    /// Merges the second slice into the first on their first guides.
+    static void AlignSlices(brantel::extents_t::slice_t& one, brantel::extents_t::slice_t two);
+    /// Frames the label; answers the offset at which the control begins (0 without label).
+    int PlaceLabel(const brantel::place_data_t& place);
+    /// Places the label, then answers the rectangle of the control itself; with `transform`,
+    /// in the coordinates of the view's root container.
+    qelcore::geom::RectT<float> GetTransformedRect(NodeP node, const brantel::place_data_t& place, bool transform);
+    /// The layout theme's margins and spacing for the element kind, and its label-to-widget distance.
+    void GetLayoutThemeAndSpacingValues(brantel::layout_attributes_t& attributes, unsigned int& labelSpacing,
+                                        const brantel::name_t& element) const;
+    /// The width of the text in the named font, rounded up.
+    float MeasureStringWidth(std::wstring text, std::wstring fontName, std::wstring fontStyle, float fontSize);
+    /// The width of a field of that many characters: 2 * characters digits "0" in the UI font.
+    unsigned int ConvertCharWidthToPixelWidth(unsigned int characters, float fontSize);
     /// Keeps the setter of the cell "hover".
     void MonitorHover(const std::function<void(const brantel::any_regular_t&)>& setter);
     /// Writes the hover value (or the empty text when the pointer left) into the cell "hover".
@@ -151,14 +209,30 @@ public:
     boost::intrusive_ptr<qelui::ui::UI_Node> mWidget;
 
 protected:
+    /// The drawing supplier fonts are made with: the view's, else a supplier of the
+    /// toolkit's own, so that a view without one still measures its texts.
+    const qelui::glyphon::SupplierInterface* MeasuringSupplier() const;
+
     /// Whether a new size calls for a new layout under the "dialog_resize" rule.
     bool ShouldRelayout(int newSize, int oldSize) const {
         return mDialogResize == 0 || (mDialogResize == 2 && newSize > oldSize);
     }
 
 private:
+    void MeasureImageLabel(brantel::extents_t& extents);
+    int PlaceImageLabel(const brantel::place_data_t& place);
+    std::unique_ptr<qelcore::filesupport::File> ResolveResourcePath(const std::wstring& path);
+
     LivenessToken mLiveness;
 };
+
+/// Gives the adapter's control its text label: the control takes the mnemonic from the
+/// text, the label is created (or updated), a click on it focuses the control, it is
+/// greyed with the control and shows the control's mnemonic; later label texts reach
+/// label and mnemonic together. Handlers left on the control end with the adapter.
+QELMORRINVESP_API void AdapterLabelInit(UI_VespNodeAdapterBase& adapter, const WidgetNode& parent,
+                                        const FactoryToken& token, std::wstring& label,
+                                        boost::intrusive_ptr<qelui::controls::UI_ControlView> control);
 
 /// Wraps a member of an adapter as the shared handler the toolkit's notifications take.
 /// The handler calls the member only while the adapter lives, so a control that outlives

@@ -96,6 +96,11 @@ public:
 
     /// The first root set stays.
     void SetQELVespRoot(UI_QELVespRoot* root);
+    /// Sets a root that a built-in element made: the view holds it until the build hands it
+    /// to its caller, so that a build that fails deletes it with the view.
+    void SetOwnedQELVespRoot(std::unique_ptr<UI_QELVespRoot> root);
+    /// The build succeeded: a root the view held is its caller's from now on.
+    void HandOverQELVespRoot() { (void)mOwnedRoot.release(); }
     UI_QELVespRoot* GetQELVespRoot() const { return mQELVespRoot; }
     NodeP GetRootContainer() const;
     void SetRootNode(boost::intrusive_ptr<qelui::vespcontracts::UI_VespDialogBase> node);
@@ -153,6 +158,7 @@ private:
     bool mFocusFixed = false;
     NodeP mFocusedNode;
     UI_QELVespRoot* mQELVespRoot = nullptr;
+    std::unique_ptr<UI_QELVespRoot> mOwnedRoot;
     std::unique_ptr<brantel::assemblage_t> mAssemblage;
     std::list<std::shared_ptr<std::function<void()>>> mThemeChangeCallbacks;
     brantel::behavior_t& mRootBehavior;

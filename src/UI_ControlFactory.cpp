@@ -1,9 +1,12 @@
 #include <qelmorrinvesp/UI_ControlFactory.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_ControlFactorySpecial.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/string.hpp>
@@ -43,15 +46,15 @@ const keyword_row_t keyword_rows[] = {
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
-    {"cancel_row", nullptr},            // CreateCancelRow
-    {"checkbox", nullptr},              // CreateCheckboxAdapter
+    {"cancel_row", CreateCancelRow},
+    {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", nullptr},            // CreateColorRampAdapter
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
     {"controllink", nullptr},           // CreateControlLinkAdapter
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
-    {"dialog", nullptr},                // CreateDialogAdapter
+    {"dialog", CreateDialogAdapter},
     {"display_number", nullptr},        // CreateDisplayNumberAdapter
     {"display_text", nullptr},          // CreateDisplayTextAdapter
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
@@ -60,14 +63,14 @@ const keyword_row_t keyword_rows[] = {
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
     {"group", nullptr},                 // CreateGroupBoxAdapter
-    {"guide_consumer", nullptr},        // CreateGuideConsumerAdapter
+    {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
     {"image", nullptr},                 // CreateStaticImageAdapter
     {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
     {"inline_edit_text", nullptr},      // CreateHotTextAdapter
     {"knob", nullptr},                  // CreateKnobAdapter
-    {"layout_script", nullptr},         // CreateLayoutScript
+    {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", nullptr},           // CreateHotTextButtonAdapter
     {"list", nullptr},                  // CreateListBoxAdapter
@@ -75,16 +78,16 @@ const keyword_row_t keyword_rows[] = {
     {"list_control", nullptr},          // CreateMultiColumnTreeAdapter
     {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
     {"multicolumn_tree", nullptr},      // CreateMultiColumnTreeAdapter
-    {"ok_cancel_column", nullptr},      // CreateOkCancelColumn
-    {"ok_cancel_row", nullptr},         // CreateOkCancelRow
-    {"ok_row", nullptr},                // CreateOkRow
+    {"ok_cancel_column", CreateOkCancelColumn},
+    {"ok_cancel_row", CreateOkCancelRow},
+    {"ok_row", CreateOkRow},
     {"optional", nullptr},              // CreateOptional
     {"overlay", CreateOverlayAdapter},
     {"panel", nullptr},                 // CreatePanel
     {"panel_container", nullptr},       // CreatePanelContainerAdapter
     {"panel_view", nullptr},            // CreatePanelViewAdapter
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
-    {"placeholder", nullptr},           // CreatePlaceHolderAdapter
+    {"placeholder", CreatePlaceHolderAdapter},
     {"popup", nullptr},                 // CreatePopupAdapter
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
@@ -102,14 +105,14 @@ const keyword_row_t keyword_rows[] = {
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
-    {"separator", nullptr},             // CreateDividerAdapter
+    {"separator", CreateDividerAdapter},
     {"sequence_list", nullptr},         // CreateSequenceListBoxAdapter
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
     {"slider", nullptr},                // CreateSliderAdapter
     {"spin_button", nullptr},           // CreateScrollBarAdapter
-    {"static_text", nullptr},           // CreateStaticTextAdapter
-    {"subview", nullptr},               // CreateSubViewAdapter
-    {"subview_root", nullptr},          // CreateSubViewAdapter
+    {"static_text", CreateStaticTextAdapter},
+    {"subview", CreateSubViewAdapter},
+    {"subview_root", CreateSubViewAdapter},
     {"swatch", nullptr},                // CreateSwatchAdapter
     {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
     {"tab_group", nullptr},             // CreateTabContainerAdapter

@@ -125,6 +125,7 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         RemoveViewHolder(holder);
         throw;
     }
+    holder->HandOverQELVespRoot();
     return holder;
 }
 

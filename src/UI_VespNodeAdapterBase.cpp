@@ -251,23 +251,6 @@ void UI_VespNodeAdapterBase::SetDynamicLabel(const any_regular_t& value) {
     UpdateLabel(qelcore::string::UTF8to16(value.cast<brantel::string_t>().view()));
 }
 
-qelui::glyphon::ImageInterface* UI_VespNodeAdapterBase::GetImage(const std::string&, qelui::svg::ICSSDataP) {
-    return nullptr;
-}
-
-void UI_VespNodeAdapterBase::GetImage(qelui::controls::UI_PictureSupplyMessage*) {}
-
-void UI_VespNodeAdapterBase::GetLabelImage(qelui::controls::UI_PictureSupplyMessage*) {}
-
-qelui::svg::ICSSDataP UI_VespNodeAdapterBase::GetImageCSSData(qelui::controls::UI_PictureSupplyMessage*) {
-    return nullptr;
-}
-
-std::string UI_VespNodeAdapterBase::CheckImageName(qelui::controls::UI_PictureSupplyMessage*, const std::string& name,
-                                                   bool) {
-    return name;
-}
-
 const brantel::name_t& UI_VespNodeAdapterBase::GetLayoutTheme() const {
     static const brantel::name_t none;
     UI_VespViewHolder* holder = UI_VespManager::Instance()->GetViewHolder(mViewHolderIdentifier);

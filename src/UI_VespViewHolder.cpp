@@ -81,6 +81,7 @@ UI_VespViewHolder::~UI_VespViewHolder() {
     mImageCache.reset();
     mMorrinSheet.reset();
     mLayoutSheet.reset();
+    mOwnedRoot.reset();
 }
 
 void UI_VespViewHolder::InsertControl(const std::wstring& identifier, NodeP node) {
@@ -126,6 +127,12 @@ void UI_VespViewHolder::SetQELVespRoot(UI_QELVespRoot* root) {
         mQELVespRoot = root;
     }
     if (mLayoutTheme.empty() && root) mLayoutTheme = root->GetDefaultLayoutTheme();
+}
+
+void UI_VespViewHolder::SetOwnedQELVespRoot(std::unique_ptr<UI_QELVespRoot> root) {
+    UI_QELVespRoot* raw = root.get();
+    SetQELVespRoot(raw);
+    if (mQELVespRoot == raw) mOwnedRoot = std::move(root);
 }
 
 UI_VespViewHolder::NodeP UI_VespViewHolder::GetRootContainer() const {

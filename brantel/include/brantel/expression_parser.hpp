@@ -107,10 +107,11 @@ protected:
     void putback_token();
 
 private:
-    bool is_binary_level(array_t& out, const binary_level_t& level);
-    void continue_binary_level(array_t& out, const binary_level_t& level);
+    bool is_binary_level(array_t& out, std::size_t first);
+    void continue_binary_level(array_t& out, std::size_t first);
     void continue_conditional(array_t& out);
     void continue_postfix(array_t& out);
+    void continue_variable_or_function(array_t& out, name_t name);
     bool is_one_of(const name_t* first, const name_t* last, name_t& kind);
     bool is_comment(name_t kind, std::string& text);
     bool is_comma_list(array_t& out, bool (expression_parser::*item)(array_t&), const char* missing, name_t op);

@@ -96,6 +96,15 @@ struct lex_token_t {
 // A language's keyword test: true when the word is one of its keywords.
 using keyword_extension_lookup_t = std::function<bool(name_t)>;
 
+class lex_stream_t;
+
+namespace implementation {
+// For the engine's parsers: the row of the token table (token_table below) of
+// the token the last get gave; the table's size for "<==", 0 for a token that
+// is no operator or punctuation.
+std::size_t token_row(const lex_stream_t& lex);
+} // namespace implementation
+
 class lex_stream_t {
 public:
     // Reads `in` from its current place; `position` names the stream and gives
@@ -118,6 +127,7 @@ public:
     class implementation_t;
 
 private:
+    friend std::size_t implementation::token_row(const lex_stream_t& lex);
     std::unique_ptr<implementation_t> object_m;
 };
 

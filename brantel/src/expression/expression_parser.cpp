@@ -5,7 +5,10 @@
 // evaluates only when needed), n a count appended as a double.
 #include <brantel/expression_parser.hpp>
 
+#include <array>
+#include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 #include <brantel/dictionary.hpp>
@@ -55,7 +58,6 @@ any_regular_t count_value(std::size_t count) { return any_regular_t(static_cast<
 struct expression_parser::binary_level_t {
     const static_name_t* first;
     const static_name_t* last;
-    bool (expression_parser::*operand)(array_t&);
     bool nested;
     const char* missing; // the message when the operand after an operator is missing
 };
@@ -64,22 +66,62 @@ namespace {
 
 using P = expression_parser;
 template <std::size_t N>
-constexpr P::binary_level_t level(const static_name_t (&ops)[N], bool (P::*operand)(array_t&), bool nested,
-                                  const char* missing) {
-    return {ops, ops + N, operand, nested, missing};
+constexpr P::binary_level_t level(const static_name_t (&ops)[N], bool nested, const char* missing) {
+    return {ops, ops + N, nested, missing};
 }
 
-// level           operators                  operand                           nested  missing right operand
-const P::binary_level_t or_level = level(or_operators, &P::is_and_expression, true, "and_expression required");
-const P::binary_level_t and_level = level(and_operators, &P::is_bitwise_or_expression, true, "bitwise_or_expression required");
-const P::binary_level_t bitwise_or_level = level(bitwise_or_operators, &P::is_bitwise_xor_expression, true, "bitwise_xor_expression required");
-const P::binary_level_t bitwise_xor_level = level(bitwise_xor_operators, &P::is_bitwise_and_expression, true, "bitwise_and_expression required");
-const P::binary_level_t bitwise_and_level = level(bitwise_and_operators, &P::is_equality_expression, true, "equality_expression required");
-const P::binary_level_t equality_level = level(equality_operators, &P::is_relational_expression, false, "Primary required.");
-const P::binary_level_t relational_level = level(relational_operators, &P::is_shift_expression, false, "Primary required.");
-const P::binary_level_t shift_level = level(shift_operators, &P::is_additive_expression, false, "Primary required.");
-const P::binary_level_t additive_level = level(additive_operators, &P::is_multiplicative_expression, false, "Primary required.");
-const P::binary_level_t multiplicative_level = level(multiplicative_operators, &P::is_unary_expression, false, "Primary required.");
+// The levels, loosest first; the operand of each is the next level, that of the
+// last the unary expression.
+//                 operators                  nested  missing right operand
+const P::binary_level_t binary_levels[] = {
+    level(or_operators,             true,  "and_expression required"),
+    level(and_operators,            true,  "bitwise_or_expression required"),
+    level(bitwise_or_operators,     true,  "bitwise_xor_expression required"),
+    level(bitwise_xor_operators,    true,  "bitwise_and_expression required"),
+    level(bitwise_and_operators,    true,  "equality_expression required"),
+    level(equality_operators,       false, "Primary required."),
+    level(relational_operators,     false, "Primary required."),
+    level(shift_operators,          false, "Primary required."),
+    level(additive_operators,       false, "Primary required."),
+    level(multiplicative_operators, false, "Primary required."),
+};
+constexpr std::size_t or_level = 0, and_level = 1, bitwise_or_level = 2, bitwise_xor_level = 3,
+                      bitwise_and_level = 4, equality_level = 5, relational_level = 6, shift_level = 7,
+                      additive_level = 8, multiplicative_level = 9, unary_level = std::size(binary_levels);
+
+// What a token of each row of the lexer's table is to the parser: the binary
+// level of its operator (unary_level for none) and the operator a unary
+// expression appends for it (empty for none).
+struct row_meanings_t {
+    static constexpr std::size_t rows = 64;
+    std::array<std::uint8_t, rows> binary_level;
+    std::array<name_t, rows> unary;
+    std::array<bool, rows> is_unary{};
+
+    row_meanings_t() {
+        binary_level.fill(static_cast<std::uint8_t>(unary_level));
+        const auto table = implementation::token_table();
+        if (table.size() >= rows) throw std::logic_error("expression_parser: token table too large");
+        auto row_of = [&](name_t kind) {
+            for (std::size_t row = 1; row != table.size(); ++row)
+                if (table[row].kind == kind) return row;
+            throw std::logic_error("expression_parser: operator missing from the token table");
+        };
+        for (std::size_t l = 0; l != std::size(binary_levels); ++l)
+            for (const auto* op = binary_levels[l].first; op != binary_levels[l].last; ++op)
+                binary_level[row_of(*op)] = static_cast<std::uint8_t>(l);
+        for (const auto& [token, appended] : unary_operators) {
+            const std::size_t row = row_of(token);
+            unary[row] = appended;
+            is_unary[row] = true;
+        }
+    }
+};
+
+const row_meanings_t& row_meanings() {
+    static const row_meanings_t meanings;
+    return meanings;
+}
 
 } // namespace
 
@@ -185,24 +227,35 @@ void expression_parser::require_expression(array_t& out) {
 
 // -- productions ------------------------------------------------------------
 
-// The first operand is read in a small frame and the operator loop in another,
-// so that a nesting level that passes through a grammar level without an
-// operator costs little stack.
-bool expression_parser::is_binary_level(array_t& out, const binary_level_t& level) {
-    return (this->*level.operand)(out) && (continue_binary_level(out, level), true);
+// The binary levels from `first` on, by precedence climbing: one look at the
+// token after each operand finds the level of its operator, so that an operand
+// costs one read however many levels lie between the expression and it. The
+// output and the errors are those of one production per level: an operator of
+// level l takes as its right operand everything of the levels after l.
+bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
+    return is_unary_expression(out) && (continue_binary_level(out, first), true);
 }
 
-void expression_parser::continue_binary_level(array_t& out, const binary_level_t& level) {
-    name_t op;
-    while (is_one_of(level.first, level.last, op)) {
+void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
+    const row_meanings_t& meanings = row_meanings();
+    for (;;) {
+        const lex_token_t& token = lex_m.get();
+        const std::size_t row = implementation::token_row(lex_m);
+        const std::size_t l = row < row_meanings_t::rows ? meanings.binary_level[row] : unary_level;
+        if (l < first || l == unary_level) {
+            lex_m.putback();
+            return;
+        }
+        const any_regular_t op(token.kind);
+        const binary_level_t& level = binary_levels[l];
         if (level.nested) {
             array_t right;
-            if (!(this->*level.operand)(right)) throw_exception(level.missing);
+            if (!is_binary_level(right, l + 1)) throw_exception(level.missing);
             out.push_back(any_regular_t(std::move(right)));
-        } else if (!(this->*level.operand)(out)) {
+        } else if (!is_binary_level(out, l + 1)) {
             throw_exception(level.missing);
         }
-        out.push_back(any_regular_t(op));
+        out.push_back(op);
     }
 }
 
@@ -262,12 +315,13 @@ bool expression_parser::is_relational_operator(name_t& op) {
 
 // unary_operator = "-" | "!" | "~" | "+"          .unary_negate, .not, .bitwise_negate, .add
 bool expression_parser::is_unary_operator(name_t& op) {
-    const name_t found = lex_m.get().kind;
-    for (const auto& [token, appended] : unary_operators)
-        if (token == found) {
-            op = appended;
-            return true;
-        }
+    lex_m.get();
+    const std::size_t row = implementation::token_row(lex_m);
+    const row_meanings_t& meanings = row_meanings();
+    if (row < row_meanings_t::rows && meanings.is_unary[row]) {
+        op = meanings.unary[row];
+        return true;
+    }
     lex_m.putback();
     return false;
 }
@@ -291,10 +345,11 @@ bool expression_parser::is_postfix_expression(array_t& out) {
 
 void expression_parser::continue_postfix(array_t& out) {
     for (;;) {
-        if (is_token(open_bracket_k)) {
+        const name_t kind = lex_m.get().kind;
+        if (kind == open_bracket_k) {
             require_expression(out);
             require_token(close_bracket_k);
-        } else if (is_token(dot_k)) {
+        } else if (kind == dot_k) {
             name_t member;
             if (!is_identifier(member)) {
                 const name_t found = lex_m.get().kind;
@@ -302,6 +357,7 @@ void expression_parser::continue_postfix(array_t& out) {
             }
             out.push_back(any_regular_t(member));
         } else {
+            lex_m.putback();
             return;
         }
         out.push_back(any_regular_t(index_k));
@@ -311,32 +367,40 @@ void expression_parser::continue_postfix(array_t& out) {
 // primary_expression = "@" (identifier | keyword) | number | "true" | "false" | string | "empty"
 //                    | "[" [ argument_expression_list ] "]" | "{" [ named_argument_list ] "}"
 //                    | "(" expression ")" | variable_or_function
+//
+// One read of the token decides; a token that starts no primary is put back.
 bool expression_parser::is_primary_expression(array_t& out) {
-    any_regular_t value;
-    if (is_token(at_k)) {
-        const lex_token_t& token = lex_m.get();
-        if (token.kind != identifier_k && token.kind != keyword_k)
-            throw_parser_exception("identifier or keyword required.", token.position);
+    const lex_token_t& token = lex_m.get();
+    const name_t kind = token.kind;
+    if (kind == identifier_k) {
+        continue_variable_or_function(out, token.value.cast<name_t>());
+        return true;
+    }
+    if (kind == at_k) {
+        const lex_token_t& named = lex_m.get();
+        if (named.kind != identifier_k && named.kind != keyword_k)
+            throw_parser_exception("identifier or keyword required.", named.position);
+        out.push_back(named.value);
+    } else if (kind == number_k || kind == string_k) {
         out.push_back(token.value);
-    } else if (is_token(number_k, value) || is_token(string_k, value)) {
-        out.push_back(std::move(value));
-    } else if (is_keyword(true_k)) {
+    } else if (kind == keyword_k && token.value.cast<name_t>() == true_k) {
         out.push_back(any_regular_t(true));
-    } else if (is_keyword(false_k)) {
+    } else if (kind == keyword_k && token.value.cast<name_t>() == false_k) {
         out.push_back(any_regular_t(false));
-    } else if (is_keyword(empty_k)) {
+    } else if (kind == keyword_k && token.value.cast<name_t>() == empty_k) {
         out.push_back(any_regular_t());
-    } else if (is_token(open_bracket_k)) {
+    } else if (kind == open_bracket_k) {
         if (!is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
         require_token(close_bracket_k);
-    } else if (is_token(open_brace_k)) {
+    } else if (kind == open_brace_k) {
         if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
         require_token(close_brace_k);
-    } else if (is_token(open_parenthesis_k)) {
+    } else if (kind == open_parenthesis_k) {
         require_expression(out);
         require_token(close_parenthesis_k);
     } else {
-        return is_variable_or_function(out);
+        lex_m.putback();
+        return false;
     }
     return true;
 }
@@ -346,6 +410,12 @@ bool expression_parser::is_primary_expression(array_t& out) {
 bool expression_parser::is_variable_or_function(array_t& out) {
     name_t name;
     if (!is_identifier(name)) return false;
+    continue_variable_or_function(out, name);
+    return true;
+}
+
+// What follows the identifier `name` of a variable or function.
+void expression_parser::continue_variable_or_function(array_t& out, name_t name) {
     if (is_token(open_parenthesis_k)) {
         if (!is_named_argument_list(out) && !is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
         require_token(close_parenthesis_k);
@@ -355,7 +425,6 @@ bool expression_parser::is_variable_or_function(array_t& out) {
         out.push_back(any_regular_t(name));
         out.push_back(any_regular_t(variable_k));
     }
-    return true;
 }
 
 // item { "," item }, read by `item`, then the count and `op`; an item missing after a

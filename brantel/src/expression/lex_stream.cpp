@@ -68,13 +68,15 @@ constexpr const char* keyword_table[] = {"empty", "false", "true"};
 // begin with it, longest first.
 struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
+    std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
 
-    operator_tables_t() {
+    constexpr operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
             auto& slot = by_first[static_cast<unsigned char>(row.spelling[0])];
             auto at = std::find(slot.begin(), slot.end(), nullptr);
             if (at == slot.end()) throw std::logic_error("lex_stream_t: token table overflow");
             *at = &row;
+            if (row.spelling.size() > 1) longer[static_cast<unsigned char>(row.spelling[0])] = true;
             std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
         };
         for (const auto& row : token_rows)
@@ -83,12 +85,16 @@ struct operator_tables_t {
     }
 };
 
-const operator_tables_t& operator_tables() {
-    static const operator_tables_t tables;
-    return tables;
-}
+// Built by the compiler: no guard to test on each use.
+constexpr operator_tables_t operator_tables_v;
+constexpr const operator_tables_t& operator_tables() { return operator_tables_v; }
+
+constexpr bool keyword_start(char c) { return c == 'e' || c == 'f' || c == 't'; }
+static_assert(std::all_of(std::begin(keyword_table), std::end(keyword_table),
+                          [](const char* word) { return keyword_start(word[0]); }));
 
 bool is_keyword_text(const char* word) {
+    if (!keyword_start(*word)) return false; // no keyword begins otherwise
     auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
                                [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
     return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
@@ -120,8 +126,12 @@ public:
     }
 
     const lex_token_t& get() {
-        if (waiting_m != 0) return ring_m[(write_m + ring_m.size() - waiting_m--) % ring_m.size()];
+        if (waiting_m != 0) {
+            read_m = (write_m + ring_m.size() - waiting_m--) % ring_m.size();
+            return ring_m[read_m].token;
+        }
 
+        check_stream();
         skip_space();
         start_token();
         const int c = take();
@@ -129,7 +139,8 @@ public:
             add_token(eof_k, any_regular_t());
         else
             parse_token(static_cast<char>(c));
-        return ring_m[(write_m + ring_m.size() - 1) % ring_m.size()];
+        read_m = (write_m + ring_m.size() - 1) % ring_m.size();
+        return ring_m[read_m].token;
     }
 
     void putback() {
@@ -137,6 +148,8 @@ public:
             throw std::logic_error("lex_stream_t: no token to put back");
         ++waiting_m;
     }
+
+    std::size_t row() const { return ring_m[read_m].row; }
 
     keyword_extension_lookup_t keyword_lookup_m;
 
@@ -146,16 +159,58 @@ private:
     // The next character without taking it.
     int peek() {
         if (pending_count_m != 0) return static_cast<unsigned char>(pending_m[pending_count_m - 1]);
-        const auto c = in_m.get();
-        if (!in_m) return end_of_stream;
+        const int c = read();
+        if (c == end_of_stream) return end_of_stream;
         pending_m[pending_count_m++] = static_cast<char>(c);
-        return static_cast<unsigned char>(c);
+        return c;
+    }
+
+    // The stream is asked once per token whether its buffer may be read
+    // directly; nothing but the lexer's own reads changes its state meanwhile.
+    void check_stream() {
+        direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+    }
+
+    // One character from the stream, as std::istream::get takes it: from the
+    // buffer directly while the stream is good and tied to no other stream,
+    // with the same state bits at the end and on a failing buffer.
+    int read() {
+        if (!direct_m) {
+            const auto c = in_m.get();
+            return in_m ? static_cast<unsigned char>(c) : end_of_stream;
+        }
+        std::streambuf::int_type c;
+        try {
+            c = direct_m->sbumpc();
+        } catch (...) {
+            direct_m = nullptr;
+            if (!(in_m.exceptions() & std::ios_base::badbit)) {
+                in_m.setstate(std::ios_base::badbit);
+                return end_of_stream;
+            }
+            try {
+                in_m.setstate(std::ios_base::badbit);
+            } catch (const std::ios_base::failure&) {
+            }
+            throw;
+        }
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            direct_m = nullptr;
+            in_m.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            return end_of_stream;
+        }
+        return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(c));
     }
 
     // Takes the next character, counting it and any line end it makes.
     int take() {
         const int c = peek();
         if (c == end_of_stream) return c;
+        return consume(c);
+    }
+
+    // Takes the character peek has just given (not the end), counting it.
+    int consume(int c) {
         --pending_count_m;
         ++counter_m;
         if (c == '\r' || (c == '\n' && !after_return_m)) {
@@ -166,6 +221,14 @@ private:
         }
         after_return_m = c == '\r';
         return c;
+    }
+
+    // Takes the character peek has just given, known to be no line end.
+    char take_peeked(int c) {
+        --pending_count_m;
+        ++counter_m;
+        after_return_m = false;
+        return static_cast<char>(c);
     }
 
     // Puts back a character just taken that is no line end.
@@ -183,7 +246,7 @@ private:
     }
 
     void skip_space() {
-        while (is_space(peek())) take();
+        for (int c = peek(); is_space(c); c = peek()) consume(c);
     }
 
     // -- tokens -------------------------------------------------------------
@@ -204,19 +267,32 @@ private:
 
     [[noreturn]] void fail(const char* message) const { throw_parser_exception(message, token_position()); }
 
-    void add_token(name_t kind, any_regular_t value) {
-        lex_token_t& token = ring_m[write_m];
+    // The slots keep the stream name and the line-fetch callback from the
+    // start; a token sets only its line and place.
+    void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
+        slot_t& slot = ring_m[write_m];
+        slot.row = static_cast<std::uint8_t>(row);
+        lex_token_t& token = slot.token;
         token.kind = kind;
         token.value = std::move(value);
-        token.position = token_position();
+        token.position.line_number_m = token_line_m;
+        token.position.line_start_m = token_line_start_m;
+        token.position.position_m = token_position_m;
         write_m = (write_m + 1) % ring_m.size();
         produced_m = std::min(produced_m + 1, ring_m.size());
     }
 
-    // The recognisers, tried in order on the first character of a token.
+    // The recognisers, in the order they are tried on the first character of a
+    // token; each begins with a test of that character, so the character's class
+    // picks the first one that can accept it.
     void parse_token(char c) {
-        if (is_hex_number(c) || is_number(c) || is_word(c) || is_comment(c) || is_string(c)) return;
-        is_operator(c);
+        if (is_word_start(c)) {
+            is_word(c);
+        } else if (is_digit(c)) {
+            if (!is_hex_number(c)) is_number(c);
+        } else if (!is_comment(c) && !is_string(c)) {
+            is_operator(c);
+        }
     }
 
     // "0x" or "0X" followed by at least one hexadecimal digit.
@@ -238,8 +314,12 @@ private:
     bool is_number(char c) {
         if (!is_digit(c)) return false;
         buffer_m.assign(1, c);
-        while (is_digit(peek()) || peek() == '.') buffer_m.push_back(static_cast<char>(take()));
+        for (int d = peek(); is_digit(d) || d == '.'; d = peek()) buffer_m.push_back(take_peeked(d));
         double value = 0;
+        if (small_decimal(value)) {
+            add_token(number_k, any_regular_t(value));
+            return true;
+        }
         const auto [end, error] = std::from_chars(buffer_m.data(), buffer_m.data() + buffer_m.size(), value);
         if (error == std::errc::result_out_of_range) {
             // Too many digits for a double: overflow gives infinity, underflow zero.
@@ -251,11 +331,35 @@ private:
         return true;
     }
 
+    // The buffer's digits with at most one "." as a double, when the digits
+    // make an integer below 2^53 and the fraction has at most 22 digits: both
+    // are exact doubles, so one division rounds as reading the text does.
+    bool small_decimal(double& value) const {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t digits = 0;
+        std::size_t fraction = 0, count = 0;
+        bool dot = false;
+        for (const char d : buffer_m) {
+            if (d == '.') {
+                if (dot) break; // a second "." ends what is read
+                dot = true;
+                continue;
+            }
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(d - '0');
+            if (dot) ++fraction;
+        }
+        if (fraction >= std::size(powers)) return false;
+        value = static_cast<double>(digits) / powers[fraction];
+        return true;
+    }
+
     bool is_word(char c) {
         if (!is_word_start(c)) return false;
         buffer_m.assign(1, c);
-        while (is_word_char(peek())) buffer_m.push_back(static_cast<char>(take()));
-        const name_t word(buffer_m.c_str());
+        for (int d = peek(); is_word_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
+        const name_t word{std::string_view(buffer_m)};
         const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
         add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
         return true;
@@ -310,7 +414,15 @@ private:
 
     // The longest spelling of the token table that the characters make.
     void is_operator(char c) {
-        const auto& candidates = operator_tables().by_first[static_cast<unsigned char>(c)];
+        const auto& tables = operator_tables();
+        const auto& candidates = tables.by_first[static_cast<unsigned char>(c)];
+        if (!tables.longer[static_cast<unsigned char>(c)]) {
+            // One character, one row, or none.
+            const auto* row = candidates[0];
+            if (!row) fail("Syntax Error");
+            add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+            return;
+        }
         auto row_of = [&](std::string_view spelling) -> const implementation::token_row_t* {
             for (const auto* row : candidates)
                 if (row && row->spelling == spelling) return row;
@@ -336,10 +448,12 @@ private:
         }
         if (!best) fail("Syntax Error");
         while (count > best_count) untake(taken[--count]);
-        add_token(best->kind, any_regular_t());
+        add_token(best->kind, any_regular_t(),
+                  best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
     }
 
     std::istream& in_m;
+    std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     std::array<char, 4> pending_m{}; // characters put back, read before the stream
     std::size_t pending_count_m = 0;
     std::streamoff counter_m = 1;
@@ -354,7 +468,12 @@ private:
 
     std::string buffer_m;
 
-    std::array<lex_token_t, 2> ring_m;
+    struct slot_t {
+        lex_token_t token;
+        std::uint8_t row = 0; // the token table row, one past its end for "<==", 0 for no operator
+    };
+    std::array<slot_t, 2> ring_m{slot_t{{{}, {}, position_m}}, slot_t{{{}, {}, position_m}}};
+    std::size_t read_m = 0;     // the slot of the token the last get gave
     std::size_t write_m = 0;    // the slot the next new token goes to
     std::size_t waiting_m = 0;  // tokens put back and not read again
     std::size_t produced_m = 0; // tokens in the ring, at most its size
@@ -370,6 +489,8 @@ lex_stream_t::~lex_stream_t() = default;
 const lex_token_t& lex_stream_t::get() { return object_m->get(); }
 
 void lex_stream_t::putback() { object_m->putback(); }
+
+std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.object_m->row(); }
 
 line_position_t lex_stream_t::next_position() {
     line_position_t result = get().position;

@@ -1,36 +1,45 @@
 // The process-wide name pool: a text arena of 4096-character blocks and an
-// ordered set of the stored texts, guarded by one mutex.
+// open-addressing hash table of the stored texts, guarded by one mutex.
 #include <brantel/name.hpp>
 
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <ostream>
-#include <set>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace brantel {
 namespace {
 
-struct text_less {
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i != n; ++i) {
-            const auto ca = static_cast<signed char>(a[i]);
-            const auto cb = static_cast<signed char>(b[i]);
-            if (ca != cb) return ca < cb;
-        }
-        return a.size() < b.size();
-    }
-};
+// Odd while a pool lives; rises when one is made and when it is destroyed, so
+// that a text found through a thread's cache of an earlier pool is not used.
+constinit std::atomic<unsigned> pool_generation{0};
 
 class name_pool {
 public:
     static constexpr std::size_t block_size = 4096;
 
-    const char* intern(std::string_view text) {
-        auto found = texts_m.find(text);
-        if (found != texts_m.end()) return found->data();
+    name_pool() = default;
+    name_pool(const name_pool&) = delete;
+    name_pool& operator=(const name_pool&) = delete;
+    ~name_pool() { pool_generation.fetch_add(1, std::memory_order_relaxed); }
 
+    // `hash` is text_hash(text).
+    const char* intern(std::string_view text, std::uint32_t hash) {
+        if (slots_m.empty()) slots_m.resize(initial_slots);
+        std::size_t at = find(text, hash);
+        if (slots_m[at].text) return slots_m[at].text;
+
+        // Room first, then the copy, then the entry: a failed allocation leaves
+        // the table without a dangling entry (the arena space is simply not reused).
+        if (2 * (count_m + 1) > slots_m.size()) {
+            grow();
+            at = find(text, hash);
+        }
         const std::size_t needed = text.size() + 1;
         if (static_cast<std::size_t>(end_m - next_m) < needed) {
             const std::size_t size = needed > block_size ? needed : block_size;
@@ -40,18 +49,17 @@ public:
             end_m = next_m + size;
             last_block_size_m = size;
         }
-        // Copy first, then enter the set: a failed insertion leaves the set
-        // without a dangling entry (the arena space is simply not reused).
         char* copy = next_m;
         std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
-        texts_m.insert(std::string_view(copy, text.size()));
         next_m += needed;
+        slots_m[at] = {copy, text.size(), hash};
+        ++count_m;
         return copy;
     }
 
     implementation::name_pool_stats_t stats() const {
-        return {true, blocks_m.size(), last_block_size_m, static_cast<std::size_t>(end_m - next_m), texts_m.size()};
+        return {true, blocks_m.size(), last_block_size_m, static_cast<std::size_t>(end_m - next_m), count_m};
     }
 
 private:
@@ -59,7 +67,39 @@ private:
     char* next_m = nullptr;
     char* end_m = nullptr;
     std::size_t last_block_size_m = 0;
-    std::set<std::string_view, text_less> texts_m;
+
+    // An open-addressing table of the stored texts, at most half full.
+    struct slot_t {
+        const char* text = nullptr; // null: a free slot
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
+    };
+    static constexpr std::size_t initial_slots = 1024;
+    std::vector<slot_t> slots_m;
+    std::size_t count_m = 0;
+
+    // The slot holding `text`, or the free slot where it would go.
+    std::size_t find(std::string_view text, std::uint32_t hash) const {
+        const std::size_t mask = slots_m.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const slot_t& slot = slots_m[at];
+            if (!slot.text ||
+                (slot.hash == hash && slot.size == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0))
+                return at;
+        }
+    }
+
+    void grow() {
+        std::vector<slot_t> old(2 * slots_m.size());
+        old.swap(slots_m);
+        const std::size_t mask = slots_m.size() - 1;
+        for (const slot_t& slot : old) {
+            if (!slot.text) continue;
+            std::size_t at = slot.hash & mask;
+            while (slots_m[at].text) at = (at + 1) & mask;
+            slots_m[at] = slot;
+        }
+    }
 };
 
 std::mutex& pool_mutex() {
@@ -74,11 +114,46 @@ std::unique_ptr<name_pool>& pool_slot() {
     return pool;
 }
 
-const char* intern(std::string_view text) {
+// FNV-1a over the text's bytes.
+std::uint32_t text_hash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+const char* intern_locked(std::string_view text, std::uint32_t hash) {
     std::lock_guard<std::mutex> lock(pool_mutex());
     auto& pool = pool_slot();
-    if (!pool) pool = std::make_unique<name_pool>();
-    return pool->intern(text);
+    if (!pool) {
+        pool = std::make_unique<name_pool>();
+        pool_generation.fetch_add(1, std::memory_order_relaxed);
+    }
+    return pool->intern(text, hash);
+}
+
+// Each thread keeps the texts it interned last in a small table indexed by a
+// hash of the text: a name made again (a parser meets the same identifiers and
+// keywords over and over) is found without the lock and the table.
+struct cached_text_t {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    unsigned generation = 0;
+};
+constexpr std::size_t cache_size = 256;
+constexpr std::size_t cached_length_limit = 64;
+thread_local std::array<cached_text_t, cache_size> text_cache;
+
+const char* intern(std::string_view text) {
+    const std::uint32_t hash = text_hash(text);
+    if (text.size() > cached_length_limit) return intern_locked(text, hash);
+    cached_text_t& entry = text_cache[(hash ^ (hash >> 16)) % cache_size];
+    const unsigned generation = pool_generation.load(std::memory_order_relaxed);
+    if (entry.text && entry.generation == generation && entry.size == text.size() &&
+        std::memcmp(entry.text, text.data(), text.size()) == 0)
+        return entry.text;
+    const char* interned = intern_locked(text, hash);
+    entry = {interned, text.size(), pool_generation.load(std::memory_order_relaxed)};
+    return interned;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "messages.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -137,14 +139,9 @@ inline std::function<void(const dictionary_t&)> line_writer(sheet_t& sheet, name
 
 // The message of what `f` throws; "" when it throws nothing, "bad_cast" for a bad_cast.
 inline std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const bad_cast&) {
-        return "bad_cast";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
+    const test::failure_t failure = test::failure_of(f);
+    if (!failure.raised) return "";
+    return failure.kind == "bad_cast" ? "bad_cast" : failure.message;
 }
 
 // A model holding a and b, with a mirror view attached after them and its log emptied.

@@ -2,6 +2,8 @@
 
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
+#include "messages.hpp"
+
 #include <qelcore/string/Conversions.h>
 
 #include <sstream>
@@ -104,12 +106,9 @@ UI_QELVespRoot* ViewFixture::Build(const std::string& sheetText, const std::stri
 
 std::string ViewFixture::BuildError(const std::string& sheetText, const std::string& layoutText,
                                     const std::wstring& identifier) {
-    try {
-        Build(sheetText, layoutText, identifier);
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "";
+    const test::failure_t failure =
+        test::failure_of<std::runtime_error>([&] { Build(sheetText, layoutText, identifier); });
+    return failure.raised ? failure.message : "";
 }
 
 void ViewFixture::Release(UI_QELVespRoot* root) { UI_Vesp::Release(root); }

@@ -44,9 +44,9 @@ TEST_F(ViewErrors, AKeywordOutsideTheTableIsAStreamErrorAtItsStatement) {
 }
 
 TEST_F(ViewErrors, AKeywordWhoseAdapterIsNotBuiltFailsNamingTheKeyword) {
-    recorder.builtIn.insert("checkbox");
-    const std::string message = BuildError(kSheet, "layout l { view surface() { checkbox(name: 'x'); } }");
-    EXPECT_THAT(message, StartsWith("checkbox is a control name whose adapter is not available in this build"));
+    recorder.builtIn.insert("preset");
+    const std::string message = BuildError(kSheet, "layout l { view surface() { preset(name: 'x'); } }");
+    EXPECT_THAT(message, StartsWith("preset is a control name whose adapter is not available in this build"));
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
 }
 

@@ -1,8 +1,10 @@
 // Characters to tokens: kinds, values, positions and the lexer's messages.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 
 #include <brantel/lex_stream.hpp>
@@ -226,6 +228,102 @@ TEST(LexerRing, PutsBackTwoTokensAtMost) {
     EXPECT_EQ(lex.get().value.cast<name_t>(), name_t("c"));
     EXPECT_EQ(lex.get().kind, eof_k);
     EXPECT_EQ(lex.get().kind, eof_k); // every get at the end
+}
+
+// -- numbers read as the text's nearest double ----------------------------------
+
+// Short decimals take a shortcut; every length and place of the "." reads as
+// std::from_chars reads the same text.
+TEST(LexerNumbers, DecimalsReadAsTheNearestDouble) {
+    const char* texts[] = {
+        "0.1", "0.3", "2.675", "1.25", "123456789012345", "999999999999999", "9007199254740993",
+        "123456789012345.6", "12345678901234.56", "0.000000000000000000001", "0.0000000000000000000001",
+        "0.00000000000000000000001", "4503599627370497.5", "0.1000000000000000055511151231257827",
+        "3.14159265358979323846", "000000000000000000001.5", "1.7976931348623157", "8.5.1",
+    };
+    for (const char* text : texts) {
+        std::istringstream in(text);
+        lex_stream_t lex(in, line_position_t("test"));
+        const lex_token_t& token = lex.get();
+        ASSERT_EQ(token.kind, number_k) << text;
+        const std::string digits(text);
+        const auto second_dot = digits.find('.', digits.find('.') + 1);
+        const std::string read = digits.substr(0, second_dot);
+        double expected = 0;
+        std::from_chars(read.data(), read.data() + read.size(), expected);
+        EXPECT_EQ(token.value.cast<double>(), expected) << text;
+    }
+}
+
+// -- the stream -------------------------------------------------------------------
+
+// The lexer leaves its stream as reading it character by character would: at the
+// end with the end and failure bits, after a token with the one character it
+// looked at taken, and a stream that has failed already gives the end at once.
+TEST(LexerStream, LeavesTheStreamAsCharacterReadsDo) {
+    {
+        std::istringstream in("a + 1");
+        lex_stream_t lex(in, line_position_t("test"));
+        while (lex.get().kind != eof_k) {}
+        EXPECT_TRUE(in.eof());
+        EXPECT_TRUE(in.fail());
+        EXPECT_FALSE(in.bad());
+    }
+    {
+        std::istringstream in("ab;cd");
+        lex_stream_t lex(in, line_position_t("test"));
+        EXPECT_EQ(lex.get().value.cast<name_t>(), name_t("ab"));
+        std::string rest;
+        std::getline(in, rest);
+        EXPECT_EQ(rest, "cd"); // ";" was looked at to end the word
+    }
+    {
+        std::istringstream in("a b");
+        in.setstate(std::ios_base::failbit);
+        lex_stream_t lex(in, line_position_t("test"));
+        EXPECT_EQ(lex.get().kind, eof_k);
+    }
+}
+
+// A buffer that gives its text and then fails.
+class failing_buffer : public std::streambuf {
+public:
+    explicit failing_buffer(std::string text) : text_m(std::move(text)) {
+        setg(text_m.data(), text_m.data(), text_m.data() + text_m.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("device lost"); }
+
+private:
+    std::string text_m;
+};
+
+TEST(LexerStream, AFailingBufferMarksTheStreamBad) {
+    {
+        // Without the bad bit among the stream's exceptions the failure ends the tokens.
+        failing_buffer buffer("a ");
+        std::istream in(&buffer);
+        lex_stream_t lex(in, line_position_t("test"));
+        EXPECT_EQ(lex.get().kind, identifier_k);
+        EXPECT_EQ(lex.get().kind, eof_k);
+        EXPECT_TRUE(in.bad());
+    }
+    {
+        // With it, the buffer's own exception comes through.
+        failing_buffer buffer("a ");
+        std::istream in(&buffer);
+        in.exceptions(std::ios_base::badbit);
+        lex_stream_t lex(in, line_position_t("test"));
+        EXPECT_EQ(lex.get().kind, identifier_k);
+        try {
+            lex.get();
+            FAIL() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "device lost");
+        }
+        EXPECT_TRUE(in.bad());
+    }
 }
 
 } // namespace

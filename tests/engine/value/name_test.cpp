@@ -94,3 +94,32 @@ TEST(Name, InterningIsSafeFromManyThreads) {
     for (auto& th : threads) th.join();
     for (const char* p : seen) EXPECT_EQ(p, seen[0]);
 }
+
+// Many texts, from several threads at once, past every size the pool's table and each
+// thread's cache of recent texts start from: each text is stored once and found again
+// as the same copy from any thread, and the pool counts it once.
+TEST(Name, ManyTextsAreEachStoredOnceAndFoundAgainFromAnyThread) {
+    constexpr int count = 20000;
+    auto text = [](int i) { return "many_" + std::to_string(i * 7919 % count); };
+    const std::size_t before = name_pool_stats().text_count;
+    std::vector<const char*> first(count);
+    std::vector<std::thread> threads;
+    for (int t = 0; t != 4; ++t)
+        threads.emplace_back([t, &first, &text] {
+            for (int i = t; i < count; i += 4) first[std::size_t(i)] = name_t(text(i)).c_str();
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(name_pool_stats().text_count, before + count);
+    std::vector<const char*> again(count);
+    threads.clear();
+    for (int t = 0; t != 4; ++t)
+        threads.emplace_back([t, &again, &text] {
+            for (int i = count - 1 - t; i >= 0; i -= 4) again[std::size_t(i)] = name_t(text(i)).c_str();
+        });
+    for (auto& th : threads) th.join();
+    for (int i = 0; i != count; ++i) {
+        ASSERT_EQ(again[std::size_t(i)], first[std::size_t(i)]) << text(i);
+        ASSERT_STREQ(first[std::size_t(i)], text(i).c_str());
+    }
+    EXPECT_EQ(name_pool_stats().text_count, before + count);
+}

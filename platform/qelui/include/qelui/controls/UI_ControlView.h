@@ -86,7 +86,7 @@ private:
     unsigned modifiers_;
 };
 
-enum ControlAlignment { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
+enum ControlAlignment { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2 };
 
 // Controls are containers: a control may hold the views it is made of as its children.
 // Every control has a size variation (SizedComponent).

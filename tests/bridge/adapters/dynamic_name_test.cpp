@@ -1,0 +1,74 @@
+// A "name" cell of a check box or a static text: the new text is shown, and the view is
+// laid out again when it grows, not when it shrinks.
+
+#include "adapter_fixture.hpp"
+
+#include <qelui/controls/UI_Checkbox.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace bridge_test {
+namespace {
+
+using namespace qelmorrinvesp;
+
+using DynamicName = AdapterView;
+
+struct name_case {
+    const char* keyword;
+    std::function<std::wstring(qelui::ui::UI_Node&)> text;
+};
+
+TEST_F(DynamicName, AGrowingNameReLaysTheViewOutAndAShrinkingOneDoesNot) {
+    const name_case cases[] = {
+        {"checkbox", [](qelui::ui::UI_Node& n) { return dynamic_cast<qelui::controls::UI_Checkbox&>(n).GetText(); }},
+        {"static_text", [](qelui::ui::UI_Node& n) { return dynamic_cast<qelui::controls::UI_StaticText&>(n).GetValue(); }},
+    };
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        Build("sheet s { interface: title: 'Abc'; output: r <== title; }",
+              std::string("layout l { view surface(identifier: 'top') { ") + c.keyword +
+                  "(identifier: 'n', name: @title); } }");
+        qelui::ui::UI_Node& control = *Control(L"n");
+        const float placed = control.UI_GetLocalRectF().width;
+        const auto show = [&](const char* text) {
+            model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t(text)));
+            model->update();
+        };
+        show("A much longer title");
+        EXPECT_EQ(c.text(control), L"A much longer title");
+        const float grown = control.UI_GetLocalRectF().width;
+        EXPECT_GT(grown, placed);
+        show("A");
+        EXPECT_EQ(c.text(control), L"A");
+        EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
+        show("A");
+        EXPECT_EQ(control.UI_GetLocalRectF().width, grown);
+    }
+}
+
+TEST_F(DynamicName, DialogResizeAlwaysLaysOutOnEveryNewNameAndNeverNotAtAll) {
+    const struct {
+        const char* rule;
+        bool shrinks, grows;
+    } cases[] = {{"always", true, true}, {"never", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Build("sheet s { interface: title: 'Abcdef'; output: r <== title; }",
+              std::string("layout l { view surface(identifier: 'top') { static_text(identifier: 'n', name: @title, "
+                          "dialog_resize: @") + c.rule + "); } }");
+        qelui::ui::UI_Node& control = *Control(L"n");
+        const float placed = control.UI_GetLocalRectF().width;
+        model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A")));
+        model->update();
+        EXPECT_EQ(control.UI_GetLocalRectF().width < placed, c.shrinks);
+        model->set(brantel::name_t("title"), brantel::any_regular_t(brantel::string_t("A much longer title")));
+        model->update();
+        EXPECT_EQ(control.UI_GetLocalRectF().width > placed, c.grows);
+    }
+}
+
+} // namespace
+} // namespace bridge_test
