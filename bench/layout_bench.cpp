@@ -73,8 +73,8 @@ void form(tree_t& t, int leaves) {
 }
 
 // A column of two rows of `leaves` / 2 leaves with two label guides each, the second row's
-// further in: every leaf of the first row has its guides pushed, one leaf an iteration
-// of the solve, so the cost grows with the square of the row's length.
+// further in: every leaf of the first row has its guides pushed, one leaf a round of the
+// solve, so the solve has as many rounds as a row has leaves.
 void pushed_rows(tree_t& t, int leaves) {
     auto col = t.add({}, place_column, {}, align_forward);
     for (int r = 0; r < 2; ++r) {
