@@ -391,8 +391,11 @@ void vesp_t::implementation_t::pull_up_tracked(int32_t ci, int o) {
 // is listed, and, where that changed anything or a container balances, pulls up,
 // children first, what is listed and every container that balances.
 void vesp_t::implementation_t::solve(int o) {
+    // Nothing of an earlier solve is kept, also where it ended in an exception.
     lists_m[0].clear();
     lists_m[1].clear();
+    again_m.clear();
+    walking_m = taking_m = 0;
     balancing_m.clear();
     if (guided_m || balanced_m) {
         solve_m.assign(entries_m.size(), {});
