@@ -8,6 +8,8 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -38,11 +40,11 @@ const keyword_row_t keyword_rows[] = {
     {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
     {"accordion_view", nullptr},        // CreateAccordionViewAdapter
     {"angle_altitude_picker", nullptr}, // CreateAngleAltitudePickerAdapter
-    {"angle_picker", nullptr},          // CreateAnglePickerAdapter
+    {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
     {"brush_shape", nullptr},           // CreateBrushShapeAdapter
     {"brush_shape_preview", nullptr},   // CreateBrushShapePreviewAdapter
-    {"button", nullptr},                // CreateButtonAdapter
+    {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
@@ -72,7 +74,7 @@ const keyword_row_t keyword_rows[] = {
     {"knob", nullptr},                  // CreateKnobAdapter
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
-    {"link_button", nullptr},           // CreateHotTextButtonAdapter
+    {"link_button", CreateHotTextButtonAdapter},
     {"list", nullptr},                  // CreateListBoxAdapter
     {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
     {"list_control", nullptr},          // CreateMultiColumnTreeAdapter

@@ -190,4 +190,11 @@ brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags) {
     return result;
 }
 
+std::uint8_t ModifiersToModKeyFlags(std::uint32_t modifiers) {
+    std::uint8_t result = 0;
+    for (const modifier_flag_t& row : modifier_flags)
+        if (modifiers & row.modifiers) result = static_cast<std::uint8_t>(result | row.flag);
+    return result;
+}
+
 } // namespace qelmorrinvesp

@@ -102,7 +102,7 @@ ClientWidgetAdapterFactory HostFactory(HostLog& log, bridge_test::ViewRecorder& 
     return [&log, recording](const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
                              const WidgetNode& parent, const FactoryToken& token) -> UI_QELClientWidgetVespAdapter* {
         const std::string word = keyword.c_str();
-        if (word == "button") return new HostButton(log, parameters, parent, token);
+        if (word == "button") return log.systemButtons ? nullptr : new HostButton(log, parameters, parent, token);
         if (word == "hotkey") return new HotKey(log, parameters, parent, token);
         if (built_in.count(word)) return nullptr;
         return recording(keyword, parameters, parent, token);

@@ -40,6 +40,7 @@ struct HostLog {
     std::vector<brantel::dictionary_t> buttons;    // the parameters of every button built, in order
     std::map<std::wstring, HostButton*> live;      // the buttons alive, by identifier
     std::vector<std::pair<int, bool>> keysOffered; // (code, pressed) offered to hotkeys
+    bool systemButtons = false;                    // "button" built by the keyword table instead
 };
 
 class HostButton : public qelmorrinvesp::UI_QELClientWidgetVespAdapter {

@@ -37,6 +37,7 @@ class ModalDialog : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
+        hosts.systemButtons = true; // the dialogs run on the system's own buttons
         InstallHostWidgets();
     }
 

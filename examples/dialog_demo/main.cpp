@@ -1,0 +1,260 @@
+// dialog_demo: runs a command dialog from a sheet text and a layout text and prints what
+// happens.
+//
+//     dialog_demo [sheet-file layout-file [click...]]
+//
+// Without files it runs the sample dialog below (options.mrn and options.vesp beside this
+// file) with a short script of clicks. A click names the identifier of a control of the
+// dialog, optionally with the modifier keys held: "reset+option", "apply+shift+control".
+// The headless toolkit has no user: its scripted modal loop performs the clicks.
+//
+// It prints the laid-out controls of the dialog as an indented tree with their rectangles
+// (relative to their container), then each click with the actions the dialog's widgets
+// send, then what the dialog returned: the record, the command and the closing action.
+//
+// Exit status: 0 when the dialog ran, 1 for an error in a text or a failure while it ran,
+// 2 when a click named no control of the dialog (the other clicks still run), 3 when a file
+// cannot be read.
+
+#include <qelmorrinvesp/UI_ModalDialogInterface.h>
+#include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/VirtualMachineUtilities.h>
+
+#include <brantel/stream_error.hpp>
+
+#include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_Buttons.h>
+#include <qelui/controls/UI_Checkbox.h>
+#include <qelui/controls/UI_ControlView.h>
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Events.h>
+#include <qelui/ui/UI_Dialog.h>
+
+#include <standin/testing/Toolkit.h>
+
+#include <text_file.hpp>
+
+#include <iomanip>
+#include <map>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The sample: options.mrn and options.vesp beside this file, built into the program.
+extern const char sample_dialog_sheet[];
+extern const char sample_dialog_layout[];
+
+namespace {
+
+using qelui::ui::UI_Node;
+
+// Preview off, soften on, then OK.
+const char* const sample_clicks[] = {"preview", "soften", "okButton"};
+
+constexpr int click_error_status = 2;
+
+struct click_t {
+    std::string identifier;
+    unsigned modifiers = 0;
+    std::string text; // as given
+};
+
+// The modifier names of a click, one a line.
+struct modifier_name_t {
+    const char* name;
+    unsigned flag;
+};
+const modifier_name_t modifier_names[] = {
+    {"shift", qelui::ui::kModShift},
+    {"option", qelui::ui::kModOption},
+    {"control", qelui::ui::kModControl},
+    {"command", qelui::ui::kModCommand},
+};
+
+bool parse_click(const std::string& text, click_t& click) {
+    click.text = text;
+    std::istringstream parts(text);
+    std::getline(parts, click.identifier, '+');
+    for (std::string part; std::getline(parts, part, '+');) {
+        bool known = false;
+        for (const modifier_name_t& m : modifier_names)
+            if (part == m.name) {
+                click.modifiers |= m.flag;
+                known = true;
+            }
+        if (!known) return false;
+    }
+    return !click.identifier.empty();
+}
+
+// What kind of control a node is, for the tree.
+std::string kind_of(UI_Node& node) {
+    using namespace qelui::controls;
+    if (dynamic_cast<qelui::ui::UI_Dialog*>(&node)) return "dialog";
+    if (dynamic_cast<qelui::ui::UI_DialogViewContainer*>(&node)) return "dialog view";
+    if (dynamic_cast<UI_HotTextButton*>(&node)) return "link button";
+    if (dynamic_cast<UI_PictureTextButton*>(&node)) return "picture-text button";
+    if (dynamic_cast<UI_TextButton*>(&node)) return "button";
+    if (dynamic_cast<UI_PictureButton*>(&node)) return "picture button";
+    if (dynamic_cast<UI_Checkbox*>(&node)) return "check box";
+    if (dynamic_cast<UI_StaticText*>(&node)) return "text";
+    if (dynamic_cast<qelui::ui::UI_Container*>(&node)) return "container";
+    return "control";
+}
+
+// The text a control shows, and the state of a check box.
+std::string shown(UI_Node& node) {
+    using namespace qelui::controls;
+    std::wstring text;
+    std::string state;
+    if (auto* button = dynamic_cast<UI_TextButton*>(&node)) text = button->GetText();
+    if (auto* check = dynamic_cast<UI_Checkbox*>(&node)) {
+        text = check->GetText();
+        state = check->GetValue() == kCheckboxChecked ? " [x]" : check->GetValue() == kCheckboxUnchecked ? " [ ]" : " [-]";
+    }
+    if (auto* label = dynamic_cast<UI_StaticText*>(&node)) text = label->GetValue();
+    std::string result = state;
+    if (!text.empty()) result += " \"" + qelcore::string::UTF16to8(text) + "\"";
+    if (!node.UI_IsEnabled()) result += " (disabled)";
+    return result;
+}
+
+void print_tree(UI_Node& node, int depth) {
+    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF();
+    std::cout << std::string(2 * depth, ' ') << kind_of(node);
+    if (!node.UI_GetNodeID().empty()) std::cout << " " << node.UI_GetNodeID();
+    std::cout << shown(node) << "  (" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")\n";
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i) print_tree(*container->ChildGet(i), depth + 1);
+}
+
+// What every control with an identifier shows, to tell what a click changed.
+void snapshot(UI_Node& node, std::map<std::string, std::string>& shownById) {
+    if (!node.UI_GetNodeID().empty()) shownById[node.UI_GetNodeID()] = shown(node);
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i) snapshot(*container->ChildGet(i), shownById);
+}
+
+UI_Node* find_node(UI_Node& node, const std::string& identifier) {
+    if (node.UI_GetNodeID() == identifier) return &node;
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i)
+            if (UI_Node* found = find_node(*container->ChildGet(i), identifier)) return found;
+    return nullptr;
+}
+
+// A value as the text of the expression language.
+std::string text_of(const brantel::any_regular_t& value) {
+    return std::string(qelmorrinvesp::serialize_regular(value));
+}
+
+void print_dictionary(const char* title, const brantel::dictionary_t& dictionary) {
+    std::string text = text_of(brantel::any_regular_t(dictionary));
+    std::string indented;
+    for (char c : text) {
+        if (c == '\t') indented += "    ";
+        else indented += c;
+        if (c == '\n') indented += "  ";
+    }
+    std::cout << title << ": " << indented << "\n";
+}
+
+int run(const std::string& sheetText, const std::string& layoutText, const std::vector<click_t>& clicks) {
+    standin::testing::HeadlessNodeManager nodeManager;
+    const std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
+    bool missedClick = false;
+    std::map<std::string, std::string> before;
+
+    std::vector<standin::testing::Action> script;
+    script.push_back({"print the dialog", [&before](UI_Node& dialog) {
+                          std::cout << "The dialog:\n";
+                          print_tree(dialog, 1);
+                          std::cout << "Clicks:\n";
+                          snapshot(dialog, before);
+                      }});
+    for (const click_t& click : clicks) {
+        script.push_back({"click " + click.text, [click, &missedClick, &before](UI_Node& dialog) {
+                              std::cout << "  click " << click.text << "\n";
+                              UI_Node* node = find_node(dialog, click.identifier);
+                              if (!node || !standin::testing::Events::Click(*node, click.modifiers)) {
+                                  std::cerr << "dialog_demo: no control \"" << click.identifier << "\" to click\n";
+                                  missedClick = true;
+                              }
+                              // The controls that show something else now; a closed dialog shows nothing more.
+                              if (auto* window = dynamic_cast<qelui::ui::OS_Dialog*>(&dialog); window && window->IsClosed())
+                                  return;
+                              std::map<std::string, std::string> after;
+                              snapshot(dialog, after);
+                              for (const auto& [identifier, text] : after)
+                                  if (before[identifier] != text) std::cout << "    " << identifier << text << "\n";
+                              before = std::move(after);
+                          }});
+    }
+    standin::testing::Modal::Expect(std::move(script));
+
+    std::istringstream layoutStream(layoutText), sheetStream(sheetText);
+    const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
+        brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
+        layoutStream, sheetStream,
+        [](brantel::name_t action, const brantel::any_regular_t& value) {
+            std::cout << "    action " << action.c_str() << " " << text_of(value) << "\n";
+            // OK and Cancel end the dialog; every other action leaves it open.
+            return action == brantel::name_t("ok") || action == brantel::name_t("cancel");
+        },
+        std::wstring(), supplier.get());
+    if (standin::testing::Modal::PendingScripts() != 0) {
+        std::cout << "The dialog was not shown.\n";
+    }
+
+    std::cout << "Returned:\n";
+    print_dictionary("  record", result.record_m);
+    print_dictionary("  command", result.command_m);
+    std::cout << "  action: " << (result.terminating_action_m.empty() ? "(none)" : result.terminating_action_m.c_str())
+              << "\n";
+    qelmorrinvesp::UI_VespManager::TerminateInstance();
+    return missedClick ? click_error_status : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string sheetText = sample_dialog_sheet, layoutText = sample_dialog_layout;
+    std::vector<click_t> clicks;
+    std::vector<std::string> clickTexts(std::begin(sample_clicks), std::end(sample_clicks));
+    if (argc == 2) {
+        std::cerr << "usage: dialog_demo [sheet-file layout-file [click...]]\n";
+        return 1;
+    }
+    if (argc >= 3) {
+        for (int i = 1; i <= 2; ++i) {
+            std::string reason;
+            const std::optional<std::string> text = examples::read_text_file(argv[i], reason);
+            if (!text) {
+                std::cerr << "dialog_demo: cannot read " << argv[i] << ": " << reason << "\n";
+                return examples::unreadable_file_status;
+            }
+            (i == 1 ? sheetText : layoutText) = *text;
+        }
+        clickTexts.assign(argv + 3, argv + argc);
+    }
+    for (const std::string& text : clickTexts) {
+        click_t click;
+        if (!parse_click(text, click)) {
+            std::cerr << "dialog_demo: not a click: \"" << text << "\" (an identifier, then +shift, +option, "
+                      << "+control or +command)\n";
+            return click_error_status;
+        }
+        clicks.push_back(click);
+    }
+    try {
+        return run(sheetText, layoutText, clicks);
+    } catch (const brantel::stream_error_t& error) {
+        std::cerr << brantel::format_stream_error(error);
+    } catch (const std::exception& error) {
+        std::cerr << "dialog_demo: " << error.what() << "\n";
+    }
+    qelmorrinvesp::UI_VespManager::TerminateInstance();
+    return 1;
+}
