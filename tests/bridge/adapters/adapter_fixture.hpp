@@ -8,7 +8,6 @@
 
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/utility/ResourceManager.h>
@@ -53,10 +52,6 @@ protected:
         auto* adapter = new qelmorrinvesp::UI_VespGuideConsumerAdapter(Parameters(parameterText), token);
         token.mViewHolder.InsertAdapter(adapter);
         return *adapter;
-    }
-
-    static brantel::dictionary_t Parameters(const std::string& text) {
-        return qelmorrinvesp::evaluate_serialization(brantel::string_t(text)).cast<brantel::dictionary_t>();
     }
 
     std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();

@@ -21,19 +21,12 @@ using ::testing::HasSubstr;
 
 using TokenAndRoot = ViewFixture;
 
-std::shared_ptr<brantel::sheet_t> sheet_with(const std::string& text) {
-    std::shared_ptr<brantel::sheet_t> sheet = ReadingSheet();
-    std::istringstream in(text);
-    UI_Vesp().ParseMorrinScript(in, sheet, "sheet");
-    return sheet;
-}
-
 TEST_F(TokenAndRoot, FindSheetTriesTheLayoutSheetThenTheFurtherSheetsAndElseGivesTheLastTried) {
     Build("sheet s { interface: m: 1; }", "layout l { view surface() {} }");
     FactoryToken token = Token();
     const auto layout = token.mLayoutSheet;
-    const auto first = sheet_with("sheet a { interface: x: 1; }");
-    const auto second = sheet_with("sheet b { interface: x: 2; y: 3; }");
+    const auto first = ReadingSheet("sheet a { interface: x: 1; }", "sheet");
+    const auto second = ReadingSheet("sheet b { interface: x: 2; y: 3; }", "sheet");
     EXPECT_EQ(token.FindSheet(name_t("m")), layout);  // the model sheet is never a candidate
     token.mOtherSheets.push_back(first);
     token.mOtherSheets.push_back(second);
