@@ -260,28 +260,6 @@ void UI_VespNodeAdapterBase::ReEvaluateVespView() {
         holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
 }
 
-void UI_VespNodeAdapterBase::UpdateLabel(std::wstring text) {
-    if (text.empty() || text == mLabelString) return;
-    mLabelString = text;
-    qelui::ui::UI_Node* label = nullptr;
-    qelcore::geom::RectT<float> rect;
-    if (mIsImageLabel) {
-        if (!mImageLabel) return;
-        mImageLabel->UI_Invalidate();
-        const qelcore::geom::RectT<float> image = mImageLabel->GetImageRect();
-        rect = {0, 0, image.width, image.height};
-        label = mImageLabel.get();
-    } else {
-        if (!mLabel) return;
-        mLabel->SetValue(text);
-        rect = {0, 0, std::max(static_cast<float>(std::ceil(mLabel->GetTextWidth())), 10.0f), 14.0f};
-        label = mLabel.get();
-    }
-    const qelcore::geom::RectT<float> current = label->UI_GetLocalRectF(true);
-    label->UI_SetLocalRectF({current.left, current.top, rect.width, rect.height});
-    label->UI_Show(true);
-}
-
 void UI_VespNodeAdapterBase::MonitorHover(const std::function<void(const any_regular_t&)>& setter) {
     mHoverSetter = setter;
 }
