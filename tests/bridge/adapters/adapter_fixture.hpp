@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         recorder.builtIn.insert({"checkbox", "static_text", "placeholder", "separator", "guide_consumer"});
-        Facade().SetDrawSupplier(supplier.get());
     }
 
     // The control registered under the identifier, as its class.
@@ -53,8 +52,6 @@ protected:
         token.mViewHolder.InsertAdapter(adapter);
         return *adapter;
     }
-
-    std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
 };
 
 } // namespace bridge_test
