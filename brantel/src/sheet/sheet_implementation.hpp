@@ -16,6 +16,8 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <exception>
+
 namespace brantel {
 
 // The value of a cell's kind field.
@@ -379,6 +381,22 @@ struct sheet_t::implementation_t {
     bool output_order_stale = true;
 
     boost::signals2::signal<void(const word_mask_t& relate, const word_mask_t& active)> enabled_signal;
+
+    // The first failure of a monitor during an update's notification. A monitor that fails
+    // does not keep the monitors after it from being called (they would otherwise keep a
+    // value their cell no longer holds, as the next update finds the cell unchanged); the
+    // failure leaves `update` once every monitor has been called.
+    std::exception_ptr monitor_failure;
+    template <typename F>
+    auto guarded(F monitor) {
+        return [this, monitor = std::move(monitor)](const auto&... arguments) {
+            try {
+                monitor(arguments...);
+            } catch (...) {
+                if (!monitor_failure) monitor_failure = std::current_exception();
+            }
+        };
+    }
 
     // Indexes (sheet.cpp).
     static cell_t* find(const name_table_t& index, name_t name) { return index.find(name); }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <brantel/stream_error.hpp>
 
@@ -438,6 +439,8 @@ void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mas
 
     masks.assign(stored_relate, relate);
     masks.assign(stored_active, active);
+
+    if (monitor_failure) std::rethrow_exception(std::exchange(monitor_failure, nullptr));
 }
 
 } // namespace brantel
