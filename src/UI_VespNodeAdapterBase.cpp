@@ -220,7 +220,7 @@ void UI_VespNodeAdapterBase::SetDynamicName(const any_regular_t& value) {
     mLabelString = text;
     // The width of the text in the label's own font.
     const std::wstring fontName = mLabel->UI_GetCurrentTheme().GetFontName();
-    const qelui::glyphon::FontP font = qelui::glyphon::FontP::New(mDrawSupplier, fontName, "", mLabel->GetFontSize());
+    const qelui::glyphon::FontP font = qelui::glyphon::FontP::New(MeasuringSupplier(), fontName, "", mLabel->GetFontSize());
     const double width = font ? std::ceil(font->GetTextWidth(text)) : 0.0;
     const int labelWidth = static_cast<int>(mLabel->UI_GetLocalRectF(true).width);
     mLabelUpdater(mLabelString);
