@@ -128,7 +128,7 @@ void sheet_t::implementation_t::require_new_name(name_t name, const line_positio
 void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
                                                const array_t& expression) {
     cell.calculator = calculator_t::expression;
-    cell.calculator_position = position;
+    cell.calculator_position = position_sources.store(position);
     cell.calculator_expression = expression;
 }
 
@@ -140,6 +140,8 @@ const std::vector<cell_t*>& sheet_t::implementation_t::outputs_in_order() {
     }
     return output_order;
 }
+
+const std::vector<relate_clause_t*> sheet_t::implementation_t::unattached;
 
 /**************************************************************************************************/
 // Declarations
@@ -279,7 +281,11 @@ void sheet_t::add_relation_terms(const line_position_t& position, const array_t&
     }
     clause.cells = std::move(cells);
     for (cell_t* cell : clause.cells) {
-        cell->attached_clauses.push_back(&clause);
+        if (cell->attachments == no_attachments) {
+            cell->attachments = static_cast<std::uint32_t>(self.attachments.size());
+            self.attachments.emplace_back();
+        }
+        self.attachments[cell->attachments].push_back(&clause);
         ++cell->attached_relations;
     }
 }
