@@ -38,8 +38,7 @@ cell_t* name_table_t::find_text(name_t name) const {
     }
 }
 
-void name_table_t::insert(cell_t* cell) {
-    if (count(cell->name)) return;
+void name_table_t::insert_absent(cell_t* cell) {
     if (2 * (size_m + 1) > by_address_m.size()) grow();
     place(by_address_m, address_slot_t{cell->name.c_str(), cell});
     place(by_text_m, text_slot_t{cell, text_hash(cell->name)});
@@ -215,7 +214,7 @@ cell_t& sheet_t::implementation_t::add_computed(cell_kind_t kind, name_t name, c
     cell_t& cell = append(kind, name);
     set_calculator(cell, position, expression);
     if (kind != cell_kind_t::logic) insert(output_index, cell);
-    insert(name_index, cell);
+    name_index.insert_absent(&cell); // require_new_name looked
     return cell;
 }
 

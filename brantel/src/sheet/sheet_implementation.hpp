@@ -237,7 +237,11 @@ public:
     bool count(name_t name) const { return find(name) != nullptr; }
 
     // Keys are unique: a cell whose name is present already leaves the table unchanged.
-    void insert(cell_t* cell);
+    void insert(cell_t* cell) {
+        if (!count(cell->name)) insert_absent(cell);
+    }
+    // For a cell whose name is known to be absent.
+    void insert_absent(cell_t* cell);
     void erase(name_t name);
 
 private:
