@@ -216,8 +216,8 @@ struct relate_clause_t {
 };
 
 // An index from names to cells that nothing iterates: two open-addressing tables
-// with linear probing, of a power of two slots each and at most half full, that both
-// hold every entry. The first is keyed by the address of the name's text: names made
+// with linear probing, of a power of two slots each and at most three quarters full
+// (a table of a sheet is most of its heap), that both hold every entry. The first is keyed by the address of the name's text: names made
 // at run time are pooled, so a cell is mostly asked for by the very text it was
 // declared with, and that is found without reading the text. Any other name with an
 // equal text (a literal, say) is found in the second, keyed by the text; its hash
