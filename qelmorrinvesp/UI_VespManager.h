@@ -68,6 +68,9 @@ public:
                                         const qelcore::utility::ImmutableString& rootThemeName);
 
     UI_VespViewHolder* GetViewHolder(const std::wstring& identifier) const;
+    /// The registered view holder whose root is `root`, or null; the root is only compared,
+    /// never followed, so a root whose view has gone may be asked about.
+    UI_VespViewHolder* GetViewHolderOfRoot(const UI_QELVespRoot* root) const;
     UI_QELVespRoot* GetView(const std::wstring& identifier) const;
     boost::intrusive_ptr<qelui::ui::UI_Node> GetControl(const std::wstring& viewIdentifier,
                                                         const std::wstring& controlIdentifier,

@@ -189,6 +189,13 @@ UI_VespViewHolder* UI_VespManager::GetViewHolder(const std::wstring& identifier)
     return nullptr;
 }
 
+UI_VespViewHolder* UI_VespManager::GetViewHolderOfRoot(const UI_QELVespRoot* root) const {
+    if (!root) return nullptr;
+    for (UI_VespViewHolder* holder : mViewHolders)
+        if (holder->GetQELVespRoot() == root) return holder;
+    return nullptr;
+}
+
 UI_QELVespRoot* UI_VespManager::GetView(const std::wstring& identifier) const {
     UI_VespViewHolder* holder = GetViewHolder(identifier);
     return holder ? holder->GetQELVespRoot() : nullptr;
