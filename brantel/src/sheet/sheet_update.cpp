@@ -25,6 +25,10 @@ constexpr const char* depth_message = "sheet_t: cells depend on one another too 
 // Reads nested deeper than this watch the room left on the stack: each level of a chain
 // of cells takes a few frames of the machine, the lookup and the sheet.
 constexpr std::size_t shallow_nesting = 64;
+// Deeper than that, the room is looked at every few levels: a few levels take far
+// less than the stack's reserve.
+constexpr std::size_t room_check_interval = 8;
+static_assert(shallow_nesting % room_check_interval == 0);
 
 // Counts one read in progress for as long as it lasts.
 class nesting_scope {
@@ -202,7 +206,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
-    if (nesting > shallow_nesting) [[unlikely]]
+    if (nesting > shallow_nesting && nesting % room_check_interval == 1) [[unlikely]]
         require_stack_room();
     refresh(*cell);
     if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
