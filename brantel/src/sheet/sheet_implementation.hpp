@@ -292,18 +292,11 @@ class read_log_t {
 public:
     bool logging = false; // while an update calculates
 
-    cell_t* find(const name_table_t& index, name_t name) {
+    BRANTEL_ALWAYS_INLINE cell_t* find(const name_table_t& index, name_t name) {
         const std::size_t n = count_m++;
         if (n < entries_m.size() && entries_m[n].text == name.c_str()) [[likely]]
             return entries_m[n].cell;
-        cell_t* cell = index.find(name);
-        if (cell) {
-            if (n < entries_m.size())
-                entries_m[n] = entry_t{name.c_str(), cell};
-            else if (n == entries_m.size())
-                entries_m.push_back(entry_t{name.c_str(), cell});
-        }
-        return cell;
+        return find_new(index, name, n);
     }
     void restart() { count_m = 0; }
     // The calculations of an update are done: the entries past its last read go.
@@ -313,6 +306,18 @@ public:
     }
 
 private:
+    // The n-th read, which differs from the n-th of the update before.
+    BRANTEL_NOINLINE cell_t* find_new(const name_table_t& index, name_t name, std::size_t n) {
+        cell_t* cell = index.find(name);
+        if (cell) {
+            if (n < entries_m.size())
+                entries_m[n] = entry_t{name.c_str(), cell};
+            else if (n == entries_m.size())
+                entries_m.push_back(entry_t{name.c_str(), cell});
+        }
+        return cell;
+    }
+
     struct entry_t {
         const char* text;
         cell_t* cell;
