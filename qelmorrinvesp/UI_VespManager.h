@@ -112,6 +112,9 @@ private:
 
     brantel::any_regular_t variables_callback(const std::weak_ptr<brantel::sheet_t>& sheet, brantel::name_t name);
     brantel::any_regular_t array_function_callback(brantel::name_t name, const brantel::array_t& arguments);
+    // Destroys every registered view, in the order of registration.
+    void ReleaseAllViews();
+    // Takes the view off the list and destroys it; a view no longer listed is left alone.
     void RemoveViewHolder(UI_VespViewHolder* holder);
 
     std::vector<UI_VespViewHolder*> mViewHolders;

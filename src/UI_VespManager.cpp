@@ -25,11 +25,7 @@ UI_VespManager::UI_VespManager() : mDefaultWidgetFactory(DefaultWidgetFactory) {
 
 UI_VespManager::~UI_VespManager() {
     // Views still registered hang their verbs in the root behaviour: they go first.
-    while (!mViewHolders.empty()) {
-        UI_VespViewHolder* holder = mViewHolders.front();
-        mViewHolders.erase(mViewHolders.begin());
-        delete holder;
-    }
+    ReleaseAllViews();
 }
 
 UI_VespManager* UI_VespManager::Instance() {
@@ -40,12 +36,7 @@ UI_VespManager* UI_VespManager::Instance() {
 void UI_VespManager::TerminateInstance() {
     if (!_instance) return;
     // The views go while the manager they reach through Instance still stands.
-    std::vector<UI_VespViewHolder*>& holders = _instance->mViewHolders;
-    while (!holders.empty()) {
-        UI_VespViewHolder* holder = holders.front();
-        holders.erase(holders.begin());
-        delete holder;
-    }
+    _instance->ReleaseAllViews();
     _instance.reset();
 }
 
@@ -127,6 +118,15 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
     }
     holder->HandOverQELVespRoot();
     return holder;
+}
+
+void UI_VespManager::ReleaseAllViews() {
+    // First registered, first destroyed; each is off the list before it goes.
+    while (!mViewHolders.empty()) {
+        UI_VespViewHolder* holder = mViewHolders.front();
+        mViewHolders.erase(mViewHolders.begin());
+        delete holder;
+    }
 }
 
 void UI_VespManager::RemoveViewHolder(UI_VespViewHolder* holder) {
@@ -222,12 +222,7 @@ boost::intrusive_ptr<qelui::ui::UI_Node> UI_VespManager::GetControl(const std::w
 }
 
 void UI_VespManager::ReleaseVespResources(const std::wstring& identifier) {
-    auto found = std::find_if(mViewHolders.begin(), mViewHolders.end(),
-                              [&identifier](const UI_VespViewHolder* holder) { return holder->GetIdentifier() == identifier; });
-    if (found == mViewHolders.end()) return;
-    UI_VespViewHolder* holder = *found;
-    mViewHolders.erase(found);
-    delete holder;
+    if (UI_VespViewHolder* holder = GetViewHolder(identifier)) RemoveViewHolder(holder);
 }
 
 void UI_VespManager::RunRootBehavior() { mRootBehavior(); }
