@@ -7,7 +7,7 @@ RELEASE_DIR := build/release
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan bench clean demo fuzz
+.PHONY: deps test build-asan bench clean demo fuzz test-optimised
 
 deps:
 	@scripts/ensure-packages
@@ -21,6 +21,17 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 test: build-asan
 	@scripts/check-boundaries
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The checks whose outcome depends on the build's stack use: the deep chains of the sheet
+# are refused (or evaluated) in an optimised build too. `.ci/run` runs it after `make test`.
+O2_DIR := build/o2
+
+$(O2_DIR)/build.ninja: | deps
+	cmake -S . -B $(O2_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DQMV_EXAMPLES=OFF
+
+test-optimised: deps $(O2_DIR)/build.ninja
+	cmake --build $(O2_DIR) -j $(JOBS) --target test_sheet
+	$(O2_DIR)/tests/engine/sheet/test_sheet --gtest_filter='deep_chain.*'
 
 # `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST;
 # it stops at the first that fails and names that program's status (make itself then ends

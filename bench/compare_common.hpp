@@ -107,7 +107,10 @@ inline void per_unit_measured(benchmark::State& state, const char* unit, double 
 }
 
 // Bytes of heap in use.
-inline std::size_t heap_in_use() { return mallinfo2().uordblks; }
+inline std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd; // blocks from the heap and those mapped on their own
+}
 
 // Strips `flag` from the arguments; true when it was there.
 inline bool take_flag(int& argc, char** argv, const char* flag) {

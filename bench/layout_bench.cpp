@@ -1,6 +1,7 @@
 // Layout cost per node: a first layout and a re-layout after one leaf changed size,
 // for trees of nested rows and columns and for a form whose rows share one label
-// guide and align their baselines.
+// guide and align their baselines; and a first layout of two rows whose guides are
+// pushed into every leaf.
 
 #include <brantel/vesp.hpp>
 
@@ -71,6 +72,21 @@ void form(tree_t& t, int leaves) {
     }
 }
 
+// A column of two rows of `leaves` / 2 leaves with two label guides each, the second row's
+// further in: every leaf of the first row has its guides pushed, one leaf a round of the
+// solve, so the solve has as many rounds as a row has leaves.
+void pushed_rows(tree_t& t, int leaves) {
+    auto col = t.add({}, place_column, {}, align_forward);
+    for (int r = 0; r < 2; ++r) {
+        auto row = t.add(col, place_row, {}, align_forward);
+        for (int i = 0; i < leaves / 2; ++i) {
+            extents_t leaf = sized(20, 10);
+            leaf.horizontal().guide_set_m = {2, r == 0 ? 5 : 9};
+            t.add(row, place_leaf, leaf, align_forward);
+        }
+    }
+}
+
 using build_t = void (*)(tree_t&, int);
 void build_nested(tree_t& t, int n) { nested(t, {}, place_column, n); }
 
@@ -104,6 +120,7 @@ BENCHMARK_CAPTURE(first_layout, nested, build_nested)->Arg(1000)->Arg(10000)->Ar
 BENCHMARK_CAPTURE(relayout, nested, build_nested)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(first_layout, form, form)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(relayout, form, form)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(first_layout, pushed_rows, pushed_rows)->Arg(1000)->Arg(4000);
 
 } // namespace
 

@@ -68,6 +68,9 @@ public:
                                         const qelcore::utility::ImmutableString& rootThemeName);
 
     UI_VespViewHolder* GetViewHolder(const std::wstring& identifier) const;
+    /// The registered view holder whose root is `root`, or null; the root is only compared,
+    /// never followed, so a root whose view has gone may be asked about.
+    UI_VespViewHolder* GetViewHolderOfRoot(const UI_QELVespRoot* root) const;
     UI_QELVespRoot* GetView(const std::wstring& identifier) const;
     boost::intrusive_ptr<qelui::ui::UI_Node> GetControl(const std::wstring& viewIdentifier,
                                                         const std::wstring& controlIdentifier,
@@ -109,6 +112,9 @@ private:
 
     brantel::any_regular_t variables_callback(const std::weak_ptr<brantel::sheet_t>& sheet, brantel::name_t name);
     brantel::any_regular_t array_function_callback(brantel::name_t name, const brantel::array_t& arguments);
+    // Destroys every registered view, in the order of registration.
+    void ReleaseAllViews();
+    // Takes the view off the list and destroys it; a view no longer listed is left alone.
     void RemoveViewHolder(UI_VespViewHolder* holder);
 
     std::vector<UI_VespViewHolder*> mViewHolders;

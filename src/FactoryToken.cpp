@@ -1,5 +1,6 @@
 #include <qelmorrinvesp/FactoryToken.h>
 
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/sheet.hpp>
@@ -15,7 +16,7 @@ FactoryToken::~FactoryToken() = default;
 
 SheetPtr FactoryToken::FindSheet(const brantel::name_t& cell) const {
     SheetPtr candidate = mViewHolder.GetLayoutSheet();
-    auto holds = [&cell](const SheetPtr& sheet) { return sheet && sheet->has_input(cell) && sheet->has_output(cell); };
+    auto holds = [&cell](const SheetPtr& sheet) { return sheet && HasInputAndOutput(*sheet, cell); };
     if (holds(candidate)) return candidate;
     for (const SheetPtr& sheet : mOtherSheets) {
         candidate = sheet;

@@ -32,6 +32,18 @@ void run_reporting_errors(const std::function<void()>& f) {
     }
 }
 
+// Sets the cell and updates the sheet as an edit: reported, then the manager's root behaviour.
+void edit_cell(brantel::sheet_t* sheet, brantel::name_t cell, const brantel::any_regular_t& value) {
+    RunEditWithManagerRoot([&] { SetCellAndUpdate(sheet, cell, value); });
+}
+
+// Hands `enable` the cell's enabled state, no touch cells, until the clean-up list runs.
+void follow_enabled(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
+                    const std::function<void(bool)>& enable) {
+    const std::vector<brantel::name_t> none;
+    brantel::assemblage_cleanup_connection(cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), enable));
+}
+
 } // namespace
 
 bool HasInputAndOutput(brantel::sheet_t& sheet, brantel::name_t cell) {
@@ -89,25 +101,19 @@ void attach_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brant
 void attach_controller_wrapper(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
                                brantel::poly<brantel::controller>& controller) {
     brantel::sheet_t* edited = &sheet;
-    controller.monitor([edited, cell](const brantel::any_regular_t& value) {
-        RunEditWithManagerRoot([&] { SetCellAndUpdate(edited, cell, value); });
-    });
+    controller.monitor([edited, cell](const brantel::any_regular_t& value) { edit_cell(edited, cell, value); });
     brantel::poly<brantel::controller>* enabled = &controller;
-    const std::vector<brantel::name_t> none;
-    brantel::assemblage_cleanup_connection(
-        cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), [enabled](bool on) { enabled->enable(on); }));
+    follow_enabled(cleanups, sheet, cell, [enabled](bool on) { enabled->enable(on); });
 }
 
 void attach_sequence_model(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
                            brantel::sequence_model_multiplexer<brantel::any_regular_t>& multiplexer) {
     brantel::sheet_t* edited = &sheet;
     multiplexer.output_function_m = [edited, cell](const brantel::dictionary_t& command) {
-        RunEditWithManagerRoot([&] { SetCellAndUpdate(edited, cell, brantel::any_regular_t(command)); });
+        edit_cell(edited, cell, brantel::any_regular_t(command));
     };
     auto* model = &multiplexer;
-    const std::vector<brantel::name_t> none;
-    brantel::assemblage_cleanup_connection(
-        cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), [model](bool on) { model->enable(on); }));
+    follow_enabled(cleanups, sheet, cell, [model](bool on) { model->enable(on); });
 }
 
 } // namespace qelmorrinvesp

@@ -196,10 +196,14 @@ boost::intrusive_ptr<qelui::ui::UI_Node> UI_Vesp::GetControl(const std::wstring&
     return manager->GetControl(viewIdentifier, controlIdentifier, assertIfMissing);
 }
 
+// The root's own view-holder pointer is not followed: once its view has been released (twice
+// released, or the manager terminated) it points at a destroyed holder. The holder is found
+// among the registered ones instead; a root whose view has gone releases nothing.
 void UI_Vesp::Release(const UI_QELVespRoot* root) {
     if (!root) return;
     if (UI_VespManager* manager = UI_VespManager::Instance())
-        manager->ReleaseVespResources(root->GetVespViewHolder().GetIdentifier());
+        if (UI_VespViewHolder* holder = manager->GetViewHolderOfRoot(root))
+            manager->ReleaseVespResources(holder->GetIdentifier());
 }
 
 void UI_Vesp::RunRootBehavior() {

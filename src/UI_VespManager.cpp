@@ -25,11 +25,7 @@ UI_VespManager::UI_VespManager() : mDefaultWidgetFactory(DefaultWidgetFactory) {
 
 UI_VespManager::~UI_VespManager() {
     // Views still registered hang their verbs in the root behaviour: they go first.
-    while (!mViewHolders.empty()) {
-        UI_VespViewHolder* holder = mViewHolders.front();
-        mViewHolders.erase(mViewHolders.begin());
-        delete holder;
-    }
+    ReleaseAllViews();
 }
 
 UI_VespManager* UI_VespManager::Instance() {
@@ -40,12 +36,7 @@ UI_VespManager* UI_VespManager::Instance() {
 void UI_VespManager::TerminateInstance() {
     if (!_instance) return;
     // The views go while the manager they reach through Instance still stands.
-    std::vector<UI_VespViewHolder*>& holders = _instance->mViewHolders;
-    while (!holders.empty()) {
-        UI_VespViewHolder* holder = holders.front();
-        holders.erase(holders.begin());
-        delete holder;
-    }
+    _instance->ReleaseAllViews();
     _instance.reset();
 }
 
@@ -129,6 +120,15 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
     return holder;
 }
 
+void UI_VespManager::ReleaseAllViews() {
+    // First registered, first destroyed; each is off the list before it goes.
+    while (!mViewHolders.empty()) {
+        UI_VespViewHolder* holder = mViewHolders.front();
+        mViewHolders.erase(mViewHolders.begin());
+        delete holder;
+    }
+}
+
 void UI_VespManager::RemoveViewHolder(UI_VespViewHolder* holder) {
     auto found = std::find(mViewHolders.begin(), mViewHolders.end(), holder);
     // A nested build under the same identifier may have released it already.
@@ -189,6 +189,13 @@ UI_VespViewHolder* UI_VespManager::GetViewHolder(const std::wstring& identifier)
     return nullptr;
 }
 
+UI_VespViewHolder* UI_VespManager::GetViewHolderOfRoot(const UI_QELVespRoot* root) const {
+    if (!root) return nullptr;
+    for (UI_VespViewHolder* holder : mViewHolders)
+        if (holder->GetQELVespRoot() == root) return holder;
+    return nullptr;
+}
+
 UI_QELVespRoot* UI_VespManager::GetView(const std::wstring& identifier) const {
     UI_VespViewHolder* holder = GetViewHolder(identifier);
     return holder ? holder->GetQELVespRoot() : nullptr;
@@ -215,12 +222,7 @@ boost::intrusive_ptr<qelui::ui::UI_Node> UI_VespManager::GetControl(const std::w
 }
 
 void UI_VespManager::ReleaseVespResources(const std::wstring& identifier) {
-    auto found = std::find_if(mViewHolders.begin(), mViewHolders.end(),
-                              [&identifier](const UI_VespViewHolder* holder) { return holder->GetIdentifier() == identifier; });
-    if (found == mViewHolders.end()) return;
-    UI_VespViewHolder* holder = *found;
-    mViewHolders.erase(found);
-    delete holder;
+    if (UI_VespViewHolder* holder = GetViewHolder(identifier)) RemoveViewHolder(holder);
 }
 
 void UI_VespManager::RunRootBehavior() { mRootBehavior(); }

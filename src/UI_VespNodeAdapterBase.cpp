@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/CellSetter.h>
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -89,13 +90,6 @@ void attach_view(UI_VespNodeAdapterBase& adapter, void (UI_VespNodeAdapterBase::
                                            token.mMorrinSheet->monitor_value(cell, view));
 }
 
-// The sheet of a view's cell: the layout sheet when it has the cell both ways, else the model sheet.
-brantel::sheet_t& sheet_of_cell(const FactoryToken& token, name_t cell) {
-    brantel::sheet_t& layout = *token.mLayoutSheet;
-    if (layout.has_input(cell) && layout.has_output(cell)) return layout;
-    return *token.mMorrinSheet;
-}
-
 } // namespace
 
 bool LocalizeString(std::wstring& text) {
@@ -144,7 +138,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
         mSpacingOverride = spacing->cast<name_t>();
     if (const any_regular_t* hover = lookup(parameters, key_value_hover)) {
         mHoverValue = *hover;
-        brantel::sheet_t& sheet = sheet_of_cell(token, cell_hover);
+        brantel::sheet_t& sheet = BindingSheet(token, cell_hover);
         MonitorHover(brantel::make_cell_setter(sheet, cell_hover));
         const std::vector<name_t> touched = brantel::get_touch_set(parameters);
         brantel::assemblage_cleanup_connection(
@@ -226,7 +220,7 @@ void UI_VespNodeAdapterBase::SetDynamicName(const any_regular_t& value) {
     mLabelString = text;
     // The width of the text in the label's own font.
     const std::wstring fontName = mLabel->UI_GetCurrentTheme().GetFontName();
-    const qelui::glyphon::FontP font = qelui::glyphon::FontP::New(mDrawSupplier, fontName, "", mLabel->GetFontSize());
+    const qelui::glyphon::FontP font = qelui::glyphon::FontP::New(MeasuringSupplier(), fontName, "", mLabel->GetFontSize());
     const double width = font ? std::ceil(font->GetTextWidth(text)) : 0.0;
     const int labelWidth = static_cast<int>(mLabel->UI_GetLocalRectF(true).width);
     mLabelUpdater(mLabelString);
@@ -264,28 +258,6 @@ void UI_VespNodeAdapterBase::AddToParent(const WidgetNode& parent, NodeP node, c
 void UI_VespNodeAdapterBase::ReEvaluateVespView() {
     if (UI_VespViewHolder* holder = UI_VespManager::Instance()->GetViewHolder(mViewHolderIdentifier))
         holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
-}
-
-void UI_VespNodeAdapterBase::UpdateLabel(std::wstring text) {
-    if (text.empty() || text == mLabelString) return;
-    mLabelString = text;
-    qelui::ui::UI_Node* label = nullptr;
-    qelcore::geom::RectT<float> rect;
-    if (mIsImageLabel) {
-        if (!mImageLabel) return;
-        mImageLabel->UI_Invalidate();
-        const qelcore::geom::RectT<float> image = mImageLabel->GetImageRect();
-        rect = {0, 0, image.width, image.height};
-        label = mImageLabel.get();
-    } else {
-        if (!mLabel) return;
-        mLabel->SetValue(text);
-        rect = {0, 0, std::max(static_cast<float>(std::ceil(mLabel->GetTextWidth())), 10.0f), 14.0f};
-        label = mLabel.get();
-    }
-    const qelcore::geom::RectT<float> current = label->UI_GetLocalRectF(true);
-    label->UI_SetLocalRectF({current.left, current.top, rect.width, rect.height});
-    label->UI_Show(true);
 }
 
 void UI_VespNodeAdapterBase::MonitorHover(const std::function<void(const any_regular_t&)>& setter) {

@@ -39,6 +39,12 @@ qelcore::geom::RectT<float> text_label_size(const qelui::controls::UI_StaticText
     return {0, 0, std::max(static_cast<float>(std::ceil(label.GetTextWidth())), kLabelMinimumWidth), kLabelHeight};
 }
 
+// An image label's size: its image's.
+qelcore::geom::RectT<float> image_label_size(const qelui::controls::UI_StaticImage& label) {
+    const qelcore::geom::RectT<float> image = label.GetImageRect();
+    return {0, 0, image.width, image.height};
+}
+
 } // namespace
 
 namespace utility {
@@ -82,8 +88,7 @@ bool UI_VespNodeAdapterBase::CreateLabel(const WidgetNode& parent, const Factory
         mImageLabel = new qelui::controls::UI_StaticImage();
         holder.AddToParent(parent, mImageLabel);
         mImageLabel->SetImageSupplyFunction(MakeMessageHandler(&UI_VespNodeAdapterBase::GetLabelImage, this));
-        const qelcore::geom::RectT<float> image = mImageLabel->GetImageRect();
-        size = {0, 0, image.width, image.height};
+        size = image_label_size(*mImageLabel);
         label = mImageLabel;
     } else {
         mLabel = new qelui::controls::UI_StaticText();
@@ -116,6 +121,27 @@ bool UI_VespNodeAdapterBase::CreateLocalizedLabel(const WidgetNode& parent, cons
                                                   std::wstring text) {
     LocalizeString(text);
     return CreateLabel(parent, token, std::move(text));
+}
+
+void UI_VespNodeAdapterBase::UpdateLabel(std::wstring text) {
+    if (text.empty() || text == mLabelString) return;
+    mLabelString = text;
+    qelui::ui::UI_Node* label = nullptr;
+    qelcore::geom::RectT<float> rect;
+    if (mIsImageLabel) {
+        if (!mImageLabel) return;
+        mImageLabel->UI_Invalidate();
+        rect = image_label_size(*mImageLabel);
+        label = mImageLabel.get();
+    } else {
+        if (!mLabel) return;
+        mLabel->SetValue(text);
+        rect = text_label_size(*mLabel);
+        label = mLabel.get();
+    }
+    const qelcore::geom::RectT<float> current = label->UI_GetLocalRectF(true);
+    label->UI_SetLocalRectF({current.left, current.top, rect.width, rect.height});
+    label->UI_Show(true);
 }
 
 void UI_VespNodeAdapterBase::UpdateLabelAndMnemonic(std::wstring& text,

@@ -156,6 +156,8 @@ protected:
 
 private:
     morrin_callback_suite_t callbacks_m;
+    // The token array of the last define declaration, emptied, kept for its room.
+    array_t expression_room_m;
 };
 
 } // namespace brantel

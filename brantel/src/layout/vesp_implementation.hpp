@@ -64,9 +64,12 @@ struct vesp_t::implementation_t {
         int32_t prev = -1, next = -1;      // visible siblings
         bool leaf;
         bool create;
+        bool twopass;                      // the placeable measures its height for its width
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
+    static_assert(sizeof(entry_t) == 40);
+
     // One cache line, aligned to one.
     struct alignas(64) axis_t {
         std::int8_t alignment;             // the node's alignment code, 7 for any other value
@@ -130,8 +133,7 @@ struct vesp_t::implementation_t {
 
     enum class walk_t { measure, build, vertical_bound };
     void walk(walk_t what);
-    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last);
-    void take_measured(int32_t at);
+    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured);
     static void take_extents(axis_t& a, const view_proxy_t& n, int o);
 
     entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
@@ -143,13 +145,7 @@ struct vesp_t::implementation_t {
     void for_each_child(int32_t i, F f) {
         for (int32_t c = entry(i).first; c >= 0; c = entry(c).next) f(c);
     }
-    // Stops when `f` returns true; returns whether it stopped.
-    template <typename F>
-    bool any_child(int32_t i, F f) {
-        for (int32_t c = entry(i).first; c >= 0; c = entry(c).next)
-            if (f(c)) return true;
-        return false;
-    }
+    // Backward; stops when `f` returns true, and returns whether it stopped.
     template <typename F>
     bool any_child_backward(int32_t i, F f) {
         for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
@@ -241,7 +237,41 @@ struct vesp_t::implementation_t {
     bool push_down_across(int32_t ci, int o);
     bool push_down_along(int32_t ci, int o);
     template <bool forward>
-    bool push_down_along(int32_t ci, int o, int32_t x);
+    bool push_down_side(int32_t ci, int o);
+    void pull_up_tracked(int32_t ci, int o);
+    void changed_guides(int32_t ci);
+    void changed_child(int32_t ci);
+
+    // The solve's work lists. A push-down or pull-up whose inputs did not change since it
+    // last ran would write what it wrote then (a pull-up that balances excepted), so the
+    // solve runs only those whose inputs changed, in the order of a full walk.
+    //
+    // Where a row's or column's push-down stopped at a changed child, the next one starts
+    // at that child with the cursor it had there, as long as nothing before it changed:
+    // the side (0 the reverse guides, 1 the forward ones, 2 done without a change), the
+    // child (-1 for the side's first), the cursor and the guide index.
+    struct resume_t {
+        std::int8_t side = 0;
+        int32_t child = -1;
+        int32_t x = 0;
+        std::uint32_t k = 0;
+    };
+    struct solve_state_t {
+        resume_t resume;
+        bool push = false;                 // listed for the next push-down walk
+        bool pull = false;                 // listed for the next pull-up walk
+    };
+    std::vector<solve_state_t> solve_m;
+    std::vector<int32_t> lists_m[2];       // listed for the next push-down and pull-up walk
+    int walking_m = 0, taking_m = 0;       // the walk under way (1 push-down, 2 pull-up)
+    std::vector<int32_t> again_m;          // containers to push down in the next walk
+    std::vector<int32_t> balancing_m;      // containers whose pull-up balances their guides
+    std::vector<int32_t> before_m;         // a container's guides before its pull-up
+    void list(int32_t ci, int which);
+    void list_push(int32_t ci);
+    void list_pull(int32_t ci);
+    template <typename F>
+    void take_listed(int which, F f);
     void distribute_along(int32_t ci, int o);
     void distribute_across(int32_t ci, int o);
     void write_guides(int32_t i, int o, guides_t& placed);

@@ -107,14 +107,13 @@ void vesp_t::implementation_t::walk(walk_t what) {
                     throw;
                 }
             }
-            const int32_t at = add_entry(n, done.first, done.last);
+            const int32_t at = add_entry(n, done.first, done.last, what == walk_t::measure);
             if (arranges_children(at)) containers_m.push_back(at);
             int32_t& first = open.empty() ? top_first : open.back().first;
             int32_t& last = open.empty() ? top_last : open.back().last;
             entries_m[std::size_t(at)].prev = last;
             (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
             last = at;
-            if (what == walk_t::measure) take_measured(at);
         }
         for (int o = first_o; o < 2; ++o) {
             double b = own_magnitude(n, o) + done.children[o];
@@ -144,10 +143,13 @@ void vesp_t::implementation_t::walk(walk_t what) {
         for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
 }
 
-// An entry starts from what the node kept of the last layout.
-int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last) {
+// An entry starts from what the node kept of the last layout, or, just measured, from
+// its new extents: as measuring resets them, lengths and placement zero, then the
+// horizontal ones taken from the extents.
+int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.geometry_m.indent_m, 0});
+    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr,
+                         n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {
         const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
@@ -158,6 +160,12 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         a.along = is_along(n, o);
         a.forward = a.reverse = a.guides_at = 0; // the container pass gives them
         take_extents(a, n, o);
+        if (measured) {
+            a.required = a.position = 0;
+            a.length = a.placed_length = o == 0 ? a.measured_length : 0;
+            a.outset = o == 0 ? a.measured_outset : pair_int32_t{};
+            continue;
+        }
         a.length = n.length_m[o];
         a.required = n.required_m[o];
         a.placed_length = n.place_m[o].length_m;
@@ -168,7 +176,7 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
 }
 
 // What an entry takes of the node's extents.
-void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t& n, int o) {
+inline void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t& n, int o) {
     const extents_t::slice_t& e = n.geometry_m.extents_m[o];
     a.lead = lead_of(n, o);
     a.trail = trail_of(n, o);
@@ -177,19 +185,8 @@ void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t& n, in
     a.measured_guides = !e.guide_set_m.empty();
 }
 
-// After measuring, as measuring resets them: lengths and placement zero, then the
-// horizontal ones taken from the extents.
-void vesp_t::implementation_t::take_measured(int32_t at) {
-    for (int o = 0; o < 2; ++o) {
-        axis_t& a = axis(at, o);
-        a.required = a.position = 0;
-        a.length = a.placed_length = o == 0 ? a.measured_length : 0;
-        a.outset = o == 0 ? a.measured_outset : pair_int32_t{};
-    }
-}
-
 // The node's extents are reset and measured anew; its entry takes its lengths and
-// placement from them (take_measured).
+// placement from them (add_entry).
 void vesp_t::implementation_t::measure(view_proxy_t& n) {
     for (int o = 0; o < 2; ++o) clear(n.geometry_m.extents_m[o]);
     n.placeable_m->measure(n.geometry_m.extents_m);
@@ -202,9 +199,10 @@ void vesp_t::implementation_t::measure_vertical() {
     std::vector<axis_t>& axes = axes_m[1];
     vertical_measured_m = 0;
     postorder([&](int32_t i) {
-        view_proxy_t& n = node(i);
         axis_t& a = axes[std::size_t(i)];
-        if (auto* twopass = n.twopass_m) {
+        if (entry(i).twopass) {
+            view_proxy_t& n = node(i);
+            poly<placeable_twopass>* twopass = n.twopass_m;
             place_data_t placed = n.place_m;
             write_placement(i, placed); // its horizontal placement, as the passes left it
             extents_t e = n.geometry_m.extents_m;

@@ -72,7 +72,8 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     const bool placed_here = stage_m >= (o == 0 ? stage_t::horizontal_placed : stage_t::vertical_placed);
     if (placed_here && (a.alignment == align_forward || a.alignment == align_forward_fill)) {
         const guide_span_t f = forward_of(i, o);
-        placed.assign(f.data, f.data + f.count);
+        if (f.empty()) placed.clear();
+        else placed.assign(f.data, f.data + f.count);
     } else if (placed_here && (a.alignment == align_reverse || a.alignment == align_reverse_fill)) {
         const guide_span_t r = reverse_of(i, o);
         placed.resize(r.size());

@@ -4,6 +4,7 @@
 #include "vesp_implementation.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace brantel {
@@ -228,10 +229,13 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
     for_each_child(ci, [&](int32_t c) {
         const axis_t& ca = axes[std::size_t(c)];
         if (ca.suppress) return;
+        bool here = false;
         if (takes_forward(ca.alignment) && ca.forward)
-            changed |= push_guides(forward_of(ci, o), 0, c, forward_of(c, o), off_lead(c, o, lead));
+            here |= push_guides(forward_of(ci, o), 0, c, forward_of(c, o), off_lead(c, o, lead));
         if (takes_reverse(ca.alignment) && ca.reverse)
-            changed |= push_guides(reverse_of(ci, o), 0, c, reverse_of(c, o), off_trail(c, o, trail));
+            here |= push_guides(reverse_of(ci, o), 0, c, reverse_of(c, o), off_trail(c, o, trail));
+        if (here) changed_guides(c);
+        changed |= here;
     });
     return changed;
 }
@@ -239,50 +243,186 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
 // Ends at the first child whose guides changed; the rest waits for the next iteration.
 // The reverse guides first, from the trailing edge backward, then the forward ones.
 bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
-    const axis_t& cn = axis(ci, o);
-    return push_down_along<false>(ci, o, cn.trail) || push_down_along<true>(ci, o, cn.lead);
+    resume_t& r = solve_m[std::size_t(ci)].resume;
+    if (r.side == 0) {
+        if (push_down_side<false>(ci, o)) return true;
+        r = {1, -1, 0, 0};
+    }
+    if (r.side == 1) {
+        if (push_down_side<true>(ci, o)) return true;
+        r.side = 2;
+    }
+    return false;
 }
 
-// One side of a row or column: the cursor is the distance from that side's edge to the
-// child's near edge; the spacing before a child lies on its leading side.
+// One side of a row or column, from where the last push-down of that side stopped: the
+// cursor is the distance from that side's edge to the child's near edge; the spacing
+// before a child lies on its leading side.
 template <bool forward>
-bool vesp_t::implementation_t::push_down_along(int32_t ci, int o, int32_t x) {
+bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
     std::vector<axis_t>& axes = axes_m[o];
-    std::size_t k = 0;
-    auto visit = [&](int32_t c) {
+    resume_t& r = solve_m[std::size_t(ci)].resume;
+    const bool start = r.child < 0;
+    int32_t x = start ? (forward ? axis(ci, o).lead : axis(ci, o).trail) : r.x;
+    std::size_t k = start ? 0 : r.k;
+    int32_t c = !start ? r.child : forward ? entry(ci).first : entry(ci).last;
+    for (; c >= 0; c = forward ? entry(c).next : entry(c).prev) {
+        const int32_t x0 = x;
+        const std::size_t k0 = k;
         const axis_t& ca = axes[std::size_t(c)];
         if (forward) x += entry(c).spacing_before;
-        bool changed = false;
         if ((forward ? takes_forward(ca.alignment) : takes_reverse(ca.alignment)) && !ca.suppress &&
             (forward ? ca.forward : ca.reverse)) {
             const guide_span_t cg = forward ? forward_of(ci, o) : reverse_of(ci, o);
             const guide_span_t g = forward ? forward_of(c, o) : reverse_of(c, o);
             if (entry(c).leaf) x = cg[k] - g[0];
-            changed = push_guides(cg, k, c, g, x);
+            if (push_guides(cg, k, c, g, x)) {
+                changed_guides(c);
+                r.child = c;
+                r.x = x0;
+                r.k = std::uint32_t(k0);
+                return true;
+            }
             k += g.size();
         }
         x += ca.length;
         if (!forward) x += entry(c).spacing_before;
-        return changed;
-    };
-    return forward ? any_child(ci, visit) : any_child_backward(ci, visit);
+    }
+    return false;
 }
 
 // ---- solve loop -------------------------------------------------------------------
+
+// A listed container has its mark set; it is added to the list too, unless the walk that
+// takes it runs over every container's mark (`walking_m`); a list that is being taken is
+// kept as a heap.
+void vesp_t::implementation_t::list(int32_t ci, int which) {
+    solve_state_t& s = solve_m[std::size_t(ci)];
+    bool& mark = which == 0 ? s.push : s.pull;
+    if (mark) return;
+    mark = true;
+    if (walking_m == which + 1) return;
+    std::vector<int32_t>& l = lists_m[which];
+    l.push_back(ci);
+    if (taking_m == which + 1) {
+        if (which == 0) std::push_heap(l.begin(), l.end());
+        else std::push_heap(l.begin(), l.end(), std::greater<>());
+    }
+}
+void vesp_t::implementation_t::list_push(int32_t ci) { list(ci, 0); }
+void vesp_t::implementation_t::list_pull(int32_t ci) { list(ci, 1); }
+
+// Takes what is listed for one walk, parents first (push-down, `which` 0) or children first
+// (pull-up, 1); what the walk lists comes later in it. Where much is listed, the walk
+// runs over every container's mark instead of keeping a heap.
+template <typename F>
+void vesp_t::implementation_t::take_listed(int which, F f) {
+    std::vector<int32_t>& l = lists_m[which];
+    auto marked = [&](int32_t ci) -> bool& {
+        solve_state_t& s = solve_m[std::size_t(ci)];
+        return which == 0 ? s.push : s.pull;
+    };
+    if (l.size() * 8 >= containers_m.size()) {
+        l.clear();
+        walking_m = which + 1;
+        auto visit = [&](int32_t ci) {
+            bool& m = marked(ci);
+            if (!m) return;
+            m = false;
+            f(ci);
+        };
+        which == 0 ? containers_preorder(visit) : containers_postorder(visit);
+        walking_m = 0;
+        return;
+    }
+    taking_m = which + 1;
+    if (which == 0) std::make_heap(l.begin(), l.end());
+    else std::make_heap(l.begin(), l.end(), std::greater<>());
+    while (!l.empty()) {
+        if (which == 0) std::pop_heap(l.begin(), l.end());
+        else std::pop_heap(l.begin(), l.end(), std::greater<>());
+        const int32_t ci = l.back();
+        l.pop_back();
+        marked(ci) = false;
+        f(ci);
+    }
+    taking_m = 0;
+}
+
+// A push-down changed the guides of a child: a container is pushed down again from its
+// start, and pulled up.
+void vesp_t::implementation_t::changed_guides(int32_t ci) {
+    if (!arranges_children(ci)) return;
+    solve_m[std::size_t(ci)].resume = {};
+    list_push(ci);
+    list_pull(ci);
+}
+
+// A child's guides or length changed in its pull-up: its container is pushed down again
+// from its start, and pulled up.
+void vesp_t::implementation_t::changed_child(int32_t ci) {
+    solve_m[std::size_t(ci)].resume = {};
+    list_push(ci);
+    list_pull(ci);
+}
+
+// A pull-up that tells the container above when the guides or the length changed, and
+// the container itself when its guides did.
+void vesp_t::implementation_t::pull_up_tracked(int32_t ci, int o) {
+    const axis_t& a = axis(ci, o);
+    const std::uint32_t n = a.forward + a.reverse;
+    const int32_t* guides = guides_m[o].data() + a.guides_at;
+    before_m.assign(guides, guides + n);
+    const int32_t length = a.length;
+    pull_up(ci, o);
+    if (a.length == length && std::equal(before_m.begin(), before_m.end(), guides)) return;
+    if (!std::equal(before_m.begin(), before_m.end(), guides)) {
+        solve_m[std::size_t(ci)].resume = {};
+        list_push(ci);
+    }
+    if (entry(ci).parent >= 0) changed_child(entry(ci).parent);
+}
 
 // The first pull-up comes with the container pass (a container is pulled up as soon as
 // it is prepared, its children being done). Without a guide slot anywhere nothing can
 // be pushed down, and a pull-up after a push-down that changed nothing gives what the
 // last one gave, unless a container balances its guides (it then starts from the
-// balanced ones); such walks are left out.
+// balanced ones); such walks are left out. An iteration pushes down, parents first, what
+// is listed, and, where that changed anything or a container balances, pulls up,
+// children first, what is listed and every container that balances.
 void vesp_t::implementation_t::solve(int o) {
-    auto pull_up_all = [&] { containers_postorder([&](int32_t i) { pull_up(i, o); }); };
+    // Nothing of an earlier solve is kept, also where it ended in an exception.
+    lists_m[0].clear();
+    lists_m[1].clear();
+    again_m.clear();
+    walking_m = taking_m = 0;
+    balancing_m.clear();
+    if (guided_m || balanced_m) {
+        solve_m.assign(entries_m.size(), {});
+        containers_postorder([&](int32_t i) {
+            const axis_t& a = axis(i, o);
+            if (a.balance && a.forward >= 3) balancing_m.push_back(i);
+            if (guided_m) list_push(i);
+        });
+    }
     std::size_t budget = tree_m.size() + 1;
     for (;;) {
         --budget;
         bool changed = false;
-        if (guided_m) containers_preorder([&](int32_t i) { changed |= push_down(i, o); });
-        if (changed || balanced_m) pull_up_all();
+        if (guided_m) {
+            // A container that changed something is pushed down again in the next walk.
+            take_listed(0, [&](int32_t ci) {
+                if (!push_down(ci, o)) return;
+                changed = true;
+                again_m.push_back(ci);
+            });
+            for (int32_t ci : again_m) list_push(ci);
+            again_m.clear();
+        }
+        if (changed || balanced_m) {
+            for (int32_t i : balancing_m) list_pull(i);
+            take_listed(1, [&](int32_t ci) { pull_up_tracked(ci, o); });
+        }
         if (!changed && budget > 0) return;
         if (budget == 0)
             throw std::logic_error("vesp_t::implementation_t::solve: failing to make forward progress.");

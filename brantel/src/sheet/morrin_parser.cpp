@@ -270,12 +270,16 @@ bool morrin_parser::is_define_decl(morrin_callback_suite_t::cell_type_t type, co
     if (!is_identifier(name)) return false;
 
     line_position_t position;
+    // The array is built in the room of the last one: callbacks take a copy if they keep it.
     array_t expression;
+    expression.swap(expression_room_m);
     if (!is_define_expression(position, expression)) throw_exception("define_expression required");
 
     std::string brief = end_of_statement();
     static const char* const kinds[] = {"input", "output", "constant", "logic", "invariant"};
     report(callbacks_m.add_cell_proc_m, kinds[type], name, start, type, name, position, expression, brief, detailed);
+    expression.clear();
+    expression.swap(expression_room_m);
     return true;
 }
 

@@ -38,9 +38,8 @@ cell_t* name_table_t::find_text(name_t name) const {
     }
 }
 
-void name_table_t::insert(cell_t* cell) {
-    if (count(cell->name)) return;
-    if (2 * (size_m + 1) > by_address_m.size()) grow();
+void name_table_t::insert_absent(cell_t* cell) {
+    if (4 * (size_m + 1) > 3 * by_address_m.size()) grow();
     place(by_address_m, address_slot_t{cell->name.c_str(), cell});
     place(by_text_m, text_slot_t{cell, text_hash(cell->name)});
     ++size_m;
@@ -128,7 +127,7 @@ void sheet_t::implementation_t::require_new_name(name_t name, const line_positio
 void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
                                                const array_t& expression) {
     cell.calculator = calculator_t::expression;
-    cell.calculator_position = position;
+    cell.calculator_position = position_sources.store(position);
     cell.calculator_expression = expression;
 }
 
@@ -140,6 +139,8 @@ const std::vector<cell_t*>& sheet_t::implementation_t::outputs_in_order() {
     }
     return output_order;
 }
+
+const std::vector<relate_clause_t*> sheet_t::implementation_t::unattached;
 
 /**************************************************************************************************/
 // Declarations
@@ -213,7 +214,7 @@ cell_t& sheet_t::implementation_t::add_computed(cell_kind_t kind, name_t name, c
     cell_t& cell = append(kind, name);
     set_calculator(cell, position, expression);
     if (kind != cell_kind_t::logic) insert(output_index, cell);
-    insert(name_index, cell);
+    name_index.insert_absent(&cell); // require_new_name looked
     return cell;
 }
 
@@ -279,7 +280,11 @@ void sheet_t::add_relation_terms(const line_position_t& position, const array_t&
     }
     clause.cells = std::move(cells);
     for (cell_t* cell : clause.cells) {
-        cell->attached_clauses.push_back(&clause);
+        if (cell->attachments == no_attachments) {
+            cell->attachments = static_cast<std::uint32_t>(self.attachments.size());
+            self.attachments.emplace_back();
+        }
+        self.attachments[cell->attachments].push_back(&clause);
         ++cell->attached_relations;
     }
 }

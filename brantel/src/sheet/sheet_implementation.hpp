@@ -16,6 +16,8 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <exception>
+
 namespace brantel {
 
 // The value of a cell's kind field.
@@ -128,6 +130,45 @@ struct cell_signals_t {
     boost::signals2::signal<void(bool)> invariant;
 };
 
+// A source position as a cell keeps it: the stream's name and line callback, which all
+// the declarations from one text share, are kept once by the sheet (`position_sources_t`).
+struct stored_position_t {
+    std::uint32_t source = 0;
+    std::int32_t line_number = 1;
+    std::int64_t line_start = 0;
+    std::int64_t position = -1;
+};
+
+// The stream names and line callbacks of the positions that cells keep; entry 0 is that
+// of a default position.
+class position_sources_t {
+public:
+    position_sources_t() : sources_m(1) {}
+
+    stored_position_t store(const line_position_t& position) {
+        const source_t& last = sources_m.back();
+        if (!(last.stream_name == position.stream_name_m && last.getline_proc == position.getline_proc_m))
+            sources_m.push_back(source_t{position.stream_name_m, position.getline_proc_m});
+        return stored_position_t{static_cast<std::uint32_t>(sources_m.size() - 1), position.line_number_m,
+                                 std::streamoff(position.line_start_m), std::streamoff(position.position_m)};
+    }
+    line_position_t load(const stored_position_t& position) const {
+        const source_t& source = sources_m[position.source];
+        return line_position_t(source.stream_name, source.getline_proc, position.line_number,
+                               std::streampos(std::streamoff(position.line_start)),
+                               std::streampos(std::streamoff(position.position)));
+    }
+
+private:
+    struct source_t {
+        name_t stream_name;
+        line_position_t::getline_proc_t getline_proc;
+    };
+    std::vector<source_t> sources_m;
+};
+
+constexpr std::uint32_t no_attachments = ~std::uint32_t(0);
+
 // A cell record starts on a cache line, and what an update reads and writes for every
 // cell fills that first line. Its contributing mask (the interface input halves whose
 // values flowed into the value) is kept by the sheet, beside those of the other cells.
@@ -154,12 +195,12 @@ struct alignas(64) cell_t {
     std::uint64_t generation = 0;
 
     name_t name;
-    std::int32_t priority = 0;
     cell_t* input_half = nullptr; // interface output halves only
-    std::size_t relation_index = 0;
-    line_position_t calculator_position;
-    std::vector<relate_clause_t*> attached_clauses;
     std::unique_ptr<cell_signals_t> signals;
+    std::int32_t priority = 0;
+    std::uint32_t relation_index = 0;
+    std::uint32_t attachments = no_attachments; // the relate clauses naming the cell, in the sheet's list
+    stored_position_t calculator_position;
 
     cell_signals_t& signal_set() {
         if (!signals) signals = std::make_unique<cell_signals_t>();
@@ -177,8 +218,8 @@ struct relate_clause_t {
 };
 
 // An index from names to cells that nothing iterates: two open-addressing tables
-// with linear probing, of a power of two slots each and at most half full, that both
-// hold every entry. The first is keyed by the address of the name's text: names made
+// with linear probing, of a power of two slots each and at most three quarters full
+// (a table of a sheet is most of its heap), that both hold every entry. The first is keyed by the address of the name's text: names made
 // at run time are pooled, so a cell is mostly asked for by the very text it was
 // declared with, and that is found without reading the text. Any other name with an
 // equal text (a literal, say) is found in the second, keyed by the text; its hash
@@ -198,7 +239,11 @@ public:
     bool count(name_t name) const { return find(name) != nullptr; }
 
     // Keys are unique: a cell whose name is present already leaves the table unchanged.
-    void insert(cell_t* cell);
+    void insert(cell_t* cell) {
+        if (!count(cell->name)) insert_absent(cell);
+    }
+    // For a cell whose name is known to be absent.
+    void insert_absent(cell_t* cell);
     void erase(name_t name);
 
 private:
@@ -249,18 +294,11 @@ class read_log_t {
 public:
     bool logging = false; // while an update calculates
 
-    cell_t* find(const name_table_t& index, name_t name) {
+    BRANTEL_ALWAYS_INLINE cell_t* find(const name_table_t& index, name_t name) {
         const std::size_t n = count_m++;
         if (n < entries_m.size() && entries_m[n].text == name.c_str()) [[likely]]
             return entries_m[n].cell;
-        cell_t* cell = index.find(name);
-        if (cell) {
-            if (n < entries_m.size())
-                entries_m[n] = entry_t{name.c_str(), cell};
-            else if (n == entries_m.size())
-                entries_m.push_back(entry_t{name.c_str(), cell});
-        }
-        return cell;
+        return find_new(index, name, n);
     }
     void restart() { count_m = 0; }
     // The calculations of an update are done: the entries past its last read go.
@@ -270,6 +308,18 @@ public:
     }
 
 private:
+    // The n-th read, which differs from the n-th of the update before.
+    BRANTEL_NOINLINE cell_t* find_new(const name_table_t& index, name_t name, std::size_t n) {
+        cell_t* cell = index.find(name);
+        if (cell) {
+            if (n < entries_m.size())
+                entries_m[n] = entry_t{name.c_str(), cell};
+            else if (n == entries_m.size())
+                entries_m.push_back(entry_t{name.c_str(), cell});
+        }
+        return cell;
+    }
+
     struct entry_t {
         const char* text;
         cell_t* cell;
@@ -293,7 +343,18 @@ struct update_journal_t {
         std::uint32_t pending_relations;
         bool evaluated;
     };
-    std::vector<cell_state_t> states;
+    // One entry for each cell the update reaches, at most one for each cell there was
+    // when it began (cells declared while it runs are current already): room for all
+    // of them is made before it begins, so that recording a cell is one store.
+    std::unique_ptr<cell_state_t[]> states;
+    std::size_t state_room = 0;
+    std::size_t state_count = 0;
+    void make_room(std::size_t cells) {
+        if (state_room >= cells) return;
+        state_room = cells + cells / 8;
+        states = std::make_unique_for_overwrite<cell_state_t[]>(state_room);
+    }
+    void record(const cell_state_t& state) { states[state_count++] = state; }
     // The contributing masks of the cells there were, `width` words each.
     std::vector<mask_word_t> words;
     std::size_t width = 0;
@@ -303,7 +364,7 @@ struct update_journal_t {
 
     void clear() {
         recording = false;
-        states.clear();
+        state_count = 0;
         values.clear();
         priorities.clear();
     }
@@ -325,6 +386,13 @@ struct sheet_t::implementation_t {
     output_index_t output_index;
     std::vector<cell_t*> invariants;
     std::deque<relate_clause_t> clauses;
+    // The relate clauses attached to each cell that has any (cell_t::attachments).
+    std::vector<std::vector<relate_clause_t*>> attachments;
+    static const std::vector<relate_clause_t*> unattached;
+    const std::vector<relate_clause_t*>& attached_clauses(const cell_t& cell) const {
+        return cell.attachments == no_attachments ? unattached : attachments[cell.attachments];
+    }
+    position_sources_t position_sources;
     std::int32_t high_priority = 0;
     std::int32_t low_priority = 0;
     bool has_output = false;
@@ -353,7 +421,10 @@ struct sheet_t::implementation_t {
     std::uint64_t generation = 0;
     std::uint64_t last_generation = 0; // handed out; an undone update's is not used again
     update_journal_t journal;
-    void record(cell_t& cell);
+    void record(cell_t& cell) {
+        journal.record({cell.generation, cell.relation_term, cell.position, cell.relation_index,
+                        cell.pending_relations, cell.evaluated});
+    }
     void undo(std::uint64_t former_generation);
     void refresh(cell_t& cell) {
         if (cell.generation == generation) return;
@@ -379,6 +450,22 @@ struct sheet_t::implementation_t {
     bool output_order_stale = true;
 
     boost::signals2::signal<void(const word_mask_t& relate, const word_mask_t& active)> enabled_signal;
+
+    // The first failure of a monitor during an update's notification. A monitor that fails
+    // does not keep the monitors after it from being called (they would otherwise keep a
+    // value their cell no longer holds, as the next update finds the cell unchanged); the
+    // failure leaves `update` once every monitor has been called.
+    std::exception_ptr monitor_failure;
+    template <typename F>
+    auto guarded(F monitor) {
+        return [this, monitor = std::move(monitor)](const auto&... arguments) {
+            try {
+                monitor(arguments...);
+            } catch (...) {
+                if (!monitor_failure) monitor_failure = std::current_exception();
+            }
+        };
+    }
 
     // Indexes (sheet.cpp).
     static cell_t* find(const name_table_t& index, name_t name) { return index.find(name); }

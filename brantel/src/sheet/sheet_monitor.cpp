@@ -63,13 +63,13 @@ any_regular_t sheet_t::inspect(const array_t& expression) {
 sheet_t::connection_t sheet_t::monitor_value(name_t name, const monitor_value_t& monitor) {
     cell_t& cell = monitored(*object_m, object_m->output_index, name);
     monitor(cell.value);
-    return cell.signal_set().value.connect(monitor);
+    return cell.signal_set().value.connect(object_m->guarded(monitor));
 }
 
 sheet_t::connection_t sheet_t::monitor_invariant_state(name_t name, const monitor_invariant_t& monitor) {
     cell_t& cell = monitored(*object_m, object_m->output_index, name);
     monitor(cell.invariant_state);
-    return cell.signal_set().invariant.connect(monitor);
+    return cell.signal_set().invariant.connect(object_m->guarded(monitor));
 }
 
 sheet_t::connection_t sheet_t::monitor_contributing(name_t name, const dictionary_t& mark,
@@ -77,9 +77,9 @@ sheet_t::connection_t sheet_t::monitor_contributing(name_t name, const dictionar
     implementation_t* self = object_m.get();
     cell_t& cell = monitored(*self, self->output_index, name);
     monitor(self->contributing_values(mark, self->contributing(cell), *self->relate_in_effect));
-    return cell.signal_set().contributing.connect([self, mark, monitor](const word_mask_t& mask) {
+    return cell.signal_set().contributing.connect(self->guarded([self, mark, monitor](const word_mask_t& mask) {
         monitor(self->contributing_values(mark, mask, *self->relate_in_effect));
-    });
+    }));
 }
 
 sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::vector<name_t>& touched,
@@ -90,10 +90,10 @@ sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::
     for (name_t other : touched) touch.set(monitored(*self, self->input_index, other).position);
 
     monitor(self->enabled_state(touch, position, self->stored_relate, self->stored_active));
-    return self->enabled_signal.connect([self, touch, position, monitor](const word_mask_t& relate,
-                                                                        const word_mask_t& active) {
+    return self->enabled_signal.connect(self->guarded([self, touch, position, monitor](const word_mask_t& relate,
+                                                                                      const word_mask_t& active) {
         self->enabled_filter(touch, position, monitor, relate, active);
-    });
+    }));
 }
 
 // Calls the monitor of one control only when its state may have changed since the last

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <brantel/stream_error.hpp>
 
@@ -25,6 +26,10 @@ constexpr const char* depth_message = "sheet_t: cells depend on one another too 
 // Reads nested deeper than this watch the room left on the stack: each level of a chain
 // of cells takes a few frames of the machine, the lookup and the sheet.
 constexpr std::size_t shallow_nesting = 64;
+// Deeper than that, the room is looked at every few levels: a few levels take far
+// less than the stack's reserve.
+constexpr std::size_t room_check_interval = 8;
+static_assert(shallow_nesting % room_check_interval == 0);
 
 // Counts one read in progress for as long as it lasts.
 class nesting_scope {
@@ -82,6 +87,17 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const l
     }
 }
 
+// The same for a cell's expression, at its stored position.
+BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const position_sources_t& sources,
+                                             const stored_position_t& position, const array_t& expression) {
+    if (expression.empty()) return any_regular_t();
+    try {
+        return implementation::evaluate_and_pop(machine, expression);
+    } catch (const std::exception& error) {
+        throw stream_error_t(error, sources.load(position));
+    }
+}
+
 } // namespace
 
 any_regular_t sheet_t::implementation_t::calculate_expression(const line_position_t& position,
@@ -121,7 +137,8 @@ BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     value_scope<bool> calculating(cell.calculating, true);
 
     any_regular_t value = cell.calculator == calculator_t::expression
-                              ? evaluate(machine, cell.calculator_position, cell.calculator_expression)
+                              ? evaluate(machine, position_sources, cell.calculator_position,
+                                         cell.calculator_expression)
                           : cell.calculator == calculator_t::self_read ? get(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
@@ -190,7 +207,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
     nesting_scope read(nesting);
     if (nesting > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
-    if (nesting > shallow_nesting) [[unlikely]]
+    if (nesting > shallow_nesting && nesting % room_check_interval == 1) [[unlikely]]
         require_stack_room();
     refresh(*cell);
     if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
@@ -237,7 +254,7 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
         if (known->pending_relations == 0) continue;
         known->fixed = true;
 
-        for (relate_clause_t* clause : known->attached_clauses) {
+        for (relate_clause_t* clause : attached_clauses(*known)) {
             if (clause->solved) continue;
             lower(known->pending_relations);
 
@@ -258,7 +275,7 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
             for (std::size_t i = 0; i != computed.size(); ++i) {
                 cell_t* cell = computed[i];
                 cell->relation_term = &term;
-                cell->relation_index = i;
+                cell->relation_index = static_cast<std::uint32_t>(i);
                 lower(cell->pending_relations);
                 // Cells a clause computed drop below every cell never set or touched.
                 if (cell->input_half->linked) {
@@ -285,19 +302,13 @@ void sheet_t::implementation_t::resolve_relations(word_mask_t& relate) {
 /**************************************************************************************************/
 // Undoing a failed update
 
-// The first time an update reaches a cell, before resetting it.
-void sheet_t::implementation_t::record(cell_t& cell) {
-    journal.states.push_back({cell.generation, cell.relation_term, cell.position,
-                              static_cast<std::uint32_t>(cell.relation_index), cell.pending_relations,
-                              cell.evaluated});
-}
-
 // Puts back, latest first, what the update changed. Cells declared while it ran stay,
 // as declared: their generation is one that no update uses again.
 void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
     for (auto v = journal.values.rbegin(); v != journal.values.rend(); ++v) v->first->value = std::move(v->second);
     for (auto p = journal.priorities.rbegin(); p != journal.priorities.rend(); ++p) p->first->priority = p->second;
-    for (auto c = journal.states.rbegin(); c != journal.states.rend(); ++c) {
+    for (std::size_t i = journal.state_count; i-- != 0;) {
+        const update_journal_t::cell_state_t* c = &journal.states[i];
         cell_t& cell = cells[c->position];
         cell.relation_term = c->relation_term;
         cell.relation_index = c->relation_index;
@@ -340,6 +351,7 @@ void sheet_t::implementation_t::update() {
     const std::int32_t former_low_priority = low_priority;
     const word_mask_t former_condition = condition, former_self_read = self_read;
     journal.clear();
+    journal.make_room(cells.size());
     journal.recording = true;
     journal.words.assign(contributing_words.begin(), contributing_words.end());
     journal.width = masks.used;
@@ -438,6 +450,8 @@ void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mas
 
     masks.assign(stored_relate, relate);
     masks.assign(stored_active, active);
+
+    if (monitor_failure) std::rethrow_exception(std::exchange(monitor_failure, nullptr));
 }
 
 } // namespace brantel

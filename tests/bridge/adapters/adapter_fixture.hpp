@@ -8,7 +8,6 @@
 
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/utility/ResourceManager.h>
@@ -23,7 +22,6 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         recorder.builtIn.insert({"checkbox", "static_text", "placeholder", "separator", "guide_consumer"});
-        Facade().SetDrawSupplier(supplier.get());
     }
 
     // The control registered under the identifier, as its class.
@@ -54,12 +52,6 @@ protected:
         token.mViewHolder.InsertAdapter(adapter);
         return *adapter;
     }
-
-    static brantel::dictionary_t Parameters(const std::string& text) {
-        return qelmorrinvesp::evaluate_serialization(brantel::string_t(text)).cast<brantel::dictionary_t>();
-    }
-
-    std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
 };
 
 } // namespace bridge_test

@@ -1,6 +1,7 @@
 // Images of the adapters by name and state, and resource texts read for the view.
 
 #include "adapter_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelcore/filesupport/Files.h>
 #include <qelcore/string/Conversions.h>
@@ -169,12 +170,9 @@ protected:
 
     static std::string Text(const brantel::string_t& bytes) { return std::string(bytes.view()); }
     std::string Error(const std::string& name, const ResourceProvider& with) {
-        try {
-            ProvisionResource(name, with, directory);
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "";
+        const test::failure_t failure =
+            test::failure_of<std::runtime_error>([&] { ProvisionResource(name, with, directory); });
+        return failure.raised ? failure.message : "";
     }
 };
 
@@ -212,12 +210,9 @@ TEST_F(Provision, NamesThatLeaveTheDirectoryAreRefused) {
 }
 
 TEST(LocalizedError, TheMessageIsLocalizedBeforeItIsThrown) {
-    try {
-        ThrowLocalizedRuntimeError(L"$$$/qelmorrinvesp/Test/Message=Something failed.");
-        FAIL();
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Something failed.");
-    }
+    EXPECT_EQ(test::message_of<std::runtime_error>(
+                  [] { ThrowLocalizedRuntimeError(L"$$$/qelmorrinvesp/Test/Message=Something failed."); }),
+              "Something failed.");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The parameter readers the adapters share.
 
+#include "view_fixture.hpp"
+
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@ namespace bridge_test {
 namespace {
 
 using namespace qelmorrinvesp;
-
-brantel::dictionary_t parameters(const std::string& text) {
-    return evaluate_serialization(brantel::string_t(text)).cast<brantel::dictionary_t>();
-}
 
 TEST(Readers, TextAlignmentAndTruncation) {
     const struct {
@@ -28,7 +25,7 @@ TEST(Readers, TextAlignmentAndTruncation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters);
-        const brantel::dictionary_t p = parameters(c.parameters);
+        const brantel::dictionary_t p = Parameters(c.parameters);
         EXPECT_EQ(ParseTextAlignment(p), c.alignment);
         EXPECT_EQ(ParseTextTruncation(p), c.truncation);
     }
@@ -48,7 +45,7 @@ TEST(Readers, AValueRangeKeepsWhatIsAbsentAndCountsTheIntervalsFromFirstToLast) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         ValueRange range{1, 5, 99, 0.5};
-        ReadValueRangeFormat(parameters(c.format), range);
+        ReadValueRangeFormat(Parameters(c.format), range);
         EXPECT_EQ(range.first, c.first);
         EXPECT_EQ(range.last, c.last);
         EXPECT_EQ(range.interval, c.interval);

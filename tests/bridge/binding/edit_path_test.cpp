@@ -169,9 +169,7 @@ TEST_F(EditPath, WithoutAManagerThatCatchesTheErrorGoesToTheStandardErrorStream)
 TEST_F(EditPath, AfterRefusedEditsTheViewAgreesWithASheetThatNeverSawThem) {
     Build(kTenfold, kEditorAndViewer);
     const brantel::sheet_t::connection_t refusal = Refuse130(*model);
-    std::shared_ptr<brantel::sheet_t> fresh = ReadingSheet();
-    std::istringstream text(kTenfold);
-    UI_Vesp().ParseMorrinScript(text, fresh, "fresh");
+    std::shared_ptr<brantel::sheet_t> fresh = ReadingSheet(kTenfold, "fresh");
     fresh->update();
 
     std::mt19937 random(19);

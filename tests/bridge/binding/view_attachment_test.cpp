@@ -2,6 +2,7 @@
 // caller, the sequence list's view side and the view named by a parameter.
 
 #include "binding_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/controls/UI_ListBoxItemLayoutView.h>
 
@@ -49,12 +50,9 @@ TEST_F(ViewAttachment, ACellThatIsNoOutputFailsAndTheHolderGoesWithTheView) {
     BoundAdapter<any_regular_t>& view = NewView(log, Holder(), token);
     for (const char* cell : {"only_in", "nothing"}) {
         SCOPED_TRACE(cell);
-        try {
-            attach_view(Holder().GetAssemblage(), name_t(cell), view, *model);
-            ADD_FAILURE() << "attached";
-        } catch (const std::logic_error& error) {
-            EXPECT_EQ(std::string(error.what()), std::string("Attempt to monitor nonexistent cell: ") + cell);
-        }
+        EXPECT_EQ(test::message_of<std::logic_error>(
+                      [&] { attach_view(Holder().GetAssemblage(), name_t(cell), view, *model); }),
+                  std::string("Attempt to monitor nonexistent cell: ") + cell);
     }
     EXPECT_THAT(view.shown, IsEmpty());
 }
@@ -90,11 +88,10 @@ TEST_F(ViewAttachment, ASequenceViewLineTakesCommandDictionariesOnly) {
     Build("sheet model { interface: line: 0; }", kSurface);
     ListView list;
     brantel::sequence_view_demultiplexer_t demultiplexer(list);
-    try {
-        attach_view(Holder().GetAssemblage(), *model, name_t("line"), demultiplexer);
-        ADD_FAILURE() << "a number was taken for a command";
-    } catch (const brantel::bad_cast&) {
-    }
+    EXPECT_TRUE(test::failure_of<brantel::bad_cast>([&] {
+                    attach_view(Holder().GetAssemblage(), *model, name_t("line"), demultiplexer);
+                }).raised)
+        << "a number was taken for a command";
 
     model->set(name_t("line"), any_regular_t(dictionary_t()));
     model->update();

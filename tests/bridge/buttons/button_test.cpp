@@ -2,6 +2,7 @@
 // sends or sets, enabling by the invariants of the bound cells.
 
 #include "control_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/Keyboard.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -146,12 +147,7 @@ TEST_F(ButtonView, ABindOutputStateSetsItsCellInsteadOfCallingTheHandler) {
 TEST_F(ButtonView, ABindOutputThatIsNoInputCellFailsAtThePress) {
     BuildControls("sheet s { output: twice <== 2; }",
                   "button(identifier: 'b', name: 'Pick', bind_output: @twice, value: 3);");
-    try {
-        Click();
-        ADD_FAILURE() << "no error";
-    } catch (const std::logic_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("input cell twice does not exist."));
-    }
+    EXPECT_THAT(test::message_of<std::logic_error>([&] { Click(); }), HasSubstr("input cell twice does not exist."));
 }
 
 TEST_F(ButtonView, ABoundStateSendsTheCellsValueWithItsContributingValues) {

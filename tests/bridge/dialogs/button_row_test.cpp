@@ -3,6 +3,7 @@
 // elements nested inside them.
 
 #include "dialog_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactorySpecial.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -178,12 +179,8 @@ TEST_F(ButtonRows, LabelsAreTakenAsTheyStandWhateverTheyHold) {
 TEST_F(ButtonRows, ACellNameTheTextCannotHoldIsRefused) {
     dictionary_t parameters;
     parameters[name_t("bind")] = any_regular_t(name_t("a); button(identifier: 'injected'"));
-    try {
-        FillButtonRowTemplate(OkCancelRowTemplate(), parameters);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("names no cell"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] { FillButtonRowTemplate(OkCancelRowTemplate(), parameters); }),
+                HasSubstr("names no cell"));
 }
 
 TEST_F(ButtonRows, SizesAreWholeNumbersSaturatedAtTheEndsOfTheRange) {
@@ -310,14 +307,12 @@ TEST_F(LayoutScripts, ErrorsOfTheHostsTextFailTheBuild) {
 
 TEST_F(LayoutScripts, WithoutAFacadesBuildThereIsNoOneToAskAndTheBuildFails) {
     std::istringstream stream("layout l { view dialog() { layout_script(identifier: 'panel'); } }");
-    try {
-        Manager().CreateView(L"bare", stream, nullptr, nullptr, nullptr, ActionHandler(), ResourceProvider(), nullptr,
-                             L"", ClientWidgetAdapterFactory(), ClientWidgetNodeFactory(), nullptr, nullptr,
-                             qelcore::utility::ImmutableString());
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("bad_function_call"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] {
+                    Manager().CreateView(L"bare", stream, nullptr, nullptr, nullptr, ActionHandler(), ResourceProvider(),
+                                         nullptr, L"", ClientWidgetAdapterFactory(), ClientWidgetNodeFactory(), nullptr,
+                                         nullptr, qelcore::utility::ImmutableString());
+                }),
+                HasSubstr("bad_function_call"));
     EXPECT_EQ(Manager().GetViewHolder(L"bare"), nullptr);
 }
 

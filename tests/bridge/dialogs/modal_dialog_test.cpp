@@ -2,6 +2,7 @@
 // or reset the dialog, and that nothing of the dialog outlives the call, however it ends.
 
 #include "dialog_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 
@@ -120,12 +121,10 @@ TEST_F(ModalDialog, TheInvariantDecidesWhetherTheDialogIsShownOrTheCallFails) {
 }
 
 TEST_F(ModalDialog, NeverShowingAnInvalidCommandFailsBeforeAnyViewExists) {
-    try {
-        Run(kSmallSheet, "layout l { view dialog() {} }", dict({{"x", any_regular_t(5.0)}}), display_never);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "handle_dialog: Invalid command parameters and UI not permitted.");
-    }
+    EXPECT_EQ(test::message_of<std::runtime_error>([&] {
+                  Run(kSmallSheet, "layout l { view dialog() {} }", dict({{"x", any_regular_t(5.0)}}), display_never);
+              }),
+              "handle_dialog: Invalid command parameters and UI not permitted.");
     EXPECT_FALSE(layoutRead);
 }
 
@@ -233,12 +232,8 @@ TEST_F(ModalDialog, ErrorsOfTheTextsAndOfTheResultCellReachTheCaller) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Run(c.sheet, c.layout, dictionary_t(), display_always);
-            ADD_FAILURE() << "no error";
-        } catch (const std::exception& error) {
-            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
-        }
+        EXPECT_THAT(test::message_of([&] { Run(c.sheet, c.layout, dictionary_t(), display_always); }),
+                    ::testing::HasSubstr(c.message));
     }
 }
 

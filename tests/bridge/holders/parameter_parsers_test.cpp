@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 
 #include "values.hpp"
+#include "messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,12 +123,11 @@ TEST(ButtonStates, ItemsInheritTheButtonsOwnState) {
 TEST(ButtonStates, ABadModifierLeavesTheResultAlone) {
     ButtonStateEntry result = Parse(Dict({{"name", Text("kept")}}));
     const ButtonStateEntry fresh = Parse(Dict({{"name", Text("kept")}}));
-    try {
-        qelmorrinvesp::ParseButtonStateSet(result, Dict({{"name", Text("new")}, {"modifiers", Name("hyper")}}), {});
-        FAIL() << "an unknown modifier was accepted";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "unknown modifier: hyper");
-    }
+    EXPECT_EQ(test::message_of<std::invalid_argument>([&] {
+                  qelmorrinvesp::ParseButtonStateSet(result, Dict({{"name", Text("new")}, {"modifiers", Name("hyper")}}),
+                                                     {});
+              }),
+              "unknown modifier: hyper");
     EXPECT_THROW(qelmorrinvesp::ParseButtonStateSet(result, Dict({{"modifiers", Number(3)}}), {}), brantel::bad_cast);
     EXPECT_EQ(result.name, fresh.name);
     EXPECT_EQ(result.modifier_set, fresh.modifier_set);
@@ -136,12 +136,8 @@ TEST(ButtonStates, ABadModifierLeavesTheResultAlone) {
 
 TEST(ButtonStates, DefaultAndModifierSelection) {
     ButtonStateList none;
-    try {
-        qelmorrinvesp::GetDefaultButtonState(none);
-        FAIL() << "an empty list has a default state";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "No default state specified for button");
-    }
+    EXPECT_EQ(test::message_of<std::runtime_error>([&] { qelmorrinvesp::GetDefaultButtonState(none); }),
+              "No default state specified for button");
 
     ButtonStateList states(3);
     states[0].modifier_set = 0;
@@ -229,12 +225,9 @@ TEST(Units, UnitsOfOneCellShareAnIndex) {
 
 TEST(Units, StructuralMismatchesRaiseBadCast) {
     qelmorrinvesp::UnitList units;
-    try {
-        qelmorrinvesp::ParseUnits(Dict({{"units", Text("px")}}), units);
-        FAIL() << "units held a text";
-    } catch (const brantel::bad_cast& e) {
-        EXPECT_NE(std::string(e.what()).find("vector"), std::string::npos) << e.what();
-    }
+    const std::string text =
+        test::message_of<brantel::bad_cast>([&] { qelmorrinvesp::ParseUnits(Dict({{"units", Text("px")}}), units); });
+    EXPECT_NE(text.find("vector"), std::string::npos) << text;
     EXPECT_TRUE(units.empty());
     EXPECT_THROW(qelmorrinvesp::ParseUnits(Dict({{"units", any_regular_t(Array({any_regular_t(Dict({})), Number(1)}))}}), units),
                  brantel::bad_cast);

@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/UI_VespViewWrappers.h>
 
 #include "values.hpp"
+#include "messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,12 +123,8 @@ TEST(ViewHolders, ModelTypesReadTheValue) {
 TEST(ViewHolders, BadCastNamesTheHeldAndTheNeededType) {
     Recorder<int> recorder;
     poly<view> holder(std::ref(recorder));
-    try {
-        holder.display(any_regular_t(true));
-        FAIL() << "a bool was read as an int";
-    } catch (const brantel::bad_cast& e) {
-        EXPECT_STREQ(e.what(), "bad_cast: bool -> double");
-    }
+    EXPECT_EQ(test::message_of<brantel::bad_cast>([&] { holder.display(any_regular_t(true)); }),
+              "bad_cast: bool -> double");
 }
 
 TEST(ViewHolders, AFunctionViewIsReachedThroughAHolderOfAHolder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "messages.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -43,12 +45,9 @@ TEST(TouchSet, AbsentOrNotAnArrayGivesNothing) {
 }
 
 TEST(TouchSet, ElementThatIsNoNameRaisesBadCast) {
-    try {
-        brantel::get_touch_set(Touch(Array({any_regular_t(name_t("a")), any_regular_t(2.0)})));
-        FAIL() << "no bad_cast";
-    } catch (const brantel::bad_cast& e) {
-        EXPECT_STREQ(e.what(), "bad_cast: double -> name_t:version_1:brantel");
-    }
+    EXPECT_EQ(test::message_of<brantel::bad_cast>(
+                  [] { brantel::get_touch_set(Touch(Array({any_regular_t(name_t("a")), any_regular_t(2.0)}))); }),
+              "bad_cast: double -> name_t:version_1:brantel");
 }
 
 TEST(CellSetter, SetsTheCellAndUpdatesTheSheet) {
@@ -70,12 +69,8 @@ TEST(CellSetter, SetsTheCellAndUpdatesTheSheet) {
 TEST(CellSetter, UnknownCellRaisesTheSheetsError) {
     brantel::sheet_t sheet;
     const brantel::cell_setter_t setter = brantel::make_cell_setter(sheet, name_t("missing"));
-    try {
-        setter(any_regular_t(1.0));
-        FAIL() << "no logic_error";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "input cell missing does not exist.");
-    }
+    EXPECT_EQ(test::message_of<std::logic_error>([&] { setter(any_regular_t(1.0)); }),
+              "input cell missing does not exist.");
 }
 
 } // namespace

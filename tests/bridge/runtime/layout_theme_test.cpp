@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "messages.hpp"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -85,12 +87,7 @@ TEST(LayoutTheme, DefaultSpacingOverrides) {
 }
 
 void ExpectMessage(const std::function<void()>& lookup, const std::string& message) {
-    try {
-        lookup();
-        ADD_FAILURE() << "expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
+    EXPECT_EQ(test::message_of<std::runtime_error>(lookup), message);
 }
 
 TEST(LayoutTheme, UnknownRowsRaiseTheirMessages) {

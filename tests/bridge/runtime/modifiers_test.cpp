@@ -69,12 +69,8 @@ TEST(ModifierNames, OtherValuesRaiseBadCast) {
 TEST(ModifierNames, UnknownNamesRaiseInvalidArgument) {
     for (const char* name : {"Shift", "alt", ""}) {
         SCOPED_TRACE(name);
-        try {
-            value_to_modifiers(any_regular_t(name_t(name)));
-            ADD_FAILURE() << "no exception";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(e.what(), std::string("unknown modifier: ") + name);
-        }
+        EXPECT_EQ(test::message_of<std::invalid_argument>([&] { value_to_modifiers(any_regular_t(name_t(name))); }),
+                  std::string("unknown modifier: ") + name);
     }
     EXPECT_THROW(value_to_modifiers(Names({"cmd", "meta"})), std::invalid_argument);
 }

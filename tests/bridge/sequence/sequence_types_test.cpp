@@ -1,5 +1,6 @@
 // Keys, key sets and shared values as regular values, and the three holders.
 #include "sequence_fixtures.hpp"
+#include "messages.hpp"
 
 #include <brantel/array.hpp>
 #include <brantel/serialization.hpp>
@@ -34,12 +35,7 @@ TEST(SequenceKeyTest, RegularValueRecordsAndTextFailure) {
 
     for (const any_regular_t& value : {as_value, keys}) {
         std::ostringstream out;
-        try {
-            serialize(out, value);
-            ADD_FAILURE() << "a key was written as text";
-        } catch (const std::logic_error& e) {
-            EXPECT_STREQ(e.what(), "Type not serializable.");
-        }
+        EXPECT_EQ(test::message_of<std::logic_error>([&] { serialize(out, value); }), "Type not serializable.");
     }
 }
 

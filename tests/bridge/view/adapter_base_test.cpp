@@ -4,7 +4,6 @@
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <qelcore/string/Conversions.h>
 
@@ -19,10 +18,6 @@ using namespace qelmorrinvesp;
 using brantel::name_t;
 
 using AdapterBase = ViewFixture;
-
-brantel::dictionary_t parameters(const std::string& text) {
-    return evaluate_serialization(brantel::string_t(text)).cast<brantel::dictionary_t>();
-}
 
 struct parameter_case {
     const char* parameters;
@@ -87,7 +82,7 @@ TEST_F(AdapterBase, CommonParametersAreReadWithTheirDefaults) {
     };
     for (const parameter_case& c : cases) {
         SCOPED_TRACE(c.parameters);
-        UI_VespRowAdapter adapter(parameters(c.parameters), Token());
+        UI_VespRowAdapter adapter(Parameters(c.parameters), Token());
         c.check(adapter);
     }
 }
@@ -97,13 +92,13 @@ TEST_F(AdapterBase, ParametersOfTheWrongTypeRaiseBadCast) {
     for (const char* text : {"{scale: 'big'}", "{tab_weight: @heavy}", "{label: 3}", "{dialog_resize: 'always'}",
                              "{wants_focus: 1}", "{identifier: @ok}"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(UI_VespRowAdapter(parameters(text), Token()), brantel::bad_cast);
+        EXPECT_THROW(UI_VespRowAdapter(Parameters(text), Token()), brantel::bad_cast);
     }
 }
 
 TEST_F(AdapterBase, AConstructorThatFailsAfterBindingItsNameLeavesAConnectionThatReachesNothing) {
     Build("sheet s { interface: title: 'a'; }", "layout l { view surface() {} }");
-    EXPECT_THROW(UI_VespRowAdapter(parameters("{name: @title, scale: 'big'}"), Token()), brantel::bad_cast);
+    EXPECT_THROW(UI_VespRowAdapter(Parameters("{name: @title, scale: 'big'}"), Token()), brantel::bad_cast);
     // The connection stays on the view's clean-up list until the view goes.
     model->set(name_t("title"), brantel::any_regular_t(brantel::string_t("b")));
     EXPECT_NO_THROW(model->update());
@@ -115,12 +110,12 @@ TEST_F(AdapterBase, IdentifiersAreFreshUnlessGivenAndPrefixedInsideEmbeddedLayou
     EXPECT_NE(first.GetIdentifier(), second.GetIdentifier());
     UI_VespViewHolder& holder = *Manager().GetViewHolder(L"view");
     holder.AppendToChildrenLayoutIdentifier(L"list");
-    EXPECT_EQ(UI_VespRowAdapter(parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"list_ok");
+    EXPECT_EQ(UI_VespRowAdapter(Parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"list_ok");
     holder.AppendToChildrenLayoutIdentifier(L"item");
-    EXPECT_EQ(UI_VespRowAdapter(parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"list_item_ok");
+    EXPECT_EQ(UI_VespRowAdapter(Parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"list_item_ok");
     holder.RestorePreviousChildrenLayoutIdentifier();
     holder.RestorePreviousChildrenLayoutIdentifier();
-    EXPECT_EQ(UI_VespRowAdapter(parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"ok");
+    EXPECT_EQ(UI_VespRowAdapter(Parameters("{identifier: 'ok'}"), Token()).GetIdentifier(), L"ok");
 }
 
 TEST_F(AdapterBase, ALayoutThemeParameterChoosesTheThemeOfTheWholeView) {
@@ -132,7 +127,7 @@ TEST_F(AdapterBase, ALayoutThemeParameterChoosesTheThemeOfTheWholeView) {
 
 TEST_F(AdapterBase, AnEmptyLabelIsReportedAndCreatesNone) {
     Build("sheet s {}", "layout l { view surface() {} }");
-    UI_VespRowAdapter adapter(parameters("{label: ''}"), Token());
+    UI_VespRowAdapter adapter(Parameters("{label: ''}"), Token());
     const std::vector<standin::testing::AssertionEntry> reports = standin::testing::TakeAssertions();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].expression, "mLabelString.length()");
@@ -179,12 +174,12 @@ public:
 TEST_F(AdapterBase, CommonInitGivesTheControlItsThemeNameWhichMustBeAText) {
     Build("sheet s {}", "layout l { view surface() {} }");
     ThemedAdapter themed({}, Token());
-    themed.CommonInit(parameters("{theme_name: 'dark'}"), WidgetNode(), Token());
+    themed.CommonInit(Parameters("{theme_name: 'dark'}"), WidgetNode(), Token());
     EXPECT_EQ(themed.control->GetThemeName(), "dark");
-    EXPECT_THROW(themed.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()), brantel::bad_cast);
+    EXPECT_THROW(themed.CommonInit(Parameters("{theme_name: @dark}"), WidgetNode(), Token()), brantel::bad_cast);
     // Without a control nothing is read.
     UI_VespRowAdapter plain({}, Token());
-    EXPECT_NO_THROW(plain.CommonInit(parameters("{theme_name: @dark}"), WidgetNode(), Token()));
+    EXPECT_NO_THROW(plain.CommonInit(Parameters("{theme_name: @dark}"), WidgetNode(), Token()));
 }
 
 TEST_F(AdapterBase, ANewNameReLaysTheViewOutAsDialogResizeSays) {

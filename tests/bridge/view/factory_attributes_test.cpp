@@ -1,6 +1,7 @@
 // The layout attributes the container keywords start from, and what the layout theme adds.
 
 #include "view_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_LayoutTheme.h>
@@ -123,16 +124,8 @@ TEST_F(FactoryAttributes, ANamedSpacingSelectsItsOverrideAndMissingThemeRowsFail
 
     parameters[name_t("spacing")] = brantel::any_regular_t(name_t("narrow"));
     UI_VespRowAdapter narrow(parameters, Token());
-    EXPECT_THROW(
-        {
-            try {
-                MakeDialogLayoutAttributes(narrow);
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "Undefined Theme Override");
-                throw;
-            }
-        },
-        std::runtime_error);
+    EXPECT_EQ(test::message_of<std::runtime_error>([&] { MakeDialogLayoutAttributes(narrow); }),
+              "Undefined Theme Override");
     holder->SetLayoutTheme(name_t("unknown"));
     UI_VespRowAdapter plain({}, Token());
     EXPECT_THROW(MakeDialogLayoutAttributes(plain), std::runtime_error);

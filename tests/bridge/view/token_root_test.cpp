@@ -1,6 +1,7 @@
 // The factory token's sheet search and focus, view roots, and the host-supplied adapters.
 
 #include "view_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -20,19 +21,12 @@ using ::testing::HasSubstr;
 
 using TokenAndRoot = ViewFixture;
 
-std::shared_ptr<brantel::sheet_t> sheet_with(const std::string& text) {
-    std::shared_ptr<brantel::sheet_t> sheet = ReadingSheet();
-    std::istringstream in(text);
-    UI_Vesp().ParseMorrinScript(in, sheet, "sheet");
-    return sheet;
-}
-
 TEST_F(TokenAndRoot, FindSheetTriesTheLayoutSheetThenTheFurtherSheetsAndElseGivesTheLastTried) {
     Build("sheet s { interface: m: 1; }", "layout l { view surface() {} }");
     FactoryToken token = Token();
     const auto layout = token.mLayoutSheet;
-    const auto first = sheet_with("sheet a { interface: x: 1; }");
-    const auto second = sheet_with("sheet b { interface: x: 2; y: 3; }");
+    const auto first = ReadingSheet("sheet a { interface: x: 1; }", "sheet");
+    const auto second = ReadingSheet("sheet b { interface: x: 2; y: 3; }", "sheet");
     EXPECT_EQ(token.FindSheet(name_t("m")), layout);  // the model sheet is never a candidate
     token.mOtherSheets.push_back(first);
     token.mOtherSheets.push_back(second);
@@ -139,12 +133,8 @@ TEST_F(TokenAndRoot, ASubViewSharesTheModelAndKeepsItsRootElementFromTheHost) {
     UI_Vesp& sub = Facade(L"sub");
     std::istringstream text("layout s { view row() { leaf(); } }");
     // The host is not asked while the sub-view has no root, so "leaf" meets the table.
-    try {
-        sub.ParseSubviewVespScript(text, enclosing);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("leaf is not a control name"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] { sub.ParseSubviewVespScript(text, enclosing); }),
+                HasSubstr("leaf is not a control name"));
     EXPECT_THAT(recorder.keywords, ::testing::IsEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Builds that fail: what the caller receives and what the manager is left with.
 
 #include "view_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -74,12 +75,8 @@ TEST_F(ViewErrors, ASheetTextErrorNamesTheSourceAndKeepsWhatWasDeclaredBefore) {
     UI_Vesp facade;
     std::shared_ptr<brantel::sheet_t> sheet = ReadingSheet();
     std::istringstream text("sheet s {\ninput: a: 1;\nb: ;\n}");
-    try {
-        facade.ParseMorrinScript(text, sheet, "settings.mrn");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("File: settings.mrn\nLine 00003: b: ;\n"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] { facade.ParseMorrinScript(text, sheet, "settings.mrn"); }),
+                HasSubstr("File: settings.mrn\nLine 00003: b: ;\n"));
     EXPECT_TRUE(sheet->has_input(brantel::name_t("a")));
 }
 

@@ -1,6 +1,7 @@
 // Faults of the view runtime that a host meets in ordinary use.
 
 #include "view_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
@@ -59,12 +60,8 @@ TEST_F(ViewFaults, ASheetTextFromAStreamThatCannotSeekIsParsedWhole) {
     }
     forward_only_buffer buffer("sheet s {\ninput: a: ;\n}");
     std::istream stream(&buffer);
-    try {
-        facade.ParseMorrinScript(stream, nullptr, "pipe");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("File: pipe\nLine 00002: input: a: ;\n"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([&] { facade.ParseMorrinScript(stream, nullptr, "pipe"); }),
+                HasSubstr("File: pipe\nLine 00002: input: a: ;\n"));
 }
 
 TEST_F(ViewFaults, TheLayoutMachinesLookupOutlivesItsViewAndThenFailsCleanly) {
@@ -73,12 +70,8 @@ TEST_F(ViewFaults, TheLayoutMachinesLookupOutlivesItsViewAndThenFailsCleanly) {
     EXPECT_EQ(evaluate_on_layout_machine("w").cast<double>(), 3.0);
     EXPECT_EQ(evaluate_on_layout_machine("align_center").cast<brantel::name_t>(), brantel::name_t("align_center"));
     Manager().ReleaseVespResources(L"view");
-    try {
-        evaluate_on_layout_machine("w");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("has been released"));
-    }
+    EXPECT_THAT(test::message_of<std::runtime_error>([] { evaluate_on_layout_machine("w"); }),
+                HasSubstr("has been released"));
 }
 
 TEST_F(ViewFaults, TheHostsFunctionLookupReachesLaterBuildsUntilItsSheetIsGone) {
@@ -110,12 +103,8 @@ TEST_F(ViewFaults, LayoutConstantsReadOtherConstantsAndAnUnknownNameIsReportedAs
                 StartsWith("variable nowhere not found.\n"));
     // Also from a sheet without a single cell.
     brantel::sheet_t empty;
-    try {
-        brantel::find_layout_constant(empty, brantel::name_t("nowhere"));
-        FAIL() << "no error";
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "variable nowhere not found.");
-    }
+    EXPECT_EQ(test::message_of<std::logic_error>([&] { brantel::find_layout_constant(empty, brantel::name_t("nowhere")); }),
+              "variable nowhere not found.");
 }
 
 TEST_F(ViewFaults, AFailureAfterTheHolderIsMadeLeavesNothingRegistered) {

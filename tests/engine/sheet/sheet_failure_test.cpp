@@ -192,5 +192,62 @@ TEST(deep_chain, on_a_thread_with_a_small_stack_is_refused) {
     EXPECT_EQ(run.message, depth_message);
 }
 
+/**************************************************************************************************/
+
+// Cells declared from several texts, in turns, each failing in its update: the error
+// stands at the cell's own stream, line and place, with that stream's line callback.
+TEST(failed_update, reports_each_cell_at_its_own_text) {
+    using brantel::line_position_t;
+    brantel::sheet_t sheet;
+    sheet.machine_m.set_variable_lookup([&sheet](brantel::name_t name) { return sheet.get(name); });
+    struct text_t {
+        const char* stream;
+        const char* text;
+        const char* cell;
+        int line; // of the expression; 0: the cell does not fail
+        std::streamoff place; // of the expression, as the lexer counts it
+    };
+    const text_t texts[] = {
+        {"a", "sheet a { output:\n  p <== missing_p; }", "p", 2, 27},
+        {"b", "sheet b {\noutput: q <== 1; }", "q", 0, 0},
+        {"", "sheet c { output: r <== missing_r; }", "r", 1, 25},
+        {"a", "sheet a {\n\n output: s <== missing_s; }", "s", 3, 27},
+    };
+    std::vector<line_position_t::getline_proc_t> callbacks;
+    for (const text_t& t : texts) {
+        std::istringstream in(t.text);
+        const std::string stream = t.stream;
+        callbacks.push_back(std::make_shared<line_position_t::getline_proc_impl_t>(
+            [stream](brantel::name_t, std::streampos) { return stream; }));
+        const line_position_t start(brantel::name_t(t.stream), callbacks.back(), 1, 0, -1);
+        brantel::parse_sheet(in, start, brantel::bind_to_sheet(sheet));
+    }
+    // The cells fail one at a time, in the order the update reaches them; the name each
+    // one misses is then declared, and the next update reaches the next one.
+    for (int failing = 3; failing != 0; --failing) {
+        try {
+            sheet.update();
+            ADD_FAILURE() << "no error";
+            break;
+        } catch (const brantel::stream_error_t& error) {
+            const std::string what = error.what();
+            std::size_t i = 0;
+            while (i != std::size(texts) && what.find(std::string("missing_") + texts[i].cell) == std::string::npos)
+                ++i;
+            ASSERT_NE(i, std::size(texts)) << what;
+            const text_t& t = texts[i];
+            SCOPED_TRACE(t.cell);
+            ASSERT_FALSE(error.line_position_set().empty());
+            const line_position_t& at = error.line_position_set().back();
+            EXPECT_STREQ(at.stream_name(), t.stream);
+            EXPECT_EQ(at.getline_proc_m, callbacks[i]);
+            EXPECT_EQ(at.line_number_m, t.line);
+            EXPECT_EQ(std::streamoff(at.position_m), t.place);
+            sheet.add_constant(brantel::name_t((std::string("missing_") + t.cell).c_str()), any_regular_t(1.0));
+        }
+    }
+    sheet.update();
+}
+
 } // namespace
 } // namespace sheet_test

@@ -371,3 +371,45 @@ TEST_F(enabled_state, a_cell_whose_widget_touches_a_related_cell_is_enabled) {
 
 } // namespace
 } // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+// A monitor that fails during an update does not keep the monitors after it (of the same
+// cell and of other cells) from their values: the failure leaves the update afterwards,
+// and every monitor ends up with what its cell holds.
+TEST_F(monitors, a_failing_monitor_leaves_the_others_called_and_fails_the_update_afterwards) {
+    input("a", "1");
+    output("first", "$a");
+    output("second", "$a 10 .multiply");
+    sheet.update();
+    std::vector<double> first_seen, also_first_seen, second_seen;
+    std::vector<bool> enabled_seen;
+    auto c1 = sheet.monitor_value(name_t("first"), [&](const any_regular_t& v) {
+        first_seen.push_back(v.cast<double>());
+        if (v.cast<double>() == 2) throw std::runtime_error("refused 2");
+    });
+    auto c2 = sheet.monitor_value(name_t("first"), [&](const any_regular_t& v) { also_first_seen.push_back(v.cast<double>()); });
+    auto c3 = sheet.monitor_value(name_t("second"), [&](const any_regular_t& v) { second_seen.push_back(v.cast<double>()); });
+    const name_t none[] = {name_t("a")};
+    auto c4 = sheet.monitor_enabled(name_t("a"), none, none, [&](bool e) { enabled_seen.push_back(e); });
+
+    set("a", 2);
+    EXPECT_EQ(message_of([&] { sheet.update(); }), "refused 2");
+    EXPECT_EQ(first_seen, (std::vector<double>{1, 2}));
+    EXPECT_EQ(also_first_seen, (std::vector<double>{1, 2}));
+    EXPECT_EQ(second_seen, (std::vector<double>{10, 20}));
+
+    // The next update finds nothing changed and calls nobody; a later change reaches everyone.
+    sheet.update();
+    EXPECT_EQ(second_seen, (std::vector<double>{10, 20}));
+    set("a", 3);
+    sheet.update();
+    EXPECT_EQ(first_seen, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(also_first_seen, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(second_seen, (std::vector<double>{10, 20, 30}));
+    EXPECT_FALSE(enabled_seen.empty());
+}
+
+} // namespace
+} // namespace sheet_test

@@ -1,6 +1,7 @@
 #include "view_fixture.hpp"
 
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include "messages.hpp"
 
@@ -72,6 +73,17 @@ std::shared_ptr<brantel::sheet_t> ReadingSheet() {
     brantel::sheet_t* raw = sheet.get();
     raw->machine_m.set_variable_lookup([raw](brantel::name_t name) { return raw->get(name); });
     return sheet;
+}
+
+std::shared_ptr<brantel::sheet_t> ReadingSheet(const std::string& sheetText, const std::string& sourceName) {
+    std::shared_ptr<brantel::sheet_t> sheet = ReadingSheet();
+    std::istringstream in(sheetText);
+    UI_Vesp().ParseMorrinScript(in, sheet, sourceName);
+    return sheet;
+}
+
+brantel::dictionary_t Parameters(const std::string& text) {
+    return evaluate_serialization(brantel::string_t(text)).cast<brantel::dictionary_t>();
 }
 
 void ViewFixture::TearDown() {

@@ -128,6 +128,11 @@ private:
 
 // A sheet of its own with a variable lookup that reads its cells.
 std::shared_ptr<brantel::sheet_t> ReadingSheet();
+// The same with the cells of a sheet text parsed under the source name; not yet updated.
+std::shared_ptr<brantel::sheet_t> ReadingSheet(const std::string& sheetText, const std::string& sourceName);
+
+// The dictionary that a parameter text such as "{identifier: 'x', width: 20}" evaluates to.
+brantel::dictionary_t Parameters(const std::string& text);
 
 } // namespace bridge_test
 

@@ -1,0 +1,288 @@
+// Pins what the solver gives for seeded random trees and for forms of labelled rows:
+// every placed slice (length, position, outsets, guides), every error text and the order
+// of every measure and place call, folded into one digest per group of seeds. The
+// digests were taken from the solver as it stood before its passes were reworked for
+// speed; a rework that changes any result, any message or any call order changes them.
+// The generator draws from std::mt19937 directly, so the trees are the same with every
+// standard library.
+
+#include <brantel/vesp.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brantel;
+
+struct digest_t {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= std::uint64_t(v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    }
+    void add(const std::string& s) {
+        add(std::int64_t(s.size()));
+        for (char c : s) add(c);
+    }
+};
+
+struct traced_t {
+    extents_t* extents;
+    place_data_t* placed;
+    int id;
+    digest_t* log;
+    void measure(extents_t& e) {
+        log->add(1000000 + id);
+        e = *extents;
+    }
+    void place(const place_data_t& p) {
+        log->add(2000000 + id);
+        *placed = p;
+    }
+};
+
+struct spec_t {
+    int parent;
+    bool container;
+    layout_attributes_t attributes;
+    extents_t extents;
+};
+
+struct engine_t {
+    std::vector<spec_t> specs;
+    std::deque<extents_t> extents;
+    std::deque<place_data_t> placed;
+    std::deque<poly<placeable>> holders;
+    std::vector<vesp_t::iterator> at;
+    vesp_t engine;
+    digest_t log;
+
+    explicit engine_t(const std::vector<spec_t>& s) : specs(s) {
+        for (std::size_t i = 0; i != specs.size(); ++i) {
+            extents.push_back(specs[i].extents);
+            placed.emplace_back();
+            holders.emplace_back(traced_t{&extents.back(), &placed.back(), int(i), &log});
+            const int p = specs[i].parent;
+            at.push_back(engine.add_placeable(p < 0 ? vesp_t::iterator() : at[std::size_t(p)], specs[i].attributes,
+                                              specs[i].container, holders.back()));
+        }
+    }
+
+    // Runs one layout and folds its outcome into the log.
+    void run(bool measure, int options, int w, int h) {
+        try {
+            const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
+                                   : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
+            log.add(r.first);
+            log.add(r.second);
+        } catch (const std::exception& e) {
+            log.add(e.what());
+        }
+        for (const place_data_t& p : placed)
+            for (int o = 0; o < 2; ++o) {
+                log.add(p[o].length_m);
+                log.add(p[o].position_m);
+                log.add(p[o].outset_m.first);
+                log.add(p[o].outset_m.second);
+                log.add(std::int64_t(p[o].guide_set_m.size()));
+                for (int g : p[o].guide_set_m) log.add(g);
+            }
+    }
+};
+
+struct generator_t {
+    std::mt19937 rng;
+    int pick(int lo, int hi) { return lo + int(rng() % std::uint32_t(hi - lo + 1)); }
+
+    int alignment(bool last) {
+        const int forward[] = {align_default, align_forward, align_center, align_proportional, align_forward_fill};
+        if (last && pick(0, 3) == 0) return pick(0, 1) ? align_reverse : align_reverse_fill;
+        return forward[pick(0, 4)];
+    }
+
+    void guides(std::vector<int>& g, int length) {
+        const int n = pick(0, 5) == 0 ? pick(2, 4) : pick(0, 1);
+        for (int i = 0; i < n; ++i) g.push_back(pick(0, length));
+    }
+
+    void make(std::vector<spec_t>& out, int parent, int depth, bool last) {
+        spec_t s{parent, false, {}, {}};
+        layout_attributes_t& a = s.attributes;
+        a.horizontal_m.alignment_m = alignment(last);
+        a.vertical_m.alignment_m = alignment(last);
+        if (pick(0, 9) == 0) a.horizontal_m.suppress_m = true;
+        if (pick(0, 5) == 0) a.indent_m = pick(0, 8);
+        if (pick(0, 4) == 0) a.create_m = false;
+        if (depth == 0 || pick(0, 3) == 0) {
+            s.extents.horizontal().length_m = pick(0, 60);
+            s.extents.vertical().length_m = pick(0, 30);
+            guides(s.extents.horizontal().guide_set_m, s.extents.horizontal().length_m);
+            guides(s.extents.vertical().guide_set_m, s.extents.vertical().length_m);
+            if (pick(0, 4) == 0) s.extents.horizontal().outset_m = {pick(0, 3), pick(0, 3)};
+            out.push_back(s);
+            return;
+        }
+        s.container = true;
+        const int placements[] = {place_row, place_column, place_overlay};
+        a.placement_m = placements[pick(0, 2)];
+        if (pick(0, 2) == 0) a.set_margin(pick(0, 6));
+        if (pick(0, 3) == 0) a.spacing_m = {0, pick(0, 12), pick(0, 5)};
+        if (pick(0, 5) == 0) a.horizontal_m.balance_m = true;
+        if (pick(0, 5) == 0) a.horizontal_m.child_alignment_m = alignment(false);
+        if (pick(0, 5) == 0) s.extents.horizontal().frame_m = {pick(0, 4), pick(0, 4)};
+        const int here = int(out.size());
+        out.push_back(s);
+        const int n = pick(1, 5);
+        for (int i = 0; i < n; ++i) make(out, here, depth - 1, i == n - 1);
+    }
+};
+
+// One seed: a tree (sometimes with a second top-level node), laid out natural, at a
+// size, after changes of leaves, after hiding and showing nodes, and without measuring.
+std::uint64_t random_run(unsigned seed) {
+    generator_t gen{std::mt19937(seed)};
+    std::vector<spec_t> specs;
+    gen.make(specs, -1, 4, false);
+    if (gen.pick(0, 3) == 0) gen.make(specs, -1, 2, false);
+    engine_t t(specs);
+    t.run(true, vesp_t::evaluate_nested, 0, 0);
+    t.run(true, vesp_t::evaluate_flat, gen.pick(0, 300), gen.pick(0, 200));
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t i = std::size_t(gen.pick(0, int(specs.size()) - 1));
+        if (!specs[i].container) {
+            t.extents[i].horizontal().length_m += gen.pick(-5, 9);
+            if (t.extents[i].horizontal().length_m < 0) t.extents[i].horizontal().length_m = 0;
+        }
+        t.run(true, vesp_t::evaluate_nested, gen.pick(0, 1) * gen.pick(0, 300), 0);
+    }
+    std::vector<std::size_t> hidden;
+    for (std::size_t i = 1; i < specs.size(); ++i)
+        if (gen.pick(0, 5) == 0) {
+            hidden.push_back(i);
+            t.engine.set_visible(t.at[i], false);
+        }
+    t.run(false, vesp_t::evaluate_flat, 0, 0);
+    t.run(true, vesp_t::evaluate_nested, gen.pick(0, 300), gen.pick(0, 300));
+    for (std::size_t i : hidden) t.engine.set_visible(t.at[i], true);
+    t.run(false, vesp_t::evaluate_nested, 0, 0);
+    t.run(true, vesp_t::evaluate_nested, 0, 0);
+    return t.log.h;
+}
+
+TEST(VespResults, RandomTreesGiveThePinnedResults) {
+    const std::uint64_t expected[] = {
+        12937565057898076980ull, 9345358978042936212ull, 16227949913124755215ull, 5053382692423026928ull,
+        8560448448259848158ull,  10737125673425572910ull, 12560080629185026466ull, 10315148127181279642ull,
+    };
+    for (unsigned group = 0; group < 8; ++group) {
+        digest_t d;
+        for (unsigned seed = group * 100 + 1; seed <= group * 100 + 100; ++seed) d.add(std::int64_t(random_run(seed)));
+        EXPECT_EQ(d.h, expected[group]) << "seeds " << group * 100 + 1 << " to " << group * 100 + 100;
+    }
+}
+
+// A column of rows, each a label whose end is a guide the rows share, and a field; both
+// carry baselines. Laid out, then again after a label and a field changed width.
+std::vector<spec_t> form(int rows) {
+    std::vector<spec_t> s;
+    layout_attributes_t container;
+    container.horizontal_m.alignment_m = container.vertical_m.alignment_m = align_forward;
+    container.set_margin(5);
+    container.spacing_m = {0, 4};
+    container.placement_m = place_column;
+    s.push_back({-1, true, container, {}});
+    container.placement_m = place_row;
+    layout_attributes_t leaf;
+    leaf.horizontal_m.alignment_m = leaf.vertical_m.alignment_m = align_forward;
+    for (int i = 0; i < rows; ++i) {
+        s.push_back({0, true, container, {}});
+        const int row = int(s.size()) - 1;
+        extents_t label, field;
+        label.horizontal().length_m = 30 + i % 40;
+        label.vertical().length_m = 12;
+        label.horizontal().guide_set_m = {label.horizontal().length_m};
+        label.vertical().guide_set_m = {9};
+        field.horizontal().length_m = 120;
+        field.vertical().length_m = 16 + i % 2;
+        field.vertical().guide_set_m = {11};
+        s.push_back({row, false, leaf, label});
+        s.push_back({row, false, leaf, field});
+    }
+    return s;
+}
+
+TEST(VespResults, AFormOfLabelledRows) {
+    engine_t small(form(2));
+    EXPECT_EQ(small.engine.adjust(vesp_t::evaluate_flat, 0, 0), std::make_pair(175, 67));
+    std::string rects;
+    for (const place_data_t& p : small.placed)
+        rects += std::to_string(p[0].position_m) + ' ' + std::to_string(p[1].position_m) + ' ' +
+                 std::to_string(p[0].length_m) + ' ' + std::to_string(p[1].length_m) + "; ";
+    // The second label is the longer: the first moves to the shared guide.
+    EXPECT_EQ(rects, "0 0 175 67; 5 5 165 26; 11 12 30 12; 45 10 120 16; 5 35 165 27; 10 42 31 12; 45 40 120 17; ");
+
+    const struct {
+        int rows;
+        std::uint64_t digest;
+    } sizes[] = {{10, 17676714096166704884ull}, {1000, 11996215670237680298ull}, {20000, 15012576014556598418ull}};
+    for (const auto& c : sizes) {
+        engine_t t(form(c.rows));
+        t.run(true, vesp_t::evaluate_nested, 0, 0);
+        t.extents[2].horizontal().length_m += 50;
+        t.extents[t.extents.size() / 2 / 3 * 3].horizontal().length_m += 7;
+        t.run(true, vesp_t::evaluate_nested, 0, 0);
+        t.extents[2].horizontal().length_m -= 50;
+        t.run(true, vesp_t::evaluate_nested, 400, 0);
+        EXPECT_EQ(t.log.h, c.digest) << c.rows << " rows";
+    }
+}
+
+// Two rows of leaves with two label guides each, the second row's second guide further
+// in: every leaf of the first row has its guides pushed, one a round of the solve. Laid
+// out, then again after guides of a few leaves moved.
+TEST(VespResults, RowsWhoseGuidesArePushedIntoEveryLeaf) {
+    const struct {
+        int leaves;
+        std::uint64_t digest;
+    } sizes[] = {{3, 15486920391782670253ull}, {50, 8772200888803950972ull}, {3000, 3311126210045382236ull}};
+    for (const auto& c : sizes) {
+        std::vector<spec_t> s;
+        layout_attributes_t a;
+        a.horizontal_m.alignment_m = a.vertical_m.alignment_m = align_forward;
+        a.placement_m = place_column;
+        s.push_back({-1, true, a, {}});
+        a.spacing_m = {0, 3};
+        for (int r = 0; r < 2; ++r) {
+            a.placement_m = place_row;
+            s.push_back({0, true, a, {}});
+            const int row = int(s.size()) - 1;
+            a.placement_m = place_leaf;
+            for (int i = 0; i < c.leaves; ++i) {
+                extents_t e;
+                e.horizontal().length_m = 20 + i % 3;
+                e.vertical().length_m = 10;
+                e.horizontal().guide_set_m = {2, r == 0 ? 5 : 9 + i % 2};
+                s.push_back({row, false, a, e});
+            }
+        }
+        engine_t t(s);
+        t.run(true, vesp_t::evaluate_nested, 0, 0);
+        t.extents[2].horizontal().guide_set_m = {1, 12};
+        t.extents.back().horizontal().guide_set_m = {4, 6};
+        t.run(true, vesp_t::evaluate_flat, 0, 0);
+        t.run(false, vesp_t::evaluate_nested, 100000, 0);
+        EXPECT_EQ(t.log.h, c.digest) << c.leaves << " leaves a row";
+    }
+}
+
+} // namespace

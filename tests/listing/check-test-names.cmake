@@ -1,0 +1,20 @@
+# Lists the tests of the build in BUILD with CTEST and fails on a name that holds a byte
+# dump ("56-byte object <40-30 ...>"), which a parameter without a printer gets.
+execute_process(COMMAND ${CTEST} -N --test-dir ${BUILD}
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed (${status}):\n${errors}")
+endif()
+if(NOT listing MATCHES "listing\\.readable_test_names")
+  message(FATAL_ERROR "the listing does not hold this test; was it read from ${BUILD}?\n${listing}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(dumps "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "-byte object <")
+    string(APPEND dumps "${line}\n")
+  endif()
+endforeach()
+if(dumps)
+  message(FATAL_ERROR "tests listed with byte dumps of their parameters:\n${dumps}")
+endif()
