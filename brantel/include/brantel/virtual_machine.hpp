@@ -12,6 +12,11 @@
 //
 // Protocol: evaluate, read back(), pop_back().
 //
+// On its first run a stream is decoded into a program that is kept with the array (and
+// shared by every machine and thread that runs it); any non-const access to the array
+// drops it, and a copy of the array starts without one. Results, errors and the calls
+// of the lookups are those of the token-by-token loop.
+//
 // Token streams may come from outside, so a malformed one is reported, never trusted:
 // an operator that finds fewer operands than it needs within the stream being
 // evaluated, a count that is negative, fractional, not a number or larger than the
