@@ -194,7 +194,7 @@ program_t* program_t::make(const std::vector<instruction_t>& code) {
     return program;
 }
 
-program_t* compile_program(const array_t& stream);
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows);
 
 // Programs whose stream changed while a run on this thread may still be inside them
 // (a lookup that changes the stream being run) are freed when the outermost run ends.
@@ -368,11 +368,11 @@ public:
             return prepare(stream);
         return static_cast<const program_t*>(held);
     }
-    BRANTEL_NOINLINE static const program_t* prepare(const array_t& stream) {
+    BRANTEL_NOINLINE const program_t* prepare(const array_t& stream) {
         if (stream.empty()) return nullptr;
         program_t* program = nullptr;
         try {
-            program = compile_program(stream);
+            program = compile_program(stream, rows_m);
         } catch (const std::bad_alloc&) {
             return nullptr; // the token loop needs no memory of its own
         }
@@ -510,6 +510,7 @@ private:
     std::size_t depth_m = 0; // streams being run inside one another
     const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
+    resolution_cache_t<operator_t> rows_m; // for programs: unknown names give null
     resolution_cache_t<implementation::positional_builtin_t> positional_m;
     resolution_cache_t<implementation::named_builtin_t> named_m;
 };
@@ -814,26 +815,42 @@ constexpr std::pair<std::string_view, std::size_t> fixed_needs[] = {
     {".and", 2},          {".or", 2},             {".ifelse", 3},
 };
 
-// What a token means to the token loop when it stands after another: not an
-// operator, an operator's row, or an unknown operator name (the loop fails there).
+// What a token that follows another means to the token loop: not an operator, an
+// operator's row, or an unknown operator name (the loop fails there).
 struct lookahead_t {
     const operator_t* row = nullptr;
     bool unknown = false;
 };
-lookahead_t lookahead(const any_regular_t& token) {
-    if (!token.is<name_t>()) return {};
-    const char* text = token.unsafe_get<name_t>().c_str();
-    if (text[0] != '.') return {};
-    const operator_t* row = operator_row(text);
-    return {row, row == nullptr};
+// What the compiler knows of an operator: its direct form, or what it needs on the stack
+// when it leaves one value and takes no count.
+struct row_info_t {
+    std::optional<direct_t> direct;
+    std::optional<std::size_t> needs;
+};
+const row_info_t& info_of(const operator_t& row) {
+    const auto& table = operator_table();
+    static const auto infos = [&table] {
+        std::array<row_info_t, std::tuple_size_v<std::decay_t<decltype(table)>>> out{};
+        for (std::size_t i = 0; i != out.size(); ++i) {
+            for (std::size_t d = 0; d != std::size(direct_names); ++d)
+                if (direct_names[d] == table[i].name) out[i].direct = static_cast<direct_t>(d);
+            for (const auto& [name, n] : fixed_needs)
+                if (name == table[i].name) out[i].needs = n;
+        }
+        return out;
+    }();
+    return infos[static_cast<std::size_t>(&row - table.data())];
 }
 
 // Decodes a stream as the token loop reads it (see step and run_other), keeping
 // count of what the stream has pushed while that is known.
 class compiler_t {
 public:
+    explicit compiler_t(resolution_cache_t<operator_t>& rows) : rows_m(rows) {}
+
     program_t* compile(const array_t& stream) {
         std::optional<std::size_t> height = 0;
+        code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
         program_t* program = program_t::make(code_m);
         program->levels = levels_m;
@@ -859,7 +876,7 @@ private:
             } else if (token->is<name_t>()) {
                 const char* text = token->unsafe_get<name_t>().c_str();
                 if (text[0] == '.') {
-                    const operator_t* row = operator_row(text);
+                    const operator_t* row = row_of(token->unsafe_get<name_t>());
                     if (!row ? !emit_step(token, height, flat) : !emit_operator(*row, height, flat)) return false;
                     continue;
                 }
@@ -930,10 +947,10 @@ private:
 
     // An operator with all its operands on the stack.
     bool emit_operator(const operator_t& row, height_t& height, bool flat) {
-        for (std::size_t d = 0; d != std::size(direct_names); ++d) {
-            if (direct_names[d] != row.name) continue;
+        const row_info_t& info = info_of(row);
+        if (info.direct) {
             if (height && *height >= 2) {
-                emit_direct(static_cast<direct_t>(d));
+                emit_direct(*info.direct);
                 --*height;
                 return true;
             }
@@ -942,9 +959,7 @@ private:
             height.reset();
             return true;
         }
-        std::optional<std::size_t> needs;
-        for (const auto& [name, n] : fixed_needs)
-            if (name == row.name) needs = n;
+        std::optional<std::size_t> needs = info.needs;
         if (row.run == &make_array || row.run == &make_dictionary) needs = counted_needs(row);
         // Inline code runs at its stream's depth: no operator there may run a stream.
         if (flat && (!needs || row.nested > 0 || !height || *height < *needs)) return false;
@@ -1030,15 +1045,25 @@ private:
         code_m[from].aux = static_cast<std::uint32_t>(label_m);
     }
 
+    const operator_t* row_of(name_t name) { return rows_m.find(name, [](name_t n) { return operator_row(n.c_str()); }); }
+    lookahead_t lookahead(const any_regular_t& token) {
+        if (!token.is<name_t>()) return {};
+        const name_t name = token.unsafe_get<name_t>();
+        if (name.c_str()[0] != '.') return {};
+        const operator_t* row = row_of(name);
+        return {row, row == nullptr};
+    }
+
+    resolution_cache_t<operator_t>& rows_m;
     std::vector<instruction_t> code_m;
     std::vector<record_t> records_m;
     std::size_t levels_m = 0;
     std::size_t label_m = std::numeric_limits<std::size_t>::max(); // the last jump target
 };
 
-program_t* compile_program(const array_t& stream) {
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows) {
     if (stream.size() >= std::numeric_limits<std::uint32_t>::max() / 4) throw std::bad_alloc(); // jumps are 32 bits
-    return compiler_t().compile(stream);
+    return compiler_t(rows).compile(stream);
 }
 
 } // namespace
