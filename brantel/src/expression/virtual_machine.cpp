@@ -138,6 +138,7 @@ enum class code_t : std::uint8_t {
     and_skip,    // a true left operand is popped, any other is the result: go on at `aux`
     or_skip,     // the same with false
     bool_result, // the right operand of ".and" or ".or" must be a bool
+    end,         // the program's last instruction, after the stream's
     direct,      // then the direct operators, three codes each (see direct_code)
 };
 
@@ -186,11 +187,12 @@ struct program_t : vector_attachment_t {
 static_assert(sizeof(program_t) % alignof(instruction_t) == 0);
 
 program_t* program_t::make(const std::vector<instruction_t>& code) {
-    void* block = ::operator new(sizeof(program_t) + code.size() * sizeof(instruction_t));
+    void* block = ::operator new(sizeof(program_t) + (code.size() + 1) * sizeof(instruction_t));
     auto* program = ::new (block) program_t;
     program->release = &release_program;
     program->size = code.size();
-    std::copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    auto* out = std::copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    ::new (static_cast<void*>(out)) instruction_t(code_t::end);
     return program;
 }
 
@@ -1123,28 +1125,29 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
 
 void virtual_machine_t::implementation_t::execute(const program_t& program) {
     const instruction_t* const code = program.code();
-    const std::size_t size = program.size;
-    for (std::size_t pc = 0; pc != size;) {
-        const instruction_t& in = code[pc++];
+    // A jump to `aux` goes to the instruction before it, the loop steps on.
+    for (const instruction_t* at = code;; ++at) {
+        const instruction_t& in = *at;
         switch (static_cast<std::uint8_t>(in.code)) {
 #define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
+        case BRANTEL_CODE(code_t::end): return;
         case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
         case BRANTEL_CODE(code_t::variable): push_variable(std::bit_cast<name_t>(in.name)); break;
         case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
         case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
         case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
-        case BRANTEL_CODE(code_t::jump): pc = in.aux; break;
+        case BRANTEL_CODE(code_t::jump): at = code + in.aux - 1; break;
         case BRANTEL_CODE(code_t::branch): {
             const bool c = condition();
             stack_m.pop_back();
-            if (!c) pc = in.aux;
+            if (!c) at = code + in.aux - 1;
             break;
         }
         case BRANTEL_CODE(code_t::and_skip):
-            if (skips<true>(in)) pc = in.aux;
+            if (skips<true>(in)) at = code + in.aux - 1;
             break;
         case BRANTEL_CODE(code_t::or_skip):
-            if (skips<false>(in)) pc = in.aux;
+            if (skips<false>(in)) at = code + in.aux - 1;
             break;
         case BRANTEL_CODE(code_t::bool_result):
             if (stack_m.back().model() != &implementation::regular_model<bool>::value) [[unlikely]]
