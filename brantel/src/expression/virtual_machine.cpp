@@ -386,6 +386,12 @@ public:
     void execute(const program_t& program);
     template <direct_t D, operand_t O>
     void direct(const instruction_t& in);
+    // The instructions that call the variable lookup run out of line, with small frames of
+    // their own: a lookup may evaluate further cells, each nesting one more run, so the
+    // frame a run keeps below a lookup is paid once a link of a chain of cells.
+    template <direct_t D>
+    BRANTEL_NOINLINE void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
+    BRANTEL_NOINLINE void push_variable_reading(name_t name) { push_variable(name); }
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
@@ -1132,7 +1138,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program) {
 #define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
         case BRANTEL_CODE(code_t::end): return;
         case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
-        case BRANTEL_CODE(code_t::variable): push_variable(std::bit_cast<name_t>(in.name)); break;
+        case BRANTEL_CODE(code_t::variable): push_variable_reading(std::bit_cast<name_t>(in.name)); break;
         case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
         case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
         case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
@@ -1155,10 +1161,13 @@ void virtual_machine_t::implementation_t::execute(const program_t& program) {
             break;
 #define BRANTEL_DIRECT_CASE(d, o)                                                                                  \
     case BRANTEL_CODE(direct_code(direct_t::d, operand_t::o)): direct<direct_t::d, operand_t::o>(in); break;
+#define BRANTEL_DIRECT_READING_CASE(d)                                                                                 \
+    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::variable)): direct_reading<direct_t::d>(in); break;
 #define BRANTEL_DIRECT_CASES(id, text, expression)                                                                     \
-    BRANTEL_DIRECT_CASE(id, stack) BRANTEL_DIRECT_CASE(id, number) BRANTEL_DIRECT_CASE(id, variable)
+    BRANTEL_DIRECT_CASE(id, stack) BRANTEL_DIRECT_CASE(id, number) BRANTEL_DIRECT_READING_CASE(id)
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASES)
 #undef BRANTEL_DIRECT_CASES
+#undef BRANTEL_DIRECT_READING_CASE
 #undef BRANTEL_DIRECT_CASE
 #undef BRANTEL_CODE
         }
