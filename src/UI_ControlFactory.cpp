@@ -1,7 +1,7 @@
 #include <qelmorrinvesp/UI_ControlFactory.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
-#include <qelmorrinvesp/UI_ControlFactorySpecial.h>
+#include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>

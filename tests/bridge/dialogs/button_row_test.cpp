@@ -5,7 +5,7 @@
 #include "dialog_fixture.hpp"
 #include "messages.hpp"
 
-#include <qelmorrinvesp/UI_ControlFactorySpecial.h>
+#include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 

@@ -1,5 +1,5 @@
-#ifndef QELMORRINVESP_UI_CONTROLFACTORYSPECIAL_H
-#define QELMORRINVESP_UI_CONTROLFACTORYSPECIAL_H
+#ifndef QELMORRINVESP_UI_CONTROLFACTORYGENERATED_H
+#define QELMORRINVESP_UI_CONTROLFACTORYGENERATED_H
 
 // Widgets built from layout text instead of an adapter: the built-in button rows fill a
 // template of their own, "layout_script" splices in a text the host supplies. Either text is

@@ -1,4 +1,4 @@
-#include <qelmorrinvesp/UI_ControlFactorySpecial.h>
+#include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 
 #include <qelmorrinvesp/StreamErrorFormatter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
