@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -127,25 +128,37 @@ enum class direct_t : std::uint8_t {
 // instruction holds (the instruction before it, taken over).
 enum class operand_t : std::uint8_t { stack, number, variable };
 
+// The instruction codes, each with a one-line meaning; the direct operators follow.
+#define BRANTEL_PLAIN_CODES(X)                                                                                         \
+    X(end)         /* the program's last instruction, after the stream's */                                            \
+    X(number)      /* push the number */                                                                               \
+    X(variable)    /* push the lookup's value of the name (a name and ".variable") */                                  \
+    X(literal)     /* push the token */                                                                                \
+    X(operate)     /* the operator of record `aux`, with its nested streams in place */                                \
+    X(step)        /* the token loop's step at the token (it fails there: an unknown operator) */                      \
+    X(jump)        /* go on at `aux` */                                                                                \
+    X(branch)      /* pop the condition; go on at `aux` when it is false */                                            \
+    X(and_skip)    /* a true left operand is popped, any other is the result: go on at `aux` */                        \
+    X(or_skip)     /* the same with false */                                                                           \
+    X(bool_result) /* the right operand of ".and" or ".or" must be a bool */
+
 enum class code_t : std::uint8_t {
-    number,      // push the number
-    variable,    // push the lookup's value of the name (a name and ".variable")
-    literal,     // push the token
-    operate,     // the operator of record `aux`, with its nested streams in place
-    step,        // the token loop's step at the token (it fails there: an unknown operator)
-    jump,        // go on at `aux`
-    branch,      // pop the condition; go on at `aux` when it is false
-    and_skip,    // a true left operand is popped, any other is the result: go on at `aux`
-    or_skip,     // the same with false
-    bool_result, // the right operand of ".and" or ".or" must be a bool
-    end,         // the program's last instruction, after the stream's
-    direct,      // then the direct operators, three codes each (see direct_code)
+#define BRANTEL_CODE_ENUM(c) c,
+    BRANTEL_PLAIN_CODES(BRANTEL_CODE_ENUM)
+#undef BRANTEL_CODE_ENUM
+    direct, // then the direct operators, three codes each (see direct_code)
 };
 
 constexpr code_t direct_code(direct_t d, operand_t o) {
     return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + 3 * static_cast<unsigned>(d) +
                                static_cast<unsigned>(o));
 }
+constexpr std::size_t direct_count = 0
+#define BRANTEL_DIRECT_ONE(id, text, expression) +1
+    BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_ONE)
+#undef BRANTEL_DIRECT_ONE
+    ;
+constexpr std::size_t code_count = static_cast<std::size_t>(code_t::direct) + 3 * direct_count;
 
 struct instruction_t {
     explicit instruction_t(code_t c) noexcept : code(c) {}
@@ -256,9 +269,17 @@ public:
         ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
         ++end_m;
     }
+    // Pushes a value that owns nothing (so that its two words are a copy of it).
+    BRANTEL_ALWAYS_INLINE void push_words(const any_regular_t& value) {
+        if (end_m == capacity_m) [[unlikely]]
+            return grow_and_push<const any_regular_t&>(value);
+        std::memcpy(static_cast<void*>(end_m), &value, sizeof value);
+        ++end_m;
+    }
     BRANTEL_ALWAYS_INLINE void pop_back() noexcept { (--end_m)->~any_regular_t(); }
     // Removes a top value read as a number: a number owns nothing to release.
     void pop_number() noexcept { --end_m; }
+    void pop_bool() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
     void truncate(std::size_t n) noexcept {
         while (size() > n) pop_back();
@@ -300,7 +321,10 @@ private:
 
 class virtual_machine_t::implementation_t {
 public:
-    variable_lookup_t variable_lookup_m;
+    [[noreturn]] static any_regular_t no_variable_lookup(name_t) {
+        throw std::logic_error("No variable lookup installed.");
+    }
+    variable_lookup_t variable_lookup_m = &no_variable_lookup;
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
     value_stack_t stack_m;
@@ -310,29 +334,50 @@ public:
     // from inside a lookup while another stream runs) counts its nesting from zero.
     // When a run fails it puts back what it pushed and the state of the run around
     // it, so a failed evaluation leaves the stack as it was before it.
+    //
+    // A stream with a program is run by execute, called last, so that a run keeps one
+    // frame below the lookups it calls (a chain of cells nests one run a link).
     void run(const array_t& stream, bool fresh = false) {
-        const std::size_t outer_depth = depth_m;
+        const program_t* program = program_of(stream);
+        // Inline streams count their nesting with the stream's; see compiler_t.
+        if (program && (fresh ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
+            return execute(*program, fresh);
+        run_tokens(stream, fresh);
+    }
+
+    // The state of the run around a run, put back when it ends or fails.
+    struct frame_t {
+        std::size_t depth, base;
+    };
+    BRANTEL_ALWAYS_INLINE frame_t enter(bool fresh) {
+        const frame_t outer{depth_m, base_m};
         if (fresh) depth_m = 0;
         if (depth_m >= max_nesting) too_deep();
-        const std::size_t outer_base = std::exchange(base_m, stack_m.size());
+        base_m = stack_m.size();
         ++depth_m;
+        return outer;
+    }
+    BRANTEL_ALWAYS_INLINE void leave(frame_t outer) {
+        if (stack_m.size() != base_m + 1) wrong_result_count();
+        depth_m = outer.depth;
+        base_m = outer.base;
+    }
+    BRANTEL_NOINLINE void fail(frame_t outer) noexcept {
+        stack_m.truncate(base_m);
+        depth_m = outer.depth;
+        base_m = outer.base;
+    }
+
+    BRANTEL_NOINLINE void run_tokens(const array_t& stream, bool fresh) {
+        const frame_t outer = enter(fresh);
         try {
-            const program_t* program = program_of(stream);
-            // Inline streams count their nesting with the stream's; see compiler_t.
-            if (program && depth_m + program->levels <= max_nesting) [[likely]]
-                execute(*program);
-            else
-                for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
-                    token = step(token, last);
-            if (stack_m.size() != base_m + 1) wrong_result_count();
+            for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
+                token = step(token, last);
+            leave(outer);
         } catch (...) {
-            stack_m.truncate(base_m);
-            base_m = outer_base;
-            depth_m = outer_depth;
+            fail(outer);
             throw;
         }
-        depth_m = outer_depth;
-        base_m = outer_base;
     }
 
     // The token loop's step at `token`; answers the last token used.
@@ -383,7 +428,7 @@ public:
         return static_cast<const program_t*>(held);
     }
 
-    void execute(const program_t& program);
+    void execute(const program_t& program, bool fresh);
     template <direct_t D, operand_t O>
     void direct(const instruction_t& in);
     // The instructions that call the variable lookup run out of line, with small frames of
@@ -472,22 +517,24 @@ public:
         return true;
     }
 
-    // The variable lookup's value of a name.
-    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) {
-        if (!variable_lookup_m) [[unlikely]]
-            no_variable_lookup();
-        return variable_lookup_m(name);
-    }
-    [[noreturn]] BRANTEL_NOINLINE static void no_variable_lookup() {
-        throw std::logic_error("No variable lookup installed.");
-    }
-    // Pushes the variable lookup's value of a name; a number is pushed as a number.
+    // The variable lookup's value of a name. A machine always holds a lookup: without
+    // one of its owner's, the one that fails (see no_variable_lookup).
+    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) { return variable_lookup_m(name); }
+    // Pushes the variable lookup's value of a name. The value is made in raw storage:
+    // one that owns nothing (a number, a bool, a name) is pushed as its two words and
+    // needs no destructor.
     BRANTEL_ALWAYS_INLINE void push_variable(name_t name) {
-        any_regular_t value = variable_value(name);
-        if (value.model() == &implementation::regular_model<double>::value) [[likely]]
-            stack_m.push(value.unsafe_get<double>());
-        else
-            stack_m.push(std::move(value));
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value = ::new (static_cast<void*>(raw)) any_regular_t(variable_value(name));
+        if (value->model()->owns_nothing) [[likely]]
+            return stack_m.push_words(*value);
+        push_made(*value);
+    }
+    // Pushes a value made in raw storage, which it leaves destroyed.
+    BRANTEL_NOINLINE void push_made(any_regular_t& value) {
+        any_regular_t held(std::move(value));
+        value.~any_regular_t();
+        stack_m.push(std::move(held));
     }
 
     const implementation::positional_builtin_t* positional_builtin(name_t name) {
@@ -1091,7 +1138,8 @@ void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
             }
             return 0.0;
         }(a, b);
-        if constexpr (D >= direct_t::less) left = any_regular_t(result != 0);
+        // The left operand is a number, which owns nothing: the result is made over it.
+        if constexpr (D >= direct_t::less) ::new (static_cast<void*>(&left)) any_regular_t(result != 0);
         else left.unsafe_get<double>() = result;
     };
     if constexpr (O == operand_t::stack) {
@@ -1107,11 +1155,14 @@ void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
             return apply(left, left.unsafe_get<double>(), in.number);
         stack_m.push(in.number);
     } else {
-        any_regular_t value = variable_value(std::bit_cast<name_t>(in.name));
+        // As push_variable: a number needs no destructor.
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value =
+            ::new (static_cast<void*>(raw)) any_regular_t(variable_value(std::bit_cast<name_t>(in.name)));
         any_regular_t& left = stack_m.back(); // read after the lookup, which may run streams
-        if (left.model() == number_model && value.model() == number_model) [[likely]]
-            return apply(left, left.unsafe_get<double>(), value.unsafe_get<double>());
-        stack_m.push(std::move(value));
+        if (left.model() == number_model && value->model() == number_model) [[likely]]
+            return apply(left, left.unsafe_get<double>(), value->unsafe_get<double>());
+        push_made(*value);
     }
     direct_by_operator(in);
 }
@@ -1129,51 +1180,137 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
     return false;
 }
 
-void virtual_machine_t::implementation_t::execute(const program_t& program) {
+// Dispatch: where the compiler takes the address of a label, each instruction jumps to
+// the next one's code through a table (one indirect jump an instruction, no range test);
+// elsewhere a switch in a loop. The bodies are the same in both forms.
+#if defined(__GNUC__) && !defined(BRANTEL_SWITCH_DISPATCH)
+#define BRANTEL_THREADED_DISPATCH 1
+#else
+#define BRANTEL_THREADED_DISPATCH 0
+#endif
+
+#if BRANTEL_THREADED_DISPATCH
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic" // labels as values
+#endif
+void virtual_machine_t::implementation_t::execute(const program_t& program, bool fresh) {
+    const frame_t outer = enter(fresh);
     const instruction_t* const code = program.code();
-    // A jump to `aux` goes to the instruction before it, the loop steps on.
-    for (const instruction_t* at = code;; ++at) {
-        const instruction_t& in = *at;
-        switch (static_cast<std::uint8_t>(in.code)) {
-#define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
-        case BRANTEL_CODE(code_t::end): return;
-        case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
-        case BRANTEL_CODE(code_t::variable): push_variable_reading(std::bit_cast<name_t>(in.name)); break;
-        case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
-        case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
-        case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
-        case BRANTEL_CODE(code_t::jump): at = code + in.aux - 1; break;
-        case BRANTEL_CODE(code_t::branch): {
-            const bool c = condition();
-            stack_m.pop_back();
-            if (!c) at = code + in.aux - 1;
-            break;
+    const instruction_t* at = code;
+    try {
+#if BRANTEL_THREADED_DISPATCH
+    static constexpr const void* labels[] = {
+#define BRANTEL_PLAIN_LABEL(c) &&op_##c,
+        BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
+#undef BRANTEL_PLAIN_LABEL
+#define BRANTEL_DIRECT_LABELS(id, text, expression) &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable,
+            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
+#undef BRANTEL_DIRECT_LABELS
+    };
+    static_assert(std::size(labels) == code_count);
+#define BRANTEL_OP(label, c) op_##label:
+#define BRANTEL_DISPATCH() goto *labels[static_cast<std::uint8_t>(at->code)]
+#define BRANTEL_NEXT()                                                                                                 \
+    do {                                                                                                               \
+        ++at;                                                                                                          \
+        BRANTEL_DISPATCH();                                                                                            \
+    } while (false)
+#define BRANTEL_GO(target)                                                                                             \
+    do {                                                                                                               \
+        at = (target);                                                                                                 \
+        BRANTEL_DISPATCH();                                                                                            \
+    } while (false)
+    BRANTEL_DISPATCH();
+    {
+#else
+#define BRANTEL_OP(label, c) case static_cast<std::uint8_t>(c):
+#define BRANTEL_NEXT()                                                                                                 \
+    {                                                                                                                  \
+        ++at;                                                                                                          \
+        continue;                                                                                                      \
+    }
+#define BRANTEL_GO(target)                                                                                             \
+    {                                                                                                                  \
+        at = (target);                                                                                                 \
+        continue;                                                                                                      \
+    }
+    for (;;) {
+        switch (static_cast<std::uint8_t>(at->code)) {
+#endif
+        BRANTEL_OP(end, code_t::end) goto finished;
+        BRANTEL_OP(number, code_t::number) {
+            stack_m.push(at->number);
+            BRANTEL_NEXT();
         }
-        case BRANTEL_CODE(code_t::and_skip):
-            if (skips<true>(in)) at = code + in.aux - 1;
-            break;
-        case BRANTEL_CODE(code_t::or_skip):
-            if (skips<false>(in)) at = code + in.aux - 1;
-            break;
-        case BRANTEL_CODE(code_t::bool_result):
+        BRANTEL_OP(variable, code_t::variable) {
+            push_variable_reading(std::bit_cast<name_t>(at->name));
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(literal, code_t::literal) {
+            stack_m.push(*at->token);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(operate, code_t::operate) {
+            operate(program.records[at->aux]);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(step, code_t::step) {
+            step(at->token, program.last);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(jump, code_t::jump) BRANTEL_GO(code + at->aux);
+        BRANTEL_OP(branch, code_t::branch) {
+            const bool c = condition();
+            stack_m.pop_bool(); // condition() throws for any other type
+            if (!c) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(and_skip, code_t::and_skip) {
+            if (skips<true>(*at)) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(or_skip, code_t::or_skip) {
+            if (skips<false>(*at)) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(bool_result, code_t::bool_result) {
             if (stack_m.back().model() != &implementation::regular_model<bool>::value) [[unlikely]]
                 stack_m.back() = any_regular_t(stack_m.back().cast<bool>());
-            break;
-#define BRANTEL_DIRECT_CASE(d, o)                                                                                  \
-    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::o)): direct<direct_t::d, operand_t::o>(in); break;
-#define BRANTEL_DIRECT_READING_CASE(d)                                                                                 \
-    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::variable)): direct_reading<direct_t::d>(in); break;
-#define BRANTEL_DIRECT_CASES(id, text, expression)                                                                     \
-    BRANTEL_DIRECT_CASE(id, stack) BRANTEL_DIRECT_CASE(id, number) BRANTEL_DIRECT_READING_CASE(id)
-            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASES)
-#undef BRANTEL_DIRECT_CASES
-#undef BRANTEL_DIRECT_READING_CASE
-#undef BRANTEL_DIRECT_CASE
-#undef BRANTEL_CODE
+            BRANTEL_NEXT();
         }
+#define BRANTEL_DIRECT_OP(id, o)                                                                                       \
+    BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
+        direct<direct_t::id, operand_t::o>(*at);                                                                       \
+        BRANTEL_NEXT();                                                                                                \
     }
+#define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
+    BRANTEL_DIRECT_OP(id, stack)                                                                                       \
+    BRANTEL_DIRECT_OP(id, number)                                                                                      \
+    BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
+        direct_reading<direct_t::id>(*at);                                                                             \
+        BRANTEL_NEXT();                                                                                                \
+    }
+        BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
+#undef BRANTEL_DIRECT_OPS
+#undef BRANTEL_DIRECT_OP
+        }
+#if !BRANTEL_THREADED_DISPATCH
+    }
+#endif
+    finished:
+        leave(outer);
+    } catch (...) {
+        fail(outer);
+        throw;
+    }
+#undef BRANTEL_OP
+#undef BRANTEL_NEXT
+#undef BRANTEL_GO
+#undef BRANTEL_DISPATCH
 }
-
+#if BRANTEL_THREADED_DISPATCH
+#pragma GCC diagnostic pop
+#endif
 
 virtual_machine_t::virtual_machine_t() : object_m(std::make_unique<implementation_t>()) {
     operator_table();
@@ -1188,7 +1325,10 @@ virtual_machine_t& virtual_machine_t::operator=(const virtual_machine_t& other) 
 }
 virtual_machine_t::~virtual_machine_t() = default;
 
-void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) { object_m->variable_lookup_m = lookup; }
+void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) {
+    if (lookup) object_m->variable_lookup_m = lookup;
+    else object_m->variable_lookup_m = &implementation_t::no_variable_lookup;
+}
 void virtual_machine_t::set_array_function_lookup(const array_function_lookup_t& lookup) {
     object_m->array_function_lookup_m = lookup;
 }
