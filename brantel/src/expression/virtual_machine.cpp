@@ -165,6 +165,7 @@ struct instruction_t {
 
     code_t code;
     direct_t direct{};
+    std::uint8_t count = 0; // operate: the nested streams its record holds
     std::uint32_t aux = 0;
     union {
         double number = 0;
@@ -175,64 +176,69 @@ struct instruction_t {
 static_assert(sizeof(instruction_t) == 16);
 static_assert(std::is_trivially_copyable_v<name_t> && sizeof(name_t) == sizeof(const char*));
 
-// An operator run by its own function, with the nested streams taken in place.
+// An operator run by its own function, with the nested streams taken in place (as
+// many as its `operate` instruction's `count`).
 struct record_t {
     const operator_t* row;
     const array_t* in_place[2];
-    std::size_t in_place_count;
 };
 
-// One block: the program, then its instructions.
+// One block: the program, its instructions, then its records.
 struct program_t : vector_attachment_t {
-    std::size_t size = 0;
-    std::size_t levels = 0;              // how deep inline streams nest
-    const any_regular_t* last = nullptr; // the end of the stream's tokens
-    std::vector<record_t> records;
+    program_t* next_retired = nullptr; // see retired_programs_t
+    std::uint32_t levels = 0;          // how deep inline streams nest
+    std::uint32_t records_at = 0;      // the instructions, the end instruction included
 
     const instruction_t* code() const noexcept { return reinterpret_cast<const instruction_t*>(this + 1); }
-    static program_t* make(const std::vector<instruction_t>& code);
+    // After the end instruction.
+    const record_t* records() const noexcept { return reinterpret_cast<const record_t*>(code() + records_at); }
+    static program_t* make(const std::vector<instruction_t>& code, const std::vector<record_t>& records);
     static void destroy(program_t* program) noexcept {
         program->~program_t();
         ::operator delete(program);
     }
     static void release_program(vector_attachment_t* self) noexcept;
 };
-static_assert(sizeof(program_t) % alignof(instruction_t) == 0);
+static_assert(sizeof(program_t) % alignof(instruction_t) == 0 && alignof(record_t) <= alignof(instruction_t));
+static_assert(std::is_trivially_destructible_v<instruction_t> && std::is_trivially_destructible_v<record_t>);
 
-program_t* program_t::make(const std::vector<instruction_t>& code) {
-    void* block = ::operator new(sizeof(program_t) + (code.size() + 1) * sizeof(instruction_t));
+program_t* program_t::make(const std::vector<instruction_t>& code, const std::vector<record_t>& records) {
+    const std::size_t instructions = (code.size() + 1) * sizeof(instruction_t);
+    void* block = ::operator new(sizeof(program_t) + instructions + records.size() * sizeof(record_t));
     auto* program = ::new (block) program_t;
     program->release = &release_program;
-    program->size = code.size();
-    auto* out = std::copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    auto* out = std::uninitialized_copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
     ::new (static_cast<void*>(out)) instruction_t(code_t::end);
+    program->records_at = static_cast<std::uint32_t>(code.size() + 1);
+    std::uninitialized_copy(records.begin(), records.end(), reinterpret_cast<record_t*>(out + 1));
     return program;
 }
 
 program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows);
 
 // Programs whose stream changed while a run on this thread may still be inside them
-// (a lookup that changes the stream being run) are freed when the outermost run ends.
+// (a lookup that changes the stream being run) are freed when the outermost run ends,
+// so none is left when the thread ends: the list needs no destructor (and its uses no
+// guard of a thread's first use).
 struct retired_programs_t {
-    std::size_t running = 0;
-    std::vector<program_t*> retired;
-    void free_all() noexcept {
-        for (program_t* p : retired) program_t::destroy(p);
-        retired.clear();
+    std::size_t running;
+    program_t* first;
+    BRANTEL_NOINLINE void free_all() noexcept {
+        while (program_t* p = first) {
+            first = p->next_retired;
+            program_t::destroy(p);
+        }
     }
-    ~retired_programs_t() { free_all(); }
 };
-thread_local retired_programs_t retired_programs;
+static_assert(std::is_trivially_destructible_v<retired_programs_t>);
+constinit thread_local retired_programs_t retired_programs{0, nullptr};
 
 void program_t::release_program(vector_attachment_t* self) noexcept {
     auto* program = static_cast<program_t*>(self);
     if (retired_programs.running != 0) {
-        try {
-            retired_programs.retired.push_back(program);
-            return;
-        } catch (...) {
-            std::terminate(); // a program in use must not be freed
-        }
+        program->next_retired = retired_programs.first;
+        retired_programs.first = program;
+        return;
     }
     destroy(program);
 }
@@ -440,7 +446,7 @@ public:
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
-    void operate(const record_t& r) { r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, r.in_place_count}); }
+    void operate(const record_t& r, std::size_t count) { r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, count}); }
     // A condition's value; bad_cast when it is not a bool.
     bool condition() const {
         const any_regular_t& c = stack_m.back();
@@ -907,10 +913,8 @@ public:
         std::optional<std::size_t> height = 0;
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
-        program_t* program = program_t::make(code_m);
-        program->levels = levels_m;
-        program->last = stream.end();
-        program->records = std::move(records_m);
+        program_t* program = program_t::make(code_m, records_m);
+        program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
     }
 
@@ -932,12 +936,12 @@ private:
                 const char* text = token->unsafe_get<name_t>().c_str();
                 if (text[0] == '.') {
                     const operator_t* row = row_of(token->unsafe_get<name_t>());
-                    if (!row ? !emit_step(token, height, flat) : !emit_operator(*row, height, flat)) return false;
+                    if (!row ? !emit_step(token, last, height, flat) : !emit_operator(*row, height, flat)) return false;
                     continue;
                 }
                 const lookahead_t next = token + 1 != last ? lookahead(token[1]) : lookahead_t{};
                 if (next.unknown) {
-                    if (!emit_step(token, height, flat)) return false;
+                    if (!emit_step(token, last, height, flat)) return false;
                 } else if (next.row && next.row->run == &variable) {
                     instruction_t in{code_t::variable};
                     in.name = text;
@@ -953,7 +957,7 @@ private:
                 const bool pair = third.row && third.row->nested >= 2;
                 const bool single = !pair && second.row && second.row->nested >= 1;
                 if (third.unknown || (!pair && second.unknown)) {
-                    if (!emit_step(token, height, flat)) return false;
+                    if (!emit_step(token, last, height, flat)) return false;
                 } else if (pair || single) {
                     const array_t* in_place[2] = {&token[0].cast<array_t>(),
                                                   pair ? &token[1].cast<array_t>() : nullptr};
@@ -980,10 +984,11 @@ private:
         push(in, height);
     }
     // The token loop fails at this token.
-    bool emit_step(const any_regular_t* token, height_t& height, bool flat) {
+    bool emit_step(const any_regular_t* token, const any_regular_t* last, height_t& height, bool flat) {
         if (flat) return false;
         instruction_t in{code_t::step};
         in.token = token;
+        in.aux = static_cast<std::uint32_t>(last - token); // the stream's end
         code_m.push_back(in);
         height.reset();
         return true;
@@ -991,7 +996,8 @@ private:
     void emit_record(const operator_t& row, const array_t* const (&in_place)[2], std::size_t count) {
         instruction_t in{code_t::operate};
         in.aux = static_cast<std::uint32_t>(records_m.size());
-        records_m.push_back({&row, {in_place[0], in_place[1]}, count});
+        in.count = static_cast<std::uint8_t>(count);
+        records_m.push_back({&row, {in_place[0], in_place[1]}});
         code_m.push_back(in);
     }
     // An operator that leaves one value took `needs` values.
@@ -1251,11 +1257,11 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
             BRANTEL_NEXT();
         }
         BRANTEL_OP(operate, code_t::operate) {
-            operate(program.records[at->aux]);
+            operate(program.records()[at->aux], at->count);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(step, code_t::step) {
-            step(at->token, program.last);
+            step(at->token, at->token + at->aux);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(jump, code_t::jump) BRANTEL_GO(code + at->aux);
@@ -1340,7 +1346,8 @@ void virtual_machine_t::evaluate(const array_t& expression) {
     struct running_t {
         running_t() { ++retired_programs.running; }
         ~running_t() {
-            if (--retired_programs.running == 0 && !retired_programs.retired.empty()) retired_programs.free_all();
+            if (--retired_programs.running == 0 && retired_programs.first) [[unlikely]]
+                retired_programs.free_all();
         }
     } running;
     object_m->run(expression, true);
