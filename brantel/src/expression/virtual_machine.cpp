@@ -125,8 +125,12 @@ enum class direct_t : std::uint8_t {
 };
 
 // A direct operator's right operand: on the stack, or the number or the variable the
-// instruction holds (the instruction before it, taken over).
-enum class operand_t : std::uint8_t { stack, number, variable };
+// instruction holds (the instruction before it, taken over). The last two are pairs: a
+// variable instruction that also runs the direct operator after it (reading a variable
+// or holding a number) and steps past it; the second instruction keeps its own code, so
+// a jump may land on it.
+enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number };
+constexpr unsigned operand_count = 5;
 
 // The instruction codes, each with a one-line meaning; the direct operators follow.
 #define BRANTEL_PLAIN_CODES(X)                                                                                         \
@@ -146,11 +150,11 @@ enum class code_t : std::uint8_t {
 #define BRANTEL_CODE_ENUM(c) c,
     BRANTEL_PLAIN_CODES(BRANTEL_CODE_ENUM)
 #undef BRANTEL_CODE_ENUM
-    direct, // then the direct operators, three codes each (see direct_code)
+    direct, // then the direct operators, a code for each kind of operand (see direct_code)
 };
 
 constexpr code_t direct_code(direct_t d, operand_t o) {
-    return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + 3 * static_cast<unsigned>(d) +
+    return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + operand_count * static_cast<unsigned>(d) +
                                static_cast<unsigned>(o));
 }
 constexpr std::size_t direct_count = 0
@@ -158,7 +162,7 @@ constexpr std::size_t direct_count = 0
     BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_ONE)
 #undef BRANTEL_DIRECT_ONE
     ;
-constexpr std::size_t code_count = static_cast<std::size_t>(code_t::direct) + 3 * direct_count;
+constexpr std::size_t code_count = static_cast<std::size_t>(code_t::direct) + operand_count * direct_count;
 
 struct instruction_t {
     explicit instruction_t(code_t c) noexcept : code(c) {}
@@ -436,13 +440,15 @@ public:
 
     void execute(const program_t& program, bool fresh);
     template <direct_t D, operand_t O>
-    void direct(const instruction_t& in);
+    BRANTEL_ALWAYS_INLINE void direct(const instruction_t& in);
     // The instructions that call the variable lookup run out of line, with small frames of
     // their own: a lookup may evaluate further cells, each nesting one more run, so the
     // frame a run keeps below a lookup is paid once a link of a chain of cells.
     template <direct_t D>
     BRANTEL_NOINLINE void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
     BRANTEL_NOINLINE void push_variable_reading(name_t name) { push_variable(name); }
+    template <direct_t D, operand_t O>
+    BRANTEL_NOINLINE void pair_reading(const instruction_t* in);
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
@@ -913,6 +919,7 @@ public:
         std::optional<std::size_t> height = 0;
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
+        pair_up();
         program_t* program = program_t::make(code_m, records_m);
         program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
@@ -921,6 +928,22 @@ public:
 private:
     using height_t = std::optional<std::size_t>;
     static constexpr std::size_t max_inline_levels = 32;
+
+    // A variable instruction followed by a direct operator that reads a variable or
+    // holds a number becomes a pair (see operand_t).
+    void pair_up() {
+        for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
+            instruction_t& first = code_m[i];
+            const instruction_t& second = code_m[i + 1];
+            if (first.code != code_t::variable) continue;
+            for (const operand_t o : {operand_t::variable, operand_t::number})
+                if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
+                    first.direct = second.direct;
+                    first.code = direct_code(second.direct,
+                                             o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number);
+                }
+        }
+    }
 
     // Emits a stream at `level` (0: the program's own). An inline stream (`flat`)
     // must keep its height known and take only what it pushed; answers false when
@@ -1131,34 +1154,36 @@ program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>
 
 // A direct operator: in place when both operands are numbers, else by its function
 // (which sees the stack the token loop would show it).
-template <direct_t D, operand_t O>
-void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
-    constexpr auto number_model = &implementation::regular_model<double>::value;
-    const auto apply = [](any_regular_t& left, double a, double b) {
-        const auto result = [](double a, double b) {
-            switch (D) {
+// A direct operator's result, made over its left operand, a number (which owns nothing).
+template <direct_t D>
+BRANTEL_ALWAYS_INLINE void direct_apply(any_regular_t& left, double a, double b) {
+    const auto result = [](double a, double b) {
+        switch (D) {
 #define BRANTEL_DIRECT_CASE(id, text, expression)                                                                      \
     case direct_t::id: return double(expression);
-                BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
+            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
 #undef BRANTEL_DIRECT_CASE
-            }
-            return 0.0;
-        }(a, b);
-        // The left operand is a number, which owns nothing: the result is made over it.
-        if constexpr (D >= direct_t::less) ::new (static_cast<void*>(&left)) any_regular_t(result != 0);
-        else left.unsafe_get<double>() = result;
-    };
+        }
+        return 0.0;
+    }(a, b);
+    if constexpr (D >= direct_t::less) ::new (static_cast<void*>(&left)) any_regular_t(result != 0);
+    else left.unsafe_get<double>() = result;
+}
+
+template <direct_t D, operand_t O>
+inline void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
+    constexpr auto number_model = &implementation::regular_model<double>::value;
     if constexpr (O == operand_t::stack) {
         any_regular_t* const right = stack_m.end() - 1;
         if (right->model() == number_model && right[-1].model() == number_model) [[likely]] {
-            apply(right[-1], right[-1].unsafe_get<double>(), right->unsafe_get<double>());
+            direct_apply<D>(right[-1], right[-1].unsafe_get<double>(), right->unsafe_get<double>());
             stack_m.pop_number();
             return;
         }
     } else if constexpr (O == operand_t::number) {
         any_regular_t& left = stack_m.back();
         if (left.model() == number_model) [[likely]]
-            return apply(left, left.unsafe_get<double>(), in.number);
+            return direct_apply<D>(left, left.unsafe_get<double>(), in.number);
         stack_m.push(in.number);
     } else {
         // As push_variable: a number needs no destructor.
@@ -1167,10 +1192,32 @@ void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
             ::new (static_cast<void*>(raw)) any_regular_t(variable_value(std::bit_cast<name_t>(in.name)));
         any_regular_t& left = stack_m.back(); // read after the lookup, which may run streams
         if (left.model() == number_model && value->model() == number_model) [[likely]]
-            return apply(left, left.unsafe_get<double>(), value->unsafe_get<double>());
+            return direct_apply<D>(left, left.unsafe_get<double>(), value->unsafe_get<double>());
         push_made(*value);
     }
     direct_by_operator(in);
+}
+
+// A variable instruction and the direct operator after it, in one call: what the two
+// would do one after the other. A number operand takes the variable's number in place.
+template <direct_t D, operand_t O>
+void virtual_machine_t::implementation_t::pair_reading(const instruction_t* in) {
+    if constexpr (O == operand_t::pair_variable) {
+        push_variable(std::bit_cast<name_t>(in[0].name));
+        direct<D, operand_t::variable>(in[1]);
+    } else {
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value =
+            ::new (static_cast<void*>(raw)) any_regular_t(variable_value(std::bit_cast<name_t>(in[0].name)));
+        if (value->model() == &implementation::regular_model<double>::value) [[likely]] {
+            // Made over the number, which owns nothing, and pushed as its words.
+            direct_apply<D>(*value, value->unsafe_get<double>(), in[1].number);
+            return stack_m.push_words(*value);
+        }
+        if (value->model()->owns_nothing) stack_m.push_words(*value);
+        else push_made(*value);
+        direct<D, operand_t::number>(in[1]);
+    }
 }
 
 BRANTEL_NOINLINE void virtual_machine_t::implementation_t::direct_by_operator(const instruction_t& in) {
@@ -1209,7 +1256,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
 #define BRANTEL_PLAIN_LABEL(c) &&op_##c,
         BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
 #undef BRANTEL_PLAIN_LABEL
-#define BRANTEL_DIRECT_LABELS(id, text, expression) &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable,
+#define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
 #undef BRANTEL_DIRECT_LABELS
     };
@@ -1289,15 +1337,24 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
         direct<direct_t::id, operand_t::o>(*at);                                                                       \
         BRANTEL_NEXT();                                                                                                \
     }
+#define BRANTEL_PAIR_OP(id, o)                                                                                         \
+    BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
+        pair_reading<direct_t::id, operand_t::o>(at);                                                                  \
+        ++at;                                                                                                          \
+        BRANTEL_NEXT();                                                                                                \
+    }
 #define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
     BRANTEL_DIRECT_OP(id, stack)                                                                                       \
     BRANTEL_DIRECT_OP(id, number)                                                                                      \
     BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
         direct_reading<direct_t::id>(*at);                                                                             \
         BRANTEL_NEXT();                                                                                                \
-    }
+    }                                                                                                                  \
+    BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
+    BRANTEL_PAIR_OP(id, pair_number)
         BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
 #undef BRANTEL_DIRECT_OPS
+#undef BRANTEL_PAIR_OP
 #undef BRANTEL_DIRECT_OP
         }
 #if !BRANTEL_THREADED_DISPATCH
