@@ -441,14 +441,22 @@ public:
     void execute(const program_t& program, bool fresh);
     template <direct_t D, operand_t O>
     BRANTEL_ALWAYS_INLINE void direct(const instruction_t& in);
-    // The instructions that call the variable lookup run out of line, with small frames of
-    // their own: a lookup may evaluate further cells, each nesting one more run, so the
-    // frame a run keeps below a lookup is paid once a link of a chain of cells.
+    // The instructions that call the variable lookup. A lookup may evaluate further cells,
+    // each nesting one more run, so what a run keeps on the stack below a lookup is paid
+    // once a link of a chain of cells: in an optimised build they run inside execute, whose
+    // one frame is all of it; in an unoptimised one out of line, as there every temporary
+    // inlined into execute would take room of its own in its frame.
+#if defined(__OPTIMIZE__) || (!defined(__GNUC__) && defined(NDEBUG))
+#define BRANTEL_READING BRANTEL_ALWAYS_INLINE
+#else
+#define BRANTEL_READING BRANTEL_NOINLINE
+#endif
     template <direct_t D>
-    BRANTEL_NOINLINE void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
-    BRANTEL_NOINLINE void push_variable_reading(name_t name) { push_variable(name); }
+    BRANTEL_READING void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
+    BRANTEL_READING void push_variable_reading(name_t name) { push_variable(name); }
     template <direct_t D, operand_t O>
-    BRANTEL_NOINLINE void pair_reading(const instruction_t* in);
+    BRANTEL_READING void pair(const instruction_t* in);
+#undef BRANTEL_READING
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
@@ -1201,7 +1209,7 @@ inline void virtual_machine_t::implementation_t::direct(const instruction_t& in)
 // A variable instruction and the direct operator after it, in one call: what the two
 // would do one after the other. A number operand takes the variable's number in place.
 template <direct_t D, operand_t O>
-void virtual_machine_t::implementation_t::pair_reading(const instruction_t* in) {
+void virtual_machine_t::implementation_t::pair(const instruction_t* in) {
     if constexpr (O == operand_t::pair_variable) {
         push_variable(std::bit_cast<name_t>(in[0].name));
         direct<D, operand_t::variable>(in[1]);
@@ -1339,7 +1347,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     }
 #define BRANTEL_PAIR_OP(id, o)                                                                                         \
     BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
-        pair_reading<direct_t::id, operand_t::o>(at);                                                                  \
+        pair<direct_t::id, operand_t::o>(at);                                                                  \
         ++at;                                                                                                          \
         BRANTEL_NEXT();                                                                                                \
     }
