@@ -1174,8 +1174,15 @@ BRANTEL_ALWAYS_INLINE void direct_apply(any_regular_t& left, double a, double b)
         }
         return 0.0;
     }(a, b);
-    if constexpr (D >= direct_t::less) ::new (static_cast<void*>(&left)) any_regular_t(result != 0);
-    else left.unsafe_get<double>() = result;
+    if constexpr (D >= direct_t::less) {
+        // As a truth value is made: a cleared slot, the bool in it, its model.
+        double& slot = left.unsafe_get<double>();
+        slot = 0.0;
+        ::new (static_cast<void*>(&slot)) bool(result != 0);
+        left.set_model(implementation::regular_model<bool>::value);
+    } else {
+        left.unsafe_get<double>() = result;
+    }
 }
 
 template <direct_t D, operand_t O>
