@@ -480,10 +480,12 @@ struct sheet_t::implementation_t {
 
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
+    any_regular_t read_out_of_line(name_t name); // get, for the calculation folded into it
     any_regular_t declared_value(name_t name) const;
-    void require_stack_room();
+    void require_stack_room(std::size_t depth);
     any_regular_t self_reference(cell_t& cell);
     void gather(cell_t& cell);
+    any_regular_t calculated_read(cell_t& cell);
     void calculate(cell_t& cell);
     any_regular_t calculate_expression(const line_position_t& position, const array_t& expression);
     any_regular_t calculate_indexed(const line_position_t& position, const array_t& expression,

@@ -123,12 +123,16 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// Every read comes through sheet_t::get, into which get is folded; a read that
-// calculates its cell calls gather, into which calculate and the evaluation are
-// folded. A chain of reads so takes two frames of the sheet a link, and a read of an
-// evaluated cell stays in the small one.
+// Every read comes through sheet_t::get, into which get is folded, and so is the
+// calculation of a cell that is not evaluated yet (calculated_read, calculate and the
+// evaluation): a chain of reads takes one frame of the sheet a link, beside the
+// machine's and the lookup's. Each frame of a link holds a return address, and in a
+// chain deeper than the processor's return stack every return of the unwinding is
+// mispredicted, so a frame fewer a link is worth far more than its instructions.
+// Interface output halves, and sheets with mask words in use, take gather's frame too.
+//
+// The callers of calculate have refreshed the cell.
 BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
-    refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
         throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
@@ -139,7 +143,7 @@ BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     any_regular_t value = cell.calculator == calculator_t::expression
                               ? evaluate(machine, position_sources, cell.calculator_position,
                                          cell.calculator_expression)
-                          : cell.calculator == calculator_t::self_read ? get(cell.name)
+                          : cell.calculator == calculator_t::self_read ? read_out_of_line(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
     if (cell.changed && journal.recording) journal.values.emplace_back(&cell, std::move(cell.value));
@@ -162,6 +166,25 @@ BRANTEL_NOINLINE void sheet_t::implementation_t::gather(cell_t& cell) {
     calculate(cell);
     if (masks.used != 0) masks.assign(contributing(cell), accumulation);
     if (outer.used != 0) outer.join(accumulation, set_aside);
+}
+
+// A read of a refreshed cell that is not evaluated yet, counted as a read in progress.
+// Where no mask word is in use and the cell is no interface output half, gather would
+// set nothing aside and push no frame: the cell is calculated here, in this frame.
+BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::calculated_read(cell_t& cell) {
+    nesting_scope read(nesting);
+    if (masks.used == 0 && cell.kind != cell_kind_t::interface_output) [[likely]] {
+        calculate(cell);
+        // (A lookup may have declared the first interface cell meanwhile.)
+        if (masks.used == 0) [[likely]]
+            return cell.value;
+        masks.assign(contributing(cell), accumulation);
+    } else {
+        gather(cell);
+    }
+    if (masks.used != 0 && cell.kind != cell_kind_t::input && cell.kind != cell_kind_t::constant)
+        masks.join(contributing(cell), condition);
+    return cell.value;
 }
 
 // During a declaration only the inputs, interface cells and constants declared before
@@ -189,9 +212,9 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
 }
 
 // A chain of cells too long for the stack is refused before the stack runs out.
-BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room() {
+BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room(std::size_t depth) {
     const std::uintptr_t frame = BRANTEL_FRAME_ADDRESS();
-    if (nesting == shallow_nesting + 1) stack_room.start(frame);
+    if (depth == shallow_nesting + 1) stack_room.start(frame);
     if (!stack_room.enough_room(frame)) throw std::logic_error(depth_message);
 }
 
@@ -204,24 +227,30 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
     cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
         throw std::logic_error(cell_text("variable ", name, " not found."));
-    nesting_scope read(nesting);
-    if (nesting > cell_count) [[unlikely]]
+    // This read is the one past the reads in progress (calculated_read and the
+    // self-reference count it while it nests further).
+    const std::size_t depth = nesting + 1;
+    if (depth > cell_count) [[unlikely]]
         throw std::logic_error(cycle_message);
-    if (nesting > shallow_nesting && nesting % room_check_interval == 1) [[unlikely]]
-        require_stack_room();
+    if (depth > shallow_nesting && depth % room_check_interval == 1) [[unlikely]]
+        require_stack_room(depth);
     refresh(*cell);
-    if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
+    if (!frames.empty() && frames.back().cell == cell) [[unlikely]] {
+        nesting_scope read(nesting);
         return self_reference(*cell);
+    }
 
+    if (!cell->evaluated) return calculated_read(*cell);
     // (A sheet without interface cells has no mask word in use.)
-    if (!cell->evaluated)
-        gather(*cell);
-    else if (masks.used != 0)
+    if (masks.used != 0) {
         masks.join(accumulation, contributing(*cell));
-    if (masks.used != 0 && cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant)
-        masks.join(contributing(*cell), condition);
+        if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant)
+            masks.join(contributing(*cell), condition);
+    }
     return cell->value;
 }
+
+BRANTEL_NOINLINE any_regular_t sheet_t::implementation_t::read_out_of_line(name_t name) { return get(name); }
 
 any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
 
