@@ -339,11 +339,14 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
     for (std::size_t i = journal.state_count; i-- != 0;) {
         const update_journal_t::cell_state_t* c = &journal.states[i];
         cell_t& cell = cells[c->position];
-        cell.relation_term = c->relation_term;
-        cell.relation_index = c->relation_index;
+        const std::uint32_t relations = c->relations & ~update_journal_t::evaluated_bit;
+        const update_journal_t::relation_state_t r =
+            relations ? journal.relation_states[relations - 1] : update_journal_t::relation_state_t{nullptr, 0, 0};
+        cell.relation_term = r.relation_term;
+        cell.relation_index = r.relation_index;
         cell.generation = c->generation;
-        cell.pending_relations = c->pending_relations;
-        cell.evaluated = c->evaluated;
+        cell.pending_relations = r.pending_relations;
+        cell.evaluated = (c->relations & update_journal_t::evaluated_bit) != 0;
     }
     // The masks may have grown wider meanwhile; the new words were empty before.
     if (journal.width == masks.used) {
