@@ -305,7 +305,9 @@ public:
     void finish() {
         logging = false;
         if (count_m < entries_m.size()) entries_m.resize(count_m);
+        trim();
     }
+    void trim(); // (sheet_journal.cpp)
 
 private:
     // The n-th read, which differs from the n-th of the update before.
@@ -379,6 +381,10 @@ struct update_journal_t {
         priorities.clear();
         relation_states.clear();
     }
+    // The update is over (done or undone): what it recorded goes, and the room for the
+    // values is cut to what this update took and an eighth more (sheet_journal.cpp).
+    void finish();
+
 };
 
 struct sheet_t::implementation_t {

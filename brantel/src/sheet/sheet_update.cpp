@@ -68,6 +68,17 @@ std::int32_t relate_key(const cell_t* cell) {
     return cell->input_half ? cell->input_half->priority : cell->priority;
 }
 
+// The failures of a read, raised out of line: the read is compiled as one large
+// function, whose hot path keeps the optimizer's room for inlining.
+[[noreturn]] BRANTEL_NOINLINE void fail_with(const char* message) { throw std::logic_error(message); }
+[[noreturn]] BRANTEL_NOINLINE void fail_with(const char* before, name_t name, const char* after) {
+    throw std::logic_error(cell_text(before, name, after));
+}
+[[noreturn]] BRANTEL_NOINLINE void fail_at(const std::exception& error, const position_sources_t& sources,
+                                           const stored_position_t& position) {
+    throw stream_error_t(error, sources.load(position));
+}
+
 } // namespace
 
 /**************************************************************************************************/
@@ -94,7 +105,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const p
     try {
         return implementation::evaluate_and_pop(machine, expression);
     } catch (const std::exception& error) {
-        throw stream_error_t(error, sources.load(position));
+        fail_at(error, sources, position);
     }
 }
 
@@ -135,9 +146,9 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
-        throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
+        fail_with("cell ", cell.name, " is attached to an unresolved relate clause.");
     // A cell read again while its own calculation runs depends on itself.
-    if (cell.calculating) throw std::logic_error(cycle_message);
+    if (cell.calculating) fail_with(cycle_message);
     value_scope<bool> calculating(cell.calculating, true);
 
     any_regular_t value = cell.calculator == calculator_t::expression
@@ -226,12 +237,12 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
     // nesting bound every read exceeds.
     cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
-        throw std::logic_error(cell_text("variable ", name, " not found."));
+        fail_with("variable ", name, " not found.");
     // This read is the one past the reads in progress (calculated_read and the
     // self-reference count it while it nests further).
     const std::size_t depth = nesting + 1;
     if (depth > cell_count) [[unlikely]]
-        throw std::logic_error(cycle_message);
+        fail_with(cycle_message);
     if (depth > shallow_nesting && depth % room_check_interval == 1) [[unlikely]]
         require_stack_room(depth);
     refresh(*cell);
@@ -359,7 +370,7 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
         }
     }
     generation = former_generation;
-    journal.clear();
+    journal.finish();
 }
 
 /**************************************************************************************************/
@@ -399,7 +410,7 @@ void sheet_t::implementation_t::update() {
         self_read = former_self_read;
         throw;
     }
-    journal.clear();
+    journal.finish();
     notify(relate, poison, output_count);
 }
 
