@@ -270,6 +270,9 @@ public:
     const any_regular_t* begin() const noexcept { return first_m; }
     const any_regular_t* end() const noexcept { return end_m; }
     any_regular_t* end() noexcept { return end_m; }
+    // For a loop that keeps the end in a local: the end of the room, and the end it set.
+    any_regular_t* room_end() const noexcept { return capacity_m; }
+    void set_end(any_regular_t* end) noexcept { end_m = end; }
     any_regular_t& back() noexcept { return end_m[-1]; }
 
     template <class Value>
@@ -1265,6 +1268,21 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     const frame_t outer = enter(fresh);
     const instruction_t* const code = program.code();
     const instruction_t* at = code;
+    // The stack's end and the end of its room, kept here by the instructions that call
+    // nothing; the stack has them again before every call (which may throw, run streams
+    // on this machine or look at the stack) and they are read back after it.
+    any_regular_t* sp = stack_m.end();
+    any_regular_t* room = stack_m.room_end();
+#define BRANTEL_OUT() stack_m.set_end(sp)
+#define BRANTEL_IN() (sp = stack_m.end(), room = stack_m.room_end())
+#define BRANTEL_CALL(...)                                                                                              \
+    do {                                                                                                               \
+        BRANTEL_OUT();                                                                                                 \
+        __VA_ARGS__;                                                                                                   \
+        BRANTEL_IN();                                                                                                  \
+    } while (false)
+    constexpr auto number_model = &implementation::regular_model<double>::value;
+    constexpr auto bool_model = &implementation::regular_model<bool>::value;
     try {
 #if BRANTEL_THREADED_DISPATCH
     static constexpr const void* labels[] = {
@@ -1306,55 +1324,84 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     for (;;) {
         switch (static_cast<std::uint8_t>(at->code)) {
 #endif
-        BRANTEL_OP(end, code_t::end) goto finished;
+        BRANTEL_OP(end, code_t::end) {
+            BRANTEL_OUT();
+            goto finished;
+        }
         BRANTEL_OP(number, code_t::number) {
-            stack_m.push(at->number);
+            if (sp == room) [[unlikely]]
+                BRANTEL_CALL(stack_m.push(at->number));
+            else
+                ::new (static_cast<void*>(sp++)) any_regular_t(at->number);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(variable, code_t::variable) {
-            push_variable_reading(std::bit_cast<name_t>(at->name));
+            BRANTEL_CALL(push_variable_reading(std::bit_cast<name_t>(at->name)));
             BRANTEL_NEXT();
         }
         BRANTEL_OP(literal, code_t::literal) {
-            stack_m.push(*at->token);
+            BRANTEL_CALL(stack_m.push(*at->token));
             BRANTEL_NEXT();
         }
         BRANTEL_OP(operate, code_t::operate) {
-            operate(program.records()[at->aux], at->count);
+            BRANTEL_CALL(operate(program.records()[at->aux], at->count));
             BRANTEL_NEXT();
         }
         BRANTEL_OP(step, code_t::step) {
-            step(at->token, at->token + at->aux);
+            BRANTEL_CALL(step(at->token, at->token + at->aux));
             BRANTEL_NEXT();
         }
         BRANTEL_OP(jump, code_t::jump) BRANTEL_GO(code + at->aux);
         BRANTEL_OP(branch, code_t::branch) {
-            const bool c = condition();
-            stack_m.pop_bool(); // condition() throws for any other type
+            bool c;
+            if (sp[-1].model() == bool_model) [[likely]] {
+                c = sp[-1].unsafe_get<bool>();
+                --sp; // a bool owns nothing
+            } else {
+                BRANTEL_CALL(c = condition(); stack_m.pop_bool()); // condition() throws for any other type
+            }
             if (!c) BRANTEL_GO(code + at->aux);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(and_skip, code_t::and_skip) {
-            if (skips<true>(*at)) BRANTEL_GO(code + at->aux);
+            bool skip;
+            BRANTEL_CALL(skip = skips<true>(*at));
+            if (skip) BRANTEL_GO(code + at->aux);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(or_skip, code_t::or_skip) {
-            if (skips<false>(*at)) BRANTEL_GO(code + at->aux);
+            bool skip;
+            BRANTEL_CALL(skip = skips<false>(*at));
+            if (skip) BRANTEL_GO(code + at->aux);
             BRANTEL_NEXT();
         }
         BRANTEL_OP(bool_result, code_t::bool_result) {
-            if (stack_m.back().model() != &implementation::regular_model<bool>::value) [[unlikely]]
-                stack_m.back() = any_regular_t(stack_m.back().cast<bool>());
+            if (sp[-1].model() != bool_model) [[unlikely]]
+                BRANTEL_CALL(stack_m.back() = any_regular_t(stack_m.back().cast<bool>()));
             BRANTEL_NEXT();
         }
+        // The direct operators in place on the local end (see direct), else by the
+        // operator's function.
 #define BRANTEL_DIRECT_OP(id, o)                                                                                       \
     BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
-        direct<direct_t::id, operand_t::o>(*at);                                                                       \
+        if constexpr (operand_t::o == operand_t::stack) {                                                              \
+            if (sp[-1].model() == number_model && sp[-2].model() == number_model) [[likely]] {                         \
+                direct_apply<direct_t::id>(sp[-2], sp[-2].unsafe_get<double>(), sp[-1].unsafe_get<double>());          \
+                --sp; /* a number owns nothing */                                                                      \
+                BRANTEL_NEXT();                                                                                        \
+            }                                                                                                          \
+        } else {                                                                                                       \
+            if (sp[-1].model() == number_model) [[likely]] {                                                           \
+                direct_apply<direct_t::id>(sp[-1], sp[-1].unsafe_get<double>(), at->number);                           \
+                BRANTEL_NEXT();                                                                                        \
+            }                                                                                                          \
+        }                                                                                                              \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::o>(*at));                                                         \
         BRANTEL_NEXT();                                                                                                \
     }
 #define BRANTEL_PAIR_OP(id, o)                                                                                         \
     BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
-        pair<direct_t::id, operand_t::o>(at);                                                                  \
+        BRANTEL_CALL(pair<direct_t::id, operand_t::o>(at));                                                            \
         ++at;                                                                                                          \
         BRANTEL_NEXT();                                                                                                \
     }
@@ -1362,7 +1409,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     BRANTEL_DIRECT_OP(id, stack)                                                                                       \
     BRANTEL_DIRECT_OP(id, number)                                                                                      \
     BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
-        direct_reading<direct_t::id>(*at);                                                                             \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
         BRANTEL_NEXT();                                                                                                \
     }                                                                                                                  \
     BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
@@ -1382,6 +1429,9 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
         throw;
     }
 #undef BRANTEL_OP
+#undef BRANTEL_CALL
+#undef BRANTEL_IN
+#undef BRANTEL_OUT
 #undef BRANTEL_NEXT
 #undef BRANTEL_GO
 #undef BRANTEL_DISPATCH
