@@ -221,8 +221,31 @@ void expression_parser::require_keyword(name_t keyword) {
     throw_parser_exception(keyword, found, next_position());
 }
 
+// An outermost expression read into an array without room is built in a scratch array
+// kept by the thread (its room reused from one expression to the next) and moved into
+// the caller's array at its final size, instead of growing the caller's array token by
+// token. What the caller's array holds afterwards, on success and on failure, is the same.
 void expression_parser::require_expression(array_t& out) {
-    if (!is_expression(out)) throw_exception("Expression required.");
+    if (depth_m != 0 || out.capacity() != 0) {
+        if (!is_expression(out)) throw_exception("Expression required.");
+        return;
+    }
+    thread_local array_t kept;
+    array_t scratch;
+    scratch.swap(kept); // a parser that the parse calls into finds none and makes its own
+    auto hand_over = [&] {
+        out.reserve(scratch.size());
+        for (any_regular_t& token : scratch) out.push_back(std::move(token));
+        scratch.clear();
+        scratch.swap(kept);
+    };
+    try {
+        if (!is_expression(scratch)) throw_exception("Expression required.");
+    } catch (...) {
+        hand_over();
+        throw;
+    }
+    hand_over();
 }
 
 // -- productions ------------------------------------------------------------

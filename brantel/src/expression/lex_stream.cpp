@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -82,6 +83,17 @@ struct operator_tables_t {
         for (const auto& row : token_rows)
             if (!row.spelling.empty()) add(row);
         add(define_row);
+        // The recogniser relies on this: what begins a spelling is a spelling.
+        auto is_spelling = [](std::string_view text) {
+            if (text == define_row.spelling) return true;
+            return std::any_of(std::begin(token_rows), std::end(token_rows),
+                               [&](const auto& row) { return row.spelling == text; });
+        };
+        for (const auto& row : token_rows)
+            for (std::size_t n = 1; n < row.spelling.size(); ++n)
+                if (!is_spelling(row.spelling.substr(0, n))) throw std::logic_error("lex_stream_t: prefix missing");
+        for (std::size_t n = 1; n < define_row.spelling.size(); ++n)
+            if (!is_spelling(define_row.spelling.substr(0, n))) throw std::logic_error("lex_stream_t: prefix missing");
     }
 };
 
@@ -115,6 +127,22 @@ int hex_value(int c) {
 
 constexpr int end_of_stream = -1;
 
+// The get area of a stream buffer, read and advanced as sbumpc does it: the lexer
+// reads a span of the buffer's characters and moves the buffer's place past what it
+// has read before anything else can look at the buffer.
+struct get_area_t : std::streambuf {
+    static const char* next(std::streambuf* buffer) { return (buffer->*&get_area_t::gptr)(); }
+    static const char* end(std::streambuf* buffer) { return (buffer->*&get_area_t::egptr)(); }
+    static void advance(std::streambuf* buffer, std::ptrdiff_t count) {
+        constexpr std::ptrdiff_t step = std::numeric_limits<int>::max();
+        while (count > step) [[unlikely]] {
+            (buffer->*&get_area_t::gbump)(static_cast<int>(step));
+            count -= step;
+        }
+        (buffer->*&get_area_t::gbump)(static_cast<int>(count));
+    }
+};
+
 } // namespace
 
 std::span<const implementation::token_row_t> implementation::token_table() { return token_rows; }
@@ -130,7 +158,11 @@ public:
             read_m = (write_m + ring_m.size() - waiting_m--) % ring_m.size();
             return ring_m[read_m].token;
         }
+        return lex();
+    }
 
+    // A new token from the characters.
+    [[gnu::noinline]] const lex_token_t& lex() {
         check_stream();
         skip_space();
         start_token();
@@ -139,6 +171,7 @@ public:
             add_token(eof_k, any_regular_t());
         else
             parse_token(static_cast<char>(c));
+        sync();
         read_m = (write_m + ring_m.size() - 1) % ring_m.size();
         return ring_m[read_m].token;
     }
@@ -169,12 +202,42 @@ private:
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
         direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        open_window();
+    }
+
+    // The characters of the buffer's get area from its place on, read without a
+    // call into the buffer.
+    void open_window() {
+        if (direct_m) {
+            base_m = next_m = get_area_t::next(direct_m);
+            end_m = get_area_t::end(direct_m);
+        } else {
+            base_m = next_m = end_m = nullptr;
+        }
+    }
+
+    // Moves the buffer's place past the characters read from the window, so that
+    // the stream stands where reading them one by one would have left it.
+    void sync() {
+        if (next_m != base_m) {
+            get_area_t::advance(direct_m, next_m - base_m);
+            base_m = next_m;
+        }
     }
 
     // One character from the stream, as std::istream::get takes it: from the
     // buffer directly while the stream is good and tied to no other stream,
     // with the same state bits at the end and on a failing buffer.
     int read() {
+        if (next_m != end_m) [[likely]]
+            return static_cast<unsigned char>(*next_m++);
+        sync();
+        const int c = read_one();
+        if (direct_m) open_window();
+        return c;
+    }
+
+    int read_one() {
         if (!direct_m) {
             const auto c = in_m.get();
             return in_m ? static_cast<unsigned char>(c) : end_of_stream;
@@ -212,6 +275,12 @@ private:
     // Takes the character peek has just given (not the end), counting it.
     int consume(int c) {
         --pending_count_m;
+        count(c);
+        return c;
+    }
+
+    // Counts a character taken, and the line end it makes.
+    void count(int c) {
         ++counter_m;
         if (c == '\r' || (c == '\n' && !after_return_m)) {
             ++line_number_m;
@@ -220,7 +289,6 @@ private:
             line_start_m = counter_m; // the line feed of a carriage return and line feed
         }
         after_return_m = c == '\r';
-        return c;
     }
 
     // Takes the character peek has just given, known to be no line end.
@@ -246,7 +314,30 @@ private:
     }
 
     void skip_space() {
-        for (int c = peek(); is_space(c); c = peek()) consume(c);
+        if (pending_count_m != 0 && !is_space(static_cast<unsigned char>(pending_m[pending_count_m - 1]))) return;
+        for (;;) {
+            if (pending_count_m == 0) {
+                // The window's white space, counted as consume counts it.
+                while (next_m != end_m && is_space(static_cast<unsigned char>(*next_m))) count(*next_m++);
+            }
+            const int c = peek();
+            if (!is_space(c)) return;
+            consume(c);
+        }
+    }
+
+    // Takes the window's characters of the class `in` while nothing is put back;
+    // they are no line ends.
+    template <typename Class>
+    void take_run(Class in) {
+        if (pending_count_m != 0) return;
+        const char* p = next_m;
+        while (p != end_m && in(static_cast<unsigned char>(*p))) ++p;
+        if (p == next_m) return;
+        buffer_m.append(next_m, p);
+        counter_m += p - next_m;
+        after_return_m = false;
+        next_m = p;
     }
 
     // -- tokens -------------------------------------------------------------
@@ -265,7 +356,10 @@ private:
         return result;
     }
 
-    [[noreturn]] void fail(const char* message) const { throw_parser_exception(message, token_position()); }
+    [[noreturn]] void fail(const char* message) {
+        sync();
+        throw_parser_exception(message, token_position());
+    }
 
     // The slots keep the stream name and the line-fetch callback from the
     // start; a token sets only its line and place.
@@ -314,7 +408,9 @@ private:
     bool is_number(char c) {
         if (!is_digit(c)) return false;
         buffer_m.assign(1, c);
-        for (int d = peek(); is_digit(d) || d == '.'; d = peek()) buffer_m.push_back(take_peeked(d));
+        auto number_char = [](int d) { return is_digit(d) || d == '.'; };
+        take_run(number_char);
+        for (int d = peek(); number_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
         double value = 0;
         if (small_decimal(value)) {
             add_token(number_k, any_regular_t(value));
@@ -358,9 +454,14 @@ private:
     bool is_word(char c) {
         if (!is_word_start(c)) return false;
         buffer_m.assign(1, c);
+        take_run(is_word_char);
         for (int d = peek(); is_word_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
         const name_t word{std::string_view(buffer_m)};
-        const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
+        bool keyword = is_keyword_text(buffer_m.c_str());
+        if (!keyword && keyword_lookup_m) {
+            sync(); // the lookup sees the stream as it stands
+            keyword = keyword_lookup_m(word);
+        }
         add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
         return true;
     }
@@ -423,37 +524,39 @@ private:
             add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
             return;
         }
-        auto row_of = [&](std::string_view spelling) -> const implementation::token_row_t* {
-            for (const auto* row : candidates)
-                if (row && row->spelling == spelling) return row;
-            return nullptr;
-        };
-        auto extends = [&](std::string_view so_far, int next) {
-            return std::any_of(candidates.begin(), candidates.end(), [&](const auto* row) {
-                return row && row->spelling.size() > so_far.size() && row->spelling.starts_with(so_far) &&
-                       row->spelling[so_far.size()] == static_cast<char>(next);
-            });
-        };
-
+        // Every spelling's beginnings are spellings too (checked where the table is
+        // built), so the longest match grows one character at a time and never
+        // has to give characters back.
+        const implementation::token_row_t* best = nullptr;
+        for (const auto* row : candidates)
+            if (row && row->spelling.size() == 1) best = row;
         char taken[3] = {c};
-        std::size_t count = 1;
-        const auto* best = row_of({taken, count});
-        std::size_t best_count = count;
-        while (count < std::size(taken) && peek() != end_of_stream && extends({taken, count}, peek())) {
-            taken[count++] = static_cast<char>(take());
-            if (const auto* row = row_of({taken, count})) {
-                best = row;
-                best_count = count;
+        for (std::size_t count = 1; count < std::size(taken);) {
+            const int d = peek();
+            if (d == end_of_stream) break;
+            const implementation::token_row_t* longer = nullptr;
+            for (const auto* row : candidates) {
+                if (!row || row->spelling.size() != count + 1 || row->spelling[count] != static_cast<char>(d)) continue;
+                std::size_t same = 1; // the first character picked the candidates
+                while (same != count && row->spelling[same] == taken[same]) ++same;
+                if (same == count) longer = row;
             }
+            if (!longer) break;
+            taken[count++] = static_cast<char>(take());
+            best = longer;
         }
         if (!best) fail("Syntax Error");
-        while (count > best_count) untake(taken[--count]);
         add_token(best->kind, any_regular_t(),
                   best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
     }
 
     std::istream& in_m;
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
+    // The window on direct_m's get area: the buffer's place, the next character to
+    // read, the area's end.
+    const char* base_m = nullptr;
+    const char* next_m = nullptr;
+    const char* end_m = nullptr;
     std::array<char, 4> pending_m{}; // characters put back, read before the stream
     std::size_t pending_count_m = 0;
     std::streamoff counter_m = 1;
