@@ -70,6 +70,10 @@ constexpr const char* keyword_table[] = {"empty", "false", "true"};
 struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
     std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
+    std::array<const implementation::token_row_t*, 256> single{}; // the one-character spelling
+    // The longer spellings that begin with the character, shortest first.
+    std::array<std::array<const implementation::token_row_t*, 4>, 256> longer_rows{};
+    std::array<std::uint8_t, 256> longer_count{};
 
     constexpr operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
@@ -77,7 +81,17 @@ struct operator_tables_t {
             auto at = std::find(slot.begin(), slot.end(), nullptr);
             if (at == slot.end()) throw std::logic_error("lex_stream_t: token table overflow");
             *at = &row;
-            if (row.spelling.size() > 1) longer[static_cast<unsigned char>(row.spelling[0])] = true;
+            const auto first = static_cast<unsigned char>(row.spelling[0]);
+            if (row.spelling.size() == 1) single[first] = &row;
+            if (row.spelling.size() > 1) {
+                longer[first] = true;
+                if (longer_count[first] == longer_rows[first].size())
+                    throw std::logic_error("lex_stream_t: token table overflow");
+                auto& list = longer_rows[first];
+                std::size_t i = longer_count[first]++;
+                for (; i != 0 && list[i - 1]->spelling.size() > row.spelling.size(); --i) list[i] = list[i - 1];
+                list[i] = &row;
+            }
             std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
         };
         for (const auto& row : token_rows)
@@ -527,19 +541,20 @@ private:
         // Every spelling's beginnings are spellings too (checked where the table is
         // built), so the longest match grows one character at a time and never
         // has to give characters back.
-        const implementation::token_row_t* best = nullptr;
-        for (const auto* row : candidates)
-            if (row && row->spelling.size() == 1) best = row;
+        const implementation::token_row_t* best = tables.single[static_cast<unsigned char>(c)];
+        const auto& longer_rows = tables.longer_rows[static_cast<unsigned char>(c)];
+        const std::size_t longer_count = tables.longer_count[static_cast<unsigned char>(c)];
         char taken[3] = {c};
-        for (std::size_t count = 1; count < std::size(taken);) {
+        for (std::size_t count = 1, at = 0; count < std::size(taken);) {
             const int d = peek();
             if (d == end_of_stream) break;
             const implementation::token_row_t* longer = nullptr;
-            for (const auto* row : candidates) {
-                if (!row || row->spelling.size() != count + 1 || row->spelling[count] != static_cast<char>(d)) continue;
-                std::size_t same = 1; // the first character picked the candidates
-                while (same != count && row->spelling[same] == taken[same]) ++same;
-                if (same == count) longer = row;
+            for (; at != longer_count && longer_rows[at]->spelling.size() == count + 1; ++at) {
+                const std::string_view spelling = longer_rows[at]->spelling;
+                if (spelling[count] != static_cast<char>(d)) continue;
+                std::size_t same = 1; // the first character picked the rows
+                while (same != count && spelling[same] == taken[same]) ++same;
+                if (same == count && !longer) longer = longer_rows[at];
             }
             if (!longer) break;
             taken[count++] = static_cast<char>(take());
