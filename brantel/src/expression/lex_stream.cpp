@@ -63,7 +63,7 @@ static_assert(std::size(token_rows) == 35);
 constexpr implementation::token_row_t define_row = {is_k, "<==", "define"};
 
 // The words that are keywords in every language, sorted by text.
-constexpr const char* keyword_table[] = {"empty", "false", "true"};
+constexpr std::string_view keyword_table[] = {"empty", "false", "true"};
 
 // Operator recognition, indexed by the first character: the spellings that
 // begin with it, longest first.
@@ -117,13 +117,11 @@ constexpr const operator_tables_t& operator_tables() { return operator_tables_v;
 
 constexpr bool keyword_start(char c) { return c == 'e' || c == 'f' || c == 't'; }
 static_assert(std::all_of(std::begin(keyword_table), std::end(keyword_table),
-                          [](const char* word) { return keyword_start(word[0]); }));
+                          [](std::string_view word) { return keyword_start(word[0]); }));
 
-bool is_keyword_text(const char* word) {
-    if (!keyword_start(*word)) return false; // no keyword begins otherwise
-    auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
-                               [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
+bool is_keyword_text(std::string_view word) {
+    if (!keyword_start(word[0])) return false; // no keyword begins otherwise
+    return std::find(std::begin(keyword_table), std::end(keyword_table), word) != std::end(keyword_table);
 }
 
 // Character classes of the "C" locale for 0 to 127; nothing from 128 on.
@@ -180,11 +178,13 @@ public:
         check_stream();
         skip_space();
         start_token();
-        const int c = take();
-        if (c == end_of_stream)
-            add_token(eof_k, any_regular_t());
-        else
-            parse_token(static_cast<char>(c));
+        if (!token_in_window()) {
+            const int c = take();
+            if (c == end_of_stream)
+                add_token(eof_k, any_regular_t());
+            else
+                parse_token(static_cast<char>(c));
+        }
         sync();
         read_m = (write_m + ring_m.size() - 1) % ring_m.size();
         return ring_m[read_m].token;
@@ -215,7 +215,17 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        std::streambuf* direct = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        if (next_m < base_m) {
+            // The character held in the window is still there while nothing has moved
+            // the buffer since; otherwise it is put back as peek would have kept it.
+            if (direct && direct == direct_m && get_area_t::next(direct) == base_m) {
+                end_m = get_area_t::end(direct);
+                return;
+            }
+            pending_m[pending_count_m++] = held_m;
+        }
+        direct_m = direct;
         open_window();
     }
 
@@ -231,9 +241,12 @@ private:
     }
 
     // Moves the buffer's place past the characters read from the window, so that
-    // the stream stands where reading them one by one would have left it.
+    // the stream stands where reading them one by one would have left it. A
+    // character that ended a word or number is held in the window (next_m is
+    // before base_m): taken from the buffer, as peek takes it, and read from the
+    // window again by the next token.
     void sync() {
-        if (next_m != base_m) {
+        if (next_m > base_m) {
             get_area_t::advance(direct_m, next_m - base_m);
             base_m = next_m;
         }
@@ -331,13 +344,72 @@ private:
         if (pending_count_m != 0 && !is_space(static_cast<unsigned char>(pending_m[pending_count_m - 1]))) return;
         for (;;) {
             if (pending_count_m == 0) {
-                // The window's white space, counted as consume counts it.
+                // The window's white space, counted as consume counts it; a character that
+                // is none is left in the window for the token.
                 while (next_m != end_m && is_space(static_cast<unsigned char>(*next_m))) count(*next_m++);
+                if (next_m != end_m) return;
             }
             const int c = peek();
             if (!is_space(c)) return;
             consume(c);
         }
+    }
+
+    // A token that lies in the window with the character after it, read from the
+    // window; false (nothing read) for anything else, which the character path reads.
+    bool token_in_window() {
+        if (pending_count_m != 0 || next_m == end_m) return false;
+        const auto c = static_cast<unsigned char>(*next_m);
+        if (is_word_start(c)) return word_in_window();
+        if (is_digit(c)) return number_in_window();
+        const auto& tables = operator_tables();
+        const implementation::token_row_t* row = tables.single[c];
+        if (!row || tables.longer[c] || c == '/') return false; // "/" may begin a comment
+        ++next_m;
+        ++counter_m;
+        after_return_m = false;
+        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+        return true;
+    }
+
+    // Digits and "." in the window with the character after them; "0x" is left to
+    // the character path.
+    bool number_in_window() {
+        const char* first = next_m;
+        const char* p = first + 1;
+        if (*first == '0' && p != end_m && (*p == 'x' || *p == 'X')) return false;
+        while (p != end_m && (is_digit(static_cast<unsigned char>(*p)) || *p == '.')) ++p;
+        if (p == end_m) return false;
+        counter_m += p - first;
+        after_return_m = false;
+        hold(p);
+        add_number(std::string_view(first, static_cast<std::size_t>(p - first)));
+        return true;
+    }
+
+    // Takes the window's characters up to `at` and holds the one at `at`: the
+    // buffer's place moves past it, the next token reads it from the window.
+    void hold(const char* at) {
+        next_m = at;
+        held_m = *at;
+        get_area_t::advance(direct_m, at + 1 - base_m);
+        base_m = at + 1;
+    }
+
+    // A word that lies in the window with the character after it: read from the window
+    // without copying it, that character looked at (put back) as is_word leaves it.
+    bool word_in_window() {
+        if (pending_count_m != 0 || next_m == end_m || !is_word_start(static_cast<unsigned char>(*next_m)))
+            return false;
+        const char* first = next_m;
+        const char* p = first + 1;
+        while (p != end_m && is_word_char(static_cast<unsigned char>(*p))) ++p;
+        if (p == end_m) return false; // the window ends first: the character path reads on
+        counter_m += p - first;
+        after_return_m = false;
+        hold(p);
+        add_word(std::string_view(first, static_cast<std::size_t>(p - first)));
+        return true;
     }
 
     // Takes the window's characters of the class `in` while nothing is put back;
@@ -425,32 +497,37 @@ private:
         auto number_char = [](int d) { return is_digit(d) || d == '.'; };
         take_run(number_char);
         for (int d = peek(); number_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
-        double value = 0;
-        if (small_decimal(value)) {
-            add_token(number_k, any_regular_t(value));
-            return true;
-        }
-        const auto [end, error] = std::from_chars(buffer_m.data(), buffer_m.data() + buffer_m.size(), value);
-        if (error == std::errc::result_out_of_range) {
-            // Too many digits for a double: overflow gives infinity, underflow zero.
-            const auto integer_end = std::find(buffer_m.begin(), buffer_m.end(), '.');
-            const bool large = std::any_of(buffer_m.begin(), integer_end, [](char d) { return d != '0'; });
-            value = large ? HUGE_VAL : 0.0;
-        }
-        add_token(number_k, any_regular_t(value));
+        add_number(buffer_m);
         return true;
     }
 
-    // The buffer's digits with at most one "." as a double, when the digits
+    // Digits and "." as one double: what the reading leaves is dropped.
+    void add_number(std::string_view text) {
+        double value = 0;
+        if (small_decimal(text, value)) {
+            add_token(number_k, any_regular_t(value));
+            return;
+        }
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc::result_out_of_range) {
+            // Too many digits for a double: overflow gives infinity, underflow zero.
+            const auto integer_end = std::find(text.begin(), text.end(), '.');
+            const bool large = std::any_of(text.begin(), integer_end, [](char d) { return d != '0'; });
+            value = large ? HUGE_VAL : 0.0;
+        }
+        add_token(number_k, any_regular_t(value));
+    }
+
+    // The text's digits with at most one "." as a double, when the digits
     // make an integer below 2^53 and the fraction has at most 22 digits: both
     // are exact doubles, so one division rounds as reading the text does.
-    bool small_decimal(double& value) const {
+    static bool small_decimal(std::string_view text, double& value) {
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         std::uint64_t digits = 0;
         std::size_t fraction = 0, count = 0;
         bool dot = false;
-        for (const char d : buffer_m) {
+        for (const char d : text) {
             if (d == '.') {
                 if (dot) break; // a second "." ends what is read
                 dot = true;
@@ -470,14 +547,18 @@ private:
         buffer_m.assign(1, c);
         take_run(is_word_char);
         for (int d = peek(); is_word_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
-        const name_t word{std::string_view(buffer_m)};
-        bool keyword = is_keyword_text(buffer_m.c_str());
+        add_word(buffer_m);
+        return true;
+    }
+
+    void add_word(std::string_view text) {
+        const name_t word{text};
+        bool keyword = is_keyword_text(text);
         if (!keyword && keyword_lookup_m) {
             sync(); // the lookup sees the stream as it stands
             keyword = keyword_lookup_m(word);
         }
         add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
-        return true;
     }
 
     bool is_comment(char c) {
@@ -572,6 +653,7 @@ private:
     const char* base_m = nullptr;
     const char* next_m = nullptr;
     const char* end_m = nullptr;
+    char held_m = 0; // the character held in the window
     std::array<char, 4> pending_m{}; // characters put back, read before the stream
     std::size_t pending_count_m = 0;
     std::streamoff counter_m = 1;

@@ -4,7 +4,7 @@
 // buffer, and through a stream that is not read directly. After every get and put
 // back both must give the same token (kind, value, position, table row) or the same
 // error (message and positions), and leave the stream in the same state at the same
-// place.
+// place, also when someone else reads a character from the stream between two tokens.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -167,10 +167,14 @@ struct run_t {
         log.back() += " state " + std::to_string(in.rdstate()) + " taken " + std::to_string(buffer->taken());
     }
 
-    // One step: a get, or a put back of up to two tokens; false after an error.
+    // One step: a get, a put back, or a character read from the stream by someone
+    // else between two tokens; false after an error.
     bool step(int what) {
         try {
-            if (what == 0) {
+            if (what == 4) {
+                const int c = in.get();
+                log.push_back("read " + std::to_string(c));
+            } else if (what == 0) {
                 side->putback();
                 log.push_back("putback");
             } else {
@@ -201,7 +205,8 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
         theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);
         std::mt19937 steps(seed);
         for (int i = 0; i != 80; ++i) {
-            const int what = static_cast<int>(steps() % 4); // a quarter put backs
+            // A quarter put backs, one in twenty a character read by someone else.
+            const int what = steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4);
             const bool go_on = ours.step(what);
             theirs.step(what);
             ASSERT_EQ(ours.log.back(), theirs.log.back())
