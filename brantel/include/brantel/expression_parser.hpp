@@ -100,6 +100,7 @@ public:
     };
 
     struct binary_level_t;
+    struct row_meanings_t;
 
 protected:
     // Raw access for derived parsers; the reference is valid until the next get.
@@ -117,6 +118,7 @@ private:
     bool is_comma_list(array_t& out, bool (expression_parser::*item)(array_t&), const char* missing, name_t op);
 
     lex_stream_t lex_m;
+    const row_meanings_t& meanings_m; // what each operator row of the lexer's table is to the parser
     std::size_t depth_m = 0;
 };
 

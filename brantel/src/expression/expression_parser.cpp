@@ -92,7 +92,9 @@ constexpr std::size_t or_level = 0, and_level = 1, bitwise_or_level = 2, bitwise
 // What a token of each row of the lexer's table is to the parser: the binary
 // level of its operator (unary_level for none) and the operator a unary
 // expression appends for it (empty for none).
-struct row_meanings_t {
+} // namespace
+
+struct expression_parser::row_meanings_t {
     static constexpr std::size_t rows = 64;
     std::array<std::uint8_t, rows> binary_level;
     std::array<name_t, rows> unary;
@@ -118,6 +120,10 @@ struct row_meanings_t {
     }
 };
 
+namespace {
+
+using row_meanings_t = expression_parser::row_meanings_t;
+
 const row_meanings_t& row_meanings() {
     static const row_meanings_t meanings;
     return meanings;
@@ -125,7 +131,8 @@ const row_meanings_t& row_meanings() {
 
 } // namespace
 
-expression_parser::expression_parser(std::istream& in, const line_position_t& position) : lex_m(in, position) {}
+expression_parser::expression_parser(std::istream& in, const line_position_t& position)
+    : lex_m(in, position), meanings_m(row_meanings()) {}
 
 expression_parser::~expression_parser() = default;
 
@@ -260,7 +267,7 @@ bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    const row_meanings_t& meanings = row_meanings();
+    const row_meanings_t& meanings = meanings_m;
     for (;;) {
         const lex_token_t& token = lex_m.get();
         const std::size_t row = implementation::token_row(lex_m);
@@ -340,7 +347,7 @@ bool expression_parser::is_relational_operator(name_t& op) {
 bool expression_parser::is_unary_operator(name_t& op) {
     lex_m.get();
     const std::size_t row = implementation::token_row(lex_m);
-    const row_meanings_t& meanings = row_meanings();
+    const row_meanings_t& meanings = meanings_m;
     if (row < row_meanings_t::rows && meanings.is_unary[row]) {
         op = meanings.unary[row];
         return true;

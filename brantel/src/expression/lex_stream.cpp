@@ -346,8 +346,17 @@ private:
             if (pending_count_m == 0) {
                 // The window's white space, counted as consume counts it; a character that
                 // is none is left in the window for the token.
-                while (next_m != end_m && is_space(static_cast<unsigned char>(*next_m))) count(*next_m++);
-                if (next_m != end_m) return;
+                for (; next_m != end_m; ++next_m) {
+                    const char c = *next_m;
+                    if (c == ' ' || c == '\t') {
+                        ++counter_m;
+                        after_return_m = false;
+                    } else if (is_space(static_cast<unsigned char>(c))) {
+                        count(c);
+                    } else {
+                        return;
+                    }
+                }
             }
             const int c = peek();
             if (!is_space(c)) return;
