@@ -108,6 +108,7 @@ protected:
     void putback_token();
 
 private:
+    void require_expression_aside(array_t& out);
     bool is_binary_level(array_t& out, std::size_t first);
     void continue_binary_level(array_t& out, std::size_t first);
     void continue_conditional(array_t& out);

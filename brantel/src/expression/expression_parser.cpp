@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <brantel/dictionary.hpp>
 #include <brantel/stream_error.hpp>
@@ -228,31 +229,71 @@ void expression_parser::require_keyword(name_t keyword) {
     throw_parser_exception(keyword, found, next_position());
 }
 
-// An outermost expression read into an array without room is built in a scratch array
-// kept by the thread (its room reused from one expression to the next) and moved into
-// the caller's array at its final size, instead of growing the caller's array token by
-// token. What the caller's array holds afterwards, on success and on failure, is the same.
+// Arrays the parser builds aside (an outermost expression read into an array without
+// room, the lazy operands of "&&", "||", "|", "^", "&", the branches of "?:") are built
+// in scratch arrays kept by the thread, one a level of building aside, so their room is
+// reused from one expression to the next; the finished tokens are moved into an array of
+// their final size instead of growing that array token by token.
+namespace {
+
+struct scratch_t {
+    scratch_t() : slot(top++) {
+        if (slot < kept.size()) array.swap(kept[slot]);
+    }
+    ~scratch_t() {
+        --top;
+        array.clear();
+        try {
+            if (kept.size() <= slot) kept.resize(slot + 1);
+            kept[slot].swap(array);
+        } catch (...) { // no room to keep it: the next one starts empty
+        }
+    }
+    scratch_t(const scratch_t&) = delete;
+    scratch_t& operator=(const scratch_t&) = delete;
+
+    // Moves the tokens to the end of `out`, which grows once.
+    void move_to(array_t& out) {
+        out.reserve(out.size() + array.size());
+        for (any_regular_t& token : array) out.push_back(std::move(token));
+        array.clear();
+    }
+    // The tokens in an array of their own, of their size.
+    any_regular_t take() {
+        array_t exact;
+        move_to(exact);
+        return any_regular_t(std::move(exact));
+    }
+
+    array_t array;
+    std::size_t slot;
+    static thread_local std::vector<array_t> kept;
+    static thread_local std::size_t top;
+};
+
+thread_local std::vector<array_t> scratch_t::kept;
+thread_local std::size_t scratch_t::top = 0;
+
+} // namespace
+
+// On success and on failure the caller's array holds what the direct path leaves.
 void expression_parser::require_expression(array_t& out) {
     if (depth_m != 0 || out.capacity() != 0) {
         if (!is_expression(out)) throw_exception("Expression required.");
         return;
     }
-    thread_local array_t kept;
-    array_t scratch;
-    scratch.swap(kept); // a parser that the parse calls into finds none and makes its own
-    auto hand_over = [&] {
-        out.reserve(scratch.size());
-        for (any_regular_t& token : scratch) out.push_back(std::move(token));
-        scratch.clear();
-        scratch.swap(kept);
-    };
+    require_expression_aside(out);
+}
+
+void expression_parser::require_expression_aside(array_t& out) {
+    scratch_t scratch;
     try {
-        if (!is_expression(scratch)) throw_exception("Expression required.");
+        if (!is_expression(scratch.array)) throw_exception("Expression required.");
     } catch (...) {
-        hand_over();
+        scratch.move_to(out);
         throw;
     }
-    hand_over();
+    scratch.move_to(out);
 }
 
 // -- productions ------------------------------------------------------------
@@ -279,9 +320,9 @@ void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
         const any_regular_t op(token.kind);
         const binary_level_t& level = binary_levels[l];
         if (level.nested) {
-            array_t right;
-            if (!is_binary_level(right, l + 1)) throw_exception(level.missing);
-            out.push_back(any_regular_t(std::move(right)));
+            scratch_t right;
+            if (!is_binary_level(right.array, l + 1)) throw_exception(level.missing);
+            out.push_back(right.take());
         } else if (!is_binary_level(out, l + 1)) {
             throw_exception(level.missing);
         }
@@ -297,12 +338,14 @@ bool expression_parser::is_expression(array_t& out) {
 
 void expression_parser::continue_conditional(array_t& out) {
     if (!is_token(question_k)) return;
-    array_t then_branch, else_branch;
-    require_expression(then_branch);
+    scratch_t then_branch;
+    require_expression(then_branch.array);
+    any_regular_t then_tokens = then_branch.take();
     require_token(colon_k);
-    require_expression(else_branch);
-    out.push_back(any_regular_t(std::move(then_branch)));
-    out.push_back(any_regular_t(std::move(else_branch)));
+    scratch_t else_branch;
+    require_expression(else_branch.array);
+    out.push_back(std::move(then_tokens));
+    out.push_back(else_branch.take());
     out.push_back(any_regular_t(ifelse_k));
 }
 

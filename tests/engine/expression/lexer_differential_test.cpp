@@ -19,6 +19,7 @@
 #include <brantel/stream_error.hpp>
 
 #include "reference_lexer.hpp"
+#include "reference_parser.hpp"
 
 namespace {
 
@@ -216,35 +217,67 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
     }
 }
 
-// An outermost expression read into an array without room is built aside and moved in;
-// into an array with room it is built in place. Both must leave the same tokens, on
-// success and after an error (what was read before it), and the same message.
-TEST(ParserDifferential, ExpressionsBuiltAsideEqualThoseBuiltInPlace) {
+// The parser against the reference parser (the parser as it was before it built arrays
+// aside, on the reference lexer): seeded random expression texts, good and broken, read
+// into an array without room and into one with room, two expressions in a row, through
+// a buffer of one to seven characters a refill. Same token arrays (as values), same
+// error texts and positions, same stream state and place afterwards.
+template <typename Parser>
+std::string parse_twice(const std::string& text, unsigned seed, bool room, array_t& out) {
+    chunked_buffer buffer(text, 1 + seed % 7, seed);
+    std::istream in(&buffer);
+    Parser parser(in, line_position_t("random"));
+    if (room) out.reserve(64);
+    std::string outcome = "ok";
+    try {
+        parser.require_expression(out);
+        parser.require_expression(out); // a second expression appends to the first
+    } catch (const stream_error_t& error) {
+        outcome = describe(error);
+    }
+    return outcome + " state " + std::to_string(in.rdstate()) + " taken " + std::to_string(buffer.taken());
+}
+
+// A random expression of the language, `depth` levels deep at most.
+std::string random_expression(std::mt19937& random, int depth) {
+    static const char* const leaves[] = {"a", "b1", "1", "2.5", "0x1f", "'s'", "true", "false", "empty", "@n"};
+    static const char* const binary[] = {" + ", " - ", " * ", " / ", " % ", " && ", " || ", " == ", " != ", " < ",
+                                         " <= ", " > ", " >= ", " << ", " >> ", " & ", " ^ ", " | "};
+    static const char* const unary[] = {"-", "!", "~", "+"};
+    auto sub = [&] { return random_expression(random, depth - 1); };
+    switch (depth <= 0 ? 0 : random() % 10) {
+    case 0: case 1: return leaves[random() % std::size(leaves)];
+    case 2: case 3: return sub() + binary[random() % std::size(binary)] + sub();
+    case 4: return unary[random() % std::size(unary)] + sub();
+    case 5: return sub() + " ? " + sub() + " : " + sub();
+    case 6: return "(" + sub() + ")";
+    case 7: return random() % 2 ? "f(" + sub() + ", " + sub() + ")" : "g(k: " + sub() + ")";
+    case 8: return random() % 2 ? "[" + sub() + ", " + sub() + "]" : "{k: " + sub() + ", j: " + sub() + "}";
+    default: return random() % 2 ? sub() + "[" + sub() + "]" : sub() + ".m";
+    }
+}
+
+TEST(ParserDifferential, SameArraysAndErrorsAsTheReference) {
     const std::vector<std::string> parts = {
-        "a", "b1", "f(", "g(x: ", ")", "(", "[", "]", "{", "}", "k: ", ", ", "1", "2.5", "'s'", "true", "empty",
-        "@n", " + ", " - ", " * ", " / ", " % ", " && ", " || ", " == ", " != ", " < ", " <= ", " >> ", " & ",
-        " ^ ", " | ", " ? ", " : ", "!", "~", "-", ".m", "[0]", ";", "#"};
+        "a", "f(", ")", "(", "[", "]", "{", "}", "k: ", ", ", "1", "'s'", " + ", " && ", " || ", " ? ", " : ",
+        "!", "-", ".", "[0]", ";", "#", " // c\n", "/* c */", "\n", "@"};
     std::mt19937 random(977);
     for (int round = 0; round != 4000; ++round) {
-        std::string text;
-        for (std::size_t n = 1 + random() % 24; n != 0; --n) text += parts[random() % parts.size()];
-        auto parse = [&](bool room) {
-            std::istringstream in(text);
-            expression_parser parser(in, line_position_t("random"));
-            array_t out;
-            if (room) out.reserve(64);
-            std::string outcome = "ok";
-            try {
-                parser.require_expression(out);
-                parser.require_expression(out); // a second expression appends in place
-            } catch (const stream_error_t& error) {
-                outcome = describe(error);
-            }
-            return std::make_pair(out, outcome);
-        };
-        const auto aside = parse(false), in_place = parse(true);
-        ASSERT_EQ(aside.second, in_place.second) << text;
-        ASSERT_TRUE(aside.first == in_place.first) << text;
+        // Two expressions, one in three broken by a piece put in somewhere or cut short.
+        std::string text = random_expression(random, 4) + " " + random_expression(random, 3);
+        if (random() % 3 == 0) {
+            const std::size_t at = random() % (text.size() + 1);
+            if (random() % 2) text.insert(at, parts[random() % parts.size()]);
+            else text.resize(at);
+        }
+        const unsigned seed = static_cast<unsigned>(random());
+        for (const bool room : {false, true}) {
+            array_t ours, theirs;
+            const std::string our_outcome = parse_twice<expression_parser>(text, seed, room, ours);
+            const std::string their_outcome = parse_twice<test_reference::reference_parser_t>(text, seed, room, theirs);
+            ASSERT_EQ(our_outcome, their_outcome) << testing::PrintToString(text);
+            ASSERT_TRUE(ours == theirs) << testing::PrintToString(text);
+        }
     }
 }
 
