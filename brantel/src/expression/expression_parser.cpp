@@ -100,6 +100,8 @@ struct expression_parser::row_meanings_t {
     std::array<std::uint8_t, rows> binary_level;
     std::array<name_t, rows> unary;
     std::array<bool, rows> is_unary{};
+    // The rows of the punctuation that begins a primary expression.
+    std::size_t at_row, bracket_row, brace_row, parenthesis_row;
 
     row_meanings_t() {
         binary_level.fill(static_cast<std::uint8_t>(unary_level));
@@ -117,6 +119,14 @@ struct expression_parser::row_meanings_t {
             const std::size_t row = row_of(token);
             unary[row] = appended;
             is_unary[row] = true;
+        }
+        at_row = row_of(at_k);
+        bracket_row = row_of(open_bracket_k);
+        brace_row = row_of(open_brace_k);
+        parenthesis_row = row_of(open_parenthesis_k);
+        for (std::size_t r : {at_row, bracket_row, brace_row, parenthesis_row}) {
+            const char first = table[r].kind.c_str()[0];
+            if (first != '.' && first != 'o') throw std::logic_error("expression_parser: a primary's row is not looked up");
         }
     }
 };
@@ -442,6 +452,8 @@ void expression_parser::continue_postfix(array_t& out) {
 //                    | "(" expression ")" | variable_or_function
 //
 // One read of the token decides; a token that starts no primary is put back.
+// Operators and the opening punctuation (kinds that begin with "." or "o") are told apart
+// by their row in the lexer's table rather than by text; the other tokens by kind.
 bool expression_parser::is_primary_expression(array_t& out) {
     const lex_token_t& token = lex_m.get();
     const name_t kind = token.kind;
@@ -449,26 +461,28 @@ bool expression_parser::is_primary_expression(array_t& out) {
         continue_variable_or_function(out, token.value.cast<name_t>());
         return true;
     }
-    if (kind == at_k) {
+    const char first = kind.c_str()[0];
+    const std::size_t row = first == '.' || first == 'o' ? implementation::token_row(lex_m) : 0;
+    if (row == 0 && (kind == number_k || kind == string_k)) {
+        out.push_back(token.value);
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == true_k) {
+        out.push_back(any_regular_t(true));
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == false_k) {
+        out.push_back(any_regular_t(false));
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == empty_k) {
+        out.push_back(any_regular_t());
+    } else if (row != 0 && row == meanings_m.at_row) {
         const lex_token_t& named = lex_m.get();
         if (named.kind != identifier_k && named.kind != keyword_k)
             throw_parser_exception("identifier or keyword required.", named.position);
         out.push_back(named.value);
-    } else if (kind == number_k || kind == string_k) {
-        out.push_back(token.value);
-    } else if (kind == keyword_k && token.value.cast<name_t>() == true_k) {
-        out.push_back(any_regular_t(true));
-    } else if (kind == keyword_k && token.value.cast<name_t>() == false_k) {
-        out.push_back(any_regular_t(false));
-    } else if (kind == keyword_k && token.value.cast<name_t>() == empty_k) {
-        out.push_back(any_regular_t());
-    } else if (kind == open_bracket_k) {
+    } else if (row != 0 && row == meanings_m.bracket_row) {
         if (!is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
         require_token(close_bracket_k);
-    } else if (kind == open_brace_k) {
+    } else if (row != 0 && row == meanings_m.brace_row) {
         if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
         require_token(close_brace_k);
-    } else if (kind == open_parenthesis_k) {
+    } else if (row != 0 && row == meanings_m.parenthesis_row) {
         require_expression(out);
         require_token(close_parenthesis_k);
     } else {
