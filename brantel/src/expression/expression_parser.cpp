@@ -265,7 +265,7 @@ struct scratch_t {
     // Moves the tokens to the end of `out`, which grows once.
     void move_to(array_t& out) {
         out.reserve(out.size() + array.size());
-        for (any_regular_t& token : array) out.push_back(std::move(token));
+        out.insert(out.end(), std::make_move_iterator(array.begin()), std::make_move_iterator(array.end()));
         array.clear();
     }
     // The tokens in an array of their own, of their size.
