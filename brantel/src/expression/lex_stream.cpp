@@ -161,20 +161,13 @@ std::span<const implementation::token_row_t> implementation::token_table() { ret
 
 class lex_stream_t::implementation_t {
 public:
-    implementation_t(std::istream& in, const line_position_t& position) : in_m(in), position_m(position) {
+    implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
+        : in_m(in), position_m(position), ring_m(ring) {
         in_m.unsetf(std::ios_base::skipws);
     }
 
-    const lex_token_t& get() {
-        if (waiting_m != 0) {
-            read_m = (write_m + ring_m.size() - waiting_m--) % ring_m.size();
-            return ring_m[read_m].token;
-        }
-        return lex();
-    }
-
     // A new token from the characters.
-    [[gnu::noinline]] const lex_token_t& lex() {
+    const lex_token_t& lex() {
         check_stream();
         skip_space();
         start_token();
@@ -186,17 +179,9 @@ public:
                 parse_token(static_cast<char>(c));
         }
         sync();
-        read_m = (write_m + ring_m.size() - 1) % ring_m.size();
-        return ring_m[read_m].token;
+        ring_m.read = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        return ring_m.slots[ring_m.read].token;
     }
-
-    void putback() {
-        if (waiting_m == ring_m.size() || waiting_m == produced_m)
-            throw std::logic_error("lex_stream_t: no token to put back");
-        ++waiting_m;
-    }
-
-    std::size_t row() const { return ring_m[read_m].row; }
 
     keyword_extension_lookup_t keyword_lookup_m;
 
@@ -459,7 +444,7 @@ private:
     // The slots keep the stream name and the line-fetch callback from the
     // start; a token sets only its line and place.
     void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
-        slot_t& slot = ring_m[write_m];
+        implementation::token_ring_t::slot_t& slot = ring_m.slots[ring_m.write];
         slot.row = static_cast<std::uint8_t>(row);
         lex_token_t& token = slot.token;
         token.kind = kind;
@@ -467,8 +452,8 @@ private:
         token.position.line_number_m = token_line_m;
         token.position.line_start_m = token_line_start_m;
         token.position.position_m = token_position_m;
-        write_m = (write_m + 1) % ring_m.size();
-        produced_m = std::min(produced_m + 1, ring_m.size());
+        ring_m.write = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
     }
 
     // The recognisers, in the order they are tried on the first character of a
@@ -677,29 +662,21 @@ private:
 
     std::string buffer_m;
 
-    struct slot_t {
-        lex_token_t token;
-        std::uint8_t row = 0; // the token table row, one past its end for "<==", 0 for no operator
-    };
-    std::array<slot_t, 2> ring_m{slot_t{{{}, {}, position_m}}, slot_t{{{}, {}, position_m}}};
-    std::size_t read_m = 0;     // the slot of the token the last get gave
-    std::size_t write_m = 0;    // the slot the next new token goes to
-    std::size_t waiting_m = 0;  // tokens put back and not read again
-    std::size_t produced_m = 0; // tokens in the ring, at most its size
+    implementation::token_ring_t& ring_m; // the stream's: the slots keep the stream name and callback
 };
 
+// The ring's slots keep the stream name and the line-fetch callback from the
+// start; a token sets only its line and place.
 lex_stream_t::lex_stream_t(std::istream& in, const line_position_t& position)
-    : object_m(std::make_unique<implementation_t>(in, position)) {
-    operator_tables();
-}
+    : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
+              implementation::token_ring_t::slot_t{{{}, {}, position}}}},
+      object_m(std::make_unique<implementation_t>(in, position, ring_m)) {}
 
 lex_stream_t::~lex_stream_t() = default;
 
-const lex_token_t& lex_stream_t::get() { return object_m->get(); }
+const lex_token_t& lex_stream_t::lex() { return object_m->lex(); }
 
-void lex_stream_t::putback() { object_m->putback(); }
-
-std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.object_m->row(); }
+void lex_stream_t::refuse_putback() { throw std::logic_error("lex_stream_t: no token to put back"); }
 
 line_position_t lex_stream_t::next_position() {
     line_position_t result = get().position;
