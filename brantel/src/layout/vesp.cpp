@@ -31,12 +31,15 @@ std::pair<int32_t, int32_t> vesp_t::implementation_t::evaluate(evaluate_options_
                     top.place_m[o].length_m = requested_here ? requested[o] : top.length_m[o];
                     continue;
                 }
-                axis_t& a = axes_m[o][std::size_t(top_m[visible++])];
+                const int32_t t = top_m[visible++];
+                axis_t& a = axes_m[o][std::size_t(t)];
                 a.placed_length = requested_here ? requested[o] : a.length;
+                start_outset(t, a);
             }
+            // Only containers move their children, or grow over them.
             containers_preorder([&](int32_t i) { distribute(i, o); });
-            postorder([&](int32_t i) { grow_outsets(i, o); });
-            preorder([&](int32_t i) { offset(i, o, options); });
+            containers_postorder([&](int32_t i) { grow_outsets(i, o); });
+            containers_preorder([&](int32_t i) { offset(i, o, options); });
             stage_m = o == 0 ? stage_t::horizontal_placed : stage_t::vertical_placed;
             if (o == 0) measure_vertical();
         }

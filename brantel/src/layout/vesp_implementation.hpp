@@ -216,6 +216,11 @@ struct vesp_t::implementation_t {
     // ---- outsets, offsets, results (vesp_place.cpp) ------------------------------------
 
     void grow_outsets(int32_t ci, int o);
+    // A node that arranges no children takes its measured outsets as its placed ones,
+    // once its position is given; a container's are grown later (grow_outsets).
+    void start_outset(int32_t i, axis_t& a) {
+        if (!arranges_children(i)) a.outset = a.measured_outset;
+    }
     void offset(int32_t ni, int o, evaluate_options_t options);
     void write_placement(int32_t i, place_data_t& placed);
     void take_results(int32_t i);

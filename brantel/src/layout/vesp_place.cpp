@@ -22,11 +22,13 @@ void copy_guides(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
 
 // ---- outsets, offsets ----------------------------------------------------------------
 
+// Of a container, once its children have their outsets; a node that arranges no children
+// keeps the outsets it was measured with (given when its container distributes, or at the
+// top level, see start_outset).
 void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
     std::vector<axis_t>& axes = axes_m[o];
     axis_t& p = axes[std::size_t(ci)];
     p.outset = p.measured_outset;
-    if (!arranges_children(ci)) return;
 
     if (p.along) {
         const axis_t& f = axes[std::size_t(entry(ci).first)];
@@ -47,11 +49,11 @@ void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
 }
 
 
-// A node that does not create a view hands its position down to its children; with flat
-// options every node does.
+// A container that does not create a view hands its position down to its children; with
+// flat options every container does.
 void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
     const entry_t& n = entry(ni);
-    if (!n.leaf && (options != evaluate_nested || !n.create)) {
+    if (options != evaluate_nested || !n.create) {
         std::vector<axis_t>& axes = axes_m[o];
         const int32_t position = axes[std::size_t(ni)].position;
         for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += position; });
