@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -282,6 +283,134 @@ TEST(VespResults, RowsWhoseGuidesArePushedIntoEveryLeaf) {
         t.run(true, vesp_t::evaluate_flat, 0, 0);
         t.run(false, vesp_t::evaluate_nested, 100000, 0);
         EXPECT_EQ(t.log.h, c.digest) << c.leaves << " leaves a row";
+    }
+}
+
+
+// Trees whose leaves are sometimes texts that wrap (their height follows the width they
+// were granted), and whose placeables sometimes fail while they are measured: every
+// call a placeable gets with what it was handed, and what every node keeps, also after
+// a failed layout.
+struct wrapping_t {
+    extents_t* extents;
+    place_data_t* placed;
+    int id;
+    digest_t* log;
+    const bool* failing;
+    static void add(digest_t& d, const place_data_t& p) {
+        for (int o = 0; o < 2; ++o) {
+            d.add(p[o].length_m);
+            d.add(p[o].position_m);
+            d.add(p[o].outset_m.first);
+            d.add(p[o].outset_m.second);
+            d.add(std::int64_t(p[o].guide_set_m.size()));
+            for (int g : p[o].guide_set_m) d.add(g);
+        }
+    }
+    void measure(extents_t& e) {
+        log->add(1000000 + id);
+        if (*failing && id % 7 == 3) throw std::runtime_error("measure " + std::to_string(id));
+        e = *extents;
+    }
+    void place(const place_data_t& p) {
+        log->add(2000000 + id);
+        *placed = p;
+    }
+    void measure_vertical(extents_t& e, const place_data_t& p) {
+        log->add(3000000 + id);
+        add(*log, p);
+        log->add(e.horizontal().length_m);
+        log->add(e.vertical().length_m);
+        if (*failing && p.horizontal().length_m % 3 == 0) throw std::runtime_error("wrap " + std::to_string(id));
+        e.vertical().length_m = extents->vertical().length_m + 300 / std::max(1, p.horizontal().length_m);
+        e.vertical().guide_set_m.clear();
+        if (id % 2) e.vertical().guide_set_m = {e.vertical().length_m / 2};
+    }
+};
+
+std::uint64_t wrapping_run(unsigned seed) {
+    generator_t gen{std::mt19937(seed)};
+    std::vector<spec_t> specs;
+    gen.make(specs, -1, 4, false);
+    if (gen.pick(0, 3) == 0) gen.make(specs, -1, 2, false);
+
+    digest_t log;
+    bool failing = false;
+    std::deque<extents_t> extents;
+    std::deque<place_data_t> placed;
+    std::deque<poly<placeable>> plain;
+    std::deque<poly<placeable_twopass>> wrapped;
+    std::vector<vesp_t::iterator> at;
+    vesp_t engine;
+    for (std::size_t i = 0; i != specs.size(); ++i) {
+        extents.push_back(specs[i].extents);
+        placed.emplace_back();
+        const wrapping_t w{&extents.back(), &placed.back(), int(i), &log, &failing};
+        poly<placeable>* holder = nullptr;
+        if (!specs[i].container && gen.pick(0, 2) == 0) {
+            wrapped.emplace_back(w);
+            holder = &poly_cast<poly<placeable>&>(wrapped.back());
+        } else {
+            plain.emplace_back(w);
+            holder = &plain.back();
+        }
+        const int p = specs[i].parent;
+        at.push_back(engine.add_placeable(p < 0 ? vesp_t::iterator() : at[std::size_t(p)], specs[i].attributes,
+                                          specs[i].container, *holder));
+    }
+    const auto run = [&](bool measure, bool fail, int options, int w, int h) {
+        failing = fail;
+        try {
+            const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
+                                   : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
+            log.add(r.first);
+            log.add(r.second);
+        } catch (const std::exception& e) {
+            log.add(e.what());
+        }
+        for (const place_data_t& p : placed) wrapping_t::add(log, p);
+        for (const vesp_t::iterator& n : at) {
+            for (int o = 0; o < 2; ++o) {
+                log.add(n->length_m[o]);
+                log.add(n->required_m[o]);
+            }
+            wrapping_t::add(log, n->place_m);
+        }
+    };
+    run(true, false, vesp_t::evaluate_nested, 0, 0);
+    run(true, true, vesp_t::evaluate_flat, gen.pick(0, 300), gen.pick(0, 200));
+    // A requested length beyond the range stops the layout before either orientation is placed.
+    const int huge = 1 << 29;
+    run(false, true, vesp_t::evaluate_nested, gen.pick(0, 3) == 0 ? huge : gen.pick(0, 300), 0);
+    run(true, false, vesp_t::evaluate_flat, gen.pick(0, 300), gen.pick(0, 3) == 0 ? huge : 0);
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t i = std::size_t(gen.pick(0, int(specs.size()) - 1));
+        if (!specs[i].container) extents[i].horizontal().length_m += gen.pick(0, 9);
+        run(gen.pick(0, 1) != 0, gen.pick(0, 1) != 0, vesp_t::evaluate_nested, gen.pick(0, 1) * gen.pick(0, 300), 0);
+    }
+    std::vector<std::size_t> hidden;
+    for (std::size_t i = 1; i < specs.size(); ++i)
+        if (gen.pick(0, 5) == 0) {
+            hidden.push_back(i);
+            engine.set_visible(at[i], false);
+        }
+    run(false, true, vesp_t::evaluate_flat, 0, 0);
+    run(true, false, vesp_t::evaluate_nested, gen.pick(0, 300), gen.pick(0, 300));
+    for (std::size_t i : hidden) engine.set_visible(at[i], true);
+    run(false, false, vesp_t::evaluate_nested, 0, 0);
+    run(true, true, vesp_t::evaluate_nested, 0, 0);
+    return log.h;
+}
+
+TEST(VespResults, RandomTreesWithWrappingTextsAndFailingPlaceables) {
+    const std::uint64_t expected[] = {
+        6763638692283528908ull, 12778666125571979902ull, 4467385994571723600ull, 14073280012674246854ull,
+    };
+    for (unsigned group = 0; group < 4; ++group) {
+        digest_t d;
+        for (unsigned seed = group * 100 + 1; seed <= group * 100 + 100; ++seed)
+            d.add(std::int64_t(wrapping_run(seed)));
+        EXPECT_EQ(d.h, expected[group]) << "seeds " << group * 100 + 1 << " to " << group * 100 + 100;
     }
 }
 
