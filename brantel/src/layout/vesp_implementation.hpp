@@ -95,17 +95,21 @@ struct vesp_t::implementation_t {
     std::vector<axis_t> axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
     std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
+    std::vector<int32_t> twopass_m;        // the entries of two-pass placeables, in entry order
     std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
                                            // order; reverse ones from its trailing edge,
                                            // nearest first
 
-    // How far the current layout has come, for the placed guide sets the nodes take: the
-    // entries were built by a measure (`measured_m`), the stage reached since, and how
-    // many entries the vertical measure has done while it runs.
+    // How far the current layout has come, for the results the nodes take: the entries
+    // were built by a measure (`measured_m`), the stage reached since, and, while the
+    // vertical measure runs, the entry it has come to (those before it are done).
     enum class stage_t { built, horizontal_placed, vertical_measured, vertical_placed };
     bool measured_m = false;
     stage_t stage_m = stage_t::built;
     int32_t vertical_measured_m = 0;
+    bool vertical_reached(int32_t i) const {
+        return stage_m >= stage_t::vertical_measured || (stage_m == stage_t::horizontal_placed && i < vertical_measured_m);
+    }
 
     // The range check's sum over the tree, per orientation, found when the entries are
     // built; the vertical one is found again once a two-pass placeable has been asked.
@@ -222,8 +226,8 @@ struct vesp_t::implementation_t {
         if (!arranges_children(i)) a.outset = a.measured_outset;
     }
     void offset(int32_t ni, int o, evaluate_options_t options);
-    void write_placement(int32_t i, place_data_t& placed);
-    void take_results(int32_t i);
+    void write_placement(int32_t i, place_data_t& placed, bool reached);
+    void take_results(int32_t i, bool reached);
     void take_all_results();
     void place_all();
 

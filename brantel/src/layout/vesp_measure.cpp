@@ -77,6 +77,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
         axes_m[1].clear();
         top_m.clear();
         containers_m.clear();
+        twopass_m.clear();
         measured_m = what == walk_t::measure;
         stage_m = stage_t::built;
     }
@@ -109,6 +110,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
             }
             const int32_t at = add_entry(n, done.first, done.last, what == walk_t::measure);
             if (arranges_children(at)) containers_m.push_back(at);
+            if (entries_m[std::size_t(at)].twopass) twopass_m.push_back(at);
             int32_t& first = open.empty() ? top_first : open.back().first;
             int32_t& last = open.empty() ? top_last : open.back().last;
             entries_m[std::size_t(at)].prev = last;
@@ -145,7 +147,10 @@ void vesp_t::implementation_t::walk(walk_t what) {
 
 // An entry starts from what the node kept of the last layout, or, just measured, from
 // its new extents: as measuring resets them, lengths and placement zero, then the
-// horizontal ones taken from the extents.
+// horizontal ones taken from the extents. Its vertical lengths and outsets are those the
+// vertical measure gives every node that does not measure its height for its width (it
+// would take them from the extents); until the vertical measure has come to the entry,
+// its results stand as they were before (see vertical_reached).
 int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
     const int32_t at = int32_t(entries_m.size());
     entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr,
@@ -162,15 +167,20 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         take_extents(a, n, o);
         if (measured) {
             a.required = a.position = 0;
-            a.length = a.placed_length = o == 0 ? a.measured_length : 0;
-            a.outset = o == 0 ? a.measured_outset : pair_int32_t{};
-            continue;
+            a.length = a.placed_length = a.measured_length;
+            a.outset = a.measured_outset;
+        } else if (o == 0) {
+            a.length = n.length_m[o];
+            a.required = n.required_m[o];
+            a.placed_length = n.place_m[o].length_m;
+            a.position = n.place_m[o].position_m;
+            a.outset = n.place_m[o].outset_m;
+        } else {
+            a.length = a.placed_length = a.measured_length;
+            a.outset = a.measured_outset;
+            a.required = n.required_m[o];
+            a.position = n.place_m[o].position_m;
         }
-        a.length = n.length_m[o];
-        a.required = n.required_m[o];
-        a.placed_length = n.place_m[o].length_m;
-        a.position = n.place_m[o].position_m;
-        a.outset = n.place_m[o].outset_m;
     }
     return at;
 }
@@ -192,29 +202,28 @@ void vesp_t::implementation_t::measure(view_proxy_t& n) {
     n.placeable_m->measure(n.geometry_m.extents_m);
 }
 
-// After the horizontal layout: a two-pass placeable sets its vertical extents for the
-// width it was granted; then every vertical slice starts from the vertical extents.
-// Other nodes keep the extents they were measured with, so their entries start from those.
+// After the horizontal layout, children before parents: a two-pass placeable sets its
+// vertical extents for the width it was granted, and its vertical slice starts from them.
+// Every other node keeps the extents it was measured with; its entry started from those
+// (add_entry), and counts as reached once the walk has passed it.
 void vesp_t::implementation_t::measure_vertical() {
     std::vector<axis_t>& axes = axes_m[1];
-    vertical_measured_m = 0;
-    postorder([&](int32_t i) {
+    for (int32_t i : twopass_m) {
+        vertical_measured_m = i;
         axis_t& a = axes[std::size_t(i)];
-        if (entry(i).twopass) {
-            view_proxy_t& n = node(i);
-            poly<placeable_twopass>* twopass = n.twopass_m;
-            place_data_t placed = n.place_m;
-            write_placement(i, placed); // its horizontal placement, as the passes left it
-            extents_t e = n.geometry_m.extents_m;
-            twopass->measure_vertical(e, placed);
-            n.geometry_m.extents_m.vertical() = std::move(e.vertical());
-            bound_known_m[1] = false;
-            take_extents(a, n, 1);
-        }
+        view_proxy_t& n = node(i);
+        poly<placeable_twopass>* twopass = n.twopass_m;
+        place_data_t placed = n.place_m;
+        write_placement(i, placed, false); // its horizontal placement, as the passes left it
+        extents_t e = n.geometry_m.extents_m;
+        twopass->measure_vertical(e, placed);
+        n.geometry_m.extents_m.vertical() = std::move(e.vertical());
+        bound_known_m[1] = false;
+        take_extents(a, n, 1);
         a.placed_length = a.length = a.measured_length;
         a.outset = a.measured_outset;
-        ++vertical_measured_m;
-    });
+    }
+    vertical_measured_m = int32_t(entries_m.size());
     stage_m = stage_t::vertical_measured;
 }
 

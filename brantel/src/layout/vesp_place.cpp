@@ -80,8 +80,7 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
         const guide_span_t r = reverse_of(i, o);
         placed.resize(r.size());
         for (std::size_t j = 0; j < r.size(); ++j) placed[j] = a.placed_length - r[r.size() - 1 - j];
-    } else if (o == 1 && (stage_m >= stage_t::vertical_measured ||
-                          (stage_m == stage_t::horizontal_placed && i < vertical_measured_m))) {
+    } else if (o == 1 && vertical_reached(i)) {
         copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
     } else if (measured_m) {
         if (o == 0) copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
@@ -89,8 +88,17 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     }
 }
 
-// What the passes computed for entry i, as the placeable is given it.
-void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed) {
+// What the passes computed for entry i, as the placeable is given it. Before the vertical
+// measure has come to the entry, its vertical length and outsets are those it started
+// with: zero after a measure, or else what the node kept of the last layout.
+void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, bool reached) {
+    // Taken first: `placed` may be the node's own record.
+    int32_t kept_length = 0;
+    pair_int32_t kept_outset{};
+    if (!reached && !measured_m) {
+        kept_length = node(i).place_m.vertical().length_m;
+        kept_outset = node(i).place_m.vertical().outset_m;
+    }
     for (int o = 0; o < 2; ++o) {
         const axis_t& a = axis(i, o);
         place_data_t::slice_t& p = placed[o];
@@ -99,21 +107,27 @@ void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed) 
         p.outset_m = a.outset;
         write_guides(i, o, p.guide_set_m);
     }
+    if (!reached) {
+        placed.vertical().length_m = kept_length;
+        placed.vertical().outset_m = kept_outset;
+    }
 }
 
 // The node takes what the passes computed: the one place a layout writes its results.
-void vesp_t::implementation_t::take_results(int32_t i) {
+// `reached`: whether the vertical measure has come to it (vertical_reached).
+void vesp_t::implementation_t::take_results(int32_t i, bool reached) {
     view_proxy_t& n = node(i);
     for (int o = 0; o < 2; ++o) {
-        n.length_m[o] = axis(i, o).length;
+        if (o == 0 || reached) n.length_m[o] = axis(i, o).length;
+        else if (measured_m) n.length_m[o] = 0;
         n.required_m[o] = axis(i, o).required;
     }
-    write_placement(i, n.place_m);
+    write_placement(i, n.place_m, reached);
 }
 
 // When a layout fails: every node keeps what the passes had come to.
 void vesp_t::implementation_t::take_all_results() {
-    for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) take_results(i);
+    for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) take_results(i, vertical_reached(i));
 }
 
 // Parents before children, siblings in order: every node takes its results and its
@@ -121,7 +135,7 @@ void vesp_t::implementation_t::take_all_results() {
 void vesp_t::implementation_t::place_all() {
     if (top_m.empty()) return;
     for (int32_t i = top_m.front();;) {
-        take_results(i);
+        take_results(i, true);
         view_proxy_t& n = node(i);
         n.placeable_m->place(n.place_m);
         if (entry(i).first >= 0) {
