@@ -105,7 +105,12 @@ void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, 
         p.length_m = a.placed_length;
         p.position_m = a.position;
         p.outset_m = a.outset;
-        write_guides(i, o, p.guide_set_m);
+        // Most nodes, once placed: aligned to the leading edge without guides.
+        if (stage_m == stage_t::vertical_placed && a.forward == 0 &&
+            (a.alignment == align_forward || a.alignment == align_forward_fill))
+            p.guide_set_m.clear();
+        else
+            write_guides(i, o, p.guide_set_m);
     }
     if (!reached) {
         placed.vertical().length_m = kept_length;
