@@ -72,9 +72,14 @@ void vesp_t::implementation_t::walk(walk_t what) {
     const bool entries = what != walk_t::vertical_bound;
     if (entries) {
         bound_known_m[0] = bound_known_m[1] = false;
+        // At most one entry a node: reserved at once, so the entries hold no spare room
+        // from growing and are never moved while they are built.
         entries_m.clear();
-        axes_m[0].clear();
-        axes_m[1].clear();
+        entries_m.reserve(tree_m.size());
+        for (std::vector<axis_t>& axes : axes_m) {
+            axes.clear();
+            axes.reserve(tree_m.size());
+        }
         top_m.clear();
         containers_m.clear();
         twopass_m.clear();
