@@ -65,6 +65,7 @@ struct vesp_t::implementation_t {
         bool leaf;
         bool create;
         bool twopass;                      // the placeable measures its height for its width
+        std::uint8_t marks;                // what a kept layout redoes (mark_t)
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
@@ -88,6 +89,32 @@ struct vesp_t::implementation_t {
     };
 
     static_assert(sizeof(axis_t) == 64);
+
+    // A layout that measures again a tree of the same shape keeps the entries of the last
+    // one, when that one succeeded and needed no guides, no two-pass placeable, no frame
+    // and no offset (nested, every container creating a view); then every pass below
+    // depends only on what an entry was built from and on what its children and its
+    // container computed. A node whose inputs are all what they were keeps its results
+    // (lengths, placement, outsets), and a container whose subtree kept its inputs and
+    // whose granted length stayed is not worked on again: its passes would compute what
+    // they computed last time.
+    enum mark_t : std::uint8_t {
+        changed = 1,                       // its inputs or those of a node under it changed
+        moved = 2,                         // its container gave it another length
+        distributed = 4,                   // its children were placed again
+        touched = 8,                       // a child's outsets changed
+    };
+    bool kept_m = false;                   // the entries hold such a layout
+    bool plain_m = false;                  // the last walk measured a tree that can be kept
+    bool skipping_m = false;               // this layout skips what did not change
+    bool marked(int32_t i, std::uint8_t m) const { return (entries_m[std::size_t(i)].marks & m) != 0; }
+    void mark(int32_t i, std::uint8_t m, bool on) {
+        std::uint8_t& k = entries_m[std::size_t(i)].marks;
+        k = std::uint8_t(on ? k | m : k & ~m);
+    }
+    static void start_axis(axis_t& a);
+    bool refresh_entry(int32_t at, view_proxy_t& n);
+    void restart_entries(int32_t count);
 
     // An alignment as the entries hold it: every value other than the seven codes acts alike.
     static std::int8_t alignment_code(int32_t a) { return std::int8_t(a >= align_forward && a <= align_default ? a : 7); }
@@ -121,6 +148,8 @@ struct vesp_t::implementation_t {
     struct open_t {
         view_proxy_t* node;
         bool outside = false;              // takes no part in the passes
+        bool changed = false;              // a child's inputs changed (kept layouts)
+        std::size_t visible = 0;           // visible children so far
         int32_t first = -1, last = -1;     // entries of its visible children
         double children[2] = {0, 0};       // summed or the largest, with the spacing before each
         double guides[2] = {0, 0};         // in the subtree
@@ -220,6 +249,8 @@ struct vesp_t::implementation_t {
     // ---- outsets, offsets, results (vesp_place.cpp) ------------------------------------
 
     void grow_outsets(int32_t ci, int o);
+    void distribute_kept(int32_t ci, int o);
+    void grow_outsets_kept(int32_t ci, int o);
     // A node that arranges no children takes its measured outsets as its placed ones,
     // once its position is given; a container's are grown later (grow_outsets).
     void start_outset(int32_t i, axis_t& a) {

@@ -49,6 +49,33 @@ void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
 }
 
 
+// The same in a kept layout: only a container whose subtree changed, that was given
+// another length, whose children were placed again or a child of which grew other
+// outsets. The marks of a pass are written before they are read: `moved` of a child by
+// its container's distribution (or the top level), `distributed` by the distribution of
+// every container, `touched` by the children's outsets, cleared once read.
+void vesp_t::implementation_t::distribute_kept(int32_t ci, int o) {
+    const bool again = marked(ci, changed) || marked(ci, moved);
+    mark(ci, distributed, again);
+    if (!again) return;
+    std::vector<int32_t>& before = before_m;
+    before.clear();
+    for_each_child(ci, [&](int32_t c) { before.push_back(axis(c, o).placed_length); });
+    distribute(ci, o);
+    std::size_t k = 0;
+    for_each_child(ci, [&](int32_t c) { mark(c, moved, axis(c, o).placed_length != before[k++]); });
+}
+
+void vesp_t::implementation_t::grow_outsets_kept(int32_t ci, int o) {
+    const bool again = marked(ci, changed) || marked(ci, distributed) || marked(ci, touched);
+    mark(ci, touched, false);
+    if (!again) return;
+    const pair_int32_t was = axis(ci, o).outset;
+    grow_outsets(ci, o);
+    const int32_t p = entry(ci).parent;
+    if (p >= 0 && axis(ci, o).outset != was) mark(p, touched, true);
+}
+
 // A container that does not create a view hands its position down to its children; with
 // flat options every container does.
 void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
