@@ -107,8 +107,10 @@ void vesp_t::implementation_t::walk(walk_t what) {
             open.push_back({&*i, outside});
             continue;
         }
-        const open_t done = open.back();
-        open.pop_back();
+        // The node whose trailing edge this is, and its container's record (null at the
+        // top level); the node's record is dropped once it is done.
+        const open_t& done = open.back();
+        open_t* const up = open.size() > 1 ? &open[open.size() - 2] : nullptr;
         view_proxy_t& n = *done.node;
         if (entries && !done.outside) {
             if (what == walk_t::measure) {
@@ -148,8 +150,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
                 const extents_t::slice_t& x = n.geometry_m.extents_m[o];
                 if (!x.guide_set_m.empty() || x.frame_m != pair_int32_t{}) plain = false;
             }
-            if (!open.empty()) {
-                open_t& parent = open.back();
+            if (up) {
+                open_t& parent = *up;
                 if (reusing) {
                     // The gap before it, as the container pass gives it to a child of a
                     // row or column; a change is the container's.
@@ -171,8 +173,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
             // Worked on again: it starts as a measure starts it.
             if (reusing && changed)
                 for (std::vector<axis_t>& axes : axes_m) start_axis(axes[std::size_t(at)]);
-            int32_t& first = open.empty() ? top_first : open.back().first;
-            int32_t& last = open.empty() ? top_last : open.back().last;
+            int32_t& first = up ? up->first : top_first;
+            int32_t& last = up ? up->last : top_last;
             en.parent = en.next = -1; // given by its container and its next sibling
             en.prev = last;
             (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
@@ -182,11 +184,11 @@ void vesp_t::implementation_t::walk(walk_t what) {
             double b = own_magnitude(n, o) + done.children[o];
             const double guides = done.guides[o] + double(n.geometry_m.extents_m[o].guide_set_m.size());
             if (n.geometry_m.orientation(o).balance_m) b *= 1 + guides;
-            if (open.empty()) {
+            if (!up) {
                 bound[o] += b;
                 continue;
             }
-            open_t& parent = open.back();
+            open_t& parent = *up;
             const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
             if (is_along(*parent.node, o)) {
                 if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
@@ -196,7 +198,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
             }
             parent.guides[o] += guides;
         }
-        if (!open.empty()) ++open.back().index;
+        if (up) ++up->index;
+        open.pop_back();
     }
     for (int o = first_o; o < 2; ++o) {
         bound_m[o] = bound[o];
