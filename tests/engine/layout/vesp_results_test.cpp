@@ -37,6 +37,18 @@ struct digest_t {
     }
 };
 
+// Every slice of a placed record.
+void add_placed(digest_t& d, const place_data_t& p) {
+    for (int o = 0; o < 2; ++o) {
+        d.add(p[o].length_m);
+        d.add(p[o].position_m);
+        d.add(p[o].outset_m.first);
+        d.add(p[o].outset_m.second);
+        d.add(std::int64_t(p[o].guide_set_m.size()));
+        for (int g : p[o].guide_set_m) d.add(g);
+    }
+}
+
 struct traced_t {
     extents_t* extents;
     place_data_t* placed;
@@ -89,15 +101,7 @@ struct engine_t {
         } catch (const std::exception& e) {
             log.add(e.what());
         }
-        for (const place_data_t& p : placed)
-            for (int o = 0; o < 2; ++o) {
-                log.add(p[o].length_m);
-                log.add(p[o].position_m);
-                log.add(p[o].outset_m.first);
-                log.add(p[o].outset_m.second);
-                log.add(std::int64_t(p[o].guide_set_m.size()));
-                for (int g : p[o].guide_set_m) log.add(g);
-            }
+        for (const place_data_t& p : placed) add_placed(log, p);
     }
 };
 
@@ -298,16 +302,6 @@ struct wrapping_t {
     digest_t* log;
     const bool* failing;
     const bool* place_failing = nullptr;
-    static void add(digest_t& d, const place_data_t& p) {
-        for (int o = 0; o < 2; ++o) {
-            d.add(p[o].length_m);
-            d.add(p[o].position_m);
-            d.add(p[o].outset_m.first);
-            d.add(p[o].outset_m.second);
-            d.add(std::int64_t(p[o].guide_set_m.size()));
-            for (int g : p[o].guide_set_m) d.add(g);
-        }
-    }
     void measure(extents_t& e) {
         log->add(1000000 + id);
         if (*failing && id % 7 == 3) throw std::runtime_error("measure " + std::to_string(id));
@@ -320,7 +314,7 @@ struct wrapping_t {
     }
     void measure_vertical(extents_t& e, const place_data_t& p) {
         log->add(3000000 + id);
-        add(*log, p);
+        add_placed(*log, p);
         log->add(e.horizontal().length_m);
         log->add(e.vertical().length_m);
         if (*failing && p.horizontal().length_m % 3 == 0) throw std::runtime_error("wrap " + std::to_string(id));
@@ -370,13 +364,13 @@ std::uint64_t wrapping_run(unsigned seed) {
         } catch (const std::exception& e) {
             log.add(e.what());
         }
-        for (const place_data_t& p : placed) wrapping_t::add(log, p);
+        for (const place_data_t& p : placed) add_placed(log, p);
         for (const vesp_t::iterator& n : at) {
             for (int o = 0; o < 2; ++o) {
                 log.add(n->length_m[o]);
                 log.add(n->required_m[o]);
             }
-            wrapping_t::add(log, n->place_m);
+            add_placed(log, n->place_m);
         }
     };
     run(true, false, vesp_t::evaluate_nested, 0, 0);
@@ -480,10 +474,10 @@ struct twin_t {
     }
 };
 
-std::string kept_run(unsigned seed) {
+std::string kept_run(unsigned seed, int depth) {
     generator_t gen{std::mt19937(seed)};
     std::vector<spec_t> specs;
-    gen.make(specs, -1, 4, false);
+    gen.make(specs, -1, depth, false);
     if (gen.pick(0, 3) == 0) gen.make(specs, -1, 2, false);
     for (spec_t& s : specs) {
         s.attributes.horizontal_m.balance_m = false;
@@ -576,7 +570,8 @@ std::string kept_run(unsigned seed) {
 }
 
 TEST(VespResults, AKeptLayoutGivesWhatAFreshOneGives) {
-    for (unsigned seed = 1; seed <= 600; ++seed) EXPECT_EQ(kept_run(seed), "") << "seed " << seed;
+    for (unsigned seed = 1; seed <= 600; ++seed) EXPECT_EQ(kept_run(seed, 4), "") << "seed " << seed;
+    for (unsigned seed = 1; seed <= 40; ++seed) EXPECT_EQ(kept_run(seed, 6), "") << "deeper, seed " << seed;
 }
 
 } // namespace
