@@ -244,32 +244,33 @@ void vesp_t::implementation_t::restart_entries(int32_t count) {
 // differed.
 bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
     entry_t& en = entries_m[std::size_t(at)];
-    bool same = en.leaf == is_leaf(n) && en.create == n.geometry_m.create_m && en.twopass == (n.twopass_m != nullptr) &&
-                en.indent == n.geometry_m.indent_m;
-    axis_t fresh[2];
-    for (int o = 0; o < 2; ++o) {
-        const layout_attributes_t::orientation_t& orient = n.geometry_m.orientation(o);
-        axis_t& f = fresh[o];
-        f.alignment = alignment_code(orient.alignment_m);
-        f.suppress = orient.suppress_m;
-        f.balance = orient.balance_m;
-        f.along = is_along(n, o);
-        take_extents(f, n, o);
+    const layout_attributes_t& g = n.geometry_m;
+    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.twopass == (n.twopass_m != nullptr) &&
+                en.indent == g.indent_m;
+    for (int o = 0; same && o < 2; ++o) {
+        const layout_attributes_t::orientation_t& orient = g.orientation(o);
+        const extents_t::slice_t& e = g.extents_m[o];
         const axis_t& a = axes_m[o][std::size_t(at)];
-        same = same && f.alignment == a.alignment && f.suppress == a.suppress && f.balance == a.balance &&
-               f.along == a.along && f.lead == a.lead && f.trail == a.trail && f.measured_length == a.measured_length &&
-               f.measured_outset == a.measured_outset && f.measured_guides == a.measured_guides;
+        same = a.alignment == alignment_code(orient.alignment_m) && a.suppress == orient.suppress_m &&
+               a.balance == orient.balance_m && a.along == is_along(n, o) && a.measured_length == e.length_m &&
+               a.measured_outset == e.outset_m && a.measured_guides == !e.guide_set_m.empty() &&
+               a.lead == lead_of(n, o) && a.trail == trail_of(n, o);
     }
     if (same) return false;
     en.leaf = is_leaf(n);
-    en.create = n.geometry_m.create_m;
+    en.create = g.create_m;
     en.twopass = n.twopass_m != nullptr;
-    en.indent = n.geometry_m.indent_m;
+    en.indent = g.indent_m;
     en.spacing_before = 0;
     for (int o = 0; o < 2; ++o) {
+        const layout_attributes_t::orientation_t& orient = g.orientation(o);
         axis_t& a = axes_m[o][std::size_t(at)];
-        a = fresh[o];
+        a.alignment = alignment_code(orient.alignment_m);
+        a.suppress = orient.suppress_m;
+        a.balance = orient.balance_m;
+        a.along = is_along(n, o);
         a.forward = a.reverse = a.guides_at = 0;
+        take_extents(a, n, o);
         start_axis(a);
     }
     return true;
