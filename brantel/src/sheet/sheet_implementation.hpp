@@ -305,7 +305,9 @@ public:
     void finish() {
         logging = false;
         if (count_m < entries_m.size()) entries_m.resize(count_m);
+        trim();
     }
+    void trim(); // (sheet_journal.cpp)
 
 private:
     // The n-th read, which differs from the n-th of the update before.
@@ -335,13 +337,18 @@ struct update_journal_t {
     bool recording = false;
     // What a read between updates takes of a cell's per-update fields, as they were
     // before the update reset them (the others are reset by every update before use).
+    // The relate fields of a cell that no relate clause names are zero: those of the
+    // others are kept apart, so that the record of every cell is 16 bytes.
     struct cell_state_t {
         std::uint64_t generation;
-        const sheet_t::relation_t* relation_term;
         std::uint32_t position;
+        std::uint32_t relations; // evaluated_bit, and 1 + the index in relation_states, or 0: all zero
+    };
+    static constexpr std::uint32_t evaluated_bit = std::uint32_t(1) << 31;
+    struct relation_state_t {
+        const sheet_t::relation_t* relation_term;
         std::uint32_t relation_index;
         std::uint32_t pending_relations;
-        bool evaluated;
     };
     // One entry for each cell the update reaches, at most one for each cell there was
     // when it began (cells declared while it runs are current already): room for all
@@ -349,12 +356,17 @@ struct update_journal_t {
     std::unique_ptr<cell_state_t[]> states;
     std::size_t state_room = 0;
     std::size_t state_count = 0;
+    std::vector<relation_state_t> relation_states;
     void make_room(std::size_t cells) {
         if (state_room >= cells) return;
         state_room = cells + cells / 8;
         states = std::make_unique_for_overwrite<cell_state_t[]>(state_room);
     }
     void record(const cell_state_t& state) { states[state_count++] = state; }
+    BRANTEL_NOINLINE std::uint32_t record_relations(const relation_state_t& state) {
+        relation_states.push_back(state);
+        return static_cast<std::uint32_t>(relation_states.size());
+    }
     // The contributing masks of the cells there were, `width` words each.
     std::vector<mask_word_t> words;
     std::size_t width = 0;
@@ -367,7 +379,12 @@ struct update_journal_t {
         state_count = 0;
         values.clear();
         priorities.clear();
+        relation_states.clear();
     }
+    // The update is over (done or undone): what it recorded goes, and the room for the
+    // values is cut to what this update took and an eighth more (sheet_journal.cpp).
+    void finish();
+
 };
 
 struct sheet_t::implementation_t {
@@ -422,8 +439,11 @@ struct sheet_t::implementation_t {
     std::uint64_t last_generation = 0; // handed out; an undone update's is not used again
     update_journal_t journal;
     void record(cell_t& cell) {
-        journal.record({cell.generation, cell.relation_term, cell.position, cell.relation_index,
-                        cell.pending_relations, cell.evaluated});
+        std::uint32_t relations = cell.evaluated ? update_journal_t::evaluated_bit : 0;
+        // Only the cells that relate clauses name (attached to one) ever set them.
+        if (cell.attached_relations != 0) [[unlikely]]
+            relations |= journal.record_relations({cell.relation_term, cell.relation_index, cell.pending_relations});
+        journal.record({cell.generation, cell.position, relations});
     }
     void undo(std::uint64_t former_generation);
     void refresh(cell_t& cell) {
@@ -480,10 +500,12 @@ struct sheet_t::implementation_t {
 
     // Evaluation (sheet_update.cpp).
     any_regular_t get(name_t name);
+    any_regular_t read_out_of_line(name_t name); // get, for the calculation folded into it
     any_regular_t declared_value(name_t name) const;
-    void require_stack_room();
+    void require_stack_room(std::size_t depth);
     any_regular_t self_reference(cell_t& cell);
     void gather(cell_t& cell);
+    any_regular_t calculated_read(cell_t& cell);
     void calculate(cell_t& cell);
     any_regular_t calculate_expression(const line_position_t& position, const array_t& expression);
     any_regular_t calculate_indexed(const line_position_t& position, const array_t& expression,

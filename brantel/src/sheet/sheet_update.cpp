@@ -68,6 +68,17 @@ std::int32_t relate_key(const cell_t* cell) {
     return cell->input_half ? cell->input_half->priority : cell->priority;
 }
 
+// The failures of a read, raised out of line: the read is compiled as one large
+// function, whose hot path keeps the optimizer's room for inlining.
+[[noreturn]] BRANTEL_NOINLINE void fail_with(const char* message) { throw std::logic_error(message); }
+[[noreturn]] BRANTEL_NOINLINE void fail_with(const char* before, name_t name, const char* after) {
+    throw std::logic_error(cell_text(before, name, after));
+}
+[[noreturn]] BRANTEL_NOINLINE void fail_at(const std::exception& error, const position_sources_t& sources,
+                                           const stored_position_t& position) {
+    throw stream_error_t(error, sources.load(position));
+}
+
 } // namespace
 
 /**************************************************************************************************/
@@ -94,7 +105,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const p
     try {
         return implementation::evaluate_and_pop(machine, expression);
     } catch (const std::exception& error) {
-        throw stream_error_t(error, sources.load(position));
+        fail_at(error, sources, position);
     }
 }
 
@@ -123,23 +134,27 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// Every read comes through sheet_t::get, into which get is folded; a read that
-// calculates its cell calls gather, into which calculate and the evaluation are
-// folded. A chain of reads so takes two frames of the sheet a link, and a read of an
-// evaluated cell stays in the small one.
+// Every read comes through sheet_t::get, into which get is folded, and so is the
+// calculation of a cell that is not evaluated yet (calculated_read, calculate and the
+// evaluation): a chain of reads takes one frame of the sheet a link, beside the
+// machine's and the lookup's. Each frame of a link holds a return address, and in a
+// chain deeper than the processor's return stack every return of the unwinding is
+// mispredicted, so a frame fewer a link is worth far more than its instructions.
+// Interface output halves, and sheets with mask words in use, take gather's frame too.
+//
+// The callers of calculate have refreshed the cell.
 BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
-    refresh(cell);
     if (cell.evaluated) return;
     if (cell.pending_relations != 0)
-        throw std::logic_error(cell_text("cell ", cell.name, " is attached to an unresolved relate clause."));
+        fail_with("cell ", cell.name, " is attached to an unresolved relate clause.");
     // A cell read again while its own calculation runs depends on itself.
-    if (cell.calculating) throw std::logic_error(cycle_message);
+    if (cell.calculating) fail_with(cycle_message);
     value_scope<bool> calculating(cell.calculating, true);
 
     any_regular_t value = cell.calculator == calculator_t::expression
                               ? evaluate(machine, position_sources, cell.calculator_position,
                                          cell.calculator_expression)
-                          : cell.calculator == calculator_t::self_read ? get(cell.name)
+                          : cell.calculator == calculator_t::self_read ? read_out_of_line(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
     if (cell.changed && journal.recording) journal.values.emplace_back(&cell, std::move(cell.value));
@@ -162,6 +177,25 @@ BRANTEL_NOINLINE void sheet_t::implementation_t::gather(cell_t& cell) {
     calculate(cell);
     if (masks.used != 0) masks.assign(contributing(cell), accumulation);
     if (outer.used != 0) outer.join(accumulation, set_aside);
+}
+
+// A read of a refreshed cell that is not evaluated yet, counted as a read in progress.
+// Where no mask word is in use and the cell is no interface output half, gather would
+// set nothing aside and push no frame: the cell is calculated here, in this frame.
+BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::calculated_read(cell_t& cell) {
+    nesting_scope read(nesting);
+    if (masks.used == 0 && cell.kind != cell_kind_t::interface_output) [[likely]] {
+        calculate(cell);
+        // (A lookup may have declared the first interface cell meanwhile.)
+        if (masks.used == 0) [[likely]]
+            return cell.value;
+        masks.assign(contributing(cell), accumulation);
+    } else {
+        gather(cell);
+    }
+    if (masks.used != 0 && cell.kind != cell_kind_t::input && cell.kind != cell_kind_t::constant)
+        masks.join(contributing(cell), condition);
+    return cell.value;
 }
 
 // During a declaration only the inputs, interface cells and constants declared before
@@ -189,9 +223,9 @@ any_regular_t sheet_t::implementation_t::self_reference(cell_t& cell) {
 }
 
 // A chain of cells too long for the stack is refused before the stack runs out.
-BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room() {
+BRANTEL_NOINLINE void sheet_t::implementation_t::require_stack_room(std::size_t depth) {
     const std::uintptr_t frame = BRANTEL_FRAME_ADDRESS();
-    if (nesting == shallow_nesting + 1) stack_room.start(frame);
+    if (depth == shallow_nesting + 1) stack_room.start(frame);
     if (!stack_room.enough_room(frame)) throw std::logic_error(depth_message);
 }
 
@@ -203,25 +237,31 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
     // nesting bound every read exceeds.
     cell_t* cell = reads.logging ? reads.find(name_index, name) : find(name_index, name);
     if (!cell) [[unlikely]]
-        throw std::logic_error(cell_text("variable ", name, " not found."));
-    nesting_scope read(nesting);
-    if (nesting > cell_count) [[unlikely]]
-        throw std::logic_error(cycle_message);
-    if (nesting > shallow_nesting && nesting % room_check_interval == 1) [[unlikely]]
-        require_stack_room();
+        fail_with("variable ", name, " not found.");
+    // This read is the one past the reads in progress (calculated_read and the
+    // self-reference count it while it nests further).
+    const std::size_t depth = nesting + 1;
+    if (depth > cell_count) [[unlikely]]
+        fail_with(cycle_message);
+    if (depth > shallow_nesting && depth % room_check_interval == 1) [[unlikely]]
+        require_stack_room(depth);
     refresh(*cell);
-    if (!frames.empty() && frames.back().cell == cell) [[unlikely]]
+    if (!frames.empty() && frames.back().cell == cell) [[unlikely]] {
+        nesting_scope read(nesting);
         return self_reference(*cell);
+    }
 
+    if (!cell->evaluated) return calculated_read(*cell);
     // (A sheet without interface cells has no mask word in use.)
-    if (!cell->evaluated)
-        gather(*cell);
-    else if (masks.used != 0)
+    if (masks.used != 0) {
         masks.join(accumulation, contributing(*cell));
-    if (masks.used != 0 && cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant)
-        masks.join(contributing(*cell), condition);
+        if (cell->kind != cell_kind_t::input && cell->kind != cell_kind_t::constant)
+            masks.join(contributing(*cell), condition);
+    }
     return cell->value;
 }
+
+BRANTEL_NOINLINE any_regular_t sheet_t::implementation_t::read_out_of_line(name_t name) { return get(name); }
 
 any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
 
@@ -310,11 +350,14 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
     for (std::size_t i = journal.state_count; i-- != 0;) {
         const update_journal_t::cell_state_t* c = &journal.states[i];
         cell_t& cell = cells[c->position];
-        cell.relation_term = c->relation_term;
-        cell.relation_index = c->relation_index;
+        const std::uint32_t relations = c->relations & ~update_journal_t::evaluated_bit;
+        const update_journal_t::relation_state_t r =
+            relations ? journal.relation_states[relations - 1] : update_journal_t::relation_state_t{nullptr, 0, 0};
+        cell.relation_term = r.relation_term;
+        cell.relation_index = r.relation_index;
         cell.generation = c->generation;
-        cell.pending_relations = c->pending_relations;
-        cell.evaluated = c->evaluated;
+        cell.pending_relations = r.pending_relations;
+        cell.evaluated = (c->relations & update_journal_t::evaluated_bit) != 0;
     }
     // The masks may have grown wider meanwhile; the new words were empty before.
     if (journal.width == masks.used) {
@@ -327,7 +370,7 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
         }
     }
     generation = former_generation;
-    journal.clear();
+    journal.finish();
 }
 
 /**************************************************************************************************/
@@ -367,7 +410,7 @@ void sheet_t::implementation_t::update() {
         self_read = former_self_read;
         throw;
     }
-    journal.clear();
+    journal.finish();
     notify(relate, poison, output_count);
 }
 
