@@ -56,7 +56,8 @@ struct vesp_t::implementation_t {
     // guides of all nodes lie side by side in one store per orientation (`guides_m[o]`),
     // refilled by the container pass; an entry holds where its own begin and how many
     // there are. The entries are built anew from the tree by every measure and every
-    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect.
+    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect;
+    // a measure after a kept layout (mark_t) refreshes them in place from the same nodes.
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
