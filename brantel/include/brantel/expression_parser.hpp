@@ -100,6 +100,7 @@ public:
     };
 
     struct binary_level_t;
+    struct row_meanings_t;
 
 protected:
     // Raw access for derived parsers; the reference is valid until the next get.
@@ -107,6 +108,7 @@ protected:
     void putback_token();
 
 private:
+    void require_expression_aside(array_t& out);
     bool is_binary_level(array_t& out, std::size_t first);
     void continue_binary_level(array_t& out, std::size_t first);
     void continue_conditional(array_t& out);
@@ -117,6 +119,7 @@ private:
     bool is_comma_list(array_t& out, bool (expression_parser::*item)(array_t&), const char* missing, name_t op);
 
     lex_stream_t lex_m;
+    const row_meanings_t& meanings_m; // what each operator row of the lexer's table is to the parser
     std::size_t depth_m = 0;
 };
 

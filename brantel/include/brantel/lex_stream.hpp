@@ -28,6 +28,8 @@
 // the line number and line start of the line on which it begins.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -102,7 +104,21 @@ namespace implementation {
 // For the engine's parsers: the row of the token table (token_table below) of
 // the token the last get gave; the table's size for "<==", 0 for a token that
 // is no operator or punctuation.
-std::size_t token_row(const lex_stream_t& lex);
+inline std::size_t token_row(const lex_stream_t& lex);
+
+// The last two tokens made, kept by the stream so that a token put back is read
+// again without a call.
+struct token_ring_t {
+    struct slot_t {
+        lex_token_t token;
+        std::uint8_t row = 0; // the token table row, one past its end for "<==", 0 for no operator
+    };
+    std::array<slot_t, 2> slots;
+    std::uint8_t read = 0;     // the slot of the token the last get gave
+    std::uint8_t write = 0;    // the slot the next new token goes to
+    std::uint8_t waiting = 0;  // tokens put back and not read again
+    std::uint8_t produced = 0; // tokens in the ring, at most its size
+};
 } // namespace implementation
 
 class lex_stream_t {
@@ -116,9 +132,18 @@ public:
 
     // The next token; the reference stays valid until the next call. At the
     // end of the stream every call gives an "eof" token.
-    const lex_token_t& get();
+    const lex_token_t& get() {
+        if (ring_m.waiting != 0) {
+            ring_m.read = static_cast<std::uint8_t>((ring_m.write + 2 - ring_m.waiting--) & 1);
+            return ring_m.slots[ring_m.read].token;
+        }
+        return lex();
+    }
     // The next get returns the last token again; at most two in a row.
-    void putback();
+    void putback() {
+        if (ring_m.waiting == ring_m.slots.size() || ring_m.waiting == ring_m.produced) refuse_putback();
+        ++ring_m.waiting;
+    }
     // Where the next token begins (a get followed by a putback).
     line_position_t next_position();
 
@@ -128,8 +153,14 @@ public:
 
 private:
     friend std::size_t implementation::token_row(const lex_stream_t& lex);
+    const lex_token_t& lex(); // a new token from the characters
+    [[noreturn]] static void refuse_putback();
+
+    implementation::token_ring_t ring_m;
     std::unique_ptr<implementation_t> object_m;
 };
+
+inline std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.ring_m.slots[lex.ring_m.read].row; }
 
 namespace implementation {
 

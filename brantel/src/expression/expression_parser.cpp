@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <brantel/dictionary.hpp>
 #include <brantel/stream_error.hpp>
@@ -92,11 +93,15 @@ constexpr std::size_t or_level = 0, and_level = 1, bitwise_or_level = 2, bitwise
 // What a token of each row of the lexer's table is to the parser: the binary
 // level of its operator (unary_level for none) and the operator a unary
 // expression appends for it (empty for none).
-struct row_meanings_t {
+} // namespace
+
+struct expression_parser::row_meanings_t {
     static constexpr std::size_t rows = 64;
     std::array<std::uint8_t, rows> binary_level;
     std::array<name_t, rows> unary;
     std::array<bool, rows> is_unary{};
+    // The rows of the punctuation that begins a primary expression.
+    std::size_t at_row, bracket_row, brace_row, parenthesis_row;
 
     row_meanings_t() {
         binary_level.fill(static_cast<std::uint8_t>(unary_level));
@@ -115,8 +120,20 @@ struct row_meanings_t {
             unary[row] = appended;
             is_unary[row] = true;
         }
+        at_row = row_of(at_k);
+        bracket_row = row_of(open_bracket_k);
+        brace_row = row_of(open_brace_k);
+        parenthesis_row = row_of(open_parenthesis_k);
+        for (std::size_t r : {at_row, bracket_row, brace_row, parenthesis_row}) {
+            const char first = table[r].kind.c_str()[0];
+            if (first != '.' && first != 'o') throw std::logic_error("expression_parser: a primary's row is not looked up");
+        }
     }
 };
+
+namespace {
+
+using row_meanings_t = expression_parser::row_meanings_t;
 
 const row_meanings_t& row_meanings() {
     static const row_meanings_t meanings;
@@ -125,7 +142,8 @@ const row_meanings_t& row_meanings() {
 
 } // namespace
 
-expression_parser::expression_parser(std::istream& in, const line_position_t& position) : lex_m(in, position) {}
+expression_parser::expression_parser(std::istream& in, const line_position_t& position)
+    : lex_m(in, position), meanings_m(row_meanings()) {}
 
 expression_parser::~expression_parser() = default;
 
@@ -221,8 +239,71 @@ void expression_parser::require_keyword(name_t keyword) {
     throw_parser_exception(keyword, found, next_position());
 }
 
+// Arrays the parser builds aside (an outermost expression read into an array without
+// room, the lazy operands of "&&", "||", "|", "^", "&", the branches of "?:") are built
+// in scratch arrays kept by the thread, one a level of building aside, so their room is
+// reused from one expression to the next; the finished tokens are moved into an array of
+// their final size instead of growing that array token by token.
+namespace {
+
+struct scratch_t {
+    scratch_t() : slot(top++) {
+        if (slot < kept.size()) array.swap(kept[slot]);
+    }
+    ~scratch_t() {
+        --top;
+        array.clear();
+        try {
+            if (kept.size() <= slot) kept.resize(slot + 1);
+            kept[slot].swap(array);
+        } catch (...) { // no room to keep it: the next one starts empty
+        }
+    }
+    scratch_t(const scratch_t&) = delete;
+    scratch_t& operator=(const scratch_t&) = delete;
+
+    // Moves the tokens to the end of `out`, which grows once.
+    void move_to(array_t& out) {
+        out.reserve(out.size() + array.size());
+        out.insert(out.end(), std::make_move_iterator(array.begin()), std::make_move_iterator(array.end()));
+        array.clear();
+    }
+    // The tokens in an array of their own, of their size.
+    any_regular_t take() {
+        array_t exact;
+        move_to(exact);
+        return any_regular_t(std::move(exact));
+    }
+
+    array_t array;
+    std::size_t slot;
+    static thread_local std::vector<array_t> kept;
+    static thread_local std::size_t top;
+};
+
+thread_local std::vector<array_t> scratch_t::kept;
+thread_local std::size_t scratch_t::top = 0;
+
+} // namespace
+
+// On success and on failure the caller's array holds what the direct path leaves.
 void expression_parser::require_expression(array_t& out) {
-    if (!is_expression(out)) throw_exception("Expression required.");
+    if (depth_m != 0 || out.capacity() != 0) {
+        if (!is_expression(out)) throw_exception("Expression required.");
+        return;
+    }
+    require_expression_aside(out);
+}
+
+void expression_parser::require_expression_aside(array_t& out) {
+    scratch_t scratch;
+    try {
+        if (!is_expression(scratch.array)) throw_exception("Expression required.");
+    } catch (...) {
+        scratch.move_to(out);
+        throw;
+    }
+    scratch.move_to(out);
 }
 
 // -- productions ------------------------------------------------------------
@@ -237,7 +318,7 @@ bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    const row_meanings_t& meanings = row_meanings();
+    const row_meanings_t& meanings = meanings_m;
     for (;;) {
         const lex_token_t& token = lex_m.get();
         const std::size_t row = implementation::token_row(lex_m);
@@ -249,9 +330,9 @@ void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
         const any_regular_t op(token.kind);
         const binary_level_t& level = binary_levels[l];
         if (level.nested) {
-            array_t right;
-            if (!is_binary_level(right, l + 1)) throw_exception(level.missing);
-            out.push_back(any_regular_t(std::move(right)));
+            scratch_t right;
+            if (!is_binary_level(right.array, l + 1)) throw_exception(level.missing);
+            out.push_back(right.take());
         } else if (!is_binary_level(out, l + 1)) {
             throw_exception(level.missing);
         }
@@ -267,12 +348,14 @@ bool expression_parser::is_expression(array_t& out) {
 
 void expression_parser::continue_conditional(array_t& out) {
     if (!is_token(question_k)) return;
-    array_t then_branch, else_branch;
-    require_expression(then_branch);
+    scratch_t then_branch;
+    require_expression(then_branch.array);
+    any_regular_t then_tokens = then_branch.take();
     require_token(colon_k);
-    require_expression(else_branch);
-    out.push_back(any_regular_t(std::move(then_branch)));
-    out.push_back(any_regular_t(std::move(else_branch)));
+    scratch_t else_branch;
+    require_expression(else_branch.array);
+    out.push_back(std::move(then_tokens));
+    out.push_back(else_branch.take());
     out.push_back(any_regular_t(ifelse_k));
 }
 
@@ -317,7 +400,7 @@ bool expression_parser::is_relational_operator(name_t& op) {
 bool expression_parser::is_unary_operator(name_t& op) {
     lex_m.get();
     const std::size_t row = implementation::token_row(lex_m);
-    const row_meanings_t& meanings = row_meanings();
+    const row_meanings_t& meanings = meanings_m;
     if (row < row_meanings_t::rows && meanings.is_unary[row]) {
         op = meanings.unary[row];
         return true;
@@ -369,6 +452,8 @@ void expression_parser::continue_postfix(array_t& out) {
 //                    | "(" expression ")" | variable_or_function
 //
 // One read of the token decides; a token that starts no primary is put back.
+// Operators and the opening punctuation (kinds that begin with "." or "o") are told apart
+// by their row in the lexer's table rather than by text; the other tokens by kind.
 bool expression_parser::is_primary_expression(array_t& out) {
     const lex_token_t& token = lex_m.get();
     const name_t kind = token.kind;
@@ -376,26 +461,28 @@ bool expression_parser::is_primary_expression(array_t& out) {
         continue_variable_or_function(out, token.value.cast<name_t>());
         return true;
     }
-    if (kind == at_k) {
+    const char first = kind.c_str()[0];
+    const std::size_t row = first == '.' || first == 'o' ? implementation::token_row(lex_m) : 0;
+    if (row == 0 && (kind == number_k || kind == string_k)) {
+        out.push_back(token.value);
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == true_k) {
+        out.push_back(any_regular_t(true));
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == false_k) {
+        out.push_back(any_regular_t(false));
+    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == empty_k) {
+        out.push_back(any_regular_t());
+    } else if (row != 0 && row == meanings_m.at_row) {
         const lex_token_t& named = lex_m.get();
         if (named.kind != identifier_k && named.kind != keyword_k)
             throw_parser_exception("identifier or keyword required.", named.position);
         out.push_back(named.value);
-    } else if (kind == number_k || kind == string_k) {
-        out.push_back(token.value);
-    } else if (kind == keyword_k && token.value.cast<name_t>() == true_k) {
-        out.push_back(any_regular_t(true));
-    } else if (kind == keyword_k && token.value.cast<name_t>() == false_k) {
-        out.push_back(any_regular_t(false));
-    } else if (kind == keyword_k && token.value.cast<name_t>() == empty_k) {
-        out.push_back(any_regular_t());
-    } else if (kind == open_bracket_k) {
+    } else if (row != 0 && row == meanings_m.bracket_row) {
         if (!is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
         require_token(close_bracket_k);
-    } else if (kind == open_brace_k) {
+    } else if (row != 0 && row == meanings_m.brace_row) {
         if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
         require_token(close_brace_k);
-    } else if (kind == open_parenthesis_k) {
+    } else if (row != 0 && row == meanings_m.parenthesis_row) {
         require_expression(out);
         require_token(close_parenthesis_k);
     } else {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -62,13 +63,17 @@ static_assert(std::size(token_rows) == 35);
 constexpr implementation::token_row_t define_row = {is_k, "<==", "define"};
 
 // The words that are keywords in every language, sorted by text.
-constexpr const char* keyword_table[] = {"empty", "false", "true"};
+constexpr std::string_view keyword_table[] = {"empty", "false", "true"};
 
 // Operator recognition, indexed by the first character: the spellings that
 // begin with it, longest first.
 struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
     std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
+    std::array<const implementation::token_row_t*, 256> single{}; // the one-character spelling
+    // The longer spellings that begin with the character, shortest first.
+    std::array<std::array<const implementation::token_row_t*, 4>, 256> longer_rows{};
+    std::array<std::uint8_t, 256> longer_count{};
 
     constexpr operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
@@ -76,12 +81,33 @@ struct operator_tables_t {
             auto at = std::find(slot.begin(), slot.end(), nullptr);
             if (at == slot.end()) throw std::logic_error("lex_stream_t: token table overflow");
             *at = &row;
-            if (row.spelling.size() > 1) longer[static_cast<unsigned char>(row.spelling[0])] = true;
+            const auto first = static_cast<unsigned char>(row.spelling[0]);
+            if (row.spelling.size() == 1) single[first] = &row;
+            if (row.spelling.size() > 1) {
+                longer[first] = true;
+                if (longer_count[first] == longer_rows[first].size())
+                    throw std::logic_error("lex_stream_t: token table overflow");
+                auto& list = longer_rows[first];
+                std::size_t i = longer_count[first]++;
+                for (; i != 0 && list[i - 1]->spelling.size() > row.spelling.size(); --i) list[i] = list[i - 1];
+                list[i] = &row;
+            }
             std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
         };
         for (const auto& row : token_rows)
             if (!row.spelling.empty()) add(row);
         add(define_row);
+        // The recogniser relies on this: what begins a spelling is a spelling.
+        auto is_spelling = [](std::string_view text) {
+            if (text == define_row.spelling) return true;
+            return std::any_of(std::begin(token_rows), std::end(token_rows),
+                               [&](const auto& row) { return row.spelling == text; });
+        };
+        for (const auto& row : token_rows)
+            for (std::size_t n = 1; n < row.spelling.size(); ++n)
+                if (!is_spelling(row.spelling.substr(0, n))) throw std::logic_error("lex_stream_t: prefix missing");
+        for (std::size_t n = 1; n < define_row.spelling.size(); ++n)
+            if (!is_spelling(define_row.spelling.substr(0, n))) throw std::logic_error("lex_stream_t: prefix missing");
     }
 };
 
@@ -91,13 +117,11 @@ constexpr const operator_tables_t& operator_tables() { return operator_tables_v;
 
 constexpr bool keyword_start(char c) { return c == 'e' || c == 'f' || c == 't'; }
 static_assert(std::all_of(std::begin(keyword_table), std::end(keyword_table),
-                          [](const char* word) { return keyword_start(word[0]); }));
+                          [](std::string_view word) { return keyword_start(word[0]); }));
 
-bool is_keyword_text(const char* word) {
-    if (!keyword_start(*word)) return false; // no keyword begins otherwise
-    auto at = std::lower_bound(std::begin(keyword_table), std::end(keyword_table), word,
-                               [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-    return at != std::end(keyword_table) && std::strcmp(*at, word) == 0;
+bool is_keyword_text(std::string_view word) {
+    if (!keyword_start(word[0])) return false; // no keyword begins otherwise
+    return std::find(std::begin(keyword_table), std::end(keyword_table), word) != std::end(keyword_table);
 }
 
 // Character classes of the "C" locale for 0 to 127; nothing from 128 on.
@@ -115,41 +139,49 @@ int hex_value(int c) {
 
 constexpr int end_of_stream = -1;
 
+// The get area of a stream buffer, read and advanced as sbumpc does it: the lexer
+// reads a span of the buffer's characters and moves the buffer's place past what it
+// has read before anything else can look at the buffer.
+struct get_area_t : std::streambuf {
+    static const char* next(std::streambuf* buffer) { return (buffer->*&get_area_t::gptr)(); }
+    static const char* end(std::streambuf* buffer) { return (buffer->*&get_area_t::egptr)(); }
+    static void advance(std::streambuf* buffer, std::ptrdiff_t count) {
+        constexpr std::ptrdiff_t step = std::numeric_limits<int>::max();
+        while (count > step) [[unlikely]] {
+            (buffer->*&get_area_t::gbump)(static_cast<int>(step));
+            count -= step;
+        }
+        (buffer->*&get_area_t::gbump)(static_cast<int>(count));
+    }
+};
+
 } // namespace
 
 std::span<const implementation::token_row_t> implementation::token_table() { return token_rows; }
 
 class lex_stream_t::implementation_t {
 public:
-    implementation_t(std::istream& in, const line_position_t& position) : in_m(in), position_m(position) {
+    implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
+        : in_m(in), position_m(position), ring_m(ring) {
         in_m.unsetf(std::ios_base::skipws);
     }
 
-    const lex_token_t& get() {
-        if (waiting_m != 0) {
-            read_m = (write_m + ring_m.size() - waiting_m--) % ring_m.size();
-            return ring_m[read_m].token;
-        }
-
+    // A new token from the characters.
+    const lex_token_t& lex() {
         check_stream();
         skip_space();
         start_token();
-        const int c = take();
-        if (c == end_of_stream)
-            add_token(eof_k, any_regular_t());
-        else
-            parse_token(static_cast<char>(c));
-        read_m = (write_m + ring_m.size() - 1) % ring_m.size();
-        return ring_m[read_m].token;
+        if (!token_in_window()) {
+            const int c = take();
+            if (c == end_of_stream)
+                add_token(eof_k, any_regular_t());
+            else
+                parse_token(static_cast<char>(c));
+        }
+        sync();
+        ring_m.read = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        return ring_m.slots[ring_m.read].token;
     }
-
-    void putback() {
-        if (waiting_m == ring_m.size() || waiting_m == produced_m)
-            throw std::logic_error("lex_stream_t: no token to put back");
-        ++waiting_m;
-    }
-
-    std::size_t row() const { return ring_m[read_m].row; }
 
     keyword_extension_lookup_t keyword_lookup_m;
 
@@ -168,13 +200,56 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        direct_m = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        std::streambuf* direct = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        if (next_m < base_m) {
+            // The character held in the window is still there while nothing has moved
+            // the buffer since; otherwise it is put back as peek would have kept it.
+            if (direct && direct == direct_m && get_area_t::next(direct) == base_m) {
+                end_m = get_area_t::end(direct);
+                return;
+            }
+            pending_m[pending_count_m++] = held_m;
+        }
+        direct_m = direct;
+        open_window();
+    }
+
+    // The characters of the buffer's get area from its place on, read without a
+    // call into the buffer.
+    void open_window() {
+        if (direct_m) {
+            base_m = next_m = get_area_t::next(direct_m);
+            end_m = get_area_t::end(direct_m);
+        } else {
+            base_m = next_m = end_m = nullptr;
+        }
+    }
+
+    // Moves the buffer's place past the characters read from the window, so that
+    // the stream stands where reading them one by one would have left it. A
+    // character that ended a word or number is held in the window (next_m is
+    // before base_m): taken from the buffer, as peek takes it, and read from the
+    // window again by the next token.
+    void sync() {
+        if (next_m > base_m) {
+            get_area_t::advance(direct_m, next_m - base_m);
+            base_m = next_m;
+        }
     }
 
     // One character from the stream, as std::istream::get takes it: from the
     // buffer directly while the stream is good and tied to no other stream,
     // with the same state bits at the end and on a failing buffer.
     int read() {
+        if (next_m != end_m) [[likely]]
+            return static_cast<unsigned char>(*next_m++);
+        sync();
+        const int c = read_one();
+        if (direct_m) open_window();
+        return c;
+    }
+
+    int read_one() {
         if (!direct_m) {
             const auto c = in_m.get();
             return in_m ? static_cast<unsigned char>(c) : end_of_stream;
@@ -212,6 +287,12 @@ private:
     // Takes the character peek has just given (not the end), counting it.
     int consume(int c) {
         --pending_count_m;
+        count(c);
+        return c;
+    }
+
+    // Counts a character taken, and the line end it makes.
+    void count(int c) {
         ++counter_m;
         if (c == '\r' || (c == '\n' && !after_return_m)) {
             ++line_number_m;
@@ -220,7 +301,6 @@ private:
             line_start_m = counter_m; // the line feed of a carriage return and line feed
         }
         after_return_m = c == '\r';
-        return c;
     }
 
     // Takes the character peek has just given, known to be no line end.
@@ -246,7 +326,98 @@ private:
     }
 
     void skip_space() {
-        for (int c = peek(); is_space(c); c = peek()) consume(c);
+        if (pending_count_m != 0 && !is_space(static_cast<unsigned char>(pending_m[pending_count_m - 1]))) return;
+        for (;;) {
+            if (pending_count_m == 0) {
+                // The window's white space, counted as consume counts it; a character that
+                // is none is left in the window for the token.
+                for (; next_m != end_m; ++next_m) {
+                    const char c = *next_m;
+                    if (c == ' ' || c == '\t') {
+                        ++counter_m;
+                        after_return_m = false;
+                    } else if (is_space(static_cast<unsigned char>(c))) {
+                        count(c);
+                    } else {
+                        return;
+                    }
+                }
+            }
+            const int c = peek();
+            if (!is_space(c)) return;
+            consume(c);
+        }
+    }
+
+    // A token that lies in the window with the character after it, read from the
+    // window; false (nothing read) for anything else, which the character path reads.
+    bool token_in_window() {
+        if (pending_count_m != 0 || next_m == end_m) return false;
+        const auto c = static_cast<unsigned char>(*next_m);
+        if (is_word_start(c)) return word_in_window();
+        if (is_digit(c)) return number_in_window();
+        const auto& tables = operator_tables();
+        const implementation::token_row_t* row = tables.single[c];
+        if (!row || tables.longer[c] || c == '/') return false; // "/" may begin a comment
+        ++next_m;
+        ++counter_m;
+        after_return_m = false;
+        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+        return true;
+    }
+
+    // Digits and "." in the window with the character after them; "0x" is left to
+    // the character path.
+    bool number_in_window() {
+        const char* first = next_m;
+        const char* p = first + 1;
+        if (*first == '0' && p != end_m && (*p == 'x' || *p == 'X')) return false;
+        while (p != end_m && (is_digit(static_cast<unsigned char>(*p)) || *p == '.')) ++p;
+        if (p == end_m) return false;
+        counter_m += p - first;
+        after_return_m = false;
+        hold(p);
+        add_number(std::string_view(first, static_cast<std::size_t>(p - first)));
+        return true;
+    }
+
+    // Takes the window's characters up to `at` and holds the one at `at`: the
+    // buffer's place moves past it, the next token reads it from the window.
+    void hold(const char* at) {
+        next_m = at;
+        held_m = *at;
+        get_area_t::advance(direct_m, at + 1 - base_m);
+        base_m = at + 1;
+    }
+
+    // A word that lies in the window with the character after it: read from the window
+    // without copying it, that character looked at (put back) as is_word leaves it.
+    bool word_in_window() {
+        if (pending_count_m != 0 || next_m == end_m || !is_word_start(static_cast<unsigned char>(*next_m)))
+            return false;
+        const char* first = next_m;
+        const char* p = first + 1;
+        while (p != end_m && is_word_char(static_cast<unsigned char>(*p))) ++p;
+        if (p == end_m) return false; // the window ends first: the character path reads on
+        counter_m += p - first;
+        after_return_m = false;
+        hold(p);
+        add_word(std::string_view(first, static_cast<std::size_t>(p - first)));
+        return true;
+    }
+
+    // Takes the window's characters of the class `in` while nothing is put back;
+    // they are no line ends.
+    template <typename Class>
+    void take_run(Class in) {
+        if (pending_count_m != 0) return;
+        const char* p = next_m;
+        while (p != end_m && in(static_cast<unsigned char>(*p))) ++p;
+        if (p == next_m) return;
+        buffer_m.append(next_m, p);
+        counter_m += p - next_m;
+        after_return_m = false;
+        next_m = p;
     }
 
     // -- tokens -------------------------------------------------------------
@@ -265,12 +436,15 @@ private:
         return result;
     }
 
-    [[noreturn]] void fail(const char* message) const { throw_parser_exception(message, token_position()); }
+    [[noreturn]] void fail(const char* message) {
+        sync();
+        throw_parser_exception(message, token_position());
+    }
 
     // The slots keep the stream name and the line-fetch callback from the
     // start; a token sets only its line and place.
     void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
-        slot_t& slot = ring_m[write_m];
+        implementation::token_ring_t::slot_t& slot = ring_m.slots[ring_m.write];
         slot.row = static_cast<std::uint8_t>(row);
         lex_token_t& token = slot.token;
         token.kind = kind;
@@ -278,8 +452,8 @@ private:
         token.position.line_number_m = token_line_m;
         token.position.line_start_m = token_line_start_m;
         token.position.position_m = token_position_m;
-        write_m = (write_m + 1) % ring_m.size();
-        produced_m = std::min(produced_m + 1, ring_m.size());
+        ring_m.write = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
     }
 
     // The recognisers, in the order they are tried on the first character of a
@@ -314,33 +488,40 @@ private:
     bool is_number(char c) {
         if (!is_digit(c)) return false;
         buffer_m.assign(1, c);
-        for (int d = peek(); is_digit(d) || d == '.'; d = peek()) buffer_m.push_back(take_peeked(d));
-        double value = 0;
-        if (small_decimal(value)) {
-            add_token(number_k, any_regular_t(value));
-            return true;
-        }
-        const auto [end, error] = std::from_chars(buffer_m.data(), buffer_m.data() + buffer_m.size(), value);
-        if (error == std::errc::result_out_of_range) {
-            // Too many digits for a double: overflow gives infinity, underflow zero.
-            const auto integer_end = std::find(buffer_m.begin(), buffer_m.end(), '.');
-            const bool large = std::any_of(buffer_m.begin(), integer_end, [](char d) { return d != '0'; });
-            value = large ? HUGE_VAL : 0.0;
-        }
-        add_token(number_k, any_regular_t(value));
+        auto number_char = [](int d) { return is_digit(d) || d == '.'; };
+        take_run(number_char);
+        for (int d = peek(); number_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
+        add_number(buffer_m);
         return true;
     }
 
-    // The buffer's digits with at most one "." as a double, when the digits
+    // Digits and "." as one double: what the reading leaves is dropped.
+    void add_number(std::string_view text) {
+        double value = 0;
+        if (small_decimal(text, value)) {
+            add_token(number_k, any_regular_t(value));
+            return;
+        }
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc::result_out_of_range) {
+            // Too many digits for a double: overflow gives infinity, underflow zero.
+            const auto integer_end = std::find(text.begin(), text.end(), '.');
+            const bool large = std::any_of(text.begin(), integer_end, [](char d) { return d != '0'; });
+            value = large ? HUGE_VAL : 0.0;
+        }
+        add_token(number_k, any_regular_t(value));
+    }
+
+    // The text's digits with at most one "." as a double, when the digits
     // make an integer below 2^53 and the fraction has at most 22 digits: both
     // are exact doubles, so one division rounds as reading the text does.
-    bool small_decimal(double& value) const {
+    static bool small_decimal(std::string_view text, double& value) {
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         std::uint64_t digits = 0;
         std::size_t fraction = 0, count = 0;
         bool dot = false;
-        for (const char d : buffer_m) {
+        for (const char d : text) {
             if (d == '.') {
                 if (dot) break; // a second "." ends what is read
                 dot = true;
@@ -358,11 +539,20 @@ private:
     bool is_word(char c) {
         if (!is_word_start(c)) return false;
         buffer_m.assign(1, c);
+        take_run(is_word_char);
         for (int d = peek(); is_word_char(d); d = peek()) buffer_m.push_back(take_peeked(d));
-        const name_t word{std::string_view(buffer_m)};
-        const bool keyword = is_keyword_text(buffer_m.c_str()) || (keyword_lookup_m && keyword_lookup_m(word));
-        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
+        add_word(buffer_m);
         return true;
+    }
+
+    void add_word(std::string_view text) {
+        const name_t word{text};
+        bool keyword = is_keyword_text(text);
+        if (!keyword && keyword_lookup_m) {
+            sync(); // the lookup sees the stream as it stands
+            keyword = keyword_lookup_m(word);
+        }
+        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
     }
 
     bool is_comment(char c) {
@@ -423,37 +613,41 @@ private:
             add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
             return;
         }
-        auto row_of = [&](std::string_view spelling) -> const implementation::token_row_t* {
-            for (const auto* row : candidates)
-                if (row && row->spelling == spelling) return row;
-            return nullptr;
-        };
-        auto extends = [&](std::string_view so_far, int next) {
-            return std::any_of(candidates.begin(), candidates.end(), [&](const auto* row) {
-                return row && row->spelling.size() > so_far.size() && row->spelling.starts_with(so_far) &&
-                       row->spelling[so_far.size()] == static_cast<char>(next);
-            });
-        };
-
+        // Every spelling's beginnings are spellings too (checked where the table is
+        // built), so the longest match grows one character at a time and never
+        // has to give characters back.
+        const implementation::token_row_t* best = tables.single[static_cast<unsigned char>(c)];
+        const auto& longer_rows = tables.longer_rows[static_cast<unsigned char>(c)];
+        const std::size_t longer_count = tables.longer_count[static_cast<unsigned char>(c)];
         char taken[3] = {c};
-        std::size_t count = 1;
-        const auto* best = row_of({taken, count});
-        std::size_t best_count = count;
-        while (count < std::size(taken) && peek() != end_of_stream && extends({taken, count}, peek())) {
-            taken[count++] = static_cast<char>(take());
-            if (const auto* row = row_of({taken, count})) {
-                best = row;
-                best_count = count;
+        for (std::size_t count = 1, at = 0; count < std::size(taken);) {
+            const int d = peek();
+            if (d == end_of_stream) break;
+            const implementation::token_row_t* longer = nullptr;
+            for (; at != longer_count && longer_rows[at]->spelling.size() == count + 1; ++at) {
+                const std::string_view spelling = longer_rows[at]->spelling;
+                if (spelling[count] != static_cast<char>(d)) continue;
+                std::size_t same = 1; // the first character picked the rows
+                while (same != count && spelling[same] == taken[same]) ++same;
+                if (same == count && !longer) longer = longer_rows[at];
             }
+            if (!longer) break;
+            taken[count++] = static_cast<char>(take());
+            best = longer;
         }
         if (!best) fail("Syntax Error");
-        while (count > best_count) untake(taken[--count]);
         add_token(best->kind, any_regular_t(),
                   best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
     }
 
     std::istream& in_m;
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
+    // The window on direct_m's get area: the buffer's place, the next character to
+    // read, the area's end.
+    const char* base_m = nullptr;
+    const char* next_m = nullptr;
+    const char* end_m = nullptr;
+    char held_m = 0; // the character held in the window
     std::array<char, 4> pending_m{}; // characters put back, read before the stream
     std::size_t pending_count_m = 0;
     std::streamoff counter_m = 1;
@@ -468,29 +662,21 @@ private:
 
     std::string buffer_m;
 
-    struct slot_t {
-        lex_token_t token;
-        std::uint8_t row = 0; // the token table row, one past its end for "<==", 0 for no operator
-    };
-    std::array<slot_t, 2> ring_m{slot_t{{{}, {}, position_m}}, slot_t{{{}, {}, position_m}}};
-    std::size_t read_m = 0;     // the slot of the token the last get gave
-    std::size_t write_m = 0;    // the slot the next new token goes to
-    std::size_t waiting_m = 0;  // tokens put back and not read again
-    std::size_t produced_m = 0; // tokens in the ring, at most its size
+    implementation::token_ring_t& ring_m; // the stream's: the slots keep the stream name and callback
 };
 
+// The ring's slots keep the stream name and the line-fetch callback from the
+// start; a token sets only its line and place.
 lex_stream_t::lex_stream_t(std::istream& in, const line_position_t& position)
-    : object_m(std::make_unique<implementation_t>(in, position)) {
-    operator_tables();
-}
+    : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
+              implementation::token_ring_t::slot_t{{{}, {}, position}}}},
+      object_m(std::make_unique<implementation_t>(in, position, ring_m)) {}
 
 lex_stream_t::~lex_stream_t() = default;
 
-const lex_token_t& lex_stream_t::get() { return object_m->get(); }
+const lex_token_t& lex_stream_t::lex() { return object_m->lex(); }
 
-void lex_stream_t::putback() { object_m->putback(); }
-
-std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.object_m->row(); }
+void lex_stream_t::refuse_putback() { throw std::logic_error("lex_stream_t: no token to put back"); }
 
 line_position_t lex_stream_t::next_position() {
     line_position_t result = get().position;

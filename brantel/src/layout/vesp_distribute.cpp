@@ -48,7 +48,11 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
     int32_t r = length - cn.trail;
     int32_t extra = length - cn.required;
     int32_t flexible = 0;
-    for_each_child(ci, [&](int32_t c) { flexible += is_flexible(axes[std::size_t(c)].alignment); });
+    for_each_child(ci, [&](int32_t c) {
+        axis_t& ca = axes[std::size_t(c)];
+        flexible += is_flexible(ca.alignment);
+        start_outset(c, ca);
+    });
 
     // The reverse tail: the last children aligned to the trailing edge, from the end.
     int32_t tail = -1;
@@ -125,6 +129,7 @@ void vesp_t::implementation_t::distribute_across(int32_t ci, int o) {
 
     for_each_child(ci, [&](int32_t c) {
         axis_t& ca = axes[std::size_t(c)];
+        start_outset(c, ca);
         const int32_t a = ca.alignment;
         const bool guided = entry(c).leaf && !ca.suppress;
         if (a != align_forward_fill) ca.placed_length = ca.length;

@@ -56,7 +56,8 @@ struct vesp_t::implementation_t {
     // guides of all nodes lie side by side in one store per orientation (`guides_m[o]`),
     // refilled by the container pass; an entry holds where its own begin and how many
     // there are. The entries are built anew from the tree by every measure and every
-    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect.
+    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect;
+    // a measure after a kept layout (mark_t) refreshes them in place from the same nodes.
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
@@ -65,6 +66,7 @@ struct vesp_t::implementation_t {
         bool leaf;
         bool create;
         bool twopass;                      // the placeable measures its height for its width
+        std::uint8_t marks;                // what a kept layout redoes (mark_t)
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
@@ -89,23 +91,53 @@ struct vesp_t::implementation_t {
 
     static_assert(sizeof(axis_t) == 64);
 
+    // A layout that measures again a tree of the same shape keeps the entries of the last
+    // one, when that one succeeded and needed no guides, no two-pass placeable, no frame
+    // and no offset (nested, every container creating a view); then every pass below
+    // depends only on what an entry was built from and on what its children and its
+    // container computed. A node whose inputs are all what they were keeps its results
+    // (lengths, placement, outsets), and a container whose subtree kept its inputs and
+    // whose granted length stayed is not worked on again: its passes would compute what
+    // they computed last time.
+    enum mark_t : std::uint8_t {
+        changed = 1,                       // its inputs or those of a node under it changed
+        moved = 2,                         // its container gave it another length
+        distributed = 4,                   // its children were placed again
+        touched = 8,                       // a child's outsets changed
+    };
+    bool kept_m = false;                   // the entries hold such a layout
+    bool plain_m = false;                  // the last walk measured a tree that can be kept
+    bool skipping_m = false;               // this layout skips what did not change
+    bool marked(int32_t i, std::uint8_t m) const { return (entries_m[std::size_t(i)].marks & m) != 0; }
+    void mark(int32_t i, std::uint8_t m, bool on) {
+        std::uint8_t& k = entries_m[std::size_t(i)].marks;
+        k = std::uint8_t(on ? k | m : k & ~m);
+    }
+    static void start_axis(axis_t& a);
+    bool refresh_entry(int32_t at, view_proxy_t& n);
+    void restart_entries(int32_t count);
+
     // An alignment as the entries hold it: every value other than the seven codes acts alike.
     static std::int8_t alignment_code(int32_t a) { return std::int8_t(a >= align_forward && a <= align_default ? a : 7); }
     std::vector<entry_t> entries_m;
     std::vector<axis_t> axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
     std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
+    std::vector<int32_t> twopass_m;        // the entries of two-pass placeables, in entry order
     std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
                                            // order; reverse ones from its trailing edge,
                                            // nearest first
 
-    // How far the current layout has come, for the placed guide sets the nodes take: the
-    // entries were built by a measure (`measured_m`), the stage reached since, and how
-    // many entries the vertical measure has done while it runs.
+    // How far the current layout has come, for the results the nodes take: the entries
+    // were built by a measure (`measured_m`), the stage reached since, and, while the
+    // vertical measure runs, the entry it has come to (those before it are done).
     enum class stage_t { built, horizontal_placed, vertical_measured, vertical_placed };
     bool measured_m = false;
     stage_t stage_m = stage_t::built;
     int32_t vertical_measured_m = 0;
+    bool vertical_reached(int32_t i) const {
+        return stage_m >= stage_t::vertical_measured || (stage_m == stage_t::horizontal_placed && i < vertical_measured_m);
+    }
 
     // The range check's sum over the tree, per orientation, found when the entries are
     // built; the vertical one is found again once a two-pass placeable has been asked.
@@ -117,6 +149,8 @@ struct vesp_t::implementation_t {
     struct open_t {
         view_proxy_t* node;
         bool outside = false;              // takes no part in the passes
+        bool changed = false;              // a child's inputs changed (kept layouts)
+        std::size_t visible = 0;           // visible children so far
         int32_t first = -1, last = -1;     // entries of its visible children
         double children[2] = {0, 0};       // summed or the largest, with the spacing before each
         double guides[2] = {0, 0};         // in the subtree
@@ -216,9 +250,16 @@ struct vesp_t::implementation_t {
     // ---- outsets, offsets, results (vesp_place.cpp) ------------------------------------
 
     void grow_outsets(int32_t ci, int o);
+    void distribute_kept(int32_t ci, int o);
+    void grow_outsets_kept(int32_t ci, int o);
+    // A node that arranges no children takes its measured outsets as its placed ones,
+    // once its position is given; a container's are grown later (grow_outsets).
+    void start_outset(int32_t i, axis_t& a) {
+        if (!arranges_children(i)) a.outset = a.measured_outset;
+    }
     void offset(int32_t ni, int o, evaluate_options_t options);
-    void write_placement(int32_t i, place_data_t& placed);
-    void take_results(int32_t i);
+    void write_placement(int32_t i, place_data_t& placed, bool reached);
+    void take_results(int32_t i, bool reached);
     void take_all_results();
     void place_all();
 

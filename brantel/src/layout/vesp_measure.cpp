@@ -68,21 +68,37 @@ void clear(place_data_t::slice_t& s) {
 // One walk of the whole tree: measures every visible node, children before parents, and
 // builds the entries (`measure`), only builds them (`build`), or only finds the range
 // check's vertical sum (`vertical_bound`). The range check's sums cover every node.
+// A measure after a kept layout refreshes the entries in place while the tree has the
+// shape they were built from, marking what changed (see mark_t); where the shape
+// differs, the entries so far start afresh and the walk builds the rest.
 void vesp_t::implementation_t::walk(walk_t what) {
     const bool entries = what != walk_t::vertical_bound;
+    bool reusing = false;
+    bool plain = true; // no guides, no two-pass placeable, no frame, every container a view
     if (entries) {
+        reusing = kept_m && what == walk_t::measure;
+        kept_m = skipping_m = false;
         bound_known_m[0] = bound_known_m[1] = false;
-        entries_m.clear();
-        axes_m[0].clear();
-        axes_m[1].clear();
+        if (!reusing) {
+            // At most one entry a node: reserved at once, so the entries hold no spare
+            // room from growing and are never moved while they are built.
+            entries_m.clear();
+            entries_m.reserve(tree_m.size());
+            for (std::vector<axis_t>& axes : axes_m) {
+                axes.clear();
+                axes.reserve(tree_m.size());
+            }
+            containers_m.clear();
+            twopass_m.clear();
+        }
         top_m.clear();
-        containers_m.clear();
         measured_m = what == walk_t::measure;
         stage_m = stage_t::built;
     }
     const int first_o = what == walk_t::vertical_bound ? 1 : 0;
     double bound[2] = {0, 0};
     int32_t top_first = -1, top_last = -1;
+    int32_t walked = 0;
     std::vector<open_t>& open = open_m;
     open.clear();
     for (auto i = tree_m.begin(), e = tree_m.end(); i != e; ++i) {
@@ -91,8 +107,10 @@ void vesp_t::implementation_t::walk(walk_t what) {
             open.push_back({&*i, outside});
             continue;
         }
-        const open_t done = open.back();
-        open.pop_back();
+        // The node whose trailing edge this is, and its container's record (null at the
+        // top level); the node's record is dropped once it is done.
+        const open_t& done = open.back();
+        open_t* const up = open.size() > 1 ? &open[open.size() - 2] : nullptr;
         view_proxy_t& n = *done.node;
         if (entries && !done.outside) {
             if (what == walk_t::measure) {
@@ -101,17 +119,64 @@ void vesp_t::implementation_t::walk(walk_t what) {
                 } catch (...) {
                     // What this walk measured so far is kept in the nodes, and the node
                     // that failed is reset.
+                    if (reusing) restart_entries(walked);
                     take_all_results();
                     n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
                     for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
                     throw;
                 }
             }
-            const int32_t at = add_entry(n, done.first, done.last, what == walk_t::measure);
-            if (arranges_children(at)) containers_m.push_back(at);
-            int32_t& first = open.empty() ? top_first : open.back().first;
-            int32_t& last = open.empty() ? top_last : open.back().last;
-            entries_m[std::size_t(at)].prev = last;
+            int32_t at = walked++;
+            bool changed = done.changed;
+            if (reusing) {
+                const entry_t* old = at < int32_t(entries_m.size()) ? &entries_m[std::size_t(at)] : nullptr;
+                if (old && old->node == &n && old->first == done.first && old->last == done.last) {
+                    changed = refresh_entry(at, n) || changed;
+                    for (int32_t c = done.first; c >= 0; c = entries_m[std::size_t(c)].next)
+                        entries_m[std::size_t(c)].parent = at;
+                } else {
+                    restart_entries(at);
+                    reusing = false;
+                }
+            }
+            if (!reusing) {
+                add_entry(n, done.first, done.last, what == walk_t::measure);
+                if (arranges_children(at)) containers_m.push_back(at);
+                if (entries_m[std::size_t(at)].twopass) twopass_m.push_back(at);
+            }
+            entry_t& en = entries_m[std::size_t(at)];
+            if (en.twopass || (!en.leaf && !en.create)) plain = false;
+            for (int o = 0; o < 2; ++o) {
+                const extents_t::slice_t& x = n.geometry_m.extents_m[o];
+                if (!x.guide_set_m.empty() || x.frame_m != pair_int32_t{}) plain = false;
+            }
+            if (up) {
+                open_t& parent = *up;
+                if (reusing) {
+                    // The gap before it, as the container pass gives it to a child of a
+                    // row or column; a change is the container's.
+                    const view_proxy_t& p = *parent.node;
+                    const std::vector<int32_t>& spacing = p.geometry_m.spacing_m;
+                    int32_t gap = 0;
+                    if ((p.geometry_m.placement_m == place_row || p.geometry_m.placement_m == place_column) &&
+                        !spacing.empty())
+                        gap = spacing[std::min(parent.visible, spacing.size() - 1)];
+                    if (gap != en.spacing_before) {
+                        en.spacing_before = gap;
+                        changed = true;
+                    }
+                }
+                parent.changed = parent.changed || changed;
+                ++parent.visible;
+            }
+            en.marks = changed ? std::uint8_t(mark_t::changed) : std::uint8_t(0);
+            // Worked on again: it starts as a measure starts it.
+            if (reusing && changed)
+                for (std::vector<axis_t>& axes : axes_m) start_axis(axes[std::size_t(at)]);
+            int32_t& first = up ? up->first : top_first;
+            int32_t& last = up ? up->last : top_last;
+            en.parent = en.next = -1; // given by its container and its next sibling
+            en.prev = last;
             (last < 0 ? first : entries_m[std::size_t(last)].next) = at;
             last = at;
         }
@@ -119,11 +184,11 @@ void vesp_t::implementation_t::walk(walk_t what) {
             double b = own_magnitude(n, o) + done.children[o];
             const double guides = done.guides[o] + double(n.geometry_m.extents_m[o].guide_set_m.size());
             if (n.geometry_m.orientation(o).balance_m) b *= 1 + guides;
-            if (open.empty()) {
+            if (!up) {
                 bound[o] += b;
                 continue;
             }
-            open_t& parent = open.back();
+            open_t& parent = *up;
             const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
             if (is_along(*parent.node, o)) {
                 if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
@@ -133,22 +198,93 @@ void vesp_t::implementation_t::walk(walk_t what) {
             }
             parent.guides[o] += guides;
         }
-        if (!open.empty()) ++open.back().index;
+        if (up) ++up->index;
+        open.pop_back();
     }
     for (int o = first_o; o < 2; ++o) {
         bound_m[o] = bound[o];
         bound_known_m[o] = true;
     }
-    if (entries)
-        for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
+    if (!entries) return;
+    if (reusing && walked != int32_t(entries_m.size())) {
+        restart_entries(walked);
+        reusing = false;
+    }
+    for (int32_t t = top_first; t >= 0; t = entries_m[std::size_t(t)].next) top_m.push_back(t);
+    plain_m = plain && measured_m;
+    if (reusing && !plain) restart_entries(walked);
+    else skipping_m = reusing;
+}
+
+// Lengths and placement as a measure starts them.
+void vesp_t::implementation_t::start_axis(axis_t& a) {
+    a.required = a.position = 0;
+    a.length = a.placed_length = a.measured_length;
+    a.outset = a.measured_outset;
+}
+
+// Entries 0 to `count` start as a fresh measure builds them; those after are dropped.
+void vesp_t::implementation_t::restart_entries(int32_t count) {
+    skipping_m = false;
+    entries_m.resize(std::size_t(count));
+    for (entry_t& en : entries_m) en.spacing_before = 0;
+    for (std::vector<axis_t>& axes : axes_m) {
+        axes.resize(std::size_t(count));
+        for (axis_t& a : axes) start_axis(a);
+    }
+    const auto beyond = [&](std::vector<int32_t>& v) {
+        v.erase(std::lower_bound(v.begin(), v.end(), count), v.end());
+    };
+    beyond(containers_m);
+    beyond(twopass_m);
+}
+
+// A node just measured again, at the entry it had: the entry takes what it is built from
+// afresh; where all of that is as it was, it keeps its results. Returns whether anything
+// differed.
+bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
+    entry_t& en = entries_m[std::size_t(at)];
+    const layout_attributes_t& g = n.geometry_m;
+    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.twopass == (n.twopass_m != nullptr) &&
+                en.indent == g.indent_m;
+    for (int o = 0; same && o < 2; ++o) {
+        const layout_attributes_t::orientation_t& orient = g.orientation(o);
+        const extents_t::slice_t& e = g.extents_m[o];
+        const axis_t& a = axes_m[o][std::size_t(at)];
+        same = a.alignment == alignment_code(orient.alignment_m) && a.suppress == orient.suppress_m &&
+               a.balance == orient.balance_m && a.along == is_along(n, o) && a.measured_length == e.length_m &&
+               a.measured_outset == e.outset_m && a.measured_guides == !e.guide_set_m.empty() &&
+               a.lead == lead_of(n, o) && a.trail == trail_of(n, o);
+    }
+    if (same) return false;
+    en.leaf = is_leaf(n);
+    en.create = g.create_m;
+    en.twopass = n.twopass_m != nullptr;
+    en.indent = g.indent_m;
+    en.spacing_before = 0;
+    for (int o = 0; o < 2; ++o) {
+        const layout_attributes_t::orientation_t& orient = g.orientation(o);
+        axis_t& a = axes_m[o][std::size_t(at)];
+        a.alignment = alignment_code(orient.alignment_m);
+        a.suppress = orient.suppress_m;
+        a.balance = orient.balance_m;
+        a.along = is_along(n, o);
+        a.forward = a.reverse = a.guides_at = 0;
+        take_extents(a, n, o);
+        start_axis(a);
+    }
+    return true;
 }
 
 // An entry starts from what the node kept of the last layout, or, just measured, from
 // its new extents: as measuring resets them, lengths and placement zero, then the
-// horizontal ones taken from the extents.
+// horizontal ones taken from the extents. Its vertical lengths and outsets are those the
+// vertical measure gives every node that does not measure its height for its width (it
+// would take them from the extents); until the vertical measure has come to the entry,
+// its results stand as they were before (see vertical_reached).
 int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr,
+    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr, 0,
                          n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {
@@ -162,15 +298,20 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         take_extents(a, n, o);
         if (measured) {
             a.required = a.position = 0;
-            a.length = a.placed_length = o == 0 ? a.measured_length : 0;
-            a.outset = o == 0 ? a.measured_outset : pair_int32_t{};
-            continue;
+            a.length = a.placed_length = a.measured_length;
+            a.outset = a.measured_outset;
+        } else if (o == 0) {
+            a.length = n.length_m[o];
+            a.required = n.required_m[o];
+            a.placed_length = n.place_m[o].length_m;
+            a.position = n.place_m[o].position_m;
+            a.outset = n.place_m[o].outset_m;
+        } else {
+            a.length = a.placed_length = a.measured_length;
+            a.outset = a.measured_outset;
+            a.required = n.required_m[o];
+            a.position = n.place_m[o].position_m;
         }
-        a.length = n.length_m[o];
-        a.required = n.required_m[o];
-        a.placed_length = n.place_m[o].length_m;
-        a.position = n.place_m[o].position_m;
-        a.outset = n.place_m[o].outset_m;
     }
     return at;
 }
@@ -192,29 +333,28 @@ void vesp_t::implementation_t::measure(view_proxy_t& n) {
     n.placeable_m->measure(n.geometry_m.extents_m);
 }
 
-// After the horizontal layout: a two-pass placeable sets its vertical extents for the
-// width it was granted; then every vertical slice starts from the vertical extents.
-// Other nodes keep the extents they were measured with, so their entries start from those.
+// After the horizontal layout, children before parents: a two-pass placeable sets its
+// vertical extents for the width it was granted, and its vertical slice starts from them.
+// Every other node keeps the extents it was measured with; its entry started from those
+// (add_entry), and counts as reached once the walk has passed it.
 void vesp_t::implementation_t::measure_vertical() {
     std::vector<axis_t>& axes = axes_m[1];
-    vertical_measured_m = 0;
-    postorder([&](int32_t i) {
+    for (int32_t i : twopass_m) {
+        vertical_measured_m = i;
         axis_t& a = axes[std::size_t(i)];
-        if (entry(i).twopass) {
-            view_proxy_t& n = node(i);
-            poly<placeable_twopass>* twopass = n.twopass_m;
-            place_data_t placed = n.place_m;
-            write_placement(i, placed); // its horizontal placement, as the passes left it
-            extents_t e = n.geometry_m.extents_m;
-            twopass->measure_vertical(e, placed);
-            n.geometry_m.extents_m.vertical() = std::move(e.vertical());
-            bound_known_m[1] = false;
-            take_extents(a, n, 1);
-        }
+        view_proxy_t& n = node(i);
+        poly<placeable_twopass>* twopass = n.twopass_m;
+        place_data_t placed = n.place_m;
+        write_placement(i, placed, false); // its horizontal placement, as the passes left it
+        extents_t e = n.geometry_m.extents_m;
+        twopass->measure_vertical(e, placed);
+        n.geometry_m.extents_m.vertical() = std::move(e.vertical());
+        bound_known_m[1] = false;
+        take_extents(a, n, 1);
         a.placed_length = a.length = a.measured_length;
         a.outset = a.measured_outset;
-        ++vertical_measured_m;
-    });
+    }
+    vertical_measured_m = int32_t(entries_m.size());
     stage_m = stage_t::vertical_measured;
 }
 

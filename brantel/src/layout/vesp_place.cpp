@@ -22,11 +22,13 @@ void copy_guides(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
 
 // ---- outsets, offsets ----------------------------------------------------------------
 
+// Of a container, once its children have their outsets; a node that arranges no children
+// keeps the outsets it was measured with (given when its container distributes, or at the
+// top level, see start_outset).
 void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
     std::vector<axis_t>& axes = axes_m[o];
     axis_t& p = axes[std::size_t(ci)];
     p.outset = p.measured_outset;
-    if (!arranges_children(ci)) return;
 
     if (p.along) {
         const axis_t& f = axes[std::size_t(entry(ci).first)];
@@ -47,11 +49,38 @@ void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
 }
 
 
-// A node that does not create a view hands its position down to its children; with flat
-// options every node does.
+// The same in a kept layout: only a container whose subtree changed, that was given
+// another length, whose children were placed again or a child of which grew other
+// outsets. The marks of a pass are written before they are read: `moved` of a child by
+// its container's distribution (or the top level), `distributed` by the distribution of
+// every container, `touched` by the children's outsets, cleared once read.
+void vesp_t::implementation_t::distribute_kept(int32_t ci, int o) {
+    const bool again = marked(ci, changed) || marked(ci, moved);
+    mark(ci, distributed, again);
+    if (!again) return;
+    std::vector<int32_t>& before = before_m;
+    before.clear();
+    for_each_child(ci, [&](int32_t c) { before.push_back(axis(c, o).placed_length); });
+    distribute(ci, o);
+    std::size_t k = 0;
+    for_each_child(ci, [&](int32_t c) { mark(c, moved, axis(c, o).placed_length != before[k++]); });
+}
+
+void vesp_t::implementation_t::grow_outsets_kept(int32_t ci, int o) {
+    const bool again = marked(ci, changed) || marked(ci, distributed) || marked(ci, touched);
+    mark(ci, touched, false);
+    if (!again) return;
+    const pair_int32_t was = axis(ci, o).outset;
+    grow_outsets(ci, o);
+    const int32_t p = entry(ci).parent;
+    if (p >= 0 && axis(ci, o).outset != was) mark(p, touched, true);
+}
+
+// A container that does not create a view hands its position down to its children; with
+// flat options every container does.
 void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
     const entry_t& n = entry(ni);
-    if (!n.leaf && (options != evaluate_nested || !n.create)) {
+    if (options != evaluate_nested || !n.create) {
         std::vector<axis_t>& axes = axes_m[o];
         const int32_t position = axes[std::size_t(ni)].position;
         for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += position; });
@@ -78,8 +107,7 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
         const guide_span_t r = reverse_of(i, o);
         placed.resize(r.size());
         for (std::size_t j = 0; j < r.size(); ++j) placed[j] = a.placed_length - r[r.size() - 1 - j];
-    } else if (o == 1 && (stage_m >= stage_t::vertical_measured ||
-                          (stage_m == stage_t::horizontal_placed && i < vertical_measured_m))) {
+    } else if (o == 1 && vertical_reached(i)) {
         copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
     } else if (measured_m) {
         if (o == 0) copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
@@ -87,31 +115,51 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     }
 }
 
-// What the passes computed for entry i, as the placeable is given it.
-void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed) {
+// What the passes computed for entry i, as the placeable is given it. Before the vertical
+// measure has come to the entry, its vertical length and outsets are those it started
+// with: zero after a measure, or else what the node kept of the last layout.
+void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, bool reached) {
+    // Taken first: `placed` may be the node's own record.
+    int32_t kept_length = 0;
+    pair_int32_t kept_outset{};
+    if (!reached && !measured_m) {
+        kept_length = node(i).place_m.vertical().length_m;
+        kept_outset = node(i).place_m.vertical().outset_m;
+    }
     for (int o = 0; o < 2; ++o) {
         const axis_t& a = axis(i, o);
         place_data_t::slice_t& p = placed[o];
         p.length_m = a.placed_length;
         p.position_m = a.position;
         p.outset_m = a.outset;
-        write_guides(i, o, p.guide_set_m);
+        // Most nodes, once placed: aligned to the leading edge without guides.
+        if (stage_m == stage_t::vertical_placed && a.forward == 0 &&
+            (a.alignment == align_forward || a.alignment == align_forward_fill))
+            p.guide_set_m.clear();
+        else
+            write_guides(i, o, p.guide_set_m);
+    }
+    if (!reached) {
+        placed.vertical().length_m = kept_length;
+        placed.vertical().outset_m = kept_outset;
     }
 }
 
 // The node takes what the passes computed: the one place a layout writes its results.
-void vesp_t::implementation_t::take_results(int32_t i) {
+// `reached`: whether the vertical measure has come to it (vertical_reached).
+void vesp_t::implementation_t::take_results(int32_t i, bool reached) {
     view_proxy_t& n = node(i);
     for (int o = 0; o < 2; ++o) {
-        n.length_m[o] = axis(i, o).length;
+        if (o == 0 || reached) n.length_m[o] = axis(i, o).length;
+        else if (measured_m) n.length_m[o] = 0;
         n.required_m[o] = axis(i, o).required;
     }
-    write_placement(i, n.place_m);
+    write_placement(i, n.place_m, reached);
 }
 
 // When a layout fails: every node keeps what the passes had come to.
 void vesp_t::implementation_t::take_all_results() {
-    for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) take_results(i);
+    for (int32_t i = 0, n = int32_t(entries_m.size()); i != n; ++i) take_results(i, vertical_reached(i));
 }
 
 // Parents before children, siblings in order: every node takes its results and its
@@ -119,7 +167,7 @@ void vesp_t::implementation_t::take_all_results() {
 void vesp_t::implementation_t::place_all() {
     if (top_m.empty()) return;
     for (int32_t i = top_m.front();;) {
-        take_results(i);
+        take_results(i, true);
         view_proxy_t& n = node(i);
         n.placeable_m->place(n.place_m);
         if (entry(i).first >= 0) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <utility>
@@ -14,7 +16,7 @@ namespace brantel {
 
 namespace {
 
-// Keywords of the sheet language, sorted by text for bisection.
+// Keywords of the sheet language, sorted by text: the words of one first character are neighbours.
 constexpr static_name_t constant_word{"constant"};
 constexpr static_name_t external_word{"external"};
 constexpr static_name_t input_word{"input"};
@@ -34,11 +36,27 @@ constexpr std::array<name_t, 11> keyword_table = {
 
 using suite_t = morrin_callback_suite_t;
 
+// The keywords that begin with each character: a range of keyword_table.
+struct keyword_ranges_t {
+    std::array<std::uint8_t, 256> first{}, last{};
+    constexpr keyword_ranges_t() {
+        for (std::size_t i = keyword_table.size(); i-- != 0;) {
+            const auto c = static_cast<unsigned char>(keyword_table[i].c_str()[0]);
+            if (last[c] == 0) last[c] = static_cast<std::uint8_t>(i + 1);
+            first[c] = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+constexpr keyword_ranges_t keyword_ranges;
+
 } // namespace
 
 bool is_morrin_keyword(name_t name) {
-    auto found = std::lower_bound(keyword_table.begin(), keyword_table.end(), name);
-    return found != keyword_table.end() && *found == name;
+    const char* text = name.c_str();
+    const auto c = static_cast<unsigned char>(text[0]);
+    for (std::size_t i = keyword_ranges.first[c]; i < keyword_ranges.last[c]; ++i)
+        if (std::strcmp(keyword_table[i].c_str() + 1, text + 1) == 0) return true;
+    return false;
 }
 
 morrin_parser::morrin_parser(std::istream& in, const line_position_t& position,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -35,6 +36,18 @@ struct digest_t {
         for (char c : s) add(c);
     }
 };
+
+// Every slice of a placed record.
+void add_placed(digest_t& d, const place_data_t& p) {
+    for (int o = 0; o < 2; ++o) {
+        d.add(p[o].length_m);
+        d.add(p[o].position_m);
+        d.add(p[o].outset_m.first);
+        d.add(p[o].outset_m.second);
+        d.add(std::int64_t(p[o].guide_set_m.size()));
+        for (int g : p[o].guide_set_m) d.add(g);
+    }
+}
 
 struct traced_t {
     extents_t* extents;
@@ -88,15 +101,7 @@ struct engine_t {
         } catch (const std::exception& e) {
             log.add(e.what());
         }
-        for (const place_data_t& p : placed)
-            for (int o = 0; o < 2; ++o) {
-                log.add(p[o].length_m);
-                log.add(p[o].position_m);
-                log.add(p[o].outset_m.first);
-                log.add(p[o].outset_m.second);
-                log.add(std::int64_t(p[o].guide_set_m.size()));
-                for (int g : p[o].guide_set_m) log.add(g);
-            }
+        for (const place_data_t& p : placed) add_placed(log, p);
     }
 };
 
@@ -283,6 +288,290 @@ TEST(VespResults, RowsWhoseGuidesArePushedIntoEveryLeaf) {
         t.run(false, vesp_t::evaluate_nested, 100000, 0);
         EXPECT_EQ(t.log.h, c.digest) << c.leaves << " leaves a row";
     }
+}
+
+
+// Trees whose leaves are sometimes texts that wrap (their height follows the width they
+// were granted), and whose placeables sometimes fail while they are measured: every
+// call a placeable gets with what it was handed, and what every node keeps, also after
+// a failed layout.
+struct wrapping_t {
+    extents_t* extents;
+    place_data_t* placed;
+    int id;
+    digest_t* log;
+    const bool* failing;
+    const bool* place_failing = nullptr;
+    void measure(extents_t& e) {
+        log->add(1000000 + id);
+        if (*failing && id % 7 == 3) throw std::runtime_error("measure " + std::to_string(id));
+        e = *extents;
+    }
+    void place(const place_data_t& p) {
+        log->add(2000000 + id);
+        if (place_failing && *place_failing && id % 11 == 5) throw std::runtime_error("place " + std::to_string(id));
+        *placed = p;
+    }
+    void measure_vertical(extents_t& e, const place_data_t& p) {
+        log->add(3000000 + id);
+        add_placed(*log, p);
+        log->add(e.horizontal().length_m);
+        log->add(e.vertical().length_m);
+        if (*failing && p.horizontal().length_m % 3 == 0) throw std::runtime_error("wrap " + std::to_string(id));
+        e.vertical().length_m = extents->vertical().length_m + 300 / std::max(1, p.horizontal().length_m);
+        e.vertical().guide_set_m.clear();
+        if (id % 2) e.vertical().guide_set_m = {e.vertical().length_m / 2};
+    }
+};
+
+std::uint64_t wrapping_run(unsigned seed) {
+    generator_t gen{std::mt19937(seed)};
+    std::vector<spec_t> specs;
+    gen.make(specs, -1, 4, false);
+    if (gen.pick(0, 3) == 0) gen.make(specs, -1, 2, false);
+
+    digest_t log;
+    bool failing = false;
+    std::deque<extents_t> extents;
+    std::deque<place_data_t> placed;
+    std::deque<poly<placeable>> plain;
+    std::deque<poly<placeable_twopass>> wrapped;
+    std::vector<vesp_t::iterator> at;
+    vesp_t engine;
+    for (std::size_t i = 0; i != specs.size(); ++i) {
+        extents.push_back(specs[i].extents);
+        placed.emplace_back();
+        const wrapping_t w{&extents.back(), &placed.back(), int(i), &log, &failing};
+        poly<placeable>* holder = nullptr;
+        if (!specs[i].container && gen.pick(0, 2) == 0) {
+            wrapped.emplace_back(w);
+            holder = &poly_cast<poly<placeable>&>(wrapped.back());
+        } else {
+            plain.emplace_back(w);
+            holder = &plain.back();
+        }
+        const int p = specs[i].parent;
+        at.push_back(engine.add_placeable(p < 0 ? vesp_t::iterator() : at[std::size_t(p)], specs[i].attributes,
+                                          specs[i].container, *holder));
+    }
+    const auto run = [&](bool measure, bool fail, int options, int w, int h) {
+        failing = fail;
+        try {
+            const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
+                                   : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
+            log.add(r.first);
+            log.add(r.second);
+        } catch (const std::exception& e) {
+            log.add(e.what());
+        }
+        for (const place_data_t& p : placed) add_placed(log, p);
+        for (const vesp_t::iterator& n : at) {
+            for (int o = 0; o < 2; ++o) {
+                log.add(n->length_m[o]);
+                log.add(n->required_m[o]);
+            }
+            add_placed(log, n->place_m);
+        }
+    };
+    run(true, false, vesp_t::evaluate_nested, 0, 0);
+    run(true, true, vesp_t::evaluate_flat, gen.pick(0, 300), gen.pick(0, 200));
+    // A requested length beyond the range stops the layout before either orientation is placed.
+    const int huge = 1 << 29;
+    run(false, true, vesp_t::evaluate_nested, gen.pick(0, 3) == 0 ? huge : gen.pick(0, 300), 0);
+    run(true, false, vesp_t::evaluate_flat, gen.pick(0, 300), gen.pick(0, 3) == 0 ? huge : 0);
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t i = std::size_t(gen.pick(0, int(specs.size()) - 1));
+        if (!specs[i].container) extents[i].horizontal().length_m += gen.pick(0, 9);
+        run(gen.pick(0, 1) != 0, gen.pick(0, 1) != 0, vesp_t::evaluate_nested, gen.pick(0, 1) * gen.pick(0, 300), 0);
+    }
+    std::vector<std::size_t> hidden;
+    for (std::size_t i = 1; i < specs.size(); ++i)
+        if (gen.pick(0, 5) == 0) {
+            hidden.push_back(i);
+            engine.set_visible(at[i], false);
+        }
+    run(false, true, vesp_t::evaluate_flat, 0, 0);
+    run(true, false, vesp_t::evaluate_nested, gen.pick(0, 300), gen.pick(0, 300));
+    for (std::size_t i : hidden) engine.set_visible(at[i], true);
+    run(false, false, vesp_t::evaluate_nested, 0, 0);
+    run(true, true, vesp_t::evaluate_nested, 0, 0);
+    return log.h;
+}
+
+TEST(VespResults, RandomTreesWithWrappingTextsAndFailingPlaceables) {
+    const std::uint64_t expected[] = {
+        6763638692283528908ull, 12778666125571979902ull, 4467385994571723600ull, 14073280012674246854ull,
+    };
+    for (unsigned group = 0; group < 4; ++group) {
+        digest_t d;
+        for (unsigned seed = group * 100 + 1; seed <= group * 100 + 100; ++seed)
+            d.add(std::int64_t(wrapping_run(seed)));
+        EXPECT_EQ(d.h, expected[group]) << "seeds " << group * 100 + 1 << " to " << group * 100 + 100;
+    }
+}
+
+
+// A layout that measures again keeps what did not change since the last one; laid out
+// by an engine that is made to start afresh every time (a visibility given through
+// set_visible, unchanged), every result, every call and every node must be the same.
+// The trees start without guides, so that they are kept, and change between layouts as
+// a caller changes them: extents, attributes and visibility written into the nodes,
+// guides and frames that come and go, flat layouts, requested lengths beyond the range,
+// placeables that fail.
+struct twin_t {
+    std::vector<spec_t> specs;
+    std::deque<extents_t> extents;
+    std::deque<place_data_t> placed[2];
+    std::deque<poly<placeable>> holders;
+    std::vector<vesp_t::iterator> at[2];
+    vesp_t engine[2];
+    digest_t log[2];
+    bool failing = false;
+
+    explicit twin_t(const std::vector<spec_t>& s) : specs(s) {
+        for (std::size_t i = 0; i != specs.size(); ++i) extents.push_back(specs[i].extents);
+        for (int k = 0; k < 2; ++k)
+            for (std::size_t i = 0; i != specs.size(); ++i) {
+                placed[k].emplace_back();
+                holders.emplace_back(wrapping_t{&extents[i], &placed[k].back(), int(i), &log[k], &failing, &failing});
+                const int p = specs[i].parent;
+                at[k].push_back(engine[k].add_placeable(p < 0 ? vesp_t::iterator() : at[k][std::size_t(p)],
+                                                        specs[i].attributes, specs[i].container, holders.back()));
+            }
+    }
+
+    template <typename F>
+    void both(std::size_t i, F f) {
+        f(*at[0][i]);
+        f(*at[1][i]);
+    }
+
+    // Lays out both; returns a description of the first difference, or "".
+    std::string run(bool measure, int options, int w, int h) {
+        std::string out[2];
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1) engine[1].set_visible(at[1][0], at[1][0]->visible_m);
+            try {
+                const auto r = measure ? engine[k].adjust(vesp_t::evaluate_options_t(options), w, h)
+                                       : engine[k].evaluate(vesp_t::evaluate_options_t(options), w, h);
+                out[k] = std::to_string(r.first) + "," + std::to_string(r.second);
+            } catch (const std::exception& e) {
+                out[k] = e.what();
+            }
+        }
+        if (out[0] != out[1]) return "returned " + out[0] + " against " + out[1];
+        if (log[0].h != log[1].h) return "calls differ";
+        for (std::size_t i = 0; i != specs.size(); ++i) {
+            const auto& a = *at[0][i];
+            const auto& b = *at[1][i];
+            if (placed[0][i] != placed[1][i]) return "placed " + std::to_string(i);
+            if (a.place_m != b.place_m || a.length_m[0] != b.length_m[0] || a.length_m[1] != b.length_m[1] ||
+                a.required_m[0] != b.required_m[0] || a.required_m[1] != b.required_m[1])
+                return "node " + std::to_string(i);
+            if (!(a.geometry_m == b.geometry_m)) return "attributes " + std::to_string(i);
+        }
+        return "";
+    }
+};
+
+std::string kept_run(unsigned seed, int depth) {
+    generator_t gen{std::mt19937(seed)};
+    std::vector<spec_t> specs;
+    gen.make(specs, -1, depth, false);
+    if (gen.pick(0, 3) == 0) gen.make(specs, -1, 2, false);
+    for (spec_t& s : specs) {
+        s.attributes.horizontal_m.balance_m = false;
+        for (int o = 0; o < 2; ++o) {
+            s.extents[o].guide_set_m.clear();
+            s.extents[o].frame_m = {};
+        }
+        if (gen.pick(0, 5) != 0) s.attributes.create_m = true;
+    }
+    twin_t t(specs);
+    const int n = int(specs.size());
+    for (int step = 0; step < 24; ++step) {
+        const std::size_t i = std::size_t(gen.pick(0, n - 1));
+        const bool container = specs[i].container;
+        switch (gen.pick(0, 13)) {
+        case 0: case 1: case 2:
+            if (!container) t.extents[i][gen.pick(0, 1)].length_m = gen.pick(0, 60);
+            break;
+        case 3:
+            if (!container) t.extents[i].horizontal().outset_m = {gen.pick(0, 3), gen.pick(0, 3)};
+            break;
+        case 4: {
+            const int m = gen.pick(0, 6);
+            t.both(i, [&](auto& node) { node.geometry_m.set_margin(m); });
+            break;
+        }
+        case 5: {
+            const int v = gen.pick(0, 8);
+            t.both(i, [&](auto& node) { node.geometry_m.indent_m = v; });
+            break;
+        }
+        case 6: {
+            const int a = gen.alignment(gen.pick(0, 1) != 0);
+            const int o = gen.pick(0, 1);
+            t.both(i, [&](auto& node) { node.geometry_m.orientation(o).alignment_m = a; });
+            break;
+        }
+        case 7: {
+            const std::vector<std::int32_t> sp = {0, gen.pick(0, 12), gen.pick(0, 5)};
+            t.both(i, [&](auto& node) { node.geometry_m.spacing_m = sp; });
+            break;
+        }
+        case 8:
+            if (container) {
+                const int placements[] = {place_row, place_column, place_overlay};
+                const int p = placements[gen.pick(0, 2)];
+                t.both(i, [&](auto& node) { node.geometry_m.placement_m = p; });
+            }
+            break;
+        case 9:
+            if (i != 0) {
+                const bool v = gen.pick(0, 2) != 0;
+                if (gen.pick(0, 1)) t.both(i, [&](auto& node) { node.visible_m = v; });
+                else
+                    for (int k = 0; k < 2; ++k) t.engine[k].set_visible(t.at[k][i], v);
+            }
+            break;
+        case 10:
+            if (!container) {
+                auto& g = t.extents[i][gen.pick(0, 1)].guide_set_m;
+                if (g.empty()) g = {gen.pick(0, 10)};
+                else g.clear();
+            } else {
+                t.extents[i].horizontal().frame_m = gen.pick(0, 1) ? pair_int32_t{1, 2} : pair_int32_t{};
+            }
+            break;
+        case 11: {
+            const bool c = gen.pick(0, 3) != 0;
+            t.both(i, [&](auto& node) { node.geometry_m.create_m = c; });
+            break;
+        }
+        case 12: {
+            const bool v = gen.pick(0, 3) == 0;
+            const int o = gen.pick(0, 1);
+            t.both(i, [&](auto& node) { node.geometry_m.orientation(o).suppress_m = v; });
+            break;
+        }
+        default:
+            break;
+        }
+        t.failing = gen.pick(0, 7) == 0;
+        const bool measure = gen.pick(0, 5) != 0;
+        const int options = gen.pick(0, 5) == 0 ? vesp_t::evaluate_flat : vesp_t::evaluate_nested;
+        const int w = gen.pick(0, 9) == 0 ? 1 << 29 : gen.pick(0, 2) * gen.pick(0, 300);
+        const int h = gen.pick(0, 2) * gen.pick(0, 300);
+        const std::string d = t.run(measure, options, w, h);
+        if (!d.empty()) return "step " + std::to_string(step) + ": " + d;
+    }
+    return "";
+}
+
+TEST(VespResults, AKeptLayoutGivesWhatAFreshOneGives) {
+    for (unsigned seed = 1; seed <= 600; ++seed) EXPECT_EQ(kept_run(seed, 4), "") << "seed " << seed;
+    for (unsigned seed = 1; seed <= 40; ++seed) EXPECT_EQ(kept_run(seed, 6), "") << "deeper, seed " << seed;
 }
 
 } // namespace
