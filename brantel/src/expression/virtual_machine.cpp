@@ -463,7 +463,9 @@ public:
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
-    void operate(const record_t& r, std::size_t count) { r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, count}); }
+    void operate(const record_t& r, std::size_t count) {
+        r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, count});
+    }
     // A condition's value; bad_cast when it is not a bool.
     bool condition() const {
         const any_regular_t& c = stack_m.back();
@@ -950,8 +952,8 @@ private:
             for (const operand_t o : {operand_t::variable, operand_t::number})
                 if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
                     first.direct = second.direct;
-                    first.code = direct_code(second.direct,
-                                             o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number);
+                    const operand_t pair = o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number;
+                    first.code = direct_code(second.direct, pair);
                 }
         }
     }
