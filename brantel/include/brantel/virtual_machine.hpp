@@ -10,7 +10,8 @@
 // "localize", "xml_escape", "xml_unescape", "any" (positional) and "scale" (named)
 // before it asks its owner's lookups.
 //
-// Protocol: evaluate, read back(), pop_back().
+// Protocol: evaluate, read back(), pop_back(); or evaluate_to_value, which hands the
+// result back and leaves the stack as it was.
 //
 // On its first run a stream is decoded into a program that is kept with the array (and
 // shared by every machine and thread that runs it); any non-const access to the array
@@ -27,6 +28,7 @@
 
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
+#include <brantel/config.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/name.hpp>
 
@@ -63,6 +65,14 @@ public:
 
     // Runs the stream; on success the stack holds one more value, the result.
     void evaluate(const array_t& expression);
+    // Runs the stream and hands back its result: the same run, errors and lookups as
+    // evaluate followed by back() and pop_back(), without a frame of its own between
+    // the caller and the run.
+    BRANTEL_ALWAYS_INLINE any_regular_t evaluate_to_value(const array_t& expression) {
+        any_regular_t result;
+        evaluate_into(expression, result);
+        return result;
+    }
 
     // The top of the stack; std::logic_error on an empty stack.
     const any_regular_t& back() const;
@@ -73,6 +83,8 @@ public:
     class implementation_t;
 
 private:
+    void evaluate_into(const array_t& expression, any_regular_t& result);
+
     friend void implementation::evaluate_tokens_only(virtual_machine_t&, const array_t&);
     std::unique_ptr<implementation_t> object_m;
 };
