@@ -338,6 +338,22 @@ public:
         throw std::logic_error("No variable lookup installed.");
     }
     variable_lookup_t variable_lookup_m = &no_variable_lookup;
+    // How a variable is looked up: the lookup's target called directly when it was
+    // installed as a function object of a known type (`target_m` finds it again in a
+    // copy of the lookup), else the std::function itself (see call_function).
+    variable_call_t variable_call_m = &call_function;
+    void* variable_target_m = &variable_lookup_m;
+    variable_target_t target_m = nullptr;
+    static any_regular_t call_function(void* lookup, name_t name) {
+        return (*static_cast<variable_lookup_t*>(lookup))(name);
+    }
+    // Points the direct call at this machine's own copy of the lookup.
+    void retarget() noexcept {
+        void* const target = target_m ? target_m(variable_lookup_m) : nullptr;
+        variable_call_m = target ? variable_call_m : &call_function;
+        variable_target_m = target ? target : &variable_lookup_m;
+        if (!target) target_m = nullptr;
+    }
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
     value_stack_t stack_m;
@@ -570,7 +586,9 @@ public:
 
     // The variable lookup's value of a name. A machine always holds a lookup: without
     // one of its owner's, the one that fails (see no_variable_lookup).
-    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) { return variable_lookup_m(name); }
+    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) {
+        return variable_call_m(variable_target_m, name);
+    }
     // Pushes the variable lookup's value of a name. The value is made in raw storage:
     // one that owns nothing (a number, a bool, a name) is pushed as its two words and
     // needs no destructor.
@@ -1474,16 +1492,33 @@ virtual_machine_t::virtual_machine_t() : object_m(std::make_unique<implementatio
     implementation::find_named_builtin(name_t());
 }
 virtual_machine_t::virtual_machine_t(const virtual_machine_t& other)
-    : object_m(std::make_unique<implementation_t>(*other.object_m)) {}
+    : object_m(std::make_unique<implementation_t>(*other.object_m)) {
+    object_m->retarget();
+}
 virtual_machine_t& virtual_machine_t::operator=(const virtual_machine_t& other) {
-    if (this != &other) object_m = std::make_unique<implementation_t>(*other.object_m);
+    if (this != &other) {
+        object_m = std::make_unique<implementation_t>(*other.object_m);
+        object_m->retarget();
+    }
     return *this;
 }
 virtual_machine_t::~virtual_machine_t() = default;
 
 void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) {
-    if (lookup) object_m->variable_lookup_m = lookup;
-    else object_m->variable_lookup_m = &implementation_t::no_variable_lookup;
+    install_variable_lookup(variable_lookup_t(lookup), nullptr, nullptr);
+}
+void virtual_machine_t::install_variable_lookup(variable_lookup_t&& lookup, variable_call_t call,
+                                                variable_target_t target) {
+    implementation_t& m = *object_m;
+    if (lookup) {
+        m.variable_lookup_m = std::move(lookup);
+    } else {
+        m.variable_lookup_m = &implementation_t::no_variable_lookup;
+        target = nullptr;
+    }
+    m.variable_call_m = call;
+    m.target_m = target;
+    m.retarget();
 }
 void virtual_machine_t::set_array_function_lookup(const array_function_lookup_t& lookup) {
     object_m->array_function_lookup_m = lookup;
