@@ -357,12 +357,57 @@ private:
         if (is_word_start(c)) return word_in_window();
         if (is_digit(c)) return number_in_window();
         const auto& tables = operator_tables();
+        if (c == '/') return false; // "/" may begin a comment
+        if (tables.longer[c]) return operator_in_window(c);
         const implementation::token_row_t* row = tables.single[c];
-        if (!row || tables.longer[c] || c == '/') return false; // "/" may begin a comment
+        if (!row) return false;
         ++next_m;
         ++counter_m;
         after_return_m = false;
         add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+        return true;
+    }
+
+    // An operator with a longer spelling read from the window, matched as is_operator
+    // matches it: the character that extends no spelling is looked at (held), one after
+    // three characters is not. False (nothing read) where the window ends first or
+    // nothing matches; the character path reads on.
+    bool operator_in_window(unsigned char c) {
+        const auto& tables = operator_tables();
+        const implementation::token_row_t* best = tables.single[c];
+        const auto& longer_rows = tables.longer_rows[c];
+        const std::size_t longer_count = tables.longer_count[c];
+        const char* const first = next_m;
+        constexpr std::size_t most = 3; // is_operator takes at most three characters
+        std::size_t count = 1;
+        bool looked = false;
+        for (std::size_t at = 0; count < most;) {
+            if (first + count == end_m) return false;
+            const char d = first[count];
+            const implementation::token_row_t* longer = nullptr;
+            for (; at != longer_count && longer_rows[at]->spelling.size() == count + 1; ++at) {
+                const std::string_view spelling = longer_rows[at]->spelling;
+                if (spelling[count] != d) continue;
+                std::size_t same = 1; // the first character picked the rows
+                while (same != count && spelling[same] == first[same]) ++same;
+                if (same == count && !longer) longer = longer_rows[at];
+            }
+            if (!longer) {
+                looked = true;
+                break;
+            }
+            ++count;
+            best = longer;
+        }
+        if (!best) return false;
+        counter_m += static_cast<std::streamoff>(count);
+        after_return_m = false;
+        if (looked)
+            hold(first + count);
+        else
+            next_m = first + count;
+        add_token(best->kind, any_regular_t(),
+                  best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
         return true;
     }
 
