@@ -154,12 +154,25 @@ bool is_keyword_text(std::string_view word) {
     return std::find(std::begin(keyword_table), std::end(keyword_table), word) != std::end(keyword_table);
 }
 
-// Character classes of the "C" locale for 0 to 127; nothing from 128 on.
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_word_start(int c) { return is_letter(c) || c == '_'; }
-bool is_word_char(int c) { return is_word_start(c) || is_digit(c); }
+// Character classes of the "C" locale for 0 to 127; nothing from 128 on, nothing
+// for the end of the stream (-1) or a negative char.
+enum char_class_t : std::uint8_t { space_class = 1, digit_class = 2, word_start_class = 4 };
+constexpr std::array<std::uint8_t, 256> char_classes = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c != 128; ++c) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) classes[c] |= space_class;
+        if (c >= '0' && c <= '9') classes[c] |= digit_class;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') classes[c] |= word_start_class;
+    }
+    return classes;
+}();
+bool in_class(int c, std::uint8_t classes) {
+    return static_cast<unsigned>(c) < char_classes.size() && (char_classes[static_cast<unsigned>(c)] & classes) != 0;
+}
+bool is_space(int c) { return in_class(c, space_class); }
+bool is_digit(int c) { return in_class(c, digit_class); }
+bool is_word_start(int c) { return in_class(c, word_start_class); }
+bool is_word_char(int c) { return in_class(c, word_start_class | digit_class); }
 int hex_value(int c) {
     if (is_digit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
