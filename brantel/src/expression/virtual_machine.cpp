@@ -364,37 +364,51 @@ public:
     // When a run fails it puts back what it pushed and the state of the run around
     // it, so a failed evaluation leaves the stack as it was before it.
     //
-    // A fresh run with `out` moves its result there instead of leaving it on the stack.
-    //
+    // Where a run's result goes, one word (a run keeps it in its frame a link of a chain):
+    // nested() for a run inside a stream (not fresh: the result stays on the stack),
+    // fresh_on_stack() for a fresh run leaving its result on the stack, else the empty
+    // value a fresh run moves its result into.
+    using destination_t = any_regular_t*;
+    static destination_t nested() noexcept { return nullptr; }
+    static destination_t fresh_on_stack() noexcept { return reinterpret_cast<destination_t>(&fresh_tag); }
+    static bool is_fresh(destination_t out) noexcept { return out != nullptr; }
+    static bool moves_out(destination_t out) noexcept { return out != nullptr && out != fresh_on_stack(); }
+    alignas(any_regular_t) static inline unsigned char fresh_tag[sizeof(any_regular_t)];
+
     // A stream with a program is run by execute, called last, so that a run keeps one
     // frame below the lookups it calls (a chain of cells nests one run a link), and an
     // evaluation none of its own.
-    BRANTEL_ALWAYS_INLINE void run(const array_t& stream, bool fresh = false, any_regular_t* out = nullptr) {
+    BRANTEL_ALWAYS_INLINE void run(const array_t& stream, destination_t out = nested()) {
         const program_t* program = program_of(stream);
         // Inline streams count their nesting with the stream's; see compiler_t.
-        if (program && (fresh ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
-            return execute(*program, fresh, out);
-        run_tokens(stream, fresh, out);
+        if (program && (is_fresh(out) ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
+            return execute(*program, out);
+        run_tokens(stream, out);
     }
 
-    // The state of the run around a run, put back when it ends or fails. A fresh run
+    // The state of the run around a run, put back when it ends or fails, as one word (the
+    // depth, at most max_nesting, in the low bits; the base above them). A fresh run
     // also counts the thread's running evaluations, so that the programs retired while
     // one runs are freed once the last one ends (see retired_programs_t).
-    struct frame_t {
-        std::size_t depth, base;
-    };
-    BRANTEL_ALWAYS_INLINE frame_t enter(bool fresh) {
-        const frame_t outer{depth_m, base_m};
-        if (fresh) depth_m = 0;
+    static constexpr unsigned depth_bits = 16;
+    static_assert(max_nesting < (std::size_t{1} << depth_bits));
+    using frame_t = std::size_t;
+    BRANTEL_ALWAYS_INLINE frame_t enter(destination_t out) {
+        const frame_t outer = base_m << depth_bits | depth_m;
+        if (is_fresh(out)) depth_m = 0;
         if (depth_m >= max_nesting) too_deep();
         base_m = stack_m.size();
         ++depth_m;
-        if (fresh) ++retired_programs.running;
+        if (is_fresh(out)) ++retired_programs.running;
         return outer;
     }
-    BRANTEL_ALWAYS_INLINE void leave(frame_t outer, bool fresh, any_regular_t* out) {
+    BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept {
+        depth_m = outer & ((std::size_t{1} << depth_bits) - 1);
+        base_m = outer >> depth_bits;
+    }
+    BRANTEL_ALWAYS_INLINE void leave(frame_t outer, destination_t out) {
         if (stack_m.size() != base_m + 1) wrong_result_count();
-        if (out) {
+        if (moves_out(out)) {
             // `out` is empty: a result that owns nothing moves as its two words.
             const any_regular_t& result = stack_m.back();
             if (result.model()->owns_nothing) [[likely]] {
@@ -404,33 +418,31 @@ public:
                 hand_out(*out);
             }
         }
-        depth_m = outer.depth;
-        base_m = outer.base;
-        if (fresh) ended();
+        restore(outer);
+        if (is_fresh(out)) ended();
     }
     BRANTEL_NOINLINE void hand_out(any_regular_t& out) noexcept {
         out = std::move(stack_m.back());
         stack_m.pop_back();
     }
-    BRANTEL_NOINLINE void fail(frame_t outer, bool fresh) noexcept {
+    BRANTEL_NOINLINE void fail(frame_t outer, destination_t out) noexcept {
         stack_m.truncate(base_m);
-        depth_m = outer.depth;
-        base_m = outer.base;
-        if (fresh) ended();
+        restore(outer);
+        if (is_fresh(out)) ended();
     }
     BRANTEL_ALWAYS_INLINE static void ended() noexcept {
         if (--retired_programs.running == 0 && retired_programs.first) [[unlikely]]
             retired_programs.free_all();
     }
 
-    BRANTEL_NOINLINE void run_tokens(const array_t& stream, bool fresh, any_regular_t* out) {
-        const frame_t outer = enter(fresh);
+    BRANTEL_NOINLINE void run_tokens(const array_t& stream, destination_t out) {
+        const frame_t outer = enter(out);
         try {
             for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
                 token = step(token, last);
-            leave(outer, fresh, out);
+            leave(outer, out);
         } catch (...) {
-            fail(outer, fresh);
+            fail(outer, out);
             throw;
         }
     }
@@ -483,7 +495,7 @@ public:
         return static_cast<const program_t*>(held);
     }
 
-    void execute(const program_t& program, bool fresh, any_regular_t* out);
+    void execute(const program_t& program, destination_t out);
     template <direct_t D, operand_t O>
     BRANTEL_ALWAYS_INLINE void direct(const instruction_t& in);
     // The instructions that call the variable lookup. A lookup may evaluate further cells,
@@ -1310,8 +1322,8 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
 #endif
-void virtual_machine_t::implementation_t::execute(const program_t& program, bool fresh, any_regular_t* out) {
-    const frame_t outer = enter(fresh);
+void virtual_machine_t::implementation_t::execute(const program_t& program, destination_t out) {
+    const frame_t outer = enter(out);
     const instruction_t* const code = program.code();
     const instruction_t* at = code;
     // The stack's end and the end of its room, kept here by the instructions that call
@@ -1469,9 +1481,9 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     }
 #endif
     finished:
-        leave(outer, fresh, out);
+        leave(outer, out);
     } catch (...) {
-        fail(outer, fresh);
+        fail(outer, out);
         throw;
     }
 #undef BRANTEL_OP
@@ -1527,9 +1539,9 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
     object_m->dictionary_function_lookup_m = lookup;
 }
 
-void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, true); }
+void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, implementation_t::fresh_on_stack()); }
 void virtual_machine_t::evaluate_into(const array_t& expression, any_regular_t& result) {
-    object_m->run(expression, true, &result);
+    object_m->run(expression, &result);
 }
 
 namespace implementation {
