@@ -381,33 +381,26 @@ public:
     BRANTEL_ALWAYS_INLINE void run(const array_t& stream, destination_t out = nested()) {
         const program_t* program = program_of(stream);
         // Inline streams count their nesting with the stream's; see compiler_t.
-        if (program && (is_fresh(out) ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
+        if (program && (is_fresh(out) ? 0 : depth()) + 1 + program->levels <= max_nesting) [[likely]]
             return execute(*program, out);
         run_tokens(stream, out);
     }
 
-    // The state of the run around a run, put back when it ends or fails, as one word (the
-    // depth, at most max_nesting, in the low bits; the base above them). A fresh run
+    // The state of the run around a run (run_m), put back when it ends or fails. A fresh run
     // also counts the thread's running evaluations, so that the programs retired while
     // one runs are freed once the last one ends (see retired_programs_t).
-    static constexpr unsigned depth_bits = 16;
-    static_assert(max_nesting < (std::size_t{1} << depth_bits));
     using frame_t = std::size_t;
     BRANTEL_ALWAYS_INLINE frame_t enter(destination_t out) {
-        const frame_t outer = base_m << depth_bits | depth_m;
-        if (is_fresh(out)) depth_m = 0;
-        if (depth_m >= max_nesting) too_deep();
-        base_m = stack_m.size();
-        ++depth_m;
+        const frame_t outer = run_m;
+        const std::size_t depth = is_fresh(out) ? 0 : this->depth();
+        if (depth >= max_nesting) too_deep();
+        run_m = stack_m.size() << depth_bits | (depth + 1);
         if (is_fresh(out)) ++retired_programs.running;
         return outer;
     }
-    BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept {
-        depth_m = outer & ((std::size_t{1} << depth_bits) - 1);
-        base_m = outer >> depth_bits;
-    }
+    BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept { run_m = outer; }
     BRANTEL_ALWAYS_INLINE void leave(frame_t outer, destination_t out) {
-        if (stack_m.size() != base_m + 1) wrong_result_count();
+        if (stack_m.size() != base() + 1) wrong_result_count();
         if (moves_out(out)) {
             // `out` is empty: a result that owns nothing moves as its two words.
             const any_regular_t& result = stack_m.back();
@@ -426,7 +419,7 @@ public:
         stack_m.pop_back();
     }
     BRANTEL_NOINLINE void fail(frame_t outer, destination_t out) noexcept {
-        stack_m.truncate(base_m);
+        stack_m.truncate(base());
         restore(outer);
         if (is_fresh(out)) ended();
     }
@@ -559,7 +552,7 @@ public:
         malformed("token streams nested deeper than " + std::to_string(max_nesting) + " levels");
     }
     [[noreturn]] BRANTEL_NOINLINE void wrong_result_count() const {
-        malformed("it leaves " + std::to_string(stack_m.size() - base_m) + " values instead of one");
+        malformed("it leaves " + std::to_string(stack_m.size() - base()) + " values instead of one");
     }
 
     // Runs a nested stream and takes its result off the stack.
@@ -627,12 +620,12 @@ public:
 
     // Makes sure the stream being run has pushed at least n operands.
     void need(std::size_t n, const operation_t& op) const {
-        if (stack_m.size() - base_m < n) [[unlikely]]
+        if (stack_m.size() - base() < n) [[unlikely]]
             too_few(n, op);
     }
     [[noreturn]] BRANTEL_NOINLINE void too_few(std::size_t n, const operation_t& op) const {
         malformed(std::string(op.row.name) + " needs " + std::to_string(n) + " operands, the stack holds " +
-                  std::to_string(stack_m.size() - base_m));
+                  std::to_string(stack_m.size() - base()));
     }
     // The value k places below the top.
     any_regular_t& top(std::size_t k = 0) { return *(stack_m.end() - 1 - k); }
@@ -642,8 +635,14 @@ public:
     void push(any_regular_t&& value) { stack_m.push(std::move(value)); }
 
 private:
-    std::size_t base_m = 0;  // the first stack position the running stream owns
-    std::size_t depth_m = 0; // streams being run inside one another
+    // The running stream's state as one word (a run keeps the one around it in its frame):
+    // the streams being run inside one another (at most max_nesting) in the low bits, the
+    // first stack position the running stream owns above them.
+    static constexpr unsigned depth_bits = 16;
+    static_assert(max_nesting < (std::size_t{1} << depth_bits));
+    std::size_t run_m = 0;
+    std::size_t base() const noexcept { return run_m >> depth_bits; }
+    std::size_t depth() const noexcept { return run_m & ((std::size_t{1} << depth_bits) - 1); }
     const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<operator_t> rows_m; // for programs: unknown names give null
