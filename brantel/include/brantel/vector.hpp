@@ -71,20 +71,33 @@ private:
 // Data a reader derives from a vector's elements and keeps with its block (a
 // prepared form of them): published once by a const reader, freed through
 // `release` with the block or on the first non-const access, never copied.
+// Only blocks of regular values (token arrays) have room for one; the blocks of
+// every other element type have no slot and never an attachment.
 struct vector_attachment_t {
     void (*release)(vector_attachment_t* self) noexcept;
 };
+
+class any_regular_t;
+
+namespace implementation {
+struct vector_attachment_slot_t {
+    std::atomic<vector_attachment_t*> attachment{nullptr};
+};
+struct vector_no_attachment_slot_t {};
+} // namespace implementation
 
 template <class T, class A = capture_allocator<T>>
 class vector {
     static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>,
                   "vector elements must move without throwing");
 
-    struct header_t {
+    static constexpr bool attachable_s = std::is_same_v<T, any_regular_t>;
+    struct header_t : std::conditional_t<attachable_s, implementation::vector_attachment_slot_t,
+                                         implementation::vector_no_attachment_slot_t> {
+        header_t(const allocator_table_t* t, T* f, T* e) noexcept : table(t), finish(f), end_of_storage(e) {}
         const allocator_table_t* table;
         T* finish;
         T* end_of_storage;
-        std::atomic<vector_attachment_t*> attachment{nullptr};
     };
     static constexpr std::size_t offset_s = (sizeof(header_t) + alignof(T) - 1) / alignof(T) * alignof(T);
 
@@ -264,12 +277,15 @@ public:
 
     // The attachment published with this block, or null.
     const vector_attachment_t* attachment() const noexcept {
-        return header_m ? header_m->attachment.load(std::memory_order_acquire) : nullptr;
+        if constexpr (attachable_s) return header_m ? header_m->attachment.load(std::memory_order_acquire) : nullptr;
+        else return nullptr;
     }
     // Publishes `a` (which the caller made from the elements) unless another
     // reader published one first; answers the one that stays, or null when the
     // vector has no block. The block takes over `a` only when it is answered.
-    const vector_attachment_t* attach(vector_attachment_t* a) const noexcept {
+    const vector_attachment_t* attach(vector_attachment_t* a) const noexcept
+        requires attachable_s
+    {
         if (!header_m) return nullptr;
         vector_attachment_t* expected = nullptr;
         if (header_m->attachment.compare_exchange_strong(expected, a, std::memory_order_acq_rel,
@@ -307,7 +323,8 @@ private:
     }
     static void destroy_block(header_t* block) noexcept {
         if (!block) return;
-        if (vector_attachment_t* a = block->attachment.load(std::memory_order_acquire)) a->release(a);
+        if constexpr (attachable_s)
+            if (vector_attachment_t* a = block->attachment.load(std::memory_order_acquire)) a->release(a);
         std::destroy(reinterpret_cast<T*>(reinterpret_cast<char*>(block) + offset_s), block->finish);
         release(block);
     }
@@ -315,11 +332,13 @@ private:
     // Any non-const access may change the elements: the attachment goes. A
     // non-const access is exclusive, so no reader can be using it.
     void detach() noexcept {
-        if (!header_m) [[unlikely]]
-            return;
-        if (vector_attachment_t* a = header_m->attachment.load(std::memory_order_relaxed)) [[unlikely]] {
-            header_m->attachment.store(nullptr, std::memory_order_relaxed);
-            a->release(a);
+        if constexpr (attachable_s) {
+            if (!header_m) [[unlikely]]
+                return;
+            if (vector_attachment_t* a = header_m->attachment.load(std::memory_order_relaxed)) [[unlikely]] {
+                header_m->attachment.store(nullptr, std::memory_order_relaxed);
+                a->release(a);
+            }
         }
     }
 

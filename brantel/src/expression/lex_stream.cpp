@@ -71,9 +71,24 @@ struct operator_tables_t {
     std::array<std::array<const implementation::token_row_t*, 4>, 256> by_first{};
     std::array<bool, 256> longer{}; // some spelling longer than one character begins with it
     std::array<const implementation::token_row_t*, 256> single{}; // the one-character spelling
-    // The longer spellings that begin with the character, shortest first.
-    std::array<std::array<const implementation::token_row_t*, 4>, 256> longer_rows{};
-    std::array<std::uint8_t, 256> longer_count{};
+    // The two-character spellings that begin with the character, each with the one
+    // three-character spelling that begins with it, if any. No spelling is longer.
+    struct pair_t {
+        char second = 0;
+        const implementation::token_row_t* row = nullptr;
+        char third = 0;
+        const implementation::token_row_t* triple = nullptr; // null: none
+    };
+    std::array<std::array<pair_t, 4>, 256> pairs{};
+    std::array<std::uint8_t, 256> pair_count{};
+
+    // The pair of `first` whose second character is `second`, or null.
+    constexpr const pair_t* pair(unsigned char first, char second) const {
+        const auto& list = pairs[first];
+        for (std::size_t i = 0; i != pair_count[first]; ++i)
+            if (list[i].second == second) return &list[i];
+        return nullptr;
+    }
 
     constexpr operator_tables_t() {
         auto add = [this](const implementation::token_row_t& row) {
@@ -83,20 +98,35 @@ struct operator_tables_t {
             *at = &row;
             const auto first = static_cast<unsigned char>(row.spelling[0]);
             if (row.spelling.size() == 1) single[first] = &row;
-            if (row.spelling.size() > 1) {
-                longer[first] = true;
-                if (longer_count[first] == longer_rows[first].size())
-                    throw std::logic_error("lex_stream_t: token table overflow");
-                auto& list = longer_rows[first];
-                std::size_t i = longer_count[first]++;
-                for (; i != 0 && list[i - 1]->spelling.size() > row.spelling.size(); --i) list[i] = list[i - 1];
-                list[i] = &row;
-            }
+            if (row.spelling.size() > 1) longer[first] = true;
             std::sort(slot.begin(), at + 1, [](auto* a, auto* b) { return a->spelling.size() > b->spelling.size(); });
         };
         for (const auto& row : token_rows)
             if (!row.spelling.empty()) add(row);
         add(define_row);
+        // The pairs first, then the three-character spellings that extend them.
+        auto add_longer = [this](const implementation::token_row_t& row, std::size_t size) {
+            const std::string_view spelling = row.spelling;
+            if (spelling.size() > 3) throw std::logic_error("lex_stream_t: spelling too long");
+            if (spelling.size() != size) return;
+            const auto first = static_cast<unsigned char>(spelling[0]);
+            if (size == 2) {
+                if (pair_count[first] == pairs[first].size()) throw std::logic_error("lex_stream_t: token table overflow");
+                pairs[first][pair_count[first]++] = {spelling[1], &row, 0, nullptr};
+                return;
+            }
+            for (std::size_t i = 0; i != pair_count[first]; ++i) {
+                pair_t& extended = pairs[first][i];
+                if (extended.second != spelling[1]) continue;
+                if (extended.triple) throw std::logic_error("lex_stream_t: token table overflow");
+                extended.third = spelling[2];
+                extended.triple = &row;
+            }
+        };
+        for (std::size_t size : {2, 3}) {
+            for (const auto& row : token_rows) add_longer(row, size);
+            add_longer(define_row, size);
+        }
         // The recogniser relies on this: what begins a spelling is a spelling.
         auto is_spelling = [](std::string_view text) {
             if (text == define_row.spelling) return true;
@@ -124,12 +154,25 @@ bool is_keyword_text(std::string_view word) {
     return std::find(std::begin(keyword_table), std::end(keyword_table), word) != std::end(keyword_table);
 }
 
-// Character classes of the "C" locale for 0 to 127; nothing from 128 on.
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_word_start(int c) { return is_letter(c) || c == '_'; }
-bool is_word_char(int c) { return is_word_start(c) || is_digit(c); }
+// Character classes of the "C" locale for 0 to 127; nothing from 128 on, nothing
+// for the end of the stream (-1) or a negative char.
+enum char_class_t : std::uint8_t { space_class = 1, digit_class = 2, word_start_class = 4 };
+constexpr std::array<std::uint8_t, 256> char_classes = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c != 128; ++c) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) classes[c] |= space_class;
+        if (c >= '0' && c <= '9') classes[c] |= digit_class;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') classes[c] |= word_start_class;
+    }
+    return classes;
+}();
+bool in_class(int c, std::uint8_t classes) {
+    return static_cast<unsigned>(c) < char_classes.size() && (char_classes[static_cast<unsigned>(c)] & classes) != 0;
+}
+bool is_space(int c) { return in_class(c, space_class); }
+bool is_digit(int c) { return in_class(c, digit_class); }
+bool is_word_start(int c) { return in_class(c, word_start_class); }
+bool is_word_char(int c) { return in_class(c, word_start_class | digit_class); }
 int hex_value(int c) {
     if (is_digit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -357,13 +400,47 @@ private:
         if (is_word_start(c)) return word_in_window();
         if (is_digit(c)) return number_in_window();
         const auto& tables = operator_tables();
+        if (tables.longer[c] || c == '/') return operator_in_window(c);
         const implementation::token_row_t* row = tables.single[c];
-        if (!row || tables.longer[c] || c == '/') return false; // "/" may begin a comment
+        if (!row) return false;
         ++next_m;
         ++counter_m;
         after_return_m = false;
         add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
         return true;
+    }
+
+    // An operator with a longer spelling, or a "/" that begins no comment, read from
+    // the window as the character path reads it: the character that extends no
+    // spelling is looked at (held), one after three characters is not. False (nothing
+    // read) where the window ends first, a comment begins or nothing matches; the
+    // character path reads on.
+    bool operator_in_window(unsigned char c) {
+        const auto& tables = operator_tables();
+        const char* const first = next_m;
+        if (first + 1 == end_m) return false;
+        if (c == '/' && (first[1] == '/' || first[1] == '*')) return false; // a comment
+        const implementation::token_row_t* best = tables.single[c];
+        std::size_t count = 1; // characters taken; the one after them is looked at unless three are
+        if (const auto* pair = tables.pair(c, first[1])) {
+            if (first + 2 == end_m) return false;
+            count = pair->triple && first[2] == pair->third ? 3 : 2;
+            best = count == 3 ? pair->triple : pair->row;
+        }
+        if (!best) return false;
+        counter_m += static_cast<std::streamoff>(count);
+        after_return_m = false;
+        if (count != 3)
+            hold(first + count);
+        else
+            next_m = first + count;
+        add_operator(best);
+        return true;
+    }
+
+    void add_operator(const implementation::token_row_t* row) {
+        add_token(row->kind, any_regular_t(),
+                  row == &define_row ? std::size(token_rows) : static_cast<std::size_t>(row - token_rows));
     }
 
     // Digits and "." in the window with the character after them; "0x" is left to
@@ -617,27 +694,20 @@ private:
         // built), so the longest match grows one character at a time and never
         // has to give characters back.
         const implementation::token_row_t* best = tables.single[static_cast<unsigned char>(c)];
-        const auto& longer_rows = tables.longer_rows[static_cast<unsigned char>(c)];
-        const std::size_t longer_count = tables.longer_count[static_cast<unsigned char>(c)];
-        char taken[3] = {c};
-        for (std::size_t count = 1, at = 0; count < std::size(taken);) {
-            const int d = peek();
-            if (d == end_of_stream) break;
-            const implementation::token_row_t* longer = nullptr;
-            for (; at != longer_count && longer_rows[at]->spelling.size() == count + 1; ++at) {
-                const std::string_view spelling = longer_rows[at]->spelling;
-                if (spelling[count] != static_cast<char>(d)) continue;
-                std::size_t same = 1; // the first character picked the rows
-                while (same != count && spelling[same] == taken[same]) ++same;
-                if (same == count && !longer) longer = longer_rows[at];
+        const int second = peek();
+        if (second != end_of_stream) {
+            if (const auto* pair = tables.pair(static_cast<unsigned char>(c), static_cast<char>(second))) {
+                take();
+                best = pair->row;
+                const int third = peek();
+                if (third != end_of_stream && pair->triple && static_cast<char>(third) == pair->third) {
+                    take();
+                    best = pair->triple;
+                }
             }
-            if (!longer) break;
-            taken[count++] = static_cast<char>(take());
-            best = longer;
         }
         if (!best) fail("Syntax Error");
-        add_token(best->kind, any_regular_t(),
-                  best == &define_row ? std::size(token_rows) : static_cast<std::size_t>(best - token_rows));
+        add_operator(best);
     }
 
     std::istream& in_m;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -124,34 +125,51 @@ enum class direct_t : std::uint8_t {
 };
 
 // A direct operator's right operand: on the stack, or the number or the variable the
-// instruction holds (the instruction before it, taken over).
-enum class operand_t : std::uint8_t { stack, number, variable };
+// instruction holds (the instruction before it, taken over). The last two are pairs: a
+// variable instruction that also runs the direct operator after it (reading a variable
+// or holding a number) and steps past it; the second instruction keeps its own code, so
+// a jump may land on it.
+enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number };
+constexpr unsigned operand_count = 5;
+
+// The instruction codes, each with a one-line meaning; the direct operators follow.
+#define BRANTEL_PLAIN_CODES(X)                                                                                         \
+    X(end)         /* the program's last instruction, after the stream's */                                            \
+    X(number)      /* push the number */                                                                               \
+    X(variable)    /* push the lookup's value of the name (a name and ".variable") */                                  \
+    X(literal)     /* push the token */                                                                                \
+    X(operate)     /* the operator of record `aux`, with its nested streams in place */                                \
+    X(step)        /* the token loop's step at the token (it fails there: an unknown operator) */                      \
+    X(jump)        /* go on at `aux` */                                                                                \
+    X(branch)      /* pop the condition; go on at `aux` when it is false */                                            \
+    X(and_skip)    /* a true left operand is popped, any other is the result: go on at `aux` */                        \
+    X(or_skip)     /* the same with false */                                                                           \
+    X(bool_result) /* the right operand of ".and" or ".or" must be a bool */
 
 enum class code_t : std::uint8_t {
-    number,      // push the number
-    variable,    // push the lookup's value of the name (a name and ".variable")
-    literal,     // push the token
-    operate,     // the operator of record `aux`, with its nested streams in place
-    step,        // the token loop's step at the token (it fails there: an unknown operator)
-    jump,        // go on at `aux`
-    branch,      // pop the condition; go on at `aux` when it is false
-    and_skip,    // a true left operand is popped, any other is the result: go on at `aux`
-    or_skip,     // the same with false
-    bool_result, // the right operand of ".and" or ".or" must be a bool
-    end,         // the program's last instruction, after the stream's
-    direct,      // then the direct operators, three codes each (see direct_code)
+#define BRANTEL_CODE_ENUM(c) c,
+    BRANTEL_PLAIN_CODES(BRANTEL_CODE_ENUM)
+#undef BRANTEL_CODE_ENUM
+    direct, // then the direct operators, a code for each kind of operand (see direct_code)
 };
 
 constexpr code_t direct_code(direct_t d, operand_t o) {
-    return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + 3 * static_cast<unsigned>(d) +
+    return static_cast<code_t>(static_cast<unsigned>(code_t::direct) + operand_count * static_cast<unsigned>(d) +
                                static_cast<unsigned>(o));
 }
+constexpr std::size_t direct_count = 0
+#define BRANTEL_DIRECT_ONE(id, text, expression) +1
+    BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_ONE)
+#undef BRANTEL_DIRECT_ONE
+    ;
+constexpr std::size_t code_count = static_cast<std::size_t>(code_t::direct) + operand_count * direct_count;
 
 struct instruction_t {
     explicit instruction_t(code_t c) noexcept : code(c) {}
 
     code_t code;
     direct_t direct{};
+    std::uint8_t count = 0; // operate: the nested streams its record holds
     std::uint32_t aux = 0;
     union {
         double number = 0;
@@ -162,64 +180,69 @@ struct instruction_t {
 static_assert(sizeof(instruction_t) == 16);
 static_assert(std::is_trivially_copyable_v<name_t> && sizeof(name_t) == sizeof(const char*));
 
-// An operator run by its own function, with the nested streams taken in place.
+// An operator run by its own function, with the nested streams taken in place (as
+// many as its `operate` instruction's `count`).
 struct record_t {
     const operator_t* row;
     const array_t* in_place[2];
-    std::size_t in_place_count;
 };
 
-// One block: the program, then its instructions.
+// One block: the program, its instructions, then its records.
 struct program_t : vector_attachment_t {
-    std::size_t size = 0;
-    std::size_t levels = 0;              // how deep inline streams nest
-    const any_regular_t* last = nullptr; // the end of the stream's tokens
-    std::vector<record_t> records;
+    program_t* next_retired = nullptr; // see retired_programs_t
+    std::uint32_t levels = 0;          // how deep inline streams nest
+    std::uint32_t records_at = 0;      // the instructions, the end instruction included
 
     const instruction_t* code() const noexcept { return reinterpret_cast<const instruction_t*>(this + 1); }
-    static program_t* make(const std::vector<instruction_t>& code);
+    // After the end instruction.
+    const record_t* records() const noexcept { return reinterpret_cast<const record_t*>(code() + records_at); }
+    static program_t* make(const std::vector<instruction_t>& code, const std::vector<record_t>& records);
     static void destroy(program_t* program) noexcept {
         program->~program_t();
         ::operator delete(program);
     }
     static void release_program(vector_attachment_t* self) noexcept;
 };
-static_assert(sizeof(program_t) % alignof(instruction_t) == 0);
+static_assert(sizeof(program_t) % alignof(instruction_t) == 0 && alignof(record_t) <= alignof(instruction_t));
+static_assert(std::is_trivially_destructible_v<instruction_t> && std::is_trivially_destructible_v<record_t>);
 
-program_t* program_t::make(const std::vector<instruction_t>& code) {
-    void* block = ::operator new(sizeof(program_t) + (code.size() + 1) * sizeof(instruction_t));
+program_t* program_t::make(const std::vector<instruction_t>& code, const std::vector<record_t>& records) {
+    const std::size_t instructions = (code.size() + 1) * sizeof(instruction_t);
+    void* block = ::operator new(sizeof(program_t) + instructions + records.size() * sizeof(record_t));
     auto* program = ::new (block) program_t;
     program->release = &release_program;
-    program->size = code.size();
-    auto* out = std::copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    auto* out = std::uninitialized_copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
     ::new (static_cast<void*>(out)) instruction_t(code_t::end);
+    program->records_at = static_cast<std::uint32_t>(code.size() + 1);
+    std::uninitialized_copy(records.begin(), records.end(), reinterpret_cast<record_t*>(out + 1));
     return program;
 }
 
 program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows);
 
 // Programs whose stream changed while a run on this thread may still be inside them
-// (a lookup that changes the stream being run) are freed when the outermost run ends.
+// (a lookup that changes the stream being run) are freed when the outermost run ends,
+// so none is left when the thread ends: the list needs no destructor (and its uses no
+// guard of a thread's first use).
 struct retired_programs_t {
-    std::size_t running = 0;
-    std::vector<program_t*> retired;
-    void free_all() noexcept {
-        for (program_t* p : retired) program_t::destroy(p);
-        retired.clear();
+    std::size_t running;
+    program_t* first;
+    BRANTEL_NOINLINE void free_all() noexcept {
+        while (program_t* p = first) {
+            first = p->next_retired;
+            program_t::destroy(p);
+        }
     }
-    ~retired_programs_t() { free_all(); }
 };
-thread_local retired_programs_t retired_programs;
+static_assert(std::is_trivially_destructible_v<retired_programs_t>);
+constinit thread_local retired_programs_t retired_programs{0, nullptr};
 
 void program_t::release_program(vector_attachment_t* self) noexcept {
     auto* program = static_cast<program_t*>(self);
     if (retired_programs.running != 0) {
-        try {
-            retired_programs.retired.push_back(program);
-            return;
-        } catch (...) {
-            std::terminate(); // a program in use must not be freed
-        }
+        program->next_retired = retired_programs.first;
+        retired_programs.first = program;
+        return;
     }
     destroy(program);
 }
@@ -247,6 +270,9 @@ public:
     const any_regular_t* begin() const noexcept { return first_m; }
     const any_regular_t* end() const noexcept { return end_m; }
     any_regular_t* end() noexcept { return end_m; }
+    // For a loop that keeps the end in a local: the end of the room, and the end it set.
+    any_regular_t* room_end() const noexcept { return capacity_m; }
+    void set_end(any_regular_t* end) noexcept { end_m = end; }
     any_regular_t& back() noexcept { return end_m[-1]; }
 
     template <class Value>
@@ -256,9 +282,17 @@ public:
         ::new (static_cast<void*>(end_m)) any_regular_t(std::forward<Value>(value));
         ++end_m;
     }
+    // Pushes a value that owns nothing (so that its two words are a copy of it).
+    BRANTEL_ALWAYS_INLINE void push_words(const any_regular_t& value) {
+        if (end_m == capacity_m) [[unlikely]]
+            return grow_and_push<const any_regular_t&>(value);
+        std::memcpy(static_cast<void*>(end_m), &value, sizeof value);
+        ++end_m;
+    }
     BRANTEL_ALWAYS_INLINE void pop_back() noexcept { (--end_m)->~any_regular_t(); }
     // Removes a top value read as a number: a number owns nothing to release.
     void pop_number() noexcept { --end_m; }
+    void pop_bool() noexcept { --end_m; }
     // Removes the values above the first n, the top first.
     void truncate(std::size_t n) noexcept {
         while (size() > n) pop_back();
@@ -300,7 +334,10 @@ private:
 
 class virtual_machine_t::implementation_t {
 public:
-    variable_lookup_t variable_lookup_m;
+    [[noreturn]] static any_regular_t no_variable_lookup(name_t) {
+        throw std::logic_error("No variable lookup installed.");
+    }
+    variable_lookup_t variable_lookup_m = &no_variable_lookup;
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
     value_stack_t stack_m;
@@ -310,29 +347,50 @@ public:
     // from inside a lookup while another stream runs) counts its nesting from zero.
     // When a run fails it puts back what it pushed and the state of the run around
     // it, so a failed evaluation leaves the stack as it was before it.
+    //
+    // A stream with a program is run by execute, called last, so that a run keeps one
+    // frame below the lookups it calls (a chain of cells nests one run a link).
     void run(const array_t& stream, bool fresh = false) {
-        const std::size_t outer_depth = depth_m;
+        const program_t* program = program_of(stream);
+        // Inline streams count their nesting with the stream's; see compiler_t.
+        if (program && (fresh ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
+            return execute(*program, fresh);
+        run_tokens(stream, fresh);
+    }
+
+    // The state of the run around a run, put back when it ends or fails.
+    struct frame_t {
+        std::size_t depth, base;
+    };
+    BRANTEL_ALWAYS_INLINE frame_t enter(bool fresh) {
+        const frame_t outer{depth_m, base_m};
         if (fresh) depth_m = 0;
         if (depth_m >= max_nesting) too_deep();
-        const std::size_t outer_base = std::exchange(base_m, stack_m.size());
+        base_m = stack_m.size();
         ++depth_m;
+        return outer;
+    }
+    BRANTEL_ALWAYS_INLINE void leave(frame_t outer) {
+        if (stack_m.size() != base_m + 1) wrong_result_count();
+        depth_m = outer.depth;
+        base_m = outer.base;
+    }
+    BRANTEL_NOINLINE void fail(frame_t outer) noexcept {
+        stack_m.truncate(base_m);
+        depth_m = outer.depth;
+        base_m = outer.base;
+    }
+
+    BRANTEL_NOINLINE void run_tokens(const array_t& stream, bool fresh) {
+        const frame_t outer = enter(fresh);
         try {
-            const program_t* program = program_of(stream);
-            // Inline streams count their nesting with the stream's; see compiler_t.
-            if (program && depth_m + program->levels <= max_nesting) [[likely]]
-                execute(*program);
-            else
-                for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
-                    token = step(token, last);
-            if (stack_m.size() != base_m + 1) wrong_result_count();
+            for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
+                token = step(token, last);
+            leave(outer);
         } catch (...) {
-            stack_m.truncate(base_m);
-            base_m = outer_base;
-            depth_m = outer_depth;
+            fail(outer);
             throw;
         }
-        depth_m = outer_depth;
-        base_m = outer_base;
     }
 
     // The token loop's step at `token`; answers the last token used.
@@ -383,19 +441,31 @@ public:
         return static_cast<const program_t*>(held);
     }
 
-    void execute(const program_t& program);
+    void execute(const program_t& program, bool fresh);
     template <direct_t D, operand_t O>
-    void direct(const instruction_t& in);
-    // The instructions that call the variable lookup run out of line, with small frames of
-    // their own: a lookup may evaluate further cells, each nesting one more run, so the
-    // frame a run keeps below a lookup is paid once a link of a chain of cells.
+    BRANTEL_ALWAYS_INLINE void direct(const instruction_t& in);
+    // The instructions that call the variable lookup. A lookup may evaluate further cells,
+    // each nesting one more run, so what a run keeps on the stack below a lookup is paid
+    // once a link of a chain of cells: in an optimised build they run inside execute, whose
+    // one frame is all of it; in an unoptimised one out of line, as there every temporary
+    // inlined into execute would take room of its own in its frame.
+#if defined(__OPTIMIZE__) || (!defined(__GNUC__) && defined(NDEBUG))
+#define BRANTEL_READING BRANTEL_ALWAYS_INLINE
+#else
+#define BRANTEL_READING BRANTEL_NOINLINE
+#endif
     template <direct_t D>
-    BRANTEL_NOINLINE void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
-    BRANTEL_NOINLINE void push_variable_reading(name_t name) { push_variable(name); }
+    BRANTEL_READING void direct_reading(const instruction_t& in) { direct<D, operand_t::variable>(in); }
+    BRANTEL_READING void push_variable_reading(name_t name) { push_variable(name); }
+    template <direct_t D, operand_t O>
+    BRANTEL_READING void pair(const instruction_t* in);
+#undef BRANTEL_READING
     void direct_by_operator(const instruction_t& in);
     template <bool Flag>
     bool skips(const instruction_t& in);
-    void operate(const record_t& r) { r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, r.in_place_count}); }
+    void operate(const record_t& r, std::size_t count) {
+        r.row->run(*this, {*r.row, {r.in_place[0], r.in_place[1]}, count});
+    }
     // A condition's value; bad_cast when it is not a bool.
     bool condition() const {
         const any_regular_t& c = stack_m.back();
@@ -472,22 +542,24 @@ public:
         return true;
     }
 
-    // The variable lookup's value of a name.
-    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) {
-        if (!variable_lookup_m) [[unlikely]]
-            no_variable_lookup();
-        return variable_lookup_m(name);
-    }
-    [[noreturn]] BRANTEL_NOINLINE static void no_variable_lookup() {
-        throw std::logic_error("No variable lookup installed.");
-    }
-    // Pushes the variable lookup's value of a name; a number is pushed as a number.
+    // The variable lookup's value of a name. A machine always holds a lookup: without
+    // one of its owner's, the one that fails (see no_variable_lookup).
+    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) { return variable_lookup_m(name); }
+    // Pushes the variable lookup's value of a name. The value is made in raw storage:
+    // one that owns nothing (a number, a bool, a name) is pushed as its two words and
+    // needs no destructor.
     BRANTEL_ALWAYS_INLINE void push_variable(name_t name) {
-        any_regular_t value = variable_value(name);
-        if (value.model() == &implementation::regular_model<double>::value) [[likely]]
-            stack_m.push(value.unsafe_get<double>());
-        else
-            stack_m.push(std::move(value));
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value = ::new (static_cast<void*>(raw)) any_regular_t(variable_value(name));
+        if (value->model()->owns_nothing) [[likely]]
+            return stack_m.push_words(*value);
+        push_made(*value);
+    }
+    // Pushes a value made in raw storage, which it leaves destroyed.
+    BRANTEL_NOINLINE void push_made(any_regular_t& value) {
+        any_regular_t held(std::move(value));
+        value.~any_regular_t();
+        stack_m.push(std::move(held));
     }
 
     const implementation::positional_builtin_t* positional_builtin(name_t name) {
@@ -860,16 +932,31 @@ public:
         std::optional<std::size_t> height = 0;
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
-        program_t* program = program_t::make(code_m);
-        program->levels = levels_m;
-        program->last = stream.end();
-        program->records = std::move(records_m);
+        pair_up();
+        program_t* program = program_t::make(code_m, records_m);
+        program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
     }
 
 private:
     using height_t = std::optional<std::size_t>;
     static constexpr std::size_t max_inline_levels = 32;
+
+    // A variable instruction followed by a direct operator that reads a variable or
+    // holds a number becomes a pair (see operand_t).
+    void pair_up() {
+        for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
+            instruction_t& first = code_m[i];
+            const instruction_t& second = code_m[i + 1];
+            if (first.code != code_t::variable) continue;
+            for (const operand_t o : {operand_t::variable, operand_t::number})
+                if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
+                    first.direct = second.direct;
+                    const operand_t pair = o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number;
+                    first.code = direct_code(second.direct, pair);
+                }
+        }
+    }
 
     // Emits a stream at `level` (0: the program's own). An inline stream (`flat`)
     // must keep its height known and take only what it pushed; answers false when
@@ -885,12 +972,12 @@ private:
                 const char* text = token->unsafe_get<name_t>().c_str();
                 if (text[0] == '.') {
                     const operator_t* row = row_of(token->unsafe_get<name_t>());
-                    if (!row ? !emit_step(token, height, flat) : !emit_operator(*row, height, flat)) return false;
+                    if (!row ? !emit_step(token, last, height, flat) : !emit_operator(*row, height, flat)) return false;
                     continue;
                 }
                 const lookahead_t next = token + 1 != last ? lookahead(token[1]) : lookahead_t{};
                 if (next.unknown) {
-                    if (!emit_step(token, height, flat)) return false;
+                    if (!emit_step(token, last, height, flat)) return false;
                 } else if (next.row && next.row->run == &variable) {
                     instruction_t in{code_t::variable};
                     in.name = text;
@@ -906,7 +993,7 @@ private:
                 const bool pair = third.row && third.row->nested >= 2;
                 const bool single = !pair && second.row && second.row->nested >= 1;
                 if (third.unknown || (!pair && second.unknown)) {
-                    if (!emit_step(token, height, flat)) return false;
+                    if (!emit_step(token, last, height, flat)) return false;
                 } else if (pair || single) {
                     const array_t* in_place[2] = {&token[0].cast<array_t>(),
                                                   pair ? &token[1].cast<array_t>() : nullptr};
@@ -933,10 +1020,11 @@ private:
         push(in, height);
     }
     // The token loop fails at this token.
-    bool emit_step(const any_regular_t* token, height_t& height, bool flat) {
+    bool emit_step(const any_regular_t* token, const any_regular_t* last, height_t& height, bool flat) {
         if (flat) return false;
         instruction_t in{code_t::step};
         in.token = token;
+        in.aux = static_cast<std::uint32_t>(last - token); // the stream's end
         code_m.push_back(in);
         height.reset();
         return true;
@@ -944,7 +1032,8 @@ private:
     void emit_record(const operator_t& row, const array_t* const (&in_place)[2], std::size_t count) {
         instruction_t in{code_t::operate};
         in.aux = static_cast<std::uint32_t>(records_m.size());
-        records_m.push_back({&row, {in_place[0], in_place[1]}, count});
+        in.count = static_cast<std::uint8_t>(count);
+        records_m.push_back({&row, {in_place[0], in_place[1]}});
         code_m.push_back(in);
     }
     // An operator that leaves one value took `needs` values.
@@ -1078,42 +1167,77 @@ program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>
 
 // A direct operator: in place when both operands are numbers, else by its function
 // (which sees the stack the token loop would show it).
-template <direct_t D, operand_t O>
-void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
-    constexpr auto number_model = &implementation::regular_model<double>::value;
-    const auto apply = [](any_regular_t& left, double a, double b) {
-        const auto result = [](double a, double b) {
-            switch (D) {
+// A direct operator's result, made over its left operand, a number (which owns nothing).
+template <direct_t D>
+BRANTEL_ALWAYS_INLINE void direct_apply(any_regular_t& left, double a, double b) {
+    const auto result = [](double a, double b) {
+        switch (D) {
 #define BRANTEL_DIRECT_CASE(id, text, expression)                                                                      \
     case direct_t::id: return double(expression);
-                BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
+            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
 #undef BRANTEL_DIRECT_CASE
-            }
-            return 0.0;
-        }(a, b);
-        if constexpr (D >= direct_t::less) left = any_regular_t(result != 0);
-        else left.unsafe_get<double>() = result;
-    };
+        }
+        return 0.0;
+    }(a, b);
+    if constexpr (D >= direct_t::less) {
+        // As a truth value is made: a cleared slot, the bool in it, its model.
+        double& slot = left.unsafe_get<double>();
+        slot = 0.0;
+        ::new (static_cast<void*>(&slot)) bool(result != 0);
+        left.set_model(implementation::regular_model<bool>::value);
+    } else {
+        left.unsafe_get<double>() = result;
+    }
+}
+
+template <direct_t D, operand_t O>
+inline void virtual_machine_t::implementation_t::direct(const instruction_t& in) {
+    constexpr auto number_model = &implementation::regular_model<double>::value;
     if constexpr (O == operand_t::stack) {
         any_regular_t* const right = stack_m.end() - 1;
         if (right->model() == number_model && right[-1].model() == number_model) [[likely]] {
-            apply(right[-1], right[-1].unsafe_get<double>(), right->unsafe_get<double>());
+            direct_apply<D>(right[-1], right[-1].unsafe_get<double>(), right->unsafe_get<double>());
             stack_m.pop_number();
             return;
         }
     } else if constexpr (O == operand_t::number) {
         any_regular_t& left = stack_m.back();
         if (left.model() == number_model) [[likely]]
-            return apply(left, left.unsafe_get<double>(), in.number);
+            return direct_apply<D>(left, left.unsafe_get<double>(), in.number);
         stack_m.push(in.number);
     } else {
-        any_regular_t value = variable_value(std::bit_cast<name_t>(in.name));
+        // As push_variable: a number needs no destructor.
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value =
+            ::new (static_cast<void*>(raw)) any_regular_t(variable_value(std::bit_cast<name_t>(in.name)));
         any_regular_t& left = stack_m.back(); // read after the lookup, which may run streams
-        if (left.model() == number_model && value.model() == number_model) [[likely]]
-            return apply(left, left.unsafe_get<double>(), value.unsafe_get<double>());
-        stack_m.push(std::move(value));
+        if (left.model() == number_model && value->model() == number_model) [[likely]]
+            return direct_apply<D>(left, left.unsafe_get<double>(), value->unsafe_get<double>());
+        push_made(*value);
     }
     direct_by_operator(in);
+}
+
+// A variable instruction and the direct operator after it, in one call: what the two
+// would do one after the other. A number operand takes the variable's number in place.
+template <direct_t D, operand_t O>
+void virtual_machine_t::implementation_t::pair(const instruction_t* in) {
+    if constexpr (O == operand_t::pair_variable) {
+        push_variable(std::bit_cast<name_t>(in[0].name));
+        direct<D, operand_t::variable>(in[1]);
+    } else {
+        alignas(any_regular_t) unsigned char raw[sizeof(any_regular_t)];
+        any_regular_t* const value =
+            ::new (static_cast<void*>(raw)) any_regular_t(variable_value(std::bit_cast<name_t>(in[0].name)));
+        if (value->model() == &implementation::regular_model<double>::value) [[likely]] {
+            // Made over the number, which owns nothing, and pushed as its words.
+            direct_apply<D>(*value, value->unsafe_get<double>(), in[1].number);
+            return stack_m.push_words(*value);
+        }
+        if (value->model()->owns_nothing) stack_m.push_words(*value);
+        else push_made(*value);
+        direct<D, operand_t::number>(in[1]);
+    }
 }
 
 BRANTEL_NOINLINE void virtual_machine_t::implementation_t::direct_by_operator(const instruction_t& in) {
@@ -1129,51 +1253,194 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
     return false;
 }
 
-void virtual_machine_t::implementation_t::execute(const program_t& program) {
-    const instruction_t* const code = program.code();
-    // A jump to `aux` goes to the instruction before it, the loop steps on.
-    for (const instruction_t* at = code;; ++at) {
-        const instruction_t& in = *at;
-        switch (static_cast<std::uint8_t>(in.code)) {
-#define BRANTEL_CODE(c) static_cast<std::uint8_t>(c)
-        case BRANTEL_CODE(code_t::end): return;
-        case BRANTEL_CODE(code_t::number): stack_m.push(in.number); break;
-        case BRANTEL_CODE(code_t::variable): push_variable_reading(std::bit_cast<name_t>(in.name)); break;
-        case BRANTEL_CODE(code_t::literal): stack_m.push(*in.token); break;
-        case BRANTEL_CODE(code_t::operate): operate(program.records[in.aux]); break;
-        case BRANTEL_CODE(code_t::step): step(in.token, program.last); break;
-        case BRANTEL_CODE(code_t::jump): at = code + in.aux - 1; break;
-        case BRANTEL_CODE(code_t::branch): {
-            const bool c = condition();
-            stack_m.pop_back();
-            if (!c) at = code + in.aux - 1;
-            break;
-        }
-        case BRANTEL_CODE(code_t::and_skip):
-            if (skips<true>(in)) at = code + in.aux - 1;
-            break;
-        case BRANTEL_CODE(code_t::or_skip):
-            if (skips<false>(in)) at = code + in.aux - 1;
-            break;
-        case BRANTEL_CODE(code_t::bool_result):
-            if (stack_m.back().model() != &implementation::regular_model<bool>::value) [[unlikely]]
-                stack_m.back() = any_regular_t(stack_m.back().cast<bool>());
-            break;
-#define BRANTEL_DIRECT_CASE(d, o)                                                                                  \
-    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::o)): direct<direct_t::d, operand_t::o>(in); break;
-#define BRANTEL_DIRECT_READING_CASE(d)                                                                                 \
-    case BRANTEL_CODE(direct_code(direct_t::d, operand_t::variable)): direct_reading<direct_t::d>(in); break;
-#define BRANTEL_DIRECT_CASES(id, text, expression)                                                                     \
-    BRANTEL_DIRECT_CASE(id, stack) BRANTEL_DIRECT_CASE(id, number) BRANTEL_DIRECT_READING_CASE(id)
-            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASES)
-#undef BRANTEL_DIRECT_CASES
-#undef BRANTEL_DIRECT_READING_CASE
-#undef BRANTEL_DIRECT_CASE
-#undef BRANTEL_CODE
-        }
-    }
-}
+// Dispatch: where the compiler takes the address of a label, each instruction jumps to
+// the next one's code through a table (one indirect jump an instruction, no range test);
+// elsewhere a switch in a loop. The bodies are the same in both forms.
+#if defined(__GNUC__) && !defined(BRANTEL_SWITCH_DISPATCH)
+#define BRANTEL_THREADED_DISPATCH 1
+#else
+#define BRANTEL_THREADED_DISPATCH 0
+#endif
 
+#if BRANTEL_THREADED_DISPATCH
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic" // labels as values
+#endif
+void virtual_machine_t::implementation_t::execute(const program_t& program, bool fresh) {
+    const frame_t outer = enter(fresh);
+    const instruction_t* const code = program.code();
+    const instruction_t* at = code;
+    // The stack's end and the end of its room, kept here by the instructions that call
+    // nothing; the stack has them again before every call (which may throw, run streams
+    // on this machine or look at the stack) and they are read back after it.
+    any_regular_t* sp = stack_m.end();
+    any_regular_t* room = stack_m.room_end();
+#define BRANTEL_OUT() stack_m.set_end(sp)
+#define BRANTEL_IN() (sp = stack_m.end(), room = stack_m.room_end())
+#define BRANTEL_CALL(...)                                                                                              \
+    do {                                                                                                               \
+        BRANTEL_OUT();                                                                                                 \
+        __VA_ARGS__;                                                                                                   \
+        BRANTEL_IN();                                                                                                  \
+    } while (false)
+    constexpr auto number_model = &implementation::regular_model<double>::value;
+    constexpr auto bool_model = &implementation::regular_model<bool>::value;
+    try {
+#if BRANTEL_THREADED_DISPATCH
+    static constexpr const void* labels[] = {
+#define BRANTEL_PLAIN_LABEL(c) &&op_##c,
+        BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
+#undef BRANTEL_PLAIN_LABEL
+#define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,
+            BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
+#undef BRANTEL_DIRECT_LABELS
+    };
+    static_assert(std::size(labels) == code_count);
+#define BRANTEL_OP(label, c) op_##label:
+#define BRANTEL_DISPATCH() goto *labels[static_cast<std::uint8_t>(at->code)]
+#define BRANTEL_NEXT()                                                                                                 \
+    do {                                                                                                               \
+        ++at;                                                                                                          \
+        BRANTEL_DISPATCH();                                                                                            \
+    } while (false)
+#define BRANTEL_GO(target)                                                                                             \
+    do {                                                                                                               \
+        at = (target);                                                                                                 \
+        BRANTEL_DISPATCH();                                                                                            \
+    } while (false)
+    BRANTEL_DISPATCH();
+    {
+#else
+#define BRANTEL_OP(label, c) case static_cast<std::uint8_t>(c):
+#define BRANTEL_NEXT()                                                                                                 \
+    {                                                                                                                  \
+        ++at;                                                                                                          \
+        continue;                                                                                                      \
+    }
+#define BRANTEL_GO(target)                                                                                             \
+    {                                                                                                                  \
+        at = (target);                                                                                                 \
+        continue;                                                                                                      \
+    }
+    for (;;) {
+        switch (static_cast<std::uint8_t>(at->code)) {
+#endif
+        BRANTEL_OP(end, code_t::end) {
+            BRANTEL_OUT();
+            goto finished;
+        }
+        BRANTEL_OP(number, code_t::number) {
+            if (sp == room) [[unlikely]]
+                BRANTEL_CALL(stack_m.push(at->number));
+            else
+                ::new (static_cast<void*>(sp++)) any_regular_t(at->number);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(variable, code_t::variable) {
+            BRANTEL_CALL(push_variable_reading(std::bit_cast<name_t>(at->name)));
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(literal, code_t::literal) {
+            BRANTEL_CALL(stack_m.push(*at->token));
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(operate, code_t::operate) {
+            BRANTEL_CALL(operate(program.records()[at->aux], at->count));
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(step, code_t::step) {
+            BRANTEL_CALL(step(at->token, at->token + at->aux));
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(jump, code_t::jump) BRANTEL_GO(code + at->aux);
+        BRANTEL_OP(branch, code_t::branch) {
+            bool c;
+            if (sp[-1].model() == bool_model) [[likely]] {
+                c = sp[-1].unsafe_get<bool>();
+                --sp; // a bool owns nothing
+            } else {
+                BRANTEL_CALL(c = condition(); stack_m.pop_bool()); // condition() throws for any other type
+            }
+            if (!c) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(and_skip, code_t::and_skip) {
+            bool skip;
+            BRANTEL_CALL(skip = skips<true>(*at));
+            if (skip) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(or_skip, code_t::or_skip) {
+            bool skip;
+            BRANTEL_CALL(skip = skips<false>(*at));
+            if (skip) BRANTEL_GO(code + at->aux);
+            BRANTEL_NEXT();
+        }
+        BRANTEL_OP(bool_result, code_t::bool_result) {
+            if (sp[-1].model() != bool_model) [[unlikely]]
+                BRANTEL_CALL(stack_m.back() = any_regular_t(stack_m.back().cast<bool>()));
+            BRANTEL_NEXT();
+        }
+        // The direct operators in place on the local end (see direct), else by the
+        // operator's function.
+#define BRANTEL_DIRECT_OP(id, o)                                                                                       \
+    BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
+        if constexpr (operand_t::o == operand_t::stack) {                                                              \
+            if (sp[-1].model() == number_model && sp[-2].model() == number_model) [[likely]] {                         \
+                direct_apply<direct_t::id>(sp[-2], sp[-2].unsafe_get<double>(), sp[-1].unsafe_get<double>());          \
+                --sp; /* a number owns nothing */                                                                      \
+                BRANTEL_NEXT();                                                                                        \
+            }                                                                                                          \
+        } else {                                                                                                       \
+            if (sp[-1].model() == number_model) [[likely]] {                                                           \
+                direct_apply<direct_t::id>(sp[-1], sp[-1].unsafe_get<double>(), at->number);                           \
+                BRANTEL_NEXT();                                                                                        \
+            }                                                                                                          \
+        }                                                                                                              \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::o>(*at));                                                         \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#define BRANTEL_PAIR_OP(id, o)                                                                                         \
+    BRANTEL_OP(id##_##o, direct_code(direct_t::id, operand_t::o)) {                                                    \
+        BRANTEL_CALL(pair<direct_t::id, operand_t::o>(at));                                                            \
+        ++at;                                                                                                          \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
+    BRANTEL_DIRECT_OP(id, stack)                                                                                       \
+    BRANTEL_DIRECT_OP(id, number)                                                                                      \
+    BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }                                                                                                                  \
+    BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
+    BRANTEL_PAIR_OP(id, pair_number)
+        BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
+#undef BRANTEL_DIRECT_OPS
+#undef BRANTEL_PAIR_OP
+#undef BRANTEL_DIRECT_OP
+        }
+#if !BRANTEL_THREADED_DISPATCH
+    }
+#endif
+    finished:
+        leave(outer);
+    } catch (...) {
+        fail(outer);
+        throw;
+    }
+#undef BRANTEL_OP
+#undef BRANTEL_CALL
+#undef BRANTEL_IN
+#undef BRANTEL_OUT
+#undef BRANTEL_NEXT
+#undef BRANTEL_GO
+#undef BRANTEL_DISPATCH
+}
+#if BRANTEL_THREADED_DISPATCH
+#pragma GCC diagnostic pop
+#endif
 
 virtual_machine_t::virtual_machine_t() : object_m(std::make_unique<implementation_t>()) {
     operator_table();
@@ -1188,7 +1455,10 @@ virtual_machine_t& virtual_machine_t::operator=(const virtual_machine_t& other) 
 }
 virtual_machine_t::~virtual_machine_t() = default;
 
-void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) { object_m->variable_lookup_m = lookup; }
+void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) {
+    if (lookup) object_m->variable_lookup_m = lookup;
+    else object_m->variable_lookup_m = &implementation_t::no_variable_lookup;
+}
 void virtual_machine_t::set_array_function_lookup(const array_function_lookup_t& lookup) {
     object_m->array_function_lookup_m = lookup;
 }
@@ -1200,7 +1470,8 @@ void virtual_machine_t::evaluate(const array_t& expression) {
     struct running_t {
         running_t() { ++retired_programs.running; }
         ~running_t() {
-            if (--retired_programs.running == 0 && !retired_programs.retired.empty()) retired_programs.free_all();
+            if (--retired_programs.running == 0 && retired_programs.first) [[unlikely]]
+                retired_programs.free_all();
         }
     } running;
     object_m->run(expression, true);

@@ -54,8 +54,12 @@ constexpr keyword_ranges_t keyword_ranges;
 bool is_morrin_keyword(name_t name) {
     const char* text = name.c_str();
     const auto c = static_cast<unsigned char>(text[0]);
-    for (std::size_t i = keyword_ranges.first[c]; i < keyword_ranges.last[c]; ++i)
-        if (std::strcmp(keyword_table[i].c_str() + 1, text + 1) == 0) return true;
+    // The second characters compared first: most words that share a keyword's first
+    // character differ from it there, without a call.
+    for (std::size_t i = keyword_ranges.first[c]; i < keyword_ranges.last[c]; ++i) {
+        const char* keyword = keyword_table[i].c_str();
+        if (keyword[1] == text[1] && std::strcmp(keyword + 2, text + 2) == 0) return true;
+    }
     return false;
 }
 

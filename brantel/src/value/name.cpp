@@ -28,7 +28,7 @@ public:
     name_pool& operator=(const name_pool&) = delete;
     ~name_pool() { pool_generation.fetch_add(1, std::memory_order_relaxed); }
 
-    // `hash` is text_hash(text).
+    // `hash` is the text's FNV-1a hash.
     const char* intern(std::string_view text, std::uint32_t hash) {
         if (slots_m.empty()) slots_m.resize(initial_slots);
         std::size_t at = find(text, hash);
@@ -115,10 +115,9 @@ std::unique_ptr<name_pool>& pool_slot() {
 }
 
 // FNV-1a over the text's bytes.
-std::uint32_t text_hash(std::string_view text) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+constexpr std::uint32_t hash_basis = 2166136261u;
+constexpr std::uint32_t hash_step(std::uint32_t hash, char c) {
+    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
 }
 
 const char* intern_locked(std::string_view text, std::uint32_t hash) {
@@ -143,13 +142,21 @@ constexpr std::size_t cache_size = 256;
 constexpr std::size_t cached_length_limit = 64;
 thread_local std::array<cached_text_t, cache_size> text_cache;
 
-const char* intern(std::string_view text) {
-    const std::uint32_t hash = text_hash(text);
+// Whether `stored` (of `size` characters) is `text`; the texts are short, so a
+// loop here costs less than a call.
+bool same_short_text(const char* stored, std::string_view text, std::size_t size) {
+    if (size != text.size()) return false;
+    for (std::size_t i = 0; i != size; ++i)
+        if (stored[i] != text[i]) return false;
+    return true;
+}
+
+// `hash` is the text's FNV-1a hash.
+const char* intern(std::string_view text, std::uint32_t hash) {
     if (text.size() > cached_length_limit) return intern_locked(text, hash);
     cached_text_t& entry = text_cache[(hash ^ (hash >> 16)) % cache_size];
     const unsigned generation = pool_generation.load(std::memory_order_relaxed);
-    if (entry.text && entry.generation == generation && entry.size == text.size() &&
-        std::memcmp(entry.text, text.data(), text.size()) == 0)
+    if (entry.text && entry.generation == generation && same_short_text(entry.text, text, entry.size))
         return entry.text;
     const char* interned = intern_locked(text, hash);
     entry = {interned, text.size(), pool_generation.load(std::memory_order_relaxed)};
@@ -161,8 +168,13 @@ const char* intern(std::string_view text) {
 name_t::name_t(const char* text) : name_t(text ? std::string_view(text) : std::string_view()) {}
 
 name_t::name_t(std::string_view text) : text_m(empty_text_s) {
-    text = text.substr(0, text.find('\0')); // a name's text ends at its first NUL
-    if (!text.empty()) text_m = intern(text);
+    // A name's text ends at its first NUL: found in the pass that hashes it.
+    const char* const first = text.data();
+    const char* const end = first + text.size();
+    std::uint32_t hash = hash_basis;
+    const char* p = first;
+    for (; p != end && *p != '\0'; ++p) hash = hash_step(hash, *p);
+    if (p != first) text_m = intern(std::string_view(first, static_cast<std::size_t>(p - first)), hash);
 }
 
 std::ostream& operator<<(std::ostream& os, name_t name) { return os << name.c_str(); }

@@ -72,6 +72,9 @@ struct logged_machine_t {
         } catch (const std::exception& e) {
             result = std::string("! ") + e.what();
         }
+        // Which NaN an operation on two NaNs gives is the compiler's choice (it may swap
+        // the operands of + and *), so a NaN's sign is not compared.
+        for (std::size_t at; (at = result.find("-nan")) != std::string::npos;) result.erase(at, 1);
         result += " | under " + test::show(machine.back());
         machine.pop_back();
         for (const std::string& call : log) result += " | " + call;

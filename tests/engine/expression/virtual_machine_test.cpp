@@ -257,6 +257,22 @@ TEST(VirtualMachine, LookupsComeAfterTheBuiltIns) {
     EXPECT_EQ(calls, (std::vector<std::string>{"array f", "dictionary typeof"}));
 }
 
+// A lookup replaced by an empty one is gone: reads fail as on a machine that never had
+// one, on the machine and on its copies, in every instruction that reads a variable.
+TEST(VirtualMachine, AnEmptyVariableLookupRemovesTheOneBefore) {
+    virtual_machine_t machine;
+    machine.set_variable_lookup([](name_t) { return any_regular_t(2.0); });
+    EXPECT_EQ(outcome(machine, "@x .variable @y .variable .add"), "4");
+    machine.set_variable_lookup({});
+    const virtual_machine_t copy(machine);
+    for (const char* program : {"@x .variable", "@x .variable @y .variable .add", "@x .variable 1 .less",
+                                "1 @x .variable .multiply"}) {
+        EXPECT_EQ(outcome(machine, program), "!logic_error: No variable lookup installed.") << program;
+        virtual_machine_t again(copy);
+        EXPECT_EQ(outcome(again, program), "!logic_error: No variable lookup installed.") << program;
+    }
+}
+
 TEST(VirtualMachine, ResultsStackUpUntilPopped) {
     virtual_machine_t machine;
     machine.evaluate(assemble("1"));

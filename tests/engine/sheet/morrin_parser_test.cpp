@@ -250,6 +250,10 @@ TEST(parse_sheet, keywords_of_the_language_are_never_cell_names) {
     }
     EXPECT_FALSE(brantel::is_morrin_keyword(name_t("layout")));
     EXPECT_FALSE(brantel::is_morrin_keyword(name_t("When")));
+    // Words that share a keyword's first characters, or are a keyword cut short or made longer.
+    for (const char* word : {"c", "co", "cn", "constan", "constants", "i", "in", "inputs", "interfac", "o", "output_",
+                             "s", "sh", "sheets", "w", "wh", "whe", "whenx", "u", "unlin"})
+        EXPECT_FALSE(brantel::is_morrin_keyword(name_t(word))) << word;
     EXPECT_EQ(parse_log("sheet s { input: When; }"), std::vector<std::string>{"input When - {}"});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,20 @@ TEST(Name, InterningSharesOneCopyAndStaticNamesCompareByText) {
     EXPECT_EQ(static_name_t(one), name_t("x"));
     EXPECT_NE(static_name_t(one), name_t("xx"));
     EXPECT_NE(static_name_t(longer), a);
+}
+
+// A text ends at its first NUL; a view is read no further than its size, and texts that
+// differ only in length or in their last character are different names.
+TEST(Name, ATextEndsAtItsFirstNulOrTheEndOfItsView) {
+    const std::string with_nul("cut\0after", 9);
+    EXPECT_EQ(name_t(with_nul).c_str(), name_t("cut").c_str());
+    EXPECT_EQ(name_t(std::string_view("cutting", 3)).c_str(), name_t("cut").c_str());
+    EXPECT_TRUE(name_t(std::string_view("\0x", 2)).empty());
+    EXPECT_TRUE(name_t(std::string_view()).empty());
+    const char* const near[] = {"c", "cu", "cut", "cuts", "cuT", "dut", "cut_", "cut0"};
+    for (const char* a : near)
+        for (const char* b : near) EXPECT_EQ(name_t(a) == name_t(b), std::string(a) == b) << a << " " << b;
+    for (const char* a : near) EXPECT_STREQ(name_t(std::string_view(a)).c_str(), a);
 }
 
 TEST(Name, OrderComparesSignedCharacters) {
