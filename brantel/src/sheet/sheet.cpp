@@ -40,7 +40,7 @@ cell_t* name_table_t::find_text(name_t name) const {
 
 void name_table_t::insert_absent(cell_t* cell) {
     if (4 * (size_m + 1) > 3 * by_address_m.size()) grow();
-    place(by_address_m, address_slot_t{cell});
+    place(by_address_m, address_slot_t{cell->name.c_str(), cell});
     place(by_text_m, text_slot_t{cell, text_hash(cell->name)});
     ++size_m;
 }

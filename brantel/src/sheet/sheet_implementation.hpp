@@ -233,8 +233,8 @@ public:
         const char* text = name.c_str();
         for (std::size_t i = home(address_hash(text));; i = next(i)) {
             const address_slot_t& slot = by_address_m[i];
+            if (slot.text == text) return slot.cell;
             if (!slot.cell) return find_text(name);
-            if (slot.text() == text) return slot.cell;
         }
     }
     bool count(name_t name) const { return find(name) != nullptr; }
@@ -248,11 +248,10 @@ public:
     void erase(name_t name);
 
 private:
-    // The key is the text of the cell's own name, read from the cell (a slot of 8 bytes).
     struct address_slot_t {
+        const char* text = nullptr;
         cell_t* cell = nullptr; // null: a free slot
-        const char* text() const { return cell->name.c_str(); }
-        std::uint64_t hash() const { return address_hash(text()); }
+        std::uint64_t hash() const { return address_hash(text); }
     };
     struct text_slot_t {
         cell_t* cell = nullptr; // null: a free slot
