@@ -162,8 +162,9 @@ compare::results_t memory() {
         const shape_t s = nested_shape(n);
         // The placeables and their records belong to the caller; only the engine is counted.
         std::vector<extents_t> extents(s.nodes.size());
+        std::vector<place_data_t> placed(s.nodes.size());
         std::deque<poly<placeable>> holders;
-        for (auto& e : extents) holders.emplace_back(sized_t{&e, nullptr});
+        for (std::size_t i = 0; i != extents.size(); ++i) holders.emplace_back(sized_t{&extents[i], &placed[i]});
         std::vector<vesp_t::iterator> at(s.nodes.size());
         const std::size_t before = compare::heap_in_use();
         {
@@ -177,6 +178,10 @@ compare::results_t memory() {
                                              a.placement_m != place_leaf, holders[i]);
             }
             out.add("memory/placeable/" + std::to_string(n),
+                    {double(compare::heap_in_use() - before) / double(s.nodes.size())});
+            // What the engine holds once it has laid the tree out (its entries are kept).
+            engine.adjust(vesp_t::evaluate_nested, 0, 0);
+            out.add("memory/placeable/" + std::to_string(n) + "/laid-out",
                     {double(compare::heap_in_use() - before) / double(s.nodes.size())});
         }
     }

@@ -8,7 +8,12 @@
 #include <brantel/extents.hpp>
 #include <brantel/name.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace brantel {
@@ -34,6 +39,113 @@ enum placement_t : std::int32_t {
     place_overlay = 3  // on top of each other
 };
 
+// The gaps of a container, as a short vector of lengths. Up to four are held in place
+// (the default {0, 10} and nearly every list a layout gives); a longer list lives on the
+// heap, its address and capacity kept where the values would be.
+class spacing_t {
+public:
+    using value_type = std::int32_t;
+    using size_type = std::size_t;
+    using iterator = std::int32_t*;
+    using const_iterator = const std::int32_t*;
+
+    spacing_t() = default;
+    spacing_t(std::initializer_list<std::int32_t> values) { assign(values.begin(), values.end()); }
+    spacing_t(const std::vector<std::int32_t>& values) { assign(values.begin(), values.end()); }
+    spacing_t(const spacing_t& other) { assign(other.begin(), other.end()); }
+    spacing_t(spacing_t&& other) noexcept : size_m(other.size_m) {
+        std::memcpy(in_place_m, other.in_place_m, sizeof in_place_m);
+        other.size_m = 0;
+    }
+    spacing_t& operator=(const spacing_t& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    spacing_t& operator=(spacing_t&& other) noexcept {
+        if (this != &other) {
+            release();
+            size_m = other.size_m;
+            std::memcpy(in_place_m, other.in_place_m, sizeof in_place_m);
+            other.size_m = 0;
+        }
+        return *this;
+    }
+    spacing_t& operator=(std::initializer_list<std::int32_t> values) {
+        assign(values.begin(), values.end());
+        return *this;
+    }
+    ~spacing_t() { release(); }
+
+    void assign(std::initializer_list<std::int32_t> values) { assign(values.begin(), values.end()); }
+    template <typename It>
+    void assign(It first, It last) {
+        // Through a copy: the values may be this list's own.
+        const std::size_t n = std::size_t(std::distance(first, last));
+        if (n <= in_place) {
+            std::int32_t values[in_place];
+            std::copy(first, last, values);
+            set_size(n, false);
+            std::copy(values, values + n, data());
+        } else {
+            const std::vector<std::int32_t> values(first, last);
+            set_size(n, false);
+            std::copy(values.begin(), values.end(), data());
+        }
+    }
+    // New values, when it grows, are `value`.
+    void resize(std::size_t n, std::int32_t value = 0) {
+        const std::size_t old = size_m;
+        set_size(n, true);
+        for (std::size_t i = old; i < n; ++i) data()[i] = value;
+    }
+    void push_back(std::int32_t value) { resize(size() + 1, value); }
+    void clear() { set_size(0, false); }
+
+    std::size_t size() const { return size_m; }
+    bool empty() const { return size_m == 0; }
+    std::int32_t* data() { return size_m <= in_place ? in_place_m : heap(); }
+    const std::int32_t* data() const { return size_m <= in_place ? in_place_m : heap(); }
+    std::int32_t* begin() { return data(); }
+    std::int32_t* end() { return data() + size_m; }
+    const std::int32_t* begin() const { return data(); }
+    const std::int32_t* end() const { return data() + size_m; }
+    std::int32_t& operator[](std::size_t i) { return data()[i]; }
+    const std::int32_t& operator[](std::size_t i) const { return data()[i]; }
+    std::int32_t& front() { return data()[0]; }
+    const std::int32_t& front() const { return data()[0]; }
+    std::int32_t& back() { return data()[size_m - 1]; }
+    const std::int32_t& back() const { return data()[size_m - 1]; }
+
+    friend bool operator==(const spacing_t& a, const spacing_t& b) { return equal(a, b.begin(), b.size()); }
+    friend bool operator==(const spacing_t& a, const std::vector<std::int32_t>& b) {
+        return equal(a, b.data(), b.size());
+    }
+
+private:
+    static constexpr std::size_t in_place = 4;
+
+    static bool equal(const spacing_t& a, const std::int32_t* b, std::size_t n) {
+        if (a.size() != n) return false;
+        for (std::size_t i = 0; i != n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    // A list on the heap: its address in the first two values, its capacity in the third.
+    std::int32_t* heap() const {
+        std::int32_t* p;
+        std::memcpy(&p, in_place_m, sizeof p);
+        return p;
+    }
+    void release() {
+        if (size_m > in_place) delete[] heap();
+    }
+    // Keeps the first values (up to the new size) when `keep` is set.
+    void set_size(std::size_t n, bool keep);
+
+    std::int32_t in_place_m[in_place] = {};
+    std::uint32_t size_m = 0;
+};
+
 struct layout_attributes_t {
     struct orientation_t {
         std::int32_t alignment_m = align_default;
@@ -46,12 +158,12 @@ struct layout_attributes_t {
     };
 
     extents_t extents_m;                    // rewritten by every measure
-    std::int32_t indent_m = 0;              // extra distance from the aligned edge, across the container's axis
-    bool create_m = true;                   // creates a view: children are placed relative to it
-    std::vector<std::int32_t> spacing_m{0, 10}; // gap before the i-th visible child; the last one repeats
+    spacing_t spacing_m{0, 10};             // gap before the i-th visible child; the last one repeats
     orientation_t horizontal_m;
     orientation_t vertical_m;
+    std::int32_t indent_m = 0;              // extra distance from the aligned edge, across the container's axis
     std::int32_t placement_m = place_leaf;
+    bool create_m = true;                   // creates a view: children are placed relative to it
 
     orientation_t& orientation(int o) { return o == 0 ? horizontal_m : vertical_m; }
     const orientation_t& orientation(int o) const { return o == 0 ? horizontal_m : vertical_m; }

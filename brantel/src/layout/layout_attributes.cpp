@@ -4,10 +4,38 @@
 #include <brantel/sheet.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
 namespace brantel {
+
+void spacing_t::set_size(std::size_t n, bool keep) {
+    if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("spacing list too long");
+    const std::size_t old = size_m;
+    if (n <= in_place) {
+        if (old > in_place) {
+            std::int32_t* p = heap();
+            if (keep) std::copy(p, p + n, in_place_m);
+            delete[] p;
+        }
+        size_m = std::uint32_t(n);
+        return;
+    }
+    std::uint32_t capacity = in_place;
+    if (old > in_place) std::memcpy(&capacity, &in_place_m[2], sizeof capacity);
+    if (n > capacity) {
+        const std::size_t grown = std::max(n, std::min(std::size_t(capacity) * 2, std::size_t(std::numeric_limits<std::uint32_t>::max())));
+        std::int32_t* p = new std::int32_t[grown];
+        if (keep) std::copy(data(), data() + std::min(old, n), p);
+        release();
+        capacity = std::uint32_t(grown);
+        std::memcpy(in_place_m, &p, sizeof p);
+        std::memcpy(&in_place_m[2], &capacity, sizeof capacity);
+    }
+    size_m = std::uint32_t(n);
+}
 
 namespace {
 

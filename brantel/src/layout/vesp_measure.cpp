@@ -156,7 +156,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
                     // The gap before it, as the container pass gives it to a child of a
                     // row or column; a change is the container's.
                     const view_proxy_t& p = *parent.node;
-                    const std::vector<int32_t>& spacing = p.geometry_m.spacing_m;
+                    const spacing_t& spacing = p.geometry_m.spacing_m;
                     int32_t gap = 0;
                     if ((p.geometry_m.placement_m == place_row || p.geometry_m.placement_m == place_column) &&
                         !spacing.empty())
@@ -189,7 +189,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
                 continue;
             }
             open_t& parent = *up;
-            const std::vector<int32_t>& spacing = parent.node->geometry_m.spacing_m;
+            const spacing_t& spacing = parent.node->geometry_m.spacing_m;
             if (is_along(*parent.node, o)) {
                 if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
                 parent.children[o] += b;

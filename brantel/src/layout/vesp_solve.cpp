@@ -32,7 +32,7 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     std::vector<axis_t>& axes = axes_m[o];
     const axis_t& co = axes[std::size_t(ci)];
     const bool along = co.along;
-    const std::vector<int32_t>* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
+    const spacing_t* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
     std::size_t index = 0;
     std::size_t forward_slots = 0, reverse_slots = 0;
 
