@@ -1240,18 +1240,6 @@ program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>
 // A direct operator: in place when both operands are numbers, else by its function
 // (which sees the stack the token loop would show it).
 // A direct operator's result, made over its left operand, a number (which owns nothing).
-// Whether a direct operator's result is true, as its truth value is made.
-template <direct_t D>
-constexpr bool direct_holds(double a, double b) {
-    switch (D) {
-#define BRANTEL_DIRECT_CASE(id, text, expression)                                                                      \
-    case direct_t::id: return double(expression) != 0;
-        BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_CASE)
-#undef BRANTEL_DIRECT_CASE
-    }
-    return false;
-}
-
 template <direct_t D>
 BRANTEL_ALWAYS_INLINE void direct_apply(any_regular_t& left, double a, double b) {
     const auto result = [](double a, double b) {
@@ -1494,17 +1482,15 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
     }
 // A comparison and the branch after it: taken here for two numbers, else the comparison
 // alone, the branch instruction next.
-// (No locals: a sanitized build keeps each its own slot in execute's frame, a chain link.)
-#define BRANTEL_BRANCH_OP(id, o)                                                                                       \
+#define BRANTEL_BRANCH_OP(id, o, expression)                                                                           \
     BRANTEL_OP(id##_##o##_branch, direct_code(direct_t::id, operand_t::o##_branch)) {                                  \
         if constexpr (direct_t::id >= direct_t::less) {                                                                \
-            if (sp[operand_t::o == operand_t::stack ? -2 : -1].model() == number_model &&                              \
-                (operand_t::o != operand_t::stack || sp[-1].model() == number_model)) [[likely]] {                     \
-                sp -= operand_t::o == operand_t::stack ? 2 : 1; /* numbers own nothing */                              \
-                if (!direct_holds<direct_t::id>(sp->unsafe_get<double>(),                                              \
-                                                operand_t::o == operand_t::stack ? sp[1].unsafe_get<double>()          \
-                                                                                 : at->number))                        \
-                    BRANTEL_GO(code + at[1].aux);                                                                      \
+            constexpr bool on_stack = operand_t::o == operand_t::stack;                                                \
+            any_regular_t* const left = sp - (on_stack ? 2 : 1);                                                       \
+            if (left->model() == number_model && (!on_stack || sp[-1].model() == number_model)) [[likely]] {           \
+                const double a = left->unsafe_get<double>(), b = on_stack ? sp[-1].unsafe_get<double>() : at->number;  \
+                sp = left; /* numbers own nothing */                                                                   \
+                if (double(expression) == 0) BRANTEL_GO(code + at[1].aux);                                             \
                 BRANTEL_GO(at + 2);                                                                                    \
             }                                                                                                          \
         }                                                                                                              \
@@ -1514,8 +1500,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
 #define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
     BRANTEL_DIRECT_OP(id, stack)                                                                                       \
     BRANTEL_DIRECT_OP(id, number)                                                                                      \
-    BRANTEL_BRANCH_OP(id, stack)                                                                                       \
-    BRANTEL_BRANCH_OP(id, number)                                                                                      \
+    BRANTEL_BRANCH_OP(id, stack, expression)                                                                           \
+    BRANTEL_BRANCH_OP(id, number, expression)                                                                          \
     BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
         BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
         BRANTEL_NEXT();                                                                                                \
@@ -1524,7 +1510,6 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
     BRANTEL_PAIR_OP(id, pair_number)
         BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
 #undef BRANTEL_DIRECT_OPS
-#undef BRANTEL_BRANCH_OP
 #undef BRANTEL_PAIR_OP
 #undef BRANTEL_DIRECT_OP
         }
