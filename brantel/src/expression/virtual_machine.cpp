@@ -128,11 +128,9 @@ enum class direct_t : std::uint8_t {
 // instruction holds (the instruction before it, taken over). The last two are pairs: a
 // variable instruction that also runs the direct operator after it (reading a variable
 // or holding a number) and steps past it; the second instruction keeps its own code, so
-// a jump may land on it. The last two are a comparison (on the stack or with a number)
-// followed by a branch, which it takes itself when the comparison is of two numbers
-// (the truth value neither made nor read back); the branch also keeps its own code.
-enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number, stack_branch, number_branch };
-constexpr unsigned operand_count = 7;
+// a jump may land on it.
+enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number };
+constexpr unsigned operand_count = 5;
 
 // The instruction codes, each with a one-line meaning; the direct operators follow.
 #define BRANTEL_PLAIN_CODES(X)                                                                                         \
@@ -990,7 +988,6 @@ public:
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
         pair_up();
-        branch_up();
         program_t* program = program_t::make(code_m, records_m);
         program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
@@ -1013,20 +1010,6 @@ private:
                     const operand_t pair = o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number;
                     first.code = direct_code(second.direct, pair);
                 }
-        }
-    }
-
-    // A comparison on the stack or with a number, followed by a branch, takes the branch
-    // itself (see operand_t).
-    void branch_up() {
-        for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
-            instruction_t& first = code_m[i];
-            if (code_m[i + 1].code != code_t::branch || first.code < code_t::direct || first.direct < direct_t::less)
-                continue;
-            if (first.code == direct_code(first.direct, operand_t::stack))
-                first.code = direct_code(first.direct, operand_t::stack_branch);
-            else if (first.code == direct_code(first.direct, operand_t::number))
-                first.code = direct_code(first.direct, operand_t::number_branch);
         }
     }
 
@@ -1364,8 +1347,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
 #undef BRANTEL_PLAIN_LABEL
 #define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
-    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,         \
-        &&op_##id##_stack_branch, &&op_##id##_number_branch,
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
 #undef BRANTEL_DIRECT_LABELS
     };
@@ -1480,28 +1462,9 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         ++at;                                                                                                          \
         BRANTEL_NEXT();                                                                                                \
     }
-// A comparison and the branch after it: taken here for two numbers, else the comparison
-// alone, the branch instruction next.
-#define BRANTEL_BRANCH_OP(id, o, expression)                                                                           \
-    BRANTEL_OP(id##_##o##_branch, direct_code(direct_t::id, operand_t::o##_branch)) {                                  \
-        if constexpr (direct_t::id >= direct_t::less) {                                                                \
-            constexpr bool on_stack = operand_t::o == operand_t::stack;                                                \
-            any_regular_t* const left = sp - (on_stack ? 2 : 1);                                                       \
-            if (left->model() == number_model && (!on_stack || sp[-1].model() == number_model)) [[likely]] {           \
-                const double a = left->unsafe_get<double>(), b = on_stack ? sp[-1].unsafe_get<double>() : at->number;  \
-                sp = left; /* numbers own nothing */                                                                   \
-                if (double(expression) == 0) BRANTEL_GO(code + at[1].aux);                                             \
-                BRANTEL_GO(at + 2);                                                                                    \
-            }                                                                                                          \
-        }                                                                                                              \
-        BRANTEL_CALL(direct<direct_t::id, operand_t::o>(*at));                                                         \
-        BRANTEL_NEXT();                                                                                                \
-    }
 #define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
     BRANTEL_DIRECT_OP(id, stack)                                                                                       \
     BRANTEL_DIRECT_OP(id, number)                                                                                      \
-    BRANTEL_BRANCH_OP(id, stack, expression)                                                                           \
-    BRANTEL_BRANCH_OP(id, number, expression)                                                                          \
     BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
         BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
         BRANTEL_NEXT();                                                                                                \

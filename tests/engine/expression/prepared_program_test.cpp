@@ -277,29 +277,6 @@ TEST(PreparedProgram, MatchesTheTokenLoopOnRandomStreams) {
     EXPECT_GT(results, streams / 4); // not only errors
 }
 
-// A comparison followed by a branch takes the branch itself for two numbers: the same
-// result as the token loop for each comparison and operand kind (numbers, nan, a truth
-// value, a string, a lookup that fails), also where a jump lands on the branch (the
-// condition itself a conditional whose last branch ends with a comparison).
-TEST(PreparedProgram, ComparisonsBeforeABranchAsTheTokenLoop) {
-    const char* const comparisons[] = {".less", ".greater", ".less_equal", ".greater_equal", ".equal", ".not_equal"};
-    const char* const lefts[] = {"1", "2", "nan", "$a", "true", "\"t\"", "$boom"};
-    const char* const rights[] = {"1", "2", "nan", "$b", "false", "\"t\""};
-    for (const char* comparison : comparisons)
-        for (const char* left : lefts)
-            for (const char* right : rights) {
-                const std::string condition = std::string(left) + " " + right + " " + comparison;
-                for (const std::string& text :
-                     {condition + " [ 10 ] [ 20 ] .ifelse",
-                      "$flag [ " + condition + " ] [ 2 " + right + " " + comparison + " ] .ifelse [ 10 ] [ 20 ] .ifelse",
-                      "$off [ 1 2 .less ] [ " + condition + " ] .ifelse [ 10 ] [ 20 ] .ifelse"}) {
-                    const array_t stream = test::assemble(text);
-                    logged_machine_t prepared, tokens;
-                    EXPECT_EQ(prepared.run(stream, false), tokens.run(stream, true)) << text;
-                }
-            }
-}
-
 // Inline streams count their nesting as nested runs do: the limit falls at the same depth,
 // also for a stream that is itself run nested in another and for streams from the stack.
 TEST(PreparedProgram, NestingLimitAsTheTokenLoop) {
