@@ -227,6 +227,7 @@ public:
     }
 
     keyword_extension_lookup_t keyword_lookup_m;
+    implementation::own_keyword_lookup_t own_lookup_m = nullptr; // set only while keyword_lookup_m is empty
 
 private:
     // -- characters ---------------------------------------------------------
@@ -625,7 +626,9 @@ private:
     void add_word(std::string_view text) {
         const name_t word{text};
         bool keyword = is_keyword_text(text);
-        if (!keyword && keyword_lookup_m) {
+        if (!keyword && own_lookup_m) {
+            keyword = own_lookup_m(word);
+        } else if (!keyword && keyword_lookup_m) {
             sync(); // the lookup sees the stream as it stands
             keyword = keyword_lookup_m(word);
         }
@@ -756,6 +759,12 @@ line_position_t lex_stream_t::next_position() {
 
 void lex_stream_t::set_keyword_extension_lookup(const keyword_extension_lookup_t& lookup) {
     object_m->keyword_lookup_m = lookup;
+    object_m->own_lookup_m = nullptr;
+}
+
+void implementation::set_own_keyword_lookup(lex_stream_t& lex, own_keyword_lookup_t lookup) {
+    lex.object_m->keyword_lookup_m = nullptr;
+    lex.object_m->own_lookup_m = lookup;
 }
 
 } // namespace brantel

@@ -66,7 +66,7 @@ bool is_morrin_keyword(name_t name) {
 morrin_parser::morrin_parser(std::istream& in, const line_position_t& position,
                              const morrin_callback_suite_t& callbacks)
     : expression_parser(in, position), callbacks_m(callbacks) {
-    set_keyword_extension_lookup(&is_morrin_keyword);
+    set_own_keyword_lookup(&is_morrin_keyword);
 }
 
 // A suite may leave a callback empty; a declaration that would need it is an error of the
