@@ -205,7 +205,7 @@ std::span<const implementation::token_row_t> implementation::token_table() { ret
 class lex_stream_t::implementation_t {
 public:
     implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
-        : in_m(in), position_m(position), ring_m(ring) {
+        : in_m(in), ios_m(in), position_m(position), ring_m(ring) {
         in_m.unsetf(std::ios_base::skipws);
     }
 
@@ -244,7 +244,7 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        std::streambuf* direct = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        std::streambuf* direct = ios_m.rdstate() == std::ios_base::goodbit && !ios_m.tie() ? ios_m.rdbuf() : nullptr;
         if (next_m < base_m) {
             // The character held in the window is still there while nothing has moved
             // the buffer since; otherwise it is put back as peek would have kept it.
@@ -714,6 +714,7 @@ private:
     }
 
     std::istream& in_m;
+    std::ios& ios_m; // in_m's state, found once: each token asks it
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     // The window on direct_m's get area: the buffer's place, the next character to
     // read, the area's end.
