@@ -222,8 +222,7 @@ public:
                 parse_token(static_cast<char>(c));
         }
         sync();
-        ring_m.read = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
-        return ring_m.slots[ring_m.read].token;
+        return ring_m.slots[ring_m.read].token; // add_token made it the one read
     }
 
     keyword_extension_lookup_t keyword_lookup_m;
@@ -530,7 +529,8 @@ private:
         token.position.line_number_m = token_line_m;
         token.position.line_start_m = token_line_start_m;
         token.position.position_m = token_position_m;
-        ring_m.write = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        ring_m.read = ring_m.write;
+        ring_m.write ^= 1;
         if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
     }
 
