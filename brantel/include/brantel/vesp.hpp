@@ -18,21 +18,89 @@ namespace brantel {
 
 namespace implementation {
 
+// Where a node was placed along one orientation, its placed guides apart.
+struct placed_slice_t {
+    std::int32_t length_m = 0;
+    std::int32_t position_m = 0;
+    pair_int32_t outset_m{};
+
+    friend bool operator==(const placed_slice_t&, const placed_slice_t&) = default;
+};
+
+// The placed guides of both orientations, held apart from the node and only while one of
+// them is not empty (most nodes have none); copied whole with the node.
+class placed_guides_t {
+public:
+    placed_guides_t() = default;
+    placed_guides_t(const placed_guides_t& other)
+        : sets_m(other.sets_m ? std::make_unique<guide_set_t[]>(2) : nullptr) {
+        if (sets_m) sets_m[0] = other.sets_m[0], sets_m[1] = other.sets_m[1];
+    }
+    placed_guides_t(placed_guides_t&&) noexcept = default;
+    placed_guides_t& operator=(const placed_guides_t& other) {
+        if (this != &other) *this = placed_guides_t(other);
+        return *this;
+    }
+    placed_guides_t& operator=(placed_guides_t&&) noexcept = default;
+
+    // Null while both are empty.
+    const guide_set_t* get(int o) const { return sets_m ? &sets_m[std::size_t(o)] : nullptr; }
+    void set(const guide_set_t& horizontal, const guide_set_t& vertical) {
+        if (horizontal.empty() && vertical.empty()) {
+            if (sets_m) sets_m.reset();
+            return;
+        }
+        if (!sets_m) sets_m = std::make_unique<guide_set_t[]>(2);
+        sets_m[0] = horizontal;
+        sets_m[1] = vertical;
+    }
+    void clear() { sets_m.reset(); }
+
+private:
+    std::unique_ptr<guide_set_t[]> sets_m;
+};
+
 // One node of the layout tree: what it keeps from one layout to the next. During a
 // layout the engine works on entries of its own and writes the results here when it
 // places the placeables; its guides of the solve live in the engine, side by side with
-// those of every node.
+// those of every node. What the node was last placed with is `placed()`: kept as the
+// lengths, positions and outsets, and the placed guides only where there are any.
 struct view_proxy_t {
     poly<placeable>* placeable_m = nullptr; // not owned
-    bool visible_m = true;                  // false: the whole subtree takes no part
     layout_attributes_t geometry_m;
-    place_data_t place_m;
+    placed_slice_t placed_m[2];
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
+    bool visible_m = true;                  // false: the whole subtree takes no part
 
     // The placeable viewed as a two-pass one, or null; a holder keeps its interface for
     // its life, so this is found once, when the node is added.
     poly<placeable_twopass>* twopass_m = nullptr;
+
+    placed_guides_t placed_guides_m;
+
+    // The record the placeable was last placed with (or what a failed layout left).
+    place_data_t placed() const {
+        place_data_t p;
+        for (int o = 0; o < 2; ++o) {
+            p[o].length_m = placed_m[o].length_m;
+            p[o].position_m = placed_m[o].position_m;
+            p[o].outset_m = placed_m[o].outset_m;
+            if (const guide_set_t* g = placed_guides_m.get(o)) p[o].guide_set_m = *g;
+        }
+        return p;
+    }
+    const guide_set_t* placed_guides(int o) const { return placed_guides_m.get(o); }
+
+    // Takes a placement: the guides are kept only where there are any.
+    void set_placed(const place_data_t& p) {
+        for (int o = 0; o < 2; ++o) placed_m[o] = {p[o].length_m, p[o].position_m, p[o].outset_m};
+        placed_guides_m.set(p[0].guide_set_m, p[1].guide_set_m);
+    }
+    void clear_placed() {
+        placed_m[0] = placed_m[1] = {};
+        placed_guides_m.clear();
+    }
 };
 
 } // namespace implementation
