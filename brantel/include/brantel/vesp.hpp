@@ -51,12 +51,19 @@ public:
             return;
         }
         if (!sets_m) sets_m = std::make_unique<guide_set_t[]>(2);
-        sets_m[0] = horizontal;
-        sets_m[1] = vertical;
+        copy(sets_m[0], horizontal);
+        copy(sets_m[1], vertical);
     }
     void clear() { sets_m.reset(); }
 
 private:
+    // A set of the same size, as most are from one layout to the next, is copied in place.
+    static void copy(guide_set_t& to, const guide_set_t& from) {
+        const std::size_t n = from.size();
+        if (n != to.size()) to = from;
+        else for (std::size_t j = 0; j != n; ++j) to[j] = from[j];
+    }
+
     std::unique_ptr<guide_set_t[]> sets_m;
 };
 
