@@ -10,7 +10,8 @@
 // "localize", "xml_escape", "xml_unescape", "any" (positional) and "scale" (named)
 // before it asks its owner's lookups.
 //
-// Protocol: evaluate, read back(), pop_back().
+// Protocol: evaluate, read back(), pop_back(); or evaluate_to_value, which hands the
+// result back and leaves the stack as it was.
 //
 // On its first run a stream is decoded into a program that is kept with the array (and
 // shared by every machine and thread that runs it); any non-const access to the array
@@ -27,12 +28,14 @@
 
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
+#include <brantel/config.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/name.hpp>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace brantel {
 
@@ -58,11 +61,31 @@ public:
     ~virtual_machine_t();
 
     void set_variable_lookup(const variable_lookup_t& lookup);
+    // The same for a function object that answers an any_regular_t (a lambda): the machine
+    // keeps it as a variable_lookup_t and calls it without going through the
+    // std::function's call, one frame less a lookup (a chain of cells nests one a link).
+    template <class F>
+        requires(std::is_class_v<std::remove_cvref_t<F>> && !std::is_same_v<std::remove_cvref_t<F>, variable_lookup_t> &&
+                 std::is_copy_constructible_v<std::remove_cvref_t<F>> &&
+                 std::is_same_v<std::invoke_result_t<std::remove_cvref_t<F>&, name_t>, any_regular_t>)
+    void set_variable_lookup(F&& lookup) {
+        using target_t = std::remove_cvref_t<F>;
+        install_variable_lookup(variable_lookup_t(std::forward<F>(lookup)), &call_target<target_t>,
+                                &target_in<target_t>);
+    }
     void set_array_function_lookup(const array_function_lookup_t& lookup);
     void set_dictionary_function_lookup(const dictionary_function_lookup_t& lookup);
 
     // Runs the stream; on success the stack holds one more value, the result.
     void evaluate(const array_t& expression);
+    // Runs the stream and hands back its result: the same run, errors and lookups as
+    // evaluate followed by back() and pop_back(), without a frame of its own between
+    // the caller and the run.
+    BRANTEL_ALWAYS_INLINE any_regular_t evaluate_to_value(const array_t& expression) {
+        any_regular_t result;
+        evaluate_into(expression, result);
+        return result;
+    }
 
     // The top of the stack; std::logic_error on an empty stack.
     const any_regular_t& back() const;
@@ -73,6 +96,21 @@ public:
     class implementation_t;
 
 private:
+    void evaluate_into(const array_t& expression, any_regular_t& result);
+
+    // A variable lookup's target called directly, and where it is kept in its function.
+    using variable_call_t = any_regular_t (*)(void* target, name_t name);
+    using variable_target_t = void* (*)(variable_lookup_t& lookup);
+    template <class T>
+    static any_regular_t call_target(void* target, name_t name) {
+        return (*static_cast<T*>(target))(name);
+    }
+    template <class T>
+    static void* target_in(variable_lookup_t& lookup) {
+        return lookup.template target<T>();
+    }
+    void install_variable_lookup(variable_lookup_t&& lookup, variable_call_t call, variable_target_t target);
+
     friend void implementation::evaluate_tokens_only(virtual_machine_t&, const array_t&);
     std::unique_ptr<implementation_t> object_m;
 };

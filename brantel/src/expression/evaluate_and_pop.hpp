@@ -12,10 +12,7 @@ namespace brantel::implementation {
 
 // Runs the stream and takes its result off the machine's stack.
 BRANTEL_ALWAYS_INLINE any_regular_t evaluate_and_pop(virtual_machine_t& machine, const array_t& expression) {
-    machine.evaluate(expression);
-    any_regular_t result = std::move(machine.back());
-    machine.pop_back();
-    return result;
+    return machine.evaluate_to_value(expression);
 }
 
 } // namespace brantel::implementation

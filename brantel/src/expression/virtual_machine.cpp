@@ -338,6 +338,22 @@ public:
         throw std::logic_error("No variable lookup installed.");
     }
     variable_lookup_t variable_lookup_m = &no_variable_lookup;
+    // How a variable is looked up: the lookup's target called directly when it was
+    // installed as a function object of a known type (`target_m` finds it again in a
+    // copy of the lookup), else the std::function itself (see call_function).
+    variable_call_t variable_call_m = &call_function;
+    void* variable_target_m = &variable_lookup_m;
+    variable_target_t target_m = nullptr;
+    static any_regular_t call_function(void* lookup, name_t name) {
+        return (*static_cast<variable_lookup_t*>(lookup))(name);
+    }
+    // Points the direct call at this machine's own copy of the lookup.
+    void retarget() noexcept {
+        void* const target = target_m ? target_m(variable_lookup_m) : nullptr;
+        variable_call_m = target ? variable_call_m : &call_function;
+        variable_target_m = target ? target : &variable_lookup_m;
+        if (!target) target_m = nullptr;
+    }
     array_function_lookup_t array_function_lookup_m;
     dictionary_function_lookup_t dictionary_function_lookup_m;
     value_stack_t stack_m;
@@ -348,17 +364,22 @@ public:
     // When a run fails it puts back what it pushed and the state of the run around
     // it, so a failed evaluation leaves the stack as it was before it.
     //
+    // A fresh run with `out` moves its result there instead of leaving it on the stack.
+    //
     // A stream with a program is run by execute, called last, so that a run keeps one
-    // frame below the lookups it calls (a chain of cells nests one run a link).
-    void run(const array_t& stream, bool fresh = false) {
+    // frame below the lookups it calls (a chain of cells nests one run a link), and an
+    // evaluation none of its own.
+    BRANTEL_ALWAYS_INLINE void run(const array_t& stream, bool fresh = false, any_regular_t* out = nullptr) {
         const program_t* program = program_of(stream);
         // Inline streams count their nesting with the stream's; see compiler_t.
         if (program && (fresh ? 0 : depth_m) + 1 + program->levels <= max_nesting) [[likely]]
-            return execute(*program, fresh);
-        run_tokens(stream, fresh);
+            return execute(*program, fresh, out);
+        run_tokens(stream, fresh, out);
     }
 
-    // The state of the run around a run, put back when it ends or fails.
+    // The state of the run around a run, put back when it ends or fails. A fresh run
+    // also counts the thread's running evaluations, so that the programs retired while
+    // one runs are freed once the last one ends (see retired_programs_t).
     struct frame_t {
         std::size_t depth, base;
     };
@@ -368,27 +389,48 @@ public:
         if (depth_m >= max_nesting) too_deep();
         base_m = stack_m.size();
         ++depth_m;
+        if (fresh) ++retired_programs.running;
         return outer;
     }
-    BRANTEL_ALWAYS_INLINE void leave(frame_t outer) {
+    BRANTEL_ALWAYS_INLINE void leave(frame_t outer, bool fresh, any_regular_t* out) {
         if (stack_m.size() != base_m + 1) wrong_result_count();
+        if (out) {
+            // `out` is empty: a result that owns nothing moves as its two words.
+            const any_regular_t& result = stack_m.back();
+            if (result.model()->owns_nothing) [[likely]] {
+                std::memcpy(static_cast<void*>(out), &result, sizeof result);
+                stack_m.pop_number();
+            } else {
+                hand_out(*out);
+            }
+        }
         depth_m = outer.depth;
         base_m = outer.base;
+        if (fresh) ended();
     }
-    BRANTEL_NOINLINE void fail(frame_t outer) noexcept {
+    BRANTEL_NOINLINE void hand_out(any_regular_t& out) noexcept {
+        out = std::move(stack_m.back());
+        stack_m.pop_back();
+    }
+    BRANTEL_NOINLINE void fail(frame_t outer, bool fresh) noexcept {
         stack_m.truncate(base_m);
         depth_m = outer.depth;
         base_m = outer.base;
+        if (fresh) ended();
+    }
+    BRANTEL_ALWAYS_INLINE static void ended() noexcept {
+        if (--retired_programs.running == 0 && retired_programs.first) [[unlikely]]
+            retired_programs.free_all();
     }
 
-    BRANTEL_NOINLINE void run_tokens(const array_t& stream, bool fresh) {
+    BRANTEL_NOINLINE void run_tokens(const array_t& stream, bool fresh, any_regular_t* out) {
         const frame_t outer = enter(fresh);
         try {
             for (const any_regular_t *token = stream.begin(), *last = stream.end(); token != last; ++token)
                 token = step(token, last);
-            leave(outer);
+            leave(outer, fresh, out);
         } catch (...) {
-            fail(outer);
+            fail(outer, fresh);
             throw;
         }
     }
@@ -441,7 +483,7 @@ public:
         return static_cast<const program_t*>(held);
     }
 
-    void execute(const program_t& program, bool fresh);
+    void execute(const program_t& program, bool fresh, any_regular_t* out);
     template <direct_t D, operand_t O>
     BRANTEL_ALWAYS_INLINE void direct(const instruction_t& in);
     // The instructions that call the variable lookup. A lookup may evaluate further cells,
@@ -544,7 +586,9 @@ public:
 
     // The variable lookup's value of a name. A machine always holds a lookup: without
     // one of its owner's, the one that fails (see no_variable_lookup).
-    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) { return variable_lookup_m(name); }
+    BRANTEL_ALWAYS_INLINE any_regular_t variable_value(name_t name) {
+        return variable_call_m(variable_target_m, name);
+    }
     // Pushes the variable lookup's value of a name. The value is made in raw storage:
     // one that owns nothing (a number, a bool, a name) is pushed as its two words and
     // needs no destructor.
@@ -1266,7 +1310,7 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
 #endif
-void virtual_machine_t::implementation_t::execute(const program_t& program, bool fresh) {
+void virtual_machine_t::implementation_t::execute(const program_t& program, bool fresh, any_regular_t* out) {
     const frame_t outer = enter(fresh);
     const instruction_t* const code = program.code();
     const instruction_t* at = code;
@@ -1425,9 +1469,9 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, bool
     }
 #endif
     finished:
-        leave(outer);
+        leave(outer, fresh, out);
     } catch (...) {
-        fail(outer);
+        fail(outer, fresh);
         throw;
     }
 #undef BRANTEL_OP
@@ -1448,16 +1492,33 @@ virtual_machine_t::virtual_machine_t() : object_m(std::make_unique<implementatio
     implementation::find_named_builtin(name_t());
 }
 virtual_machine_t::virtual_machine_t(const virtual_machine_t& other)
-    : object_m(std::make_unique<implementation_t>(*other.object_m)) {}
+    : object_m(std::make_unique<implementation_t>(*other.object_m)) {
+    object_m->retarget();
+}
 virtual_machine_t& virtual_machine_t::operator=(const virtual_machine_t& other) {
-    if (this != &other) object_m = std::make_unique<implementation_t>(*other.object_m);
+    if (this != &other) {
+        object_m = std::make_unique<implementation_t>(*other.object_m);
+        object_m->retarget();
+    }
     return *this;
 }
 virtual_machine_t::~virtual_machine_t() = default;
 
 void virtual_machine_t::set_variable_lookup(const variable_lookup_t& lookup) {
-    if (lookup) object_m->variable_lookup_m = lookup;
-    else object_m->variable_lookup_m = &implementation_t::no_variable_lookup;
+    install_variable_lookup(variable_lookup_t(lookup), nullptr, nullptr);
+}
+void virtual_machine_t::install_variable_lookup(variable_lookup_t&& lookup, variable_call_t call,
+                                                variable_target_t target) {
+    implementation_t& m = *object_m;
+    if (lookup) {
+        m.variable_lookup_m = std::move(lookup);
+    } else {
+        m.variable_lookup_m = &implementation_t::no_variable_lookup;
+        target = nullptr;
+    }
+    m.variable_call_m = call;
+    m.target_m = target;
+    m.retarget();
 }
 void virtual_machine_t::set_array_function_lookup(const array_function_lookup_t& lookup) {
     object_m->array_function_lookup_m = lookup;
@@ -1466,15 +1527,9 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
     object_m->dictionary_function_lookup_m = lookup;
 }
 
-void virtual_machine_t::evaluate(const array_t& expression) {
-    struct running_t {
-        running_t() { ++retired_programs.running; }
-        ~running_t() {
-            if (--retired_programs.running == 0 && retired_programs.first) [[unlikely]]
-                retired_programs.free_all();
-        }
-    } running;
-    object_m->run(expression, true);
+void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, true); }
+void virtual_machine_t::evaluate_into(const array_t& expression, any_regular_t& result) {
+    object_m->run(expression, true, &result);
 }
 
 namespace implementation {

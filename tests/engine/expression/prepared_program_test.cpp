@@ -24,9 +24,15 @@ using brantel::array_t;
 using brantel::name_t;
 using brantel::virtual_machine_t;
 
+// How logged_machine_t::run evaluates: the token loop, the prepared program with the
+// result left on the stack, or handed back by evaluate_to_value (also inside the lookup
+// that evaluates on the same machine).
+enum class run_mode_t { tokens, stack, to_value };
+
 // A machine whose lookups write what they were asked into a log.
 struct logged_machine_t {
     virtual_machine_t machine;
+    run_mode_t mode = run_mode_t::stack;
     std::vector<std::string> log;
     array_t again = test::assemble("$a 1 .add");
 
@@ -40,6 +46,7 @@ struct logged_machine_t {
             if (text == "list") return any_regular_t(test::assemble("1 2 3"));
             if (text == "boom") throw std::runtime_error("boom");
             if (text == "again") { // evaluates on the same machine, inside the run
+                if (mode == run_mode_t::to_value) return machine.evaluate_to_value(again);
                 machine.evaluate(again);
                 any_regular_t result = machine.back();
                 machine.pop_back();
@@ -60,15 +67,21 @@ struct logged_machine_t {
     }
 
     // The outcome, the calls it made and what the stack holds under it afterwards.
-    std::string run(const array_t& stream, bool tokens_only) {
+    std::string run(const array_t& stream, bool tokens_only) { return run(stream, tokens_only ? run_mode_t::tokens : run_mode_t::stack); }
+    std::string run(const array_t& stream, run_mode_t how) {
         log.clear();
+        mode = how;
         machine.evaluate(test::assemble("@under"));
         std::string result;
         try {
-            if (tokens_only) brantel::implementation::evaluate_tokens_only(machine, stream);
-            else machine.evaluate(stream);
-            result = test::show(machine.back());
-            machine.pop_back();
+            if (how == run_mode_t::to_value) {
+                result = test::show(machine.evaluate_to_value(stream));
+            } else {
+                if (how == run_mode_t::tokens) brantel::implementation::evaluate_tokens_only(machine, stream);
+                else machine.evaluate(stream);
+                result = test::show(machine.back());
+                machine.pop_back();
+            }
         } catch (const std::exception& e) {
             result = std::string("! ") + e.what();
         }
@@ -250,6 +263,7 @@ TEST(PreparedProgram, MatchesTheTokenLoopOnRandomStreams) {
         ASSERT_EQ(prepared.run(stream, false), expected) << text << " (second run)";
         const array_t copy = stream;
         ASSERT_EQ(prepared.run(copy, false), expected) << text << " (copy)";
+        ASSERT_EQ(prepared.run(stream, run_mode_t::to_value), expected) << text << " (handed back)";
 
         // Changed through non-const access after a run: the program goes with the change.
         if (stream.empty()) continue;

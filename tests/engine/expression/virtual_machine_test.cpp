@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,37 @@ TEST(VirtualMachine, AnEmptyVariableLookupRemovesTheOneBefore) {
         virtual_machine_t again(copy);
         EXPECT_EQ(outcome(again, program), "!logic_error: No variable lookup installed.") << program;
     }
+}
+
+// A lookup installed as a function object (called directly) or as a std::function: each
+// machine and each copy calls its own copy of it, as a std::function held by value would.
+TEST(VirtualMachine, EachCopyCallsItsOwnLookup) {
+    const auto counting = [] { return [calls = 0](name_t) mutable { return any_regular_t(double(++calls)); }; };
+    for (const bool as_function : {false, true}) {
+        SCOPED_TRACE(as_function ? "std::function" : "function object");
+        virtual_machine_t machine;
+        if (as_function) machine.set_variable_lookup(virtual_machine_t::variable_lookup_t(counting()));
+        else machine.set_variable_lookup(counting());
+        const char* const read = "@x .variable";
+        EXPECT_EQ(outcome(machine, read), "1");
+        virtual_machine_t copy(machine);
+        EXPECT_EQ(outcome(copy, read), "2");
+        EXPECT_EQ(outcome(copy, "@x .variable 10 .multiply"), "30");
+        EXPECT_EQ(outcome(machine, read), "2");
+        virtual_machine_t assigned;
+        assigned = copy;
+        EXPECT_EQ(outcome(assigned, "1 @x .variable .add"), "5");
+        EXPECT_EQ(outcome(copy, read), "4");
+        {
+            const virtual_machine_t gone(machine); // a copy's end leaves the original's lookup
+        }
+        EXPECT_EQ(outcome(machine, "@x .variable @y .variable .add"), "7");
+    }
+    // An empty std::function of another signature is no lookup either.
+    virtual_machine_t machine;
+    machine.set_variable_lookup(counting());
+    machine.set_variable_lookup(std::function<any_regular_t(const name_t&)>());
+    EXPECT_EQ(outcome(machine, "@x .variable"), "!logic_error: No variable lookup installed.");
 }
 
 TEST(VirtualMachine, ResultsStackUpUntilPopped) {
