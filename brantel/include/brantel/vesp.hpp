@@ -9,8 +9,10 @@
 #include <brantel/layout_attributes.hpp>
 #include <brantel/placeable.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,14 +29,16 @@ struct placed_slice_t {
     friend bool operator==(const placed_slice_t&, const placed_slice_t&) = default;
 };
 
-// The placed guides of both orientations, held apart from the node and only while one of
-// them is not empty (most nodes have none); copied whole with the node.
+// The placed guides of both orientations, held apart from the node in one block and
+// only while one of them is not empty (most nodes have none); copied whole with the node.
 class placed_guides_t {
 public:
     placed_guides_t() = default;
-    placed_guides_t(const placed_guides_t& other)
-        : sets_m(other.sets_m ? std::make_unique<guide_set_t[]>(2) : nullptr) {
-        if (sets_m) sets_m[0] = other.sets_m[0], sets_m[1] = other.sets_m[1];
+    placed_guides_t(const placed_guides_t& other) {
+        if (!other.block_m) return;
+        const std::size_t n = other.block_size();
+        block_m = std::make_unique_for_overwrite<std::int32_t[]>(n);
+        std::copy(other.block_m.get(), other.block_m.get() + n, block_m.get());
     }
     placed_guides_t(placed_guides_t&&) noexcept = default;
     placed_guides_t& operator=(const placed_guides_t& other) {
@@ -43,28 +47,31 @@ public:
     }
     placed_guides_t& operator=(placed_guides_t&&) noexcept = default;
 
-    // Null while both are empty.
-    const guide_set_t* get(int o) const { return sets_m ? &sets_m[std::size_t(o)] : nullptr; }
+    // Empty while there are none.
+    std::span<const std::int32_t> get(int o) const {
+        if (!block_m) return {};
+        return {block_m.get() + 2 + (o == 0 ? 0 : block_m[0]), std::size_t(block_m[o])};
+    }
     void set(const guide_set_t& horizontal, const guide_set_t& vertical) {
-        if (horizontal.empty() && vertical.empty()) {
-            if (sets_m) sets_m.reset();
+        const std::size_t h = horizontal.size(), v = vertical.size();
+        if (h + v == 0) {
+            if (block_m) block_m.reset();
             return;
         }
-        if (!sets_m) sets_m = std::make_unique<guide_set_t[]>(2);
-        copy(sets_m[0], horizontal);
-        copy(sets_m[1], vertical);
+        // A block of the same size, as most are from one layout to the next, is reused.
+        if (!block_m || block_size() != 2 + h + v) block_m = std::make_unique_for_overwrite<std::int32_t[]>(2 + h + v);
+        std::int32_t* p = block_m.get();
+        p[0] = std::int32_t(h);
+        p[1] = std::int32_t(v);
+        for (std::size_t j = 0; j != h; ++j) p[2 + j] = horizontal[j];
+        for (std::size_t j = 0; j != v; ++j) p[2 + h + j] = vertical[j];
     }
-    void clear() { sets_m.reset(); }
+    void clear() { block_m.reset(); }
 
 private:
-    // A set of the same size, as most are from one layout to the next, is copied in place.
-    static void copy(guide_set_t& to, const guide_set_t& from) {
-        const std::size_t n = from.size();
-        if (n != to.size()) to = from;
-        else for (std::size_t j = 0; j != n; ++j) to[j] = from[j];
-    }
+    std::size_t block_size() const { return 2 + std::size_t(block_m[0]) + std::size_t(block_m[1]); }
 
-    std::unique_ptr<guide_set_t[]> sets_m;
+    std::unique_ptr<std::int32_t[]> block_m; // the two counts, then the guides in order
 };
 
 // One node of the layout tree: what it keeps from one layout to the next. During a
@@ -93,11 +100,12 @@ struct view_proxy_t {
             p[o].length_m = placed_m[o].length_m;
             p[o].position_m = placed_m[o].position_m;
             p[o].outset_m = placed_m[o].outset_m;
-            if (const guide_set_t* g = placed_guides_m.get(o)) p[o].guide_set_m = *g;
+            const std::span<const std::int32_t> g = placed_guides_m.get(o);
+            p[o].guide_set_m.assign(g.begin(), g.end());
         }
         return p;
     }
-    const guide_set_t* placed_guides(int o) const { return placed_guides_m.get(o); }
+    std::span<const std::int32_t> placed_guides(int o) const { return placed_guides_m.get(o); }
 
     // Takes a placement: the guides are kept only where there are any.
     void set_placed(const place_data_t& p) {

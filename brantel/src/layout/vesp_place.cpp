@@ -112,10 +112,9 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     } else if (measured_m) {
         if (o == 0) copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
         else placed.clear();
-    } else if (const guides_t* kept = n.placed_guides(o)) {
-        copy_guides(placed, *kept);
     } else {
-        placed.clear();
+        const std::span<const int32_t> kept = n.placed_guides(o);
+        placed.assign(kept.begin(), kept.end());
     }
 }
 

@@ -174,8 +174,8 @@ TEST(VespPositions, ANodeKeepsWhatItsPlaceableWasGiven) {
         const implementation::view_proxy_t copy = n;
         EXPECT_EQ(copy.placed(), n.placed());
     }
-    EXPECT_NE(l["a"].position->placed_guides(1), nullptr);
-    EXPECT_EQ(l["c"].position->placed_guides(1), nullptr);
+    EXPECT_EQ(l["a"].position->placed_guides(1).size(), 1u);
+    EXPECT_TRUE(l["c"].position->placed_guides(1).empty());
 
     l["a"].position->geometry_m.vertical_m.alignment_m = align_center;
     l.evaluate(0, 0);
