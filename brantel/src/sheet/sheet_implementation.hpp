@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,42 +337,76 @@ private:
 struct update_journal_t {
     bool recording = false;
     // What a read between updates takes of a cell's per-update fields, as they were
-    // before the update reset them (the others are reset by every update before use).
-    // The relate fields of a cell that no relate clause names are zero: those of the
-    // others are kept apart, so that the record of every cell is 16 bytes.
+    // before the update reset them (the others are reset by every update before use),
+    // and the value the update's calculation replaced. The relate fields of a cell that
+    // no relate clause names are zero: those of the others are kept apart.
     struct cell_state_t {
+        cell_state_t() {}
+        ~cell_state_t() {}
         std::uint64_t generation;
-        std::uint32_t position;
-        std::uint32_t relations; // evaluated_bit, and 1 + the index in relation_states, or 0: all zero
+        std::uint32_t relations; // the bits below, and 1 + the index in relation_states, or 0: all zero
+        union {
+            any_regular_t former; // alive with former_bit
+        };
     };
     static constexpr std::uint32_t evaluated_bit = std::uint32_t(1) << 31;
+    static constexpr std::uint32_t former_bit = std::uint32_t(1) << 30;
+    static constexpr std::uint32_t relations_index = ~(evaluated_bit | former_bit);
     struct relation_state_t {
         const sheet_t::relation_t* relation_term;
         std::uint32_t relation_index;
         std::uint32_t pending_relations;
     };
-    // One entry for each cell the update reaches, at most one for each cell there was
-    // when it began (cells declared while it runs are current already): room for all
-    // of them is made before it begins, so that recording a cell is one store.
+    // The record of a cell is at its position, one for each cell there was when the
+    // update began (cells declared while it runs are current already); `reached` holds
+    // the positions of the records made, in the order the update reached the cells.
+    // Room for all of them is made before it begins, so that recording a cell is two
+    // stores, and keeping its former value one more.
     std::unique_ptr<cell_state_t[]> states;
+    std::unique_ptr<std::uint32_t[]> reached;
     std::size_t state_room = 0;
     std::size_t state_count = 0;
+    std::size_t held_formers = 0; // former values in the records that may hold something to release
     std::vector<relation_state_t> relation_states;
     void make_room(std::size_t cells) {
         if (state_room >= cells) return;
-        state_room = cells + cells / 8;
+        // A sheet mostly has all its cells by its first update; one that grows after
+        // it has room for an eighth more.
+        state_room = state_room == 0 ? cells : cells + cells / 8;
         states = std::make_unique_for_overwrite<cell_state_t[]>(state_room);
+        reached = std::make_unique_for_overwrite<std::uint32_t[]>(state_room);
     }
-    void record(const cell_state_t& state) { states[state_count++] = state; }
+    BRANTEL_ALWAYS_INLINE void record(std::uint32_t position, std::uint64_t generation, std::uint32_t relations) {
+        cell_state_t& state = states[position];
+        state.generation = generation;
+        state.relations = relations;
+        reached[state_count++] = position;
+    }
     BRANTEL_NOINLINE std::uint32_t record_relations(const relation_state_t& state) {
         relation_states.push_back(state);
         return static_cast<std::uint32_t>(relation_states.size());
+    }
+    // The value that a calculation of this update replaced. A cell is calculated at
+    // most once an update; the cells declared while it runs, and the input halves
+    // that take the values of their output halves, have their former values in the list.
+    BRANTEL_ALWAYS_INLINE void keep_former(cell_t* cell, std::uint32_t position, any_regular_t&& value) {
+        if (position < cell_count) [[likely]] {
+            cell_state_t& state = states[position];
+            // A number holds nothing to release: the end of an update need not visit
+            // the records of numbers.
+            if (!value.is<double>()) [[unlikely]]
+                ++held_formers;
+            std::construct_at(&state.former, std::move(value));
+            state.relations |= former_bit;
+        } else {
+            values.emplace_back(cell, std::move(value));
+        }
     }
     // The contributing masks of the cells there were, `width` words each.
     std::vector<mask_word_t> words;
     std::size_t width = 0;
     std::size_t cell_count = 0;
-    std::vector<std::pair<cell_t*, any_regular_t>> values;   // former values of changed cells
+    std::vector<std::pair<cell_t*, any_regular_t>> values;   // the other former values
     std::vector<std::pair<cell_t*, std::int32_t>> priorities; // former priorities of input halves
 
     void clear() {
@@ -381,10 +416,10 @@ struct update_journal_t {
         priorities.clear();
         relation_states.clear();
     }
-    // The update is over (done or undone): what it recorded goes, and the room for the
-    // values is cut to what this update took and an eighth more (sheet_journal.cpp).
+    // The update is over (done or undone): what it recorded goes, the former values
+    // kept in the records too, and the room for the list of values is cut to what this
+    // update took and an eighth more (sheet_journal.cpp).
     void finish();
-
 };
 
 struct sheet_t::implementation_t {
@@ -443,7 +478,7 @@ struct sheet_t::implementation_t {
         // Only the cells that relate clauses name (attached to one) ever set them.
         if (cell.attached_relations != 0) [[unlikely]]
             relations |= journal.record_relations({cell.relation_term, cell.relation_index, cell.pending_relations});
-        journal.record({cell.generation, cell.position, relations});
+        journal.record(cell.position, cell.generation, relations);
     }
     void undo(std::uint64_t former_generation);
     void refresh(cell_t& cell) {

@@ -26,6 +26,13 @@ void keep_room_for(std::vector<T>& v) {
 void read_log_t::trim() { keep_room_for(entries_m); }
 
 void update_journal_t::finish() {
+    for (std::size_t i = 0; held_formers != 0 && i != state_count; ++i) {
+        cell_state_t& state = states[reached[i]];
+        if (!(state.relations & former_bit)) continue;
+        if (!state.former.is<double>()) --held_formers;
+        std::destroy_at(&state.former);
+    }
+    held_formers = 0;
     keep_room_for(values);
     clear();
 }

@@ -157,7 +157,7 @@ BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
                           : cell.calculator == calculator_t::self_read ? read_out_of_line(cell.name)
                                                                        : cell.value;
     cell.changed = !(value == cell.value);
-    if (cell.changed && journal.recording) journal.values.emplace_back(&cell, std::move(cell.value));
+    if (cell.changed && journal.recording) journal.keep_former(&cell, cell.position, std::move(cell.value));
     cell.value = std::move(value);
     cell.evaluated = true;
 }
@@ -348,9 +348,15 @@ void sheet_t::implementation_t::undo(std::uint64_t former_generation) {
     for (auto v = journal.values.rbegin(); v != journal.values.rend(); ++v) v->first->value = std::move(v->second);
     for (auto p = journal.priorities.rbegin(); p != journal.priorities.rend(); ++p) p->first->priority = p->second;
     for (std::size_t i = journal.state_count; i-- != 0;) {
-        const update_journal_t::cell_state_t* c = &journal.states[i];
-        cell_t& cell = cells[c->position];
-        const std::uint32_t relations = c->relations & ~update_journal_t::evaluated_bit;
+        update_journal_t::cell_state_t* c = &journal.states[journal.reached[i]];
+        cell_t& cell = cells[journal.reached[i]];
+        if (c->relations & update_journal_t::former_bit) {
+            if (!c->former.is<double>()) --journal.held_formers;
+            cell.value = std::move(c->former);
+            std::destroy_at(&c->former);
+            c->relations &= ~update_journal_t::former_bit;
+        }
+        const std::uint32_t relations = c->relations & update_journal_t::relations_index;
         const update_journal_t::relation_state_t r =
             relations ? journal.relation_states[relations - 1] : update_journal_t::relation_state_t{nullptr, 0, 0};
         cell.relation_term = r.relation_term;
