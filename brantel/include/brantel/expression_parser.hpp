@@ -106,6 +106,8 @@ protected:
     // Raw access for derived parsers; the reference is valid until the next get.
     const lex_token_t& get_token();
     void putback_token();
+    // A language's own keyword test (see implementation::set_own_keyword_lookup).
+    void set_own_keyword_lookup(implementation::own_keyword_lookup_t lookup);
 
 private:
     void require_expression_aside(array_t& out);

@@ -106,6 +106,12 @@ namespace implementation {
 // is no operator or punctuation.
 inline std::size_t token_row(const lex_stream_t& lex);
 
+// For the engine's parsers: a language's own keyword test, a plain function of the
+// word that needs no look at the stream; it replaces the extension lookup (and a
+// later extension lookup replaces it).
+using own_keyword_lookup_t = bool (*)(name_t);
+void set_own_keyword_lookup(lex_stream_t& lex, own_keyword_lookup_t lookup);
+
 // The last two tokens made, kept by the stream so that a token put back is read
 // again without a call.
 struct token_ring_t {
@@ -153,6 +159,7 @@ public:
 
 private:
     friend std::size_t implementation::token_row(const lex_stream_t& lex);
+    friend void implementation::set_own_keyword_lookup(lex_stream_t& lex, implementation::own_keyword_lookup_t lookup);
     const lex_token_t& lex(); // a new token from the characters
     [[noreturn]] static void refuse_putback();
 

@@ -155,6 +155,14 @@ protected:
     void report(const Proc& proc, const char* kind, name_t name, const line_position_t& position, Args&&... args);
 
 private:
+    // The next token when it is an identifier (valid until the next read), so that its
+    // name and place come from one read; null, nothing consumed, when it is none.
+    const lex_token_t* identifier_token() {
+        const lex_token_t& token = get_token();
+        if (token.kind == identifier_k) return &token;
+        putback_token();
+        return nullptr;
+    }
     morrin_callback_suite_t callbacks_m;
     // The token array of the last define declaration, emptied, kept for its room.
     array_t expression_room_m;

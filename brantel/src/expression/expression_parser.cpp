@@ -151,6 +151,10 @@ void expression_parser::set_keyword_extension_lookup(const keyword_extension_loo
     lex_m.set_keyword_extension_lookup(lookup);
 }
 
+void expression_parser::set_own_keyword_lookup(implementation::own_keyword_lookup_t lookup) {
+    implementation::set_own_keyword_lookup(lex_m, lookup);
+}
+
 line_position_t expression_parser::next_position() { return lex_m.next_position(); }
 
 void expression_parser::throw_exception(const char* message) { throw_parser_exception(message, next_position()); }

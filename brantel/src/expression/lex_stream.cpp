@@ -205,7 +205,7 @@ std::span<const implementation::token_row_t> implementation::token_table() { ret
 class lex_stream_t::implementation_t {
 public:
     implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
-        : in_m(in), position_m(position), ring_m(ring) {
+        : in_m(in), ios_m(in), position_m(position), ring_m(ring) {
         in_m.unsetf(std::ios_base::skipws);
     }
 
@@ -222,11 +222,11 @@ public:
                 parse_token(static_cast<char>(c));
         }
         sync();
-        ring_m.read = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
-        return ring_m.slots[ring_m.read].token;
+        return ring_m.slots[ring_m.read].token; // add_token made it the one read
     }
 
     keyword_extension_lookup_t keyword_lookup_m;
+    implementation::own_keyword_lookup_t own_lookup_m = nullptr; // set only while keyword_lookup_m is empty
 
 private:
     // -- characters ---------------------------------------------------------
@@ -243,7 +243,7 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        std::streambuf* direct = in_m.rdstate() == std::ios_base::goodbit && !in_m.tie() ? in_m.rdbuf() : nullptr;
+        std::streambuf* direct = ios_m.rdstate() == std::ios_base::goodbit && !ios_m.tie() ? ios_m.rdbuf() : nullptr;
         if (next_m < base_m) {
             // The character held in the window is still there while nothing has moved
             // the buffer since; otherwise it is put back as peek would have kept it.
@@ -529,7 +529,8 @@ private:
         token.position.line_number_m = token_line_m;
         token.position.line_start_m = token_line_start_m;
         token.position.position_m = token_position_m;
-        ring_m.write = static_cast<std::uint8_t>((ring_m.write + 1) & 1);
+        ring_m.read = ring_m.write;
+        ring_m.write ^= 1;
         if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
     }
 
@@ -625,7 +626,9 @@ private:
     void add_word(std::string_view text) {
         const name_t word{text};
         bool keyword = is_keyword_text(text);
-        if (!keyword && keyword_lookup_m) {
+        if (!keyword && own_lookup_m) {
+            keyword = own_lookup_m(word);
+        } else if (!keyword && keyword_lookup_m) {
             sync(); // the lookup sees the stream as it stands
             keyword = keyword_lookup_m(word);
         }
@@ -711,6 +714,7 @@ private:
     }
 
     std::istream& in_m;
+    std::ios& ios_m; // in_m's state, found once: each token asks it
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     // The window on direct_m's get area: the buffer's place, the next character to
     // read, the area's end.
@@ -756,6 +760,12 @@ line_position_t lex_stream_t::next_position() {
 
 void lex_stream_t::set_keyword_extension_lookup(const keyword_extension_lookup_t& lookup) {
     object_m->keyword_lookup_m = lookup;
+    object_m->own_lookup_m = nullptr;
+}
+
+void implementation::set_own_keyword_lookup(lex_stream_t& lex, own_keyword_lookup_t lookup) {
+    lex.object_m->keyword_lookup_m = nullptr;
+    lex.object_m->own_lookup_m = lookup;
 }
 
 } // namespace brantel

@@ -31,7 +31,7 @@ std::pair<int32_t, int32_t> vesp_t::implementation_t::evaluate(evaluate_options_
                 const bool requested_here = first && requested[o] != 0;
                 first = false;
                 if (!top.visible_m) {
-                    top.place_m[o].length_m = requested_here ? requested[o] : top.length_m[o];
+                    top.placed_m[o].length_m = requested_here ? requested[o] : top.length_m[o];
                     continue;
                 }
                 const int32_t t = top_m[visible++];
@@ -69,7 +69,7 @@ std::pair<int32_t, int32_t> vesp_t::implementation_t::evaluate(evaluate_options_
     }
     kept_m = plain_m && options == evaluate_nested;
     const view_proxy_t& top = *tree_m.children(tree_m.root()).begin();
-    return {top.place_m[0].length_m, top.place_m[1].length_m};
+    return {top.placed_m[0].length_m, top.placed_m[1].length_m};
 }
 
 vesp_t::vesp_t() : object_m(std::make_unique<implementation_t>()) {}

@@ -124,6 +124,7 @@ struct vesp_t::implementation_t {
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
     std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
     std::vector<int32_t> twopass_m;        // the entries of two-pass placeables, in entry order
+    place_data_t placed_m;                 // the record a placeable is handed, reused
     std::vector<int32_t> guides_m[2];      // forward guides from a node's leading edge, in
                                            // order; reverse ones from its trailing edge,
                                            // nearest first

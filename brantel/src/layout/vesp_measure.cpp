@@ -57,11 +57,6 @@ void clear(extents_t::slice_t& s) {
     s.outset_m = s.frame_m = s.inset_m = {};
     s.guide_set_m.clear();
 }
-void clear(place_data_t::slice_t& s) {
-    s.length_m = s.position_m = 0;
-    s.outset_m = {};
-    s.guide_set_m.clear();
-}
 
 } // namespace
 
@@ -122,7 +117,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
                     if (reusing) restart_entries(walked);
                     take_all_results();
                     n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
-                    for (int o = 0; o < 2; ++o) clear(n.place_m[o]);
+                    n.clear_placed();
                     throw;
                 }
             }
@@ -303,14 +298,14 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         } else if (o == 0) {
             a.length = n.length_m[o];
             a.required = n.required_m[o];
-            a.placed_length = n.place_m[o].length_m;
-            a.position = n.place_m[o].position_m;
-            a.outset = n.place_m[o].outset_m;
+            a.placed_length = n.placed_m[o].length_m;
+            a.position = n.placed_m[o].position_m;
+            a.outset = n.placed_m[o].outset_m;
         } else {
             a.length = a.placed_length = a.measured_length;
             a.outset = a.measured_outset;
             a.required = n.required_m[o];
-            a.position = n.place_m[o].position_m;
+            a.position = n.placed_m[o].position_m;
         }
     }
     return at;
@@ -344,10 +339,9 @@ void vesp_t::implementation_t::measure_vertical() {
         axis_t& a = axes[std::size_t(i)];
         view_proxy_t& n = node(i);
         poly<placeable_twopass>* twopass = n.twopass_m;
-        place_data_t placed = n.place_m;
-        write_placement(i, placed, false); // its horizontal placement, as the passes left it
+        write_placement(i, placed_m, false); // its horizontal placement, as the passes left it
         extents_t e = n.geometry_m.extents_m;
-        twopass->measure_vertical(e, placed);
+        twopass->measure_vertical(e, placed_m);
         n.geometry_m.extents_m.vertical() = std::move(e.vertical());
         bound_known_m[1] = false;
         take_extents(a, n, 1);

@@ -49,7 +49,7 @@ class vesp_parser : public morrin_parser {
 public:
     vesp_parser(std::istream& in, const line_position_t& position, const vesp_callback_suite_t& callbacks)
         : morrin_parser(in, position, section_callbacks(callbacks)), callbacks_m(callbacks) {
-        set_keyword_extension_lookup(&is_vesp_keyword);
+        set_own_keyword_lookup(&is_vesp_keyword);
     }
 
     // layout = [lead_comment] "layout" identifier "{" { interface_set_decl | constant_set_decl

@@ -94,7 +94,7 @@ void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t opti
 // measured with (the vertical ones by every layout, the horizontal ones by a measure).
 // Before its orientation is placed, a measure leaves the horizontal guides measured and
 // the vertical ones empty (until the vertical measure has come to the node); what was
-// not reached stays as the node has it.
+// not reached stays as the node has it (`placed` is never the node's own record).
 void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) {
     const axis_t& a = axis(i, o);
     const view_proxy_t& n = node(i);
@@ -112,6 +112,9 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     } else if (measured_m) {
         if (o == 0) copy_guides(placed, n.geometry_m.extents_m[o].guide_set_m);
         else placed.clear();
+    } else {
+        const std::span<const int32_t> kept = n.placed_guides(o);
+        placed.assign(kept.begin(), kept.end());
     }
 }
 
@@ -119,12 +122,11 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
 // measure has come to the entry, its vertical length and outsets are those it started
 // with: zero after a measure, or else what the node kept of the last layout.
 void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, bool reached) {
-    // Taken first: `placed` may be the node's own record.
     int32_t kept_length = 0;
     pair_int32_t kept_outset{};
     if (!reached && !measured_m) {
-        kept_length = node(i).place_m.vertical().length_m;
-        kept_outset = node(i).place_m.vertical().outset_m;
+        kept_length = node(i).placed_m[1].length_m;
+        kept_outset = node(i).placed_m[1].outset_m;
     }
     for (int o = 0; o < 2; ++o) {
         const axis_t& a = axis(i, o);
@@ -146,6 +148,7 @@ void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, 
 }
 
 // The node takes what the passes computed: the one place a layout writes its results.
+// The full record stays in `placed_m` until the next entry takes its own.
 // `reached`: whether the vertical measure has come to it (vertical_reached).
 void vesp_t::implementation_t::take_results(int32_t i, bool reached) {
     view_proxy_t& n = node(i);
@@ -154,7 +157,8 @@ void vesp_t::implementation_t::take_results(int32_t i, bool reached) {
         else if (measured_m) n.length_m[o] = 0;
         n.required_m[o] = axis(i, o).required;
     }
-    write_placement(i, n.place_m, reached);
+    write_placement(i, placed_m, reached);
+    n.set_placed(placed_m);
 }
 
 // When a layout fails: every node keeps what the passes had come to.
@@ -169,7 +173,7 @@ void vesp_t::implementation_t::place_all() {
     for (int32_t i = top_m.front();;) {
         take_results(i, true);
         view_proxy_t& n = node(i);
-        n.placeable_m->place(n.place_m);
+        n.placeable_m->place(placed_m);
         if (entry(i).first >= 0) {
             i = entry(i).first;
             continue;

@@ -66,7 +66,7 @@ bool is_morrin_keyword(name_t name) {
 morrin_parser::morrin_parser(std::istream& in, const line_position_t& position,
                              const morrin_callback_suite_t& callbacks)
     : expression_parser(in, position), callbacks_m(callbacks) {
-    set_keyword_extension_lookup(&is_morrin_keyword);
+    set_own_keyword_lookup(&is_morrin_keyword);
 }
 
 // A suite may leave a callback empty; a declaration that would need it is an error of the
@@ -170,9 +170,10 @@ bool morrin_parser::is_interface_cell_decl(const std::string& detailed) {
 
 // input_cell_decl = identifier [":" expression] ";" [trail_comment]
 bool morrin_parser::is_input_cell_decl(const std::string& detailed) {
-    line_position_t start = next_position();
-    name_t name;
-    if (!is_identifier(name)) return false;
+    const lex_token_t* first = identifier_token();
+    if (!first) return false;
+    const line_position_t start = first->position;
+    const name_t name = first->value.cast<name_t>();
 
     line_position_t position;
     array_t initializer;
@@ -199,9 +200,10 @@ bool morrin_parser::is_invariant_cell_decl(const std::string& detailed) {
 
 // constant_cell_decl = identifier (":" else "initializer required") expression ";" [trail_comment]
 bool morrin_parser::is_constant_cell_decl(const std::string& detailed) {
-    line_position_t start = next_position();
-    name_t name;
-    if (!is_identifier(name)) return false;
+    const lex_token_t* first = identifier_token();
+    if (!first) return false;
+    const line_position_t start = first->position;
+    const name_t name = first->value.cast<name_t>();
     if (!is_token(colon_k)) throw_exception("initializer required");
 
     line_position_t position = next_position();
@@ -221,9 +223,10 @@ bool morrin_parser::is_logic_cell_decl(const std::string& detailed) {
 
 // external_cell_decl = identifier ";" [trail_comment]
 bool morrin_parser::is_external_cell_decl(const std::string& detailed) {
-    line_position_t position = next_position();
-    name_t name;
-    if (!is_identifier(name)) return false;
+    const lex_token_t* first = identifier_token();
+    if (!first) return false;
+    const line_position_t position = first->position;
+    const name_t name = first->value.cast<name_t>();
 
     std::string brief = end_of_statement();
     report(callbacks_m.add_external_proc_m, "external", name, position, name, position, brief, detailed);
@@ -287,9 +290,10 @@ bool morrin_parser::is_relate_expression_decl(morrin_callback_suite_t::relation_
 
 // identifier ("<==" else "define_expression required") expression ";" [trail_comment]
 bool morrin_parser::is_define_decl(morrin_callback_suite_t::cell_type_t type, const std::string& detailed) {
-    line_position_t start = next_position();
-    name_t name;
-    if (!is_identifier(name)) return false;
+    const lex_token_t* first = identifier_token();
+    if (!first) return false;
+    const line_position_t start = first->position;
+    const name_t name = first->value.cast<name_t>();
 
     line_position_t position;
     // The array is built in the room of the last one: callbacks take a copy if they keep it.

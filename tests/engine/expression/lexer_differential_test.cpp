@@ -129,6 +129,8 @@ struct lexer_side_t<lex_stream_t> : side_t {
     void putback() override { lex.putback(); }
     std::size_t row() override { return implementation::token_row(lex); }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.set_keyword_extension_lookup(lookup); }
+    // The engine's parsers give their own test as a plain function, called without a sync.
+    void own_keywords(implementation::own_keyword_lookup_t lookup) { implementation::set_own_keyword_lookup(lex, lookup); }
 };
 
 template <>
@@ -139,9 +141,12 @@ struct lexer_side_t<test_reference::reference_lexer_t> : side_t {
     void putback() override { lex.putback(); }
     std::size_t row() override { return lex.row(); }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.keyword_lookup_m = lookup; }
+    void own_keywords(bool (*lookup)(name_t)) { lex.keyword_lookup_m = lookup; }
 };
 
 enum class feed_t { chunks, whole, tied };
+// No keywords of a language, a caller's extension lookup, a language's own test.
+enum class keywords_t { none, extension, own };
 
 struct run_t {
     std::unique_ptr<chunked_buffer> buffer;
@@ -151,7 +156,7 @@ struct run_t {
     std::vector<std::string> log;
 
     template <typename Lexer>
-    void start(const std::string& text, feed_t feed, unsigned seed, bool keywords) {
+    void start(const std::string& text, feed_t feed, unsigned seed, keywords_t keywords) {
         const std::size_t most = feed == feed_t::whole ? text.size() + 1 : 1 + seed % 7;
         buffer = std::make_unique<chunked_buffer>(text, most, seed);
         in.rdbuf(buffer.get());
@@ -160,7 +165,8 @@ struct run_t {
             [](name_t, std::streampos) { return std::string(); });
         const line_position_t start(name_t("random"), seed % 2 ? fetch : nullptr, 3, 7, 0);
         auto made = std::make_unique<lexer_side_t<Lexer>>(in, start);
-        if (keywords) made->keywords(&is_morrin_keyword);
+        if (keywords == keywords_t::extension) made->keywords(&is_morrin_keyword);
+        if (keywords == keywords_t::own) made->own_keywords(&is_morrin_keyword);
         side = std::move(made);
     }
 
@@ -200,7 +206,7 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
         const std::string text = random_text(random);
         const feed_t feed = static_cast<feed_t>(round % 3);
         const unsigned seed = static_cast<unsigned>(random());
-        const bool keywords = random() % 2;
+        const auto keywords = static_cast<keywords_t>(random() % 3);
         run_t ours, theirs;
         ours.start<lex_stream_t>(text, feed, seed, keywords);
         theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);

@@ -116,6 +116,28 @@ TEST(LexerKeywords, ExtensionLookupAddsKeywords) {
     EXPECT_EQ(lex_all("true", [](name_t) { return false; }), "keyword=@true eof");
 }
 
+bool is_sheet_word(name_t word) { return word == name_t("sheet"); }
+
+// A language's own keyword test and a caller's extension lookup: whichever was set
+// last holds.
+TEST(LexerKeywords, TheLookupSetLastHolds) {
+    const keyword_extension_lookup_t when_word = [](name_t word) { return word == name_t("when"); };
+    for (const bool own_last : {true, false}) {
+        std::istringstream in("sheet when true");
+        lex_stream_t lex(in, line_position_t("test"));
+        if (own_last) lex.set_keyword_extension_lookup(when_word);
+        implementation::set_own_keyword_lookup(lex, &is_sheet_word);
+        if (!own_last) lex.set_keyword_extension_lookup(when_word);
+        std::string result;
+        for (const lex_token_t* token = &lex.get();; token = &lex.get()) {
+            result += std::string(token->kind.c_str()) + ' ';
+            if (token->kind == eof_k) break;
+        }
+        EXPECT_EQ(result, own_last ? "keyword identifier keyword eof " : "identifier keyword keyword eof ")
+            << "own last " << own_last;
+    }
+}
+
 // -- positions ----------------------------------------------------------------
 
 struct where {

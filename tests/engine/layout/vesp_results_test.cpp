@@ -370,7 +370,7 @@ std::uint64_t wrapping_run(unsigned seed) {
                 log.add(n->length_m[o]);
                 log.add(n->required_m[o]);
             }
-            add_placed(log, n->place_m);
+            add_placed(log, n->placed());
         }
     };
     run(true, false, vesp_t::evaluate_nested, 0, 0);
@@ -465,7 +465,7 @@ struct twin_t {
             const auto& a = *at[0][i];
             const auto& b = *at[1][i];
             if (placed[0][i] != placed[1][i]) return "placed " + std::to_string(i);
-            if (a.place_m != b.place_m || a.length_m[0] != b.length_m[0] || a.length_m[1] != b.length_m[1] ||
+            if (a.placed() != b.placed() || a.length_m[0] != b.length_m[0] || a.length_m[1] != b.length_m[1] ||
                 a.required_m[0] != b.required_m[0] || a.required_m[1] != b.required_m[1])
                 return "node " + std::to_string(i);
             if (!(a.geometry_m == b.geometry_m)) return "attributes " + std::to_string(i);

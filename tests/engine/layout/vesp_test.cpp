@@ -161,6 +161,27 @@ TEST(VespPositions, PlacedGuidesReportTheSolvedPositions) {
     EXPECT_EQ(l["b"].placed.vertical().guide_set_m, guide_set_t{15});
 }
 
+// A node keeps the record its placeable was handed, guides included (held only where
+// there are any), also in a copy of the node and after a layout that places it otherwise.
+TEST(VespPositions, ANodeKeepsWhatItsPlaceableWasGiven) {
+    layout_t l(row("r", {leaf("a", 30, 20).baseline(12), leaf("b", 30, 30).baseline(15).align_v(align_reverse),
+                         leaf("c", 10, 10)}));
+    l.adjust(0, 0);
+    for (const char* name : {"r", "a", "b", "c"}) {
+        SCOPED_TRACE(name);
+        const implementation::view_proxy_t& n = *l[name].position;
+        EXPECT_EQ(n.placed(), l[name].placed);
+        const implementation::view_proxy_t copy = n;
+        EXPECT_EQ(copy.placed(), n.placed());
+    }
+    EXPECT_EQ(l["a"].position->placed_guides(1).size(), 1u);
+    EXPECT_TRUE(l["c"].position->placed_guides(1).empty());
+
+    l["a"].position->geometry_m.vertical_m.alignment_m = align_center;
+    l.evaluate(0, 0);
+    EXPECT_EQ(l["a"].position->placed(), l["a"].placed);
+}
+
 TEST(VespPositions, AReverseAddBecomesTheFirstChild) {
     place_data_t placed[3];
     int calls = 0;
