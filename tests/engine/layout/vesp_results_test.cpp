@@ -49,6 +49,21 @@ void add_placed(digest_t& d, const place_data_t& p) {
     }
 }
 
+// Runs one layout (measured or not) and folds its outcome and what every placeable was
+// given into the log.
+template <class Placed>
+void lay_out(vesp_t& engine, digest_t& log, const Placed& placed, bool measure, int options, int w, int h) {
+    try {
+        const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
+                               : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
+        log.add(r.first);
+        log.add(r.second);
+    } catch (const std::exception& e) {
+        log.add(e.what());
+    }
+    for (const place_data_t& p : placed) add_placed(log, p);
+}
+
 struct traced_t {
     extents_t* extents;
     place_data_t* placed;
@@ -92,17 +107,7 @@ struct engine_t {
     }
 
     // Runs one layout and folds its outcome into the log.
-    void run(bool measure, int options, int w, int h) {
-        try {
-            const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
-                                   : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
-            log.add(r.first);
-            log.add(r.second);
-        } catch (const std::exception& e) {
-            log.add(e.what());
-        }
-        for (const place_data_t& p : placed) add_placed(log, p);
-    }
+    void run(bool measure, int options, int w, int h) { lay_out(engine, log, placed, measure, options, w, h); }
 };
 
 struct generator_t {
@@ -356,15 +361,7 @@ std::uint64_t wrapping_run(unsigned seed) {
     }
     const auto run = [&](bool measure, bool fail, int options, int w, int h) {
         failing = fail;
-        try {
-            const auto r = measure ? engine.adjust(vesp_t::evaluate_options_t(options), w, h)
-                                   : engine.evaluate(vesp_t::evaluate_options_t(options), w, h);
-            log.add(r.first);
-            log.add(r.second);
-        } catch (const std::exception& e) {
-            log.add(e.what());
-        }
-        for (const place_data_t& p : placed) add_placed(log, p);
+        lay_out(engine, log, placed, measure, options, w, h);
         for (const vesp_t::iterator& n : at) {
             for (int o = 0; o < 2; ++o) {
                 log.add(n->length_m[o]);
