@@ -125,10 +125,7 @@ private:
     static constexpr std::size_t in_place = 4;
 
     static bool equal(const spacing_t& a, const std::int32_t* b, std::size_t n) {
-        if (a.size() != n) return false;
-        for (std::size_t i = 0; i != n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
+        return a.size() == n && std::equal(a.begin(), a.end(), b);
     }
     // A list on the heap: its address in the first two values, its capacity in the third.
     std::int32_t* heap() const {

@@ -8,7 +8,6 @@
 #include <brantel/sheet.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/virtual_machine.hpp>
-#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -123,7 +122,7 @@ line_position_t parse_layout(std::istream& in, const line_position_t& position, 
 }
 
 dictionary_t evaluate_view_arguments(virtual_machine_t& machine, const array_t& expression) {
-    any_regular_t result = implementation::evaluate_and_pop(machine, expression);
+    any_regular_t result = machine.evaluate_to_value(expression);
     return std::move(result.cast<dictionary_t>());
 }
 

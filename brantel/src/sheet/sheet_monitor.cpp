@@ -3,7 +3,6 @@
 // `set` and `touch` only prepare the next update. Every monitor is called once when it
 // is connected, with the state of the last update, and then from inside `update`.
 #include "sheet_implementation.hpp"
-#include "expression/evaluate_and_pop.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,7 +53,7 @@ void sheet_t::touch_names(const std::vector<name_t>& names) {
 }
 
 any_regular_t sheet_t::inspect(const array_t& expression) {
-    return implementation::evaluate_and_pop(machine_m, expression);
+    return machine_m.evaluate_to_value(expression);
 }
 
 /**************************************************************************************************/

@@ -7,7 +7,6 @@
 // choose the cells they compute by priority, computes every output-side cell, weighs
 // the invariants and notifies the monitors.
 #include "sheet_implementation.hpp"
-#include "expression/evaluate_and_pop.hpp"
 #include "stack_room.hpp"
 
 #include <algorithm>
@@ -92,7 +91,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const l
                                              const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
-        return implementation::evaluate_and_pop(machine, expression);
+        return machine.evaluate_to_value(expression);
     } catch (const std::exception& error) {
         throw stream_error_t(error, position);
     }
@@ -103,7 +102,7 @@ BRANTEL_ALWAYS_INLINE any_regular_t evaluate(virtual_machine_t& machine, const p
                                              const stored_position_t& position, const array_t& expression) {
     if (expression.empty()) return any_regular_t();
     try {
-        return implementation::evaluate_and_pop(machine, expression);
+        return machine.evaluate_to_value(expression);
     } catch (const std::exception& error) {
         fail_at(error, sources, position);
     }
