@@ -234,17 +234,40 @@ QELMORRINVESP_API void AdapterLabelInit(UI_VespNodeAdapterBase& adapter, const W
                                         const FactoryToken& token, std::wstring& label,
                                         boost::intrusive_ptr<qelui::controls::UI_ControlView> control);
 
-/// Wraps a member of an adapter as the shared handler the toolkit's notifications take.
-/// The handler calls the member only while the adapter lives, so a control that outlives
-/// its adapter may still send; a message of another kind than the member takes is ignored.
-template <class Adapter, class MessageType>
-qelui::ui::MessageHandler MakeMessageHandler(void (Adapter::*member)(MessageType*), Adapter* object) {
+/// Runs a toolkit callback so that nothing it throws leaves into the toolkit: the
+/// installed error manager reports it (without one, the standard error stream).
+QELMORRINVESP_API void RunReportingErrors(const std::function<void()>& callback);
+
+namespace detail {
+template <bool Report, class Adapter, class MessageType>
+qelui::ui::MessageHandler make_message_handler(void (Adapter::*member)(MessageType*), Adapter* object) {
     std::weak_ptr<const void> alive = object->GetLivenessToken();
     return std::make_shared<std::function<void(qelui::ui::Message*)>>(
         [member, object, alive](qelui::ui::Message* message) {
             if (alive.expired()) return;
-            if (auto* typed = dynamic_cast<MessageType*>(message)) (object->*member)(typed);
+            auto* typed = dynamic_cast<MessageType*>(message);
+            if (!typed) return;
+            if constexpr (Report) RunReportingErrors([&] { (object->*member)(typed); });
+            else (object->*member)(typed);
         });
+}
+} // namespace detail
+
+/// Wraps a member of an adapter as the shared handler the toolkit's notifications take.
+/// The handler calls the member only while the adapter lives, so a control that outlives
+/// its adapter may still send; a message of another kind than the member takes is ignored.
+/// What the member throws is reported (RunReportingErrors) and never reaches the toolkit.
+template <class Adapter, class MessageType>
+qelui::ui::MessageHandler MakeMessageHandler(void (Adapter::*member)(MessageType*), Adapter* object) {
+    return detail::make_message_handler<true>(member, object);
+}
+
+/// The same, but what the member throws goes on to the toolkit's caller: for a button's
+/// click, whose action runs the host's handler inside a modal loop that hands the host's
+/// failure back to whoever started the loop (handle_dialog rethrows it).
+template <class Adapter, class MessageType>
+qelui::ui::MessageHandler MakePropagatingMessageHandler(void (Adapter::*member)(MessageType*), Adapter* object) {
+    return detail::make_message_handler<false>(member, object);
 }
 
 } // namespace qelmorrinvesp

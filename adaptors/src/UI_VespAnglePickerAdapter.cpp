@@ -1,6 +1,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_LayoutConversions.h>
 #include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
@@ -25,80 +26,39 @@ using brantel::name_t;
 using brantel::static_name_t;
 using qelui::controls::UI_AnglePicker;
 
-const static_name_t key_bind("bind");
-const static_name_t key_bind_view("bind_view");
-const static_name_t key_bind_controller("bind_controller");
 const static_name_t key_show_editbox("show_editbox");
 const static_name_t key_value_range("value_range");
-const static_name_t key_counter_clockwise("counter_clockwise");
-const static_name_t key_origin("origin");
 const static_name_t key_min_value("min_value");
 const static_name_t key_max_value("max_value");
 
-// Equal values need no new display or commit; a NaN equals nothing.
-bool differs(double a, double b) { return !(a == b); }
-
 } // namespace
-
-brantel::layout_attributes_t MakeControlAdapterLayoutAttributes() { return brantel::layout_attributes_t(); }
 
 UI_VespAnglePickerAdapter::UI_VespAnglePickerAdapter(const name_t& keyword, const dictionary_t& parameters,
                                                      const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
-    if (token.mClientWidgetNodeFactory) {
-        if (qelui::ui::UI_Node* node = token.mClientWidgetNodeFactory(keyword, parameters, parent, token)) {
-            mAnglePicker = dynamic_cast<UI_AnglePicker*>(node);
-            QMV_ASSERT("qelmorrinvesp::UI_VespAnglePickerAdapter::UI_VespAnglePickerAdapter", mAnglePicker);
-            if (!mAnglePicker) boost::intrusive_ptr<qelui::ui::UI_Node> discarded(node);
-        }
-    }
-    if (!mAnglePicker) mAnglePicker = new UI_AnglePicker;
+    mAnglePicker = skeleton::ObtainControl<UI_AnglePicker>(
+        keyword, parameters, parent, token, "qelmorrinvesp::UI_VespAnglePickerAdapter::UI_VespAnglePickerAdapter",
+        "mAnglePicker");
     mWidget = mAnglePicker;
 
     mAnglePicker->SetValue(0.0);
     token.mViewHolder.AddToParent(parent, mAnglePicker);
     mAnglePicker->UI_SetLocalRectF({0, 0, 36, 36});
-    mAnglePicker->SetWantsKeyboardFocus(mWantsFocus);
-    mAnglePicker->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
-    if (!mToolTip.empty()) {
-        std::wstring tip = mToolTip;
-        LocalizeString(tip);
-        mAnglePicker->UI_SetToolTip(tip, 400);
-    }
-    if (!mHoverValue.is<brantel::empty_t>())
-        mAnglePicker->NotifyHover(MakeMessageHandler(&UI_VespNodeAdapterBase::SetHover,
-                                                     static_cast<UI_VespNodeAdapterBase*>(this)));
+    skeleton::ApplyIdentity(*this, *mAnglePicker);
+    skeleton::ApplyToolTipAndHover(*this, *mAnglePicker);
 
     bool showEditBox = false;
     if (brantel::get_value(parameters, key_show_editbox, showEditBox) && showEditBox) mAnglePicker->ShowEditBox(false);
-    if (const auto found = parameters.find(key_value_range); found != parameters.end()) {
-        const any_regular_t& range = found->second;
-        if (range.type_info() == brantel::type_info<name_t>()) {
-            const name_t cell = range.cast<name_t>();
-            brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
-            auto* view = NewHolder<brantel::poly<brantel::view>>(
-                cleanups, brantel::make_function_as_view<any_regular_t>(
-                              [this](const any_regular_t& value) { SetValueRange(value); }));
-            attach_view(cleanups, BindingSheet(token, cell), cell, *view);
-        } else if (range.type_info() == brantel::type_info<dictionary_t>()) {
-            SetValueRange(range);
-        }
-    }
-    bool counterClockwise = true;
-    brantel::get_value(parameters, key_counter_clockwise, counterClockwise);
-    mAnglePicker->SetRotationDirection(counterClockwise);
-    double origin = 0.0;
-    brantel::get_value(parameters, key_origin, origin);
-    mAnglePicker->SetOrigin(origin);
+    skeleton::ConnectMemberView(
+        parameters, key_value_range, token, [this](const any_regular_t& value) { SetValueRange(value); },
+        [this](const any_regular_t& value) {
+            if (value.type_info() == brantel::type_info<dictionary_t>()) SetValueRange(value);
+        });
+    mAnglePicker->SetRotationDirection(skeleton::ReadParameter(parameters, "counter_clockwise", true));
+    mAnglePicker->SetOrigin(skeleton::ReadParameter(parameters, "origin", 0.0));
 
     mAnglePicker->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespAnglePickerAdapter::ChangeNotifier, this));
-    mAnglePicker->UI_Show(true);
-    if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mAnglePicker);
-    token.mViewHolder.InsertControl(mIdentifier, mAnglePicker);
-    if (mScaleX != 1.0f || mScaleY != 1.0f) mAnglePicker->UI_SetMatrix({0, 0, mScaleX, mScaleY});
-
-    std::wstring label = mLabelString.empty() ? mDynamicName : mLabelString;
-    AdapterLabelInit(*this, parent, token, label, mAnglePicker);
+    skeleton::FinishControlConstruction(*this, mAnglePicker, parent, token);
 }
 
 UI_VespAnglePickerAdapter::~UI_VespAnglePickerAdapter() {
@@ -107,7 +67,7 @@ UI_VespAnglePickerAdapter::~UI_VespAnglePickerAdapter() {
 }
 
 void UI_VespAnglePickerAdapter::display(double value) {
-    if (!differs(value, mLastValue)) return;
+    if (!skeleton::Differs(value, mLastValue)) return;
     mLastValue = value;
     mAnglePicker->SetValue(value);
 }
@@ -124,21 +84,11 @@ void UI_VespAnglePickerAdapter::SetValueRange(const any_regular_t& range) {
 }
 
 void UI_VespAnglePickerAdapter::ChangeNotifier(qelui::controls::UI_ControlMessage* message) {
-    boost::intrusive_ptr<UI_AnglePicker> picker(dynamic_cast<UI_AnglePicker*>(message->GetSender()));
-    if (!picker)
-        qelcore::config::ThrowError(1, "$$$/qelcore/utility/Error/InvalidTypeConversion=Invalid type conversion.", 105,
-                                    21, true);
-    if (picker != mAnglePicker)
-        detail::ReportAssertion("qelmorrinvesp::UI_VespAnglePickerAdapter::ChangeNotifier", __FILE__, __LINE__,
+    const boost::intrusive_ptr<UI_AnglePicker> picker =
+        skeleton::CheckedSender(*message, mAnglePicker, "qelmorrinvesp::UI_VespAnglePickerAdapter::ChangeNotifier",
                                 "AnglePicker.get() == mAnglePicker.get()");
     const double value = picker->GetValue();
-    bool commit = false;
-    if (auto* number = dynamic_cast<qelui::controls::UI_InteractiveNumberEditControlChangedMessage*>(message))
-        commit = number->IsIncrement();
-    if (!commit)
-        if (auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message))
-            commit = change->GetChangeMessage() == qelui::controls::kInteractiveFinish;
-    if (!commit || !differs(value, mLastValue)) return;
+    if (!skeleton::IsCommit(*message) || !skeleton::Differs(value, mLastValue)) return;
     mLastValue = value;
     if (mCellSetter) mCellSetter(value);
 }
@@ -178,16 +128,13 @@ void UI_VespAnglePickerAdapter::place(const brantel::place_data_t& place) {
     mAnglePicker->DoPlace(Convert(control));
 }
 
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespAnglePickerAdapter> = {.reads_reverse = false, .common_init = false};
+
 WidgetNode CreateAnglePickerAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                     const FactoryToken& token) {
-    auto* adapter = new UI_VespAnglePickerAdapter(keyword, parameters, parent, token);
-    UI_VespViewHolder& holder = token.mViewHolder;
-    holder.InsertAdapter(adapter);
-    const brantel::vesp_t::iterator position = PlaceAdapter<brantel::placeable>(
-        adapter, MakeControlAdapterLayoutAttributes(), false, parameters, parent, token);
-    attach_view_and_controller(*adapter, parameters, token, key_bind, key_bind_view, key_bind_controller);
-    return MakeWidgetNode(holder.GetAssemblage(), position, adapter->GetIdentifier(), parent, false, true,
-                          brantel::keyboard_t::iterator());
+    return CreateAdapter<UI_VespAnglePickerAdapter>(keyword, parameters, parent, token,
+                                                    MakeControlAdapterLayoutAttributes());
 }
 
 } // namespace qelmorrinvesp

@@ -1,12 +1,12 @@
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 
 #include <qelmorrinvesp/Behavior.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/Keyboard.h>
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
-#include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 
 #include <brantel/array.hpp>
 #include <brantel/sheet.hpp>

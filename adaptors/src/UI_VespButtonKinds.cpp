@@ -1,5 +1,6 @@
 // The four button kinds: the control each makes, the steps of its set-up, how it shows a
 // state and supplies its pictures, and how it measures.
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
@@ -62,27 +63,12 @@ std::wstring localized(std::wstring text) {
     return text;
 }
 
-// The control a client widget-node factory supplies for the kind, when it is of the kind's
-// class; another node is reported as an assertion on the member and dropped.
-template <class Control>
-boost::intrusive_ptr<Control> client_control(const name_t& kind, const dictionary_t& parameters,
-                                             const WidgetNode& parent, const FactoryToken& token,
-                                             const char* member) {
-    if (!token.mClientWidgetNodeFactory) return {};
-    qelui::ui::UI_Node* node = token.mClientWidgetNodeFactory(kind, parameters, parent, token);
-    if (!node) return {};
-    boost::intrusive_ptr<qelui::ui::UI_Node> held(node);
-    boost::intrusive_ptr<Control> control(dynamic_cast<Control*>(node));
-    if (!control) detail::ReportAssertion("qelmorrinvesp::UI_VespButtonAdapter", __FILE__, __LINE__, member);
-    return control;
-}
-
+// The control of a button kind: the host's, when of the kind's class, else a new one.
 template <class Control>
 boost::intrusive_ptr<Control> make_control(const name_t& kind, const dictionary_t& parameters,
                                            const WidgetNode& parent, const FactoryToken& token, const char* member) {
-    boost::intrusive_ptr<Control> control = client_control<Control>(kind, parameters, parent, token, member);
-    if (!control) control = new Control;
-    return control;
+    return skeleton::ObtainControl<Control>(kind, parameters, parent, token, "qelmorrinvesp::UI_VespButtonAdapter",
+                                            member);
 }
 
 // The elements of "items": an array of dictionaries (brantel::bad_cast otherwise), or none.
@@ -160,10 +146,7 @@ void register_dialog_roles(UI_VespButtonAdapter& adapter, controls::UI_Button& b
 // Steps L, M, N: identifier, tooltip, hover.
 void apply_identity(UI_VespButtonAdapter& adapter, controls::UI_Button& button) {
     button.UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
-    if (!adapter.mToolTip.empty()) button.UI_SetToolTip(localized(adapter.mToolTip), 400);
-    if (!adapter.mHoverValue.is<brantel::empty_t>())
-        button.NotifyHover(MakeMessageHandler(&UI_VespNodeAdapterBase::SetHover,
-                                              static_cast<UI_VespNodeAdapterBase*>(&adapter)));
+    skeleton::ApplyToolTipAndHover(adapter, button);
 }
 
 // Step O: the name, localized, with its mnemonic taken out, is the stored name and the text.
@@ -177,7 +160,7 @@ void apply_name(UI_VespButtonAdapter& adapter, TextButton& button) {
 
 // Step P: clicks reach the button adapter.
 void notify_clicks(UI_VespButtonAdapter& adapter, controls::UI_Button& button) {
-    button.NotifyWhenChanged(MakeMessageHandler(&UI_VespButtonAdapter::ChangeNotifier, &adapter));
+    button.NotifyWhenChanged(MakePropagatingMessageHandler(&UI_VespButtonAdapter::ChangeNotifier, &adapter));
 }
 
 // Step U: into the parent's container and the view's controls.
@@ -185,11 +168,6 @@ void insert_control(UI_VespButtonAdapter& adapter, const boost::intrusive_ptr<co
                     const WidgetNode& parent, const FactoryToken& token) {
     token.mViewHolder.AddToParent(parent, button);
     token.mViewHolder.InsertControl(adapter.mIdentifier, button);
-}
-
-// Step V: the "scale" factor.
-void apply_scale(const UI_VespButtonAdapter& adapter, controls::UI_Button& button) {
-    if (adapter.mScaleX != 1.0f || adapter.mScaleY != 1.0f) button.UI_SetMatrix({0, 0, adapter.mScaleX, adapter.mScaleY});
 }
 
 // Step S: the default state's images, and the control asks the adapter for its pictures.
@@ -298,7 +276,7 @@ UI_VespTextButtonAdapter::UI_VespTextButtonAdapter(const name_t& kind, const dic
     brantel::get_value(parameters, key_auto_fit, mAutoFit);
     text_steps_to_tab_weight(*this, mTextButton, button, parameters, token); // G to R
     insert_control(*this, mTextButton, parent, token);          // U
-    apply_scale(*this, button);                                 // V
+    skeleton::ApplyScale(*this, button);                                 // V
     ApplyAppearance(parameters, &button);                       // W
 }
 
@@ -360,7 +338,7 @@ UI_VespPictureTextButtonAdapter::UI_VespPictureTextButtonAdapter(const name_t& k
     text_steps_to_tab_weight(*this, mPictureTextButtonP, button, parameters, token); // G to R
     supply_pictures(*this, button);                             // S
     insert_control(*this, mPictureTextButtonP, parent, token);  // U
-    apply_scale(*this, button);                                 // V
+    skeleton::ApplyScale(*this, button);                                 // V
     ApplyAppearance(parameters, &button);                       // W
     bool coloring = false;
     if (brantel::get_value(parameters, key_is_icon_coloring_from_skin, coloring))
@@ -413,10 +391,7 @@ UI_VespPictureButtonAdapter::UI_VespPictureButtonAdapter(const name_t& kind, con
     button.SetWantsKeyboardFocus(mWantsFocus);                  // G
     button.UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier)); // L
     insert_modified_pictures(button, parameters);               // C'
-    if (!mToolTip.empty()) button.UI_SetToolTip(localized(mToolTip), 400); // M
-    if (!mHoverValue.is<brantel::empty_t>())                                   // N
-        button.NotifyHover(MakeMessageHandler(&UI_VespNodeAdapterBase::SetHover,
-                                              static_cast<UI_VespNodeAdapterBase*>(this)));
+    skeleton::ApplyToolTipAndHover(*this, button);              // M, N
     notify_clicks(*this, button);                               // P
     button.UI_Show(true);                                       // Q
     apply_focus(*this, mPictButton, token, false);              // K
@@ -431,7 +406,7 @@ UI_VespPictureButtonAdapter::UI_VespPictureButtonAdapter(const name_t& kind, con
          static_cast<float>(image.height)),
         8.0f, static_cast<float>(width), static_cast<float>(height)));
     insert_control(*this, mPictButton, parent, token);          // U
-    apply_scale(*this, button);                                 // V
+    skeleton::ApplyScale(*this, button);                                 // V
     ApplyAppearance(parameters, &button);                       // W
     bool holdIcon = false;
     brantel::get_value(parameters, key_show_hold_icon, holdIcon);

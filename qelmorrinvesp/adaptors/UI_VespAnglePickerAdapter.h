@@ -58,10 +58,6 @@ QELMORRINVESP_API WidgetNode CreateAnglePickerAdapter(const brantel::name_t& key
                                                       const brantel::dictionary_t& parameters,
                                                       const WidgetNode& parent, const FactoryToken& token);
 
-/// The layout attributes every adapter of this family starts from before the element's own
-/// layout keys: the engine's defaults; no theme margins or spacing.
-QELMORRINVESP_API brantel::layout_attributes_t MakeControlAdapterLayoutAttributes();
-
 } // namespace qelmorrinvesp
 
 #endif

@@ -1,6 +1,7 @@
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/controls/UI_ListBoxItemLayoutView.h>
 
 #include <qelcore/config/Error.h>
@@ -11,26 +12,6 @@
 namespace qelmorrinvesp {
 
 namespace {
-
-// Runs `f` so that nothing it throws goes further: the installed error manager reports
-// what it catches; what it lets through, or everything when none is installed, is
-// written to the standard error stream.
-void run_reporting_errors(const std::function<void()>& f) {
-    try {
-        if (qelcore::config::ErrorManager* manager = qelcore::config::ErrorManager::Get()) {
-            manager->RunReportingErrors([&f] {
-                f();
-                return 0;
-            });
-        } else {
-            f();
-        }
-    } catch (const std::exception& error) {
-        std::cerr << "Exception: " << error.what() << std::endl;
-    } catch (...) {
-        std::cerr << "Exception: unknown" << std::endl;
-    }
-}
 
 // Sets the cell and updates the sheet as an edit: reported, then the manager's root behaviour.
 void edit_cell(brantel::sheet_t* sheet, brantel::name_t cell, const brantel::any_regular_t& value) {
@@ -60,13 +41,13 @@ void SetCellAndUpdate(brantel::sheet_t* sheet, brantel::name_t cell, const brant
 }
 
 void RunEdit(const std::function<void()>& edit, brantel::behavior_t& root) {
-    run_reporting_errors(edit);
-    run_reporting_errors([&root] { root(); });
+    RunReportingErrors(edit);
+    RunReportingErrors([&root] { root(); });
 }
 
 void RunEditWithManagerRoot(const std::function<void()>& edit) {
-    run_reporting_errors(edit);
-    run_reporting_errors([] { UI_VespManager::Instance()->RunRootBehavior(); });
+    RunReportingErrors(edit);
+    RunReportingErrors([] { UI_VespManager::Instance()->RunRootBehavior(); });
 }
 
 namespace implementation {

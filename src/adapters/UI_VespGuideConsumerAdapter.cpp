@@ -1,0 +1,50 @@
+// "guide_consumer": guides at 0 and no control.
+
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
+
+#include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
+
+#include <algorithm>
+
+namespace qelmorrinvesp {
+
+using brantel::any_regular_t;
+using brantel::dictionary_t;
+using brantel::name_t;
+using brantel::static_name_t;
+using qelcore::geom::RectT;
+
+
+UI_VespGuideConsumerAdapter::UI_VespGuideConsumerAdapter(const dictionary_t& parameters, const FactoryToken& token)
+    : UI_VespNodeAdapterBase(parameters, token, true) {
+    mConsumeHorizontal = skeleton::ReadParameter<std::int32_t>(parameters, "consume_horizontal", 0);
+    mConsumeVertical = skeleton::ReadParameter<std::int32_t>(parameters, "consume_vertical", 0);
+}
+
+UI_VespGuideConsumerAdapter::~UI_VespGuideConsumerAdapter() = default;
+
+void UI_VespGuideConsumerAdapter::measure(brantel::extents_t& extents) {
+    // A negative count reports no guides.
+    if (mConsumeHorizontal != 0)
+        extents.horizontal().guide_set_m.assign(static_cast<std::size_t>(std::max(mConsumeHorizontal, 0)), 0);
+    if (mConsumeVertical != 0)
+        extents.vertical().guide_set_m.assign(static_cast<std::size_t>(std::max(mConsumeVertical, 0)), 0);
+}
+
+// A layout node that creates no view: the elements nested in it go into the nearest
+// enclosing view; the node itself has no identifier.
+WidgetNode CreateGuideConsumerAdapter(const name_t&, const dictionary_t& parameters, const WidgetNode& parent,
+                                      const FactoryToken& token) {
+    auto* adapter = new UI_VespGuideConsumerAdapter(parameters, token);
+    token.mViewHolder.InsertAdapter(adapter);
+    adapter->CommonInit(parameters, parent, token);
+    const brantel::layout_attributes_t attributes = MakeGuideConsumerLayoutAttributes(*adapter);
+    const brantel::vesp_t::iterator position =
+        PlaceAdapter<brantel::placeable>(adapter, attributes, true, parameters, parent, token);
+    return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, std::wstring(), parent,
+                          ReadReverse(parameters), attributes.create_m, brantel::keyboard_t::iterator());
+}
+
+} // namespace qelmorrinvesp
