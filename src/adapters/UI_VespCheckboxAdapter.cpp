@@ -20,7 +20,6 @@ using brantel::name_t;
 using brantel::static_name_t;
 using qelcore::geom::RectT;
 
-
 UI_VespCheckboxAdapter::UI_VespCheckboxAdapter(const name_t& kind, const dictionary_t& parameters,
                                                const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true), mValueOn(true), mValueOff(false), mMixedValue(2.0) {

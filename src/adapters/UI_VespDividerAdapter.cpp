@@ -12,12 +12,10 @@
 
 namespace qelmorrinvesp {
 
-using brantel::any_regular_t;
 using brantel::dictionary_t;
 using brantel::name_t;
 using brantel::static_name_t;
 using qelcore::geom::RectT;
-
 
 UI_VespDividerAdapter::UI_VespDividerAdapter(const name_t& kind, const dictionary_t& parameters,
                                              const WidgetNode& parent, const FactoryToken& token)

@@ -10,12 +10,8 @@
 
 namespace qelmorrinvesp {
 
-using brantel::any_regular_t;
 using brantel::dictionary_t;
 using brantel::name_t;
-using brantel::static_name_t;
-using qelcore::geom::RectT;
-
 
 UI_VespGuideConsumerAdapter::UI_VespGuideConsumerAdapter(const dictionary_t& parameters, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {

@@ -6,15 +6,10 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
-
 namespace qelmorrinvesp {
 
-using brantel::any_regular_t;
 using brantel::dictionary_t;
 using brantel::name_t;
-using brantel::static_name_t;
-using qelcore::geom::RectT;
-
 
 UI_VespPlaceHolderAdapter::UI_VespPlaceHolderAdapter(const name_t& kind, const dictionary_t& parameters,
                                                      const WidgetNode& parent, const FactoryToken& token)

@@ -19,7 +19,6 @@ using brantel::name_t;
 using brantel::static_name_t;
 using qelcore::geom::RectT;
 
-
 UI_VespStaticTextAdapter::UI_VespStaticTextAdapter(const name_t& kind, const dictionary_t& parameters,
                                                    const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
