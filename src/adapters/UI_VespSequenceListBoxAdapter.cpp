@@ -58,6 +58,14 @@ std::size_t IndexOf(const any_regular_t& entry) {
     return static_cast<std::size_t>(static_cast<std::uint32_t>(number));
 }
 
+// The sheet of one of the widget's cells: the one FindSheet gives when it holds the cell on
+// both sides (the layout sheet first, then the further sheets), else the model sheet.
+brantel::sheet_t& SheetOf(const FactoryToken& token, name_t cell) {
+    const SheetPtr found = token.FindSheet(cell);
+    if (found && HasInputAndOutput(*found, cell)) return *found;
+    return *token.mMorrinSheet;
+}
+
 } // namespace
 
 UI_VespSequenceListBoxAdapter::UI_VespSequenceListBoxAdapter(const name_t& kind, const dictionary_t& parameters,
@@ -277,7 +285,7 @@ WidgetNode CreateSequenceListBoxAdapter(const name_t& keyword, const dictionary_
             cleanups, brantel::make_function_as_view<any_regular_t>([alive, display](const any_regular_t& value) {
                 if (!alive.expired()) display(value);
             }));
-        attach_view(cleanups, *token.FindSheet(cell), cell, *view);
+        attach_view(cleanups, SheetOf(token, cell), cell, *view);
     };
 
     if (!viewCell.empty()) {
@@ -290,7 +298,7 @@ WidgetNode CreateSequenceListBoxAdapter(const name_t& keyword, const dictionary_
         brantel::assemblage_cleanup_ptr(cleanups, multiplexer);
         auto* model = NewHolder<UI_VespSequenceListBoxAdapter::model_type>(cleanups, multiplexer);
         adapter->monitor_sequence(*model);
-        attach_sequence_model(cleanups, *token.FindSheet(modelCell), modelCell, *multiplexer);
+        attach_sequence_model(cleanups, SheetOf(token, modelCell), modelCell, *multiplexer);
     }
     if (!commandCell.empty())
         attach_function_view(commandCell, [adapter](const any_regular_t& value) { adapter->command(value); });
@@ -299,7 +307,7 @@ WidgetNode CreateSequenceListBoxAdapter(const name_t& keyword, const dictionary_
             cleanups, brantel::make_functions_as_controller<any_regular_t>(
                           [adapter](const UI_VespListBoxAdapter::Setter& setter) { adapter->MonitorListSelection(setter); },
                           [](bool) {}));
-        attach_controller_wrapper(cleanups, *token.FindSheet(selectionCell), selectionCell, *controller);
+        attach_controller_wrapper(cleanups, SheetOf(token, selectionCell), selectionCell, *controller);
     }
     return MakeWidgetNode(cleanups, position, adapter->GetIdentifier(), parent, ReadReverse(parameters), true,
                           brantel::keyboard_t::iterator());
