@@ -236,6 +236,27 @@ TEST_F(ListItem, TheItemsHeightFollowsItsNestedLayoutWhenOnlyTheHeightChanges) {
     EXPECT_EQ(subView->UI_GetParentNode(), &node);
 }
 
+TEST_F(ListItem, AShownOrHiddenControlLaysTheItemOutAtLeastAtItsNaturalWidth) {
+    UI_ListBoxItemLayoutView& item = Make(
+        "{}", "sheet item {}",
+        "layout item { view subview(identifier: 'root') { static_text(identifier: 't', characters: 5, "
+        "horizontal: align_fill, name: 'aaa bbb ccc ddd eee fff ggg hhh'); } }");
+    qelui::ui::UI_Node& node = item;
+    const auto natural = node.UI_GetLocalRectF();
+    brantel::visible_change_queue_t& queue = item.root()->GetVespViewHolder().GetVisibleChangeQueue();
+    auto relayout = [&] {
+        queue.force_m = true;
+        queue.update();
+        return node.UI_GetLocalRectF();
+    };
+    node.UI_SetLocalRectF({0, 0, natural.width - 40, natural.height});
+    EXPECT_EQ(relayout().width, natural.width) << "narrower than the layout: the layout's size";
+    node.UI_SetLocalRectF({0, 0, natural.width + 300, natural.height});
+    const auto wide = relayout();
+    EXPECT_EQ(wide.width, natural.width + 300) << "wider: the layout is stretched to it";
+    EXPECT_LT(wide.height, natural.height);
+}
+
 TEST_F(ListItem, AnItemGoesWithItsNestedViewAndItsRoot) {
     Make("{name: 'a', children: [{n: 1}]}", kNestedSheet, kNestedLayout);
     const std::wstring identifier = items.back()->mVesp.GetIdentifier();
