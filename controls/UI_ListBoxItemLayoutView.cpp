@@ -51,6 +51,7 @@ void sequence_view_demultiplexer_t::display(const any_regular_t& value) {
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qelui::controls {
 
@@ -174,23 +175,31 @@ UI_ListBoxItemLayoutView::UI_ListBoxItemLayoutView(const glyphon::SupplierInterf
         qelmorrinvesp::detail::ReportAssertion(function, __FILE__, __LINE__, "mVespSubView");
         return;
     }
-    mVespSubView->SetDrawOutline(false);
-    mVespSubView->UI_Show(true);
+    try {
+        mVespSubView->SetDrawOutline(false);
+        mVespSubView->UI_Show(true);
 
-    const auto [width, height] = LayoutAt(0);
-    UI_Node::UI_SetLocalRectF({0, 0, static_cast<float>(width), static_cast<float>(height)});
-    ChildPushBack(ui::UI_NodeP(mVespSubView));
+        const auto [width, height] = LayoutAt(0);
+        UI_Node::UI_SetLocalRectF({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        ChildPushBack(ui::UI_NodeP(mVespSubView));
 
-    show_in_sheet(*mSheet, value);
+        show_in_sheet(*mSheet, value);
 
-    if (mSheet->has_output(key_result))
-        mResultConnection =
-            mSheet->monitor_value(key_result, [this](const any_regular_t& result) { ItemValueChange(result); });
+        if (mSheet->has_output(key_result))
+            mResultConnection =
+                mSheet->monitor_value(key_result, [this](const any_regular_t& result) { ItemValueChange(result); });
 
-    brantel::visible_change_queue_t& queue = mVespRoot->GetVespViewHolder().GetVisibleChangeQueue();
-    queue.root_m.reconnect(queue.relayout_m, [this] { Relayout(true); });
+        brantel::visible_change_queue_t& queue = mVespRoot->GetVespViewHolder().GetVisibleChangeQueue();
+        queue.root_m.reconnect(queue.relayout_m, [this] { Relayout(true); });
 
-    SetUpSubsequence(value);
+        SetUpSubsequence(value);
+    } catch (...) {
+        // No item: its nested view goes with what was built of it.
+        mResultConnection.disconnect();
+        qelmorrinvesp::UI_Vesp::Release(mVespRoot);
+        delete std::exchange(mVespRoot, nullptr);
+        throw;
+    }
 }
 
 UI_ListBoxItemLayoutView::~UI_ListBoxItemLayoutView() {

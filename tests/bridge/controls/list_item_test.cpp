@@ -257,6 +257,14 @@ TEST_F(ListItem, AShownOrHiddenControlLaysTheItemOutAtLeastAtItsNaturalWidth) {
     EXPECT_LT(wide.height, natural.height);
 }
 
+TEST_F(ListItem, AConstructionThatFailsLeavesNoNestedViewBehind) {
+    // The model line holds no dictionary: its demultiplexer fails at once.
+    const std::string layout = std::string(kNestedLayout).replace(std::string(kNestedLayout).find("_sequence_controller_line: {}"),
+                                                                  29, "_sequence_controller_line: 0");
+    EXPECT_EQ(error_of([&] { Make("{name: 'a', children: []}", kNestedSheet, layout.c_str()); }), "bad_cast");
+    EXPECT_TRUE(items.empty()); // the run's leak check finds a root left behind
+}
+
 TEST_F(ListItem, AnItemGoesWithItsNestedViewAndItsRoot) {
     Make("{name: 'a', children: [{n: 1}]}", kNestedSheet, kNestedLayout);
     const std::wstring identifier = items.back()->mVesp.GetIdentifier();
