@@ -9,6 +9,7 @@
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/ui/Theme.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -79,6 +80,12 @@ void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node)
 void FinishConstruction(UI_VespNodeAdapterBase& adapter, const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
                         const WidgetNode& parent, const FactoryToken& token) {
     if (!adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
+    FinishUnlabelledConstruction(adapter, control, parent, token);
+}
+
+void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
+                                  const boost::intrusive_ptr<qelui::ui::UI_Node>& control, const WidgetNode& parent,
+                                  const FactoryToken& token) {
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
     adapter.AddToParent(parent, control, token);
@@ -95,6 +102,29 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
+}
+
+std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key, std::int32_t value) {
+    double count = value;
+    brantel::get_value(parameters, brantel::static_name_t(key), count);
+    if (!(count > 0)) return 0; // negative, or not a number at all
+    return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
+}
+
+std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
+    brantel::layout_attributes_t attributes;
+    unsigned int spacing = 0;
+    adapter.GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t(""));
+    return static_cast<std::int32_t>(spacing);
+}
+
+void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                      const brantel::place_data_t& place) {
+    const int offset = adapter.PlaceLabel(place);
+    control.UI_SetLocalRectF({static_cast<float>(std::max(place.horizontal().position_m, 0) + offset),
+                              static_cast<float>(std::max(place.vertical().position_m, 0)),
+                              static_cast<float>(place.horizontal().length_m - offset),
+                              static_cast<float>(place.vertical().length_m)});
 }
 
 void ThrowInvalidTypeConversion() {

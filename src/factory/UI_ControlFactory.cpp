@@ -5,6 +5,8 @@
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -57,8 +59,8 @@ const keyword_row_t keyword_rows[] = {
     {"controllink", nullptr},           // CreateControlLinkAdapter
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
-    {"display_number", nullptr},        // CreateDisplayNumberAdapter
-    {"display_text", nullptr},          // CreateDisplayTextAdapter
+    {"display_number", CreateDisplayNumberAdapter},
+    {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
     {"edit_text", nullptr},             // CreateTextEditAdapter
     {"file_picker", nullptr},           // CreateFilePickerAdapter

@@ -180,6 +180,10 @@ public:
 
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    // The text's measures: its widest line, rounded up, by its lines (one at least); the
+    // vertical measure wraps the text at the placed width.
+    void DoMeasure(ui::LayoutExtents& extents) override;
+    void DoMeasureVertical(ui::LayoutExtents& extents, const ui::LayoutPlaceData& horizontalPlace) override;
 
 private:
     std::wstring text_;

@@ -44,8 +44,6 @@ public:
     int GetMaximumCharacters() const { return maximum_; }
     void SetPlaceholderText(const std::wstring& text) { placeholder_ = text; }
     const std::wstring& GetPlaceholderText() const { return placeholder_; }
-    void SetMeasureCharacters(int count) { measureCharacters_ = count; }
-    int GetMeasureCharacters() const { return measureCharacters_; }
 
     // The font of the text (family, style, size).
     glyphon::Font GetFont() const { return GetTextFont(); }
@@ -80,7 +78,6 @@ private:
     int start_ = 0;
     int end_ = 0;
     int maximum_ = 0;
-    int measureCharacters_ = 0;
     int setValues_ = 0;
     bool editing_ = false;
 };
