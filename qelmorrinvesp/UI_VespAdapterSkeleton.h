@@ -45,6 +45,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace qelui::controls {
+class UI_HotText;
+}
+
 namespace qelmorrinvesp {
 
 namespace skeleton {
@@ -134,6 +138,20 @@ QELMORRINVESP_API std::int32_t ReadCharacters(const brantel::dictionary_t& param
 
 /// The layout theme's label-to-widget spacing for the element kind "": 0 without a theme.
 QELMORRINVESP_API std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter);
+
+/// The text after a hot text: the "label" text when not empty, else the "postLabel"
+/// string; localized.
+QELMORRINVESP_API std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter,
+                                            const brantel::dictionary_t& parameters);
+
+/// Shows a cell's text on a hot text (not localized: cell data), unless it is the text
+/// shown last.
+QELMORRINVESP_API void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text);
+
+/// The default size of a hot text: its skin's, else 21 by 21; a "width" or "height" of 0
+/// takes it.
+QELMORRINVESP_API void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter,
+                                               const qelui::controls::UI_HotText& control);
 
 /// Frames the label, then the control to its right: left max(position, 0) + the label's
 /// offset, top max(position, 0), the remaining width, the placed height.

@@ -6,6 +6,7 @@
 
 #include <qelcore/config/Error.h>
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/ui/Theme.h>
 
@@ -116,6 +117,26 @@ std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
     unsigned int spacing = 0;
     adapter.GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t(""));
     return static_cast<std::int32_t>(spacing);
+}
+
+std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter, const brantel::dictionary_t& parameters) {
+    std::wstring text = adapter.mLabelString;
+    if (text.empty()) text = qelcore::string::UTF8to16(ReadParameter<std::string>(parameters, "postLabel", ""));
+    LocalizeString(text);
+    return text;
+}
+
+void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text) {
+    if (text == last) return;
+    last = text;
+    control.SetText(qelcore::string::UTF8to16(text), true);
+}
+
+void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::controls::UI_HotText& control) {
+    qelcore::geom::PointT<float> size(21, 21);
+    control.GetSkinDefaultSize(size);
+    if (adapter.mWidth == 0) adapter.mWidth = static_cast<std::int32_t>(size.x);
+    if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
 }
 
 void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,

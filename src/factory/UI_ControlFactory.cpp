@@ -7,8 +7,12 @@
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
 #include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextURLAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -69,10 +73,10 @@ const keyword_row_t keyword_rows[] = {
     {"group", nullptr},                 // CreateGroupBoxAdapter
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
-    {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
+    {"hot_text_url", CreateHotTextURLAdapter},
     {"image", nullptr},                 // CreateStaticImageAdapter
-    {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
-    {"inline_edit_text", nullptr},      // CreateHotTextAdapter
+    {"inline_edit_number", CreateHotTextNumberAdapter},
+    {"inline_edit_text", CreateHotTextAdapter},
     {"knob", nullptr},                  // CreateKnobAdapter
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
@@ -102,7 +106,7 @@ const keyword_row_t keyword_rows[] = {
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
     {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
-    {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
+    {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", nullptr},          // CreateRadioButtonAdapter
     {"radiogroup", nullptr},            // CreateRadioGroupAdapter
     {"ref_point", nullptr},             // CreateReferencePointAdapter

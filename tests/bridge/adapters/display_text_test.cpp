@@ -5,6 +5,7 @@
 
 #include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
 #include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextNumberAdapter.h>
 #include <qelmorrinvesp/controls/UI_DisplayText.h>
 
 #include <standin/testing/Testing.h>
@@ -46,13 +47,14 @@ protected:
 struct width_case {
     const char* title;
     const char* view;       // the view's own parameters
-    const char* adapter;    // "text" or "number"
+    const char* adapter;    // "text", "number" or "inline" (the hot-text number)
     const char* parameters;
     int width;
     std::vector<int> guides;
+    int height = kLine + 1; // the taller part and one
 };
 
-TEST_F(DisplayText, TheWidthIsTheCaptionTheGapAndTheValueOrItsCharacters) {
+TEST_F(DisplayText, TheWidthRulesOfTheDisplaysAndTheHotTextNumber) {
     const width_case cases[] = {
         {"no caption: the value alone, no guide", "", "text", "{value: 'abcd'}", 4 * kAdvance, {}},
         {"a caption, no theme: no gap", "", "text", "{name: 'Size', value: 'ab'}", 4 * kAdvance + 2 * kAdvance,
@@ -70,16 +72,33 @@ TEST_F(DisplayText, TheWidthIsTheCaptionTheGapAndTheValueOrItsCharacters) {
         {"digits without units: the element's name is the unit", "", "number", "{name: 'Size', digits: 4}",
          4 * kAdvance + 2 * ((4 + 4) / 2 + 1) * kAdvance, {4 * kAdvance}},
         {"negative digits count as none", "", "number", "{digits: -9, units: [{name: ''}]}", 2 * kAdvance, {}},
+        // The hot-text number: its text label, the wider of its limits' texts (17 digits
+        // and an "M" a decimal place) and 10, at least 40 wide, 21 high.
+        {"limits 0 and 100, two decimals", "", "inline",
+         "{label: 'px', decimal_places: 2, min_max_filter: {min_value: 0, max_value: 100}}",
+         2 * kAdvance + 5 * kAdvance + 10, {}, 21},
+        {"no range: the label and 30", "", "inline", "{label: 'abcdefgh'}", 8 * kAdvance + 30, {}, 21},
+        {"the minimum's text is wider", "", "inline", "{label: 'px', min_max_filter: {min_value: -1000, max_value: 10}}",
+         2 * kAdvance + 5 * kAdvance + 10, {}, 21},
+        {"0.1 has seventeen digits", "", "inline", "{min_max_filter: {min_value: 0, max_value: 0.1}}",
+         19 * kAdvance + 10, {}, 21},
+        {"a wider element width", "", "inline", "{width: 200, min_max_filter: {min_value: 0, max_value: 100}}", 200,
+         {}, 21},
+        {"the least width is 40", "", "inline", "{}", 40, {}, 21},
+        {"negative decimal places add no letters", "", "inline",
+         "{label: 'px', decimal_places: -3, min_max_filter: {min_value: 0, max_value: 100}}",
+         2 * kAdvance + 3 * kAdvance + 10, {}, 21},
     };
     for (const width_case& c : cases) {
         SCOPED_TRACE(c.title);
-        const brantel::extents_t extents = std::string(c.adapter) == "text"
-                                               ? Measured<UI_VespDisplayTextAdapter>(c.view, c.parameters)
-                                               : Measured<UI_VespDisplayNumberAdapter>(c.view, c.parameters);
+        const std::string kind = c.adapter;
+        const brantel::extents_t extents = kind == "text"     ? Measured<UI_VespDisplayTextAdapter>(c.view, c.parameters)
+                                           : kind == "number" ? Measured<UI_VespDisplayNumberAdapter>(c.view, c.parameters)
+                                                              : Measured<UI_VespHotTextNumberAdapter>(c.view, c.parameters);
         EXPECT_EQ(extents.horizontal().length_m, c.width);
         EXPECT_EQ(std::vector<int>(extents.horizontal().guide_set_m.begin(), extents.horizontal().guide_set_m.end()),
                   c.guides);
-        EXPECT_EQ(extents.vertical().length_m, kLine + 1); // the taller part and one
+        EXPECT_EQ(extents.vertical().length_m, c.height);
     }
 }
 
