@@ -13,6 +13,7 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
+#include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -66,7 +67,7 @@ const keyword_row_t keyword_rows[] = {
     {"display_number", CreateDisplayNumberAdapter},
     {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
-    {"edit_text", nullptr},             // CreateTextEditAdapter
+    {"edit_text", CreateTextEditAdapter},
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter

@@ -177,6 +177,10 @@ public:
     int GetDisplayedMnemonic() const { return displayMnemonic_; }
     void UI_SetEmitLabelGuide(bool emit) { emitLabelGuide_ = emit; }
     bool GetEmitLabelGuide() const { return emitLabelGuide_; }
+    // Whether the text reports clicks as a control would; stored (a click sends the change
+    // message either way).
+    void SetEnableControlEvents(bool enable) { controlEvents_ = enable; }
+    bool GetEnableControlEvents() const { return controlEvents_; }
 
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
@@ -190,6 +194,7 @@ private:
     int alignment_ = kAlignLeft;
     int displayMnemonic_ = -1;
     bool emitLabelGuide_ = false;
+    bool controlEvents_ = false;
     bool multiline_ = false;
     bool shadow_ = false;
 };
