@@ -1,5 +1,6 @@
 #include <qelmorrinvesp/controls/UI_RegexText.h>
 
+#include <qelmorrinvesp/ReentryGuard.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
 #include <qelcore/string/Conversions.h>
@@ -95,13 +96,7 @@ void UI_RegexText::OnTextChanged(ui::Message* message) {
     auto* change = dynamic_cast<UI_InteractiveControlChangedMessage*>(message);
     if (!change || change->GetControl() != this || change->GetChangeMessage() == kInteractiveBegin || mInTextChange)
         return;
-    struct Guard {
-        bool& flag;
-        explicit Guard(bool& f) : flag(f) { flag = true; }
-        ~Guard() { flag = false; }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-    } guard(mInTextChange);
+    const qelmorrinvesp::ReentryGuard guard(mInTextChange);
 
     const std::string text = qelcore::string::UTF16to8(GetValue());
     if (text.empty() || mRegex.empty()) {

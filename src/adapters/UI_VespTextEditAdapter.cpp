@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/ReentryGuard.h>
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
@@ -190,13 +191,7 @@ void UI_VespTextEditAdapter::enable(bool enabled) {
 
 void UI_VespTextEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
     if (mInNotifier) return;
-    struct Guard {
-        bool& flag;
-        explicit Guard(bool& f) : flag(f) { flag = true; }
-        ~Guard() { flag = false; }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-    } guard(mInNotifier);
+    const qelmorrinvesp::ReentryGuard guard(mInNotifier);
 
     const auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(message);
     const int kind = change ? change->GetChangeMessage() : 0;
