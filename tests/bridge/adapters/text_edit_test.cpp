@@ -117,6 +117,9 @@ TEST_F(TextEdit, OnlyFullMatchesReachTheCellAndTheMatchStateCellFollows) {
     model->update();
     EXPECT_EQ(edit.GetValue(), L"seven");
     EXPECT_EQ(edit.GetMatchState(), 3);
+    edit.Type(L"1"); // refused; the next change message reports the state the cell brought
+    EXPECT_EQ(states, (std::vector<std::string>{"partial", "full", "none"}));
+    EXPECT_EQ(Text("size"), "seven");
 }
 
 TEST_F(TextEdit, APatternFromACellThatCannotBeUsedIsReportedAndTheOldOneStays) {
@@ -240,16 +243,28 @@ TEST_F(TextEdit, TheFirstEditTakesTheViewsFocusUnlessAnotherAsksForIt) {
 }
 
 TEST_F(TextEdit, APasswordStaysOutOfTheContributingValues) {
+    recorder.builtIn.insert("button");
+    std::vector<brantel::any_regular_t> sent;
+    Facade().SetActionHandler([&sent](brantel::name_t, const brantel::any_regular_t& value) { sent.push_back(value); });
     Build("sheet s { interface: pw: ''; user: ''; output: ok <== pw == 'secret' ? user : ''; }",
           "layout l { view surface(identifier: 'top') { column() {"
           "  edit_text(identifier: 'p', bind: @pw, password: true);"
-          "  edit_text(identifier: 'u', bind: @user); } } }");
+          "  edit_text(identifier: 'u', bind: @user);"
+          "  button(identifier: 'b', name: 'OK', action: @login, bind: @ok); } } }");
     Get<UI_TextEdit>(L"p").Type(L"secret");
     Get<UI_TextEdit>(L"u").Type(L"me");
     EXPECT_EQ(model->get(brantel::name_t("ok")).cast<std::string>(), "me");
     const brantel::dictionary_t contributing = model->contributing();
     EXPECT_EQ(contributing.count(brantel::name_t("pw")), 0u);
     EXPECT_EQ(contributing.count(brantel::name_t("user")), 1u);
+
+    // What an action handler is given.
+    Get<qelui::controls::UI_ControlView>(L"b").SimulateClick();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto handed = brantel::get_value(sent[0].cast<brantel::dictionary_t>(), brantel::name_t("contributing"))
+                            .cast<brantel::dictionary_t>();
+    EXPECT_EQ(handed.count(brantel::name_t("pw")), 0u);
+    EXPECT_EQ(handed.count(brantel::name_t("user")), 1u);
 }
 
 } // namespace
