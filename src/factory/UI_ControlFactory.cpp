@@ -5,10 +5,17 @@
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextURLAdapter.h>
 #include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
+#include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -59,20 +66,20 @@ const keyword_row_t keyword_rows[] = {
     {"controllink", nullptr},           // CreateControlLinkAdapter
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
-    {"display_number", nullptr},        // CreateDisplayNumberAdapter
-    {"display_text", nullptr},          // CreateDisplayTextAdapter
+    {"display_number", CreateDisplayNumberAdapter},
+    {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
-    {"edit_text", nullptr},             // CreateTextEditAdapter
+    {"edit_text", CreateTextEditAdapter},
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
     {"group", nullptr},                 // CreateGroupBoxAdapter
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
-    {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
+    {"hot_text_url", CreateHotTextURLAdapter},
     {"image", nullptr},                 // CreateStaticImageAdapter
-    {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
-    {"inline_edit_text", nullptr},      // CreateHotTextAdapter
+    {"inline_edit_number", CreateHotTextNumberAdapter},
+    {"inline_edit_text", CreateHotTextAdapter},
     {"knob", nullptr},                  // CreateKnobAdapter
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
@@ -102,7 +109,7 @@ const keyword_row_t keyword_rows[] = {
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
     {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
-    {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
+    {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", nullptr},          // CreateRadioButtonAdapter
     {"radiogroup", nullptr},            // CreateRadioGroupAdapter
     {"ref_point", nullptr},             // CreateReferencePointAdapter

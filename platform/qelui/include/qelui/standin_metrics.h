@@ -26,5 +26,6 @@ inline constexpr float kPopupHeight = 20;
 inline constexpr float kPopupArrowWidth = 20;  // added to the widest item
 inline constexpr float kSearchBoxHeight = 20;
 inline constexpr float kDividerThickness = 2;
+inline constexpr float kHotTextURLPadding = 4;  // around the text of a hot-text URL, each direction
 
 }  // namespace qelui::standin_metrics
