@@ -28,8 +28,6 @@ using qelui::controls::UI_AnglePicker;
 
 const static_name_t key_show_editbox("show_editbox");
 const static_name_t key_value_range("value_range");
-const static_name_t key_min_value("min_value");
-const static_name_t key_max_value("max_value");
 
 } // namespace
 
@@ -49,11 +47,8 @@ UI_VespAnglePickerAdapter::UI_VespAnglePickerAdapter(const name_t& keyword, cons
 
     bool showEditBox = false;
     if (brantel::get_value(parameters, key_show_editbox, showEditBox) && showEditBox) mAnglePicker->ShowEditBox(false);
-    skeleton::ConnectMemberView(
-        parameters, key_value_range, token, [this](const any_regular_t& value) { SetValueRange(value); },
-        [this](const any_regular_t& value) {
-            if (value.type_info() == brantel::type_info<dictionary_t>()) SetValueRange(value);
-        });
+    skeleton::ConnectRange(parameters, key_value_range, token,
+                           [this](const any_regular_t& value) { SetValueRange(value); });
     mAnglePicker->SetRotationDirection(skeleton::ReadParameter(parameters, "counter_clockwise", true));
     mAnglePicker->SetOrigin(skeleton::ReadParameter(parameters, "origin", 0.0));
 
@@ -67,30 +62,20 @@ UI_VespAnglePickerAdapter::~UI_VespAnglePickerAdapter() {
 }
 
 void UI_VespAnglePickerAdapter::display(double value) {
-    if (!skeleton::Differs(value, mLastValue)) return;
-    mLastValue = value;
-    mAnglePicker->SetValue(value);
+    if (skeleton::TakeShown(value, mLastValue)) mAnglePicker->SetValue(value);
 }
 
 void UI_VespAnglePickerAdapter::SetValueRange(const any_regular_t& range) {
-    const dictionary_t& bounds = range.cast<dictionary_t>();
-    double minimum = 0, maximum = 0;
-    if (!brantel::get_value(bounds, key_min_value, minimum) || !brantel::get_value(bounds, key_max_value, maximum))
-        return;
-    if (!(minimum <= maximum))
-        detail::ReportAssertion("qelmorrinvesp::UI_VespAnglePickerAdapter::SetValueRange", __FILE__, __LINE__,
-                                "min_value <= max_value");
-    mAnglePicker->SetValueRange(minimum, maximum);
+    if (const auto bounds =
+            skeleton::ReadValueRange(range, "qelmorrinvesp::UI_VespAnglePickerAdapter::SetValueRange"))
+        mAnglePicker->SetValueRange(bounds->first, bounds->second);
 }
 
 void UI_VespAnglePickerAdapter::ChangeNotifier(qelui::controls::UI_ControlMessage* message) {
     const boost::intrusive_ptr<UI_AnglePicker> picker =
         skeleton::CheckedSender(*message, mAnglePicker, "qelmorrinvesp::UI_VespAnglePickerAdapter::ChangeNotifier",
                                 "AnglePicker.get() == mAnglePicker.get()");
-    const double value = picker->GetValue();
-    if (!skeleton::IsCommit(*message) || !skeleton::Differs(value, mLastValue)) return;
-    mLastValue = value;
-    if (mCellSetter) mCellSetter(value);
+    if (skeleton::IsCommit(*message)) skeleton::CommitNumber(picker->GetValue(), mLastValue, mCellSetter);
 }
 
 void UI_VespAnglePickerAdapter::measure(brantel::extents_t& extents) {
@@ -108,24 +93,7 @@ void UI_VespAnglePickerAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespAnglePickerAdapter::place(const brantel::place_data_t& place) {
-    const int x = PlaceLabel(place);
-    const qelcore::geom::RectT<float> rect = mAnglePicker->UI_GetLocalRectF(false);
-    const int width = static_cast<int>(rect.width);
-    const int height = static_cast<int>(rect.height);
-    if (mLabel) {
-        // The label centred on the dial.
-        brantel::place_data_t labelPlace = place;
-        labelPlace.horizontal().length_m = width + x;
-        labelPlace.vertical().length_m = height;
-        const int guide = place.vertical().guide_set_m.empty() ? 0 : place.vertical().guide_set_m.front();
-        labelPlace.vertical().position_m += (height / 2 - mLabelHeight / 2) - (guide - mLabelBaseline);
-        PlaceLabel(labelPlace);
-    }
-    brantel::place_data_t control = place;
-    control.horizontal().length_m = width;
-    control.vertical().length_m = height;
-    control.horizontal().position_m += x;
-    mAnglePicker->DoPlace(Convert(control));
+    skeleton::PlaceBesideLabel(*this, *mAnglePicker, place);
 }
 
 template <>

@@ -10,6 +10,7 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -71,7 +72,7 @@ const keyword_row_t keyword_rows[] = {
     {"image", nullptr},                 // CreateStaticImageAdapter
     {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
     {"inline_edit_text", nullptr},      // CreateHotTextAdapter
-    {"knob", nullptr},                  // CreateKnobAdapter
+    {"knob", CreateKnobAdapter},
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", CreateHotTextButtonAdapter},
