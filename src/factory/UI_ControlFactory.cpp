@@ -11,6 +11,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -91,7 +92,7 @@ const keyword_row_t keyword_rows[] = {
     {"panel_view", nullptr},            // CreatePanelViewAdapter
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
-    {"popup", nullptr},                 // CreatePopupAdapter
+    {"popup", CreatePopupAdapter},
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
