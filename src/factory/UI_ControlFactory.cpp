@@ -12,6 +12,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -112,7 +113,7 @@ const keyword_row_t keyword_rows[] = {
     {"separator", CreateDividerAdapter},
     {"sequence_list", nullptr},         // CreateSequenceListBoxAdapter
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
-    {"slider", nullptr},                // CreateSliderAdapter
+    {"slider", CreateSliderAdapter},
     {"spin_button", nullptr},           // CreateScrollBarAdapter
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},
