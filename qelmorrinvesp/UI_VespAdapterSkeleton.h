@@ -36,6 +36,7 @@
 #include <brantel/name.hpp>
 #include <brantel/placeable.hpp>
 
+#include <qelui/controls/UI_AnglePicker.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Message.h>
@@ -177,6 +178,16 @@ QELMORRINVESP_API std::optional<std::pair<double, double>> ReadValueRange(const 
 QELMORRINVESP_API void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key,
                                     const FactoryToken& token,
                                     const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The theme's size of the toolkit's default text for the control.
+QELMORRINVESP_API float ThemeTextSize(const qelui::controls::UI_ControlView& control);
+
+/// Measures a dial (the angle picker and its kinds): the square of the smaller side of its
+/// rectangle, widened as the dial says (its edit box); the control's rectangle takes that
+/// size, at least `minWidth` by `minHeight`, while the extents keep the dial's own; then the
+/// label's guides.
+QELMORRINVESP_API void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial,
+                                   brantel::extents_t& extents, int minWidth = 0, int minHeight = 0);
 
 /// Places a control whose label stands on its left: the label framed and centred on the
 /// control, the control at the label's offset with the size of its local rectangle, through

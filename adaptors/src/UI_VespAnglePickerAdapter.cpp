@@ -1,20 +1,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
-#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
-#include <qelmorrinvesp/UI_LayoutConversions.h>
-#include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
-
-#include <brantel/poly.hpp>
-
-#include <qelcore/config/Error.h>
-#include <qelcore/string/Conversions.h>
-#include <qelui/controls/UI_InteractiveControlView.h>
-#include <qelui/ui/Theme.h>
-
-#include <cmath>
 
 namespace qelmorrinvesp {
 
@@ -78,19 +65,7 @@ void UI_VespAnglePickerAdapter::ChangeNotifier(qelui::controls::UI_ControlMessag
     if (skeleton::IsCommit(*message)) skeleton::CommitNumber(picker->GetValue(), mLastValue, mCellSetter);
 }
 
-void UI_VespAnglePickerAdapter::measure(brantel::extents_t& extents) {
-    qelcore::geom::RectT<float> rect = mAnglePicker->UI_GetLocalRectF(false);
-    const int side = std::min(RoundUpToInt(rect.width), RoundUpToInt(rect.height));
-    int horizontal = side;
-    mAnglePicker->Measure(horizontal);
-    SetMeasuredLengths(extents, horizontal, side);
-    rect.width = static_cast<float>(horizontal);
-    rect.height = static_cast<float>(side);
-    mAnglePicker->UI_SetLocalRectF(rect);
-    const float fontSize =
-        mAnglePicker->UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
-    CalculateBaselines(extents, rect, fontSize);
-}
+void UI_VespAnglePickerAdapter::measure(brantel::extents_t& extents) { skeleton::MeasureDial(*this, *mAnglePicker, extents); }
 
 void UI_VespAnglePickerAdapter::place(const brantel::place_data_t& place) {
     skeleton::PlaceBesideLabel(*this, *mAnglePicker, place);

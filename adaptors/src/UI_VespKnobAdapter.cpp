@@ -1,12 +1,8 @@
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
-#include <qelmorrinvesp/UI_VespPlaceableWrappers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
-#include <qelui/ui/Theme.h>
-
-#include <algorithm>
 
 namespace qelmorrinvesp {
 
@@ -72,17 +68,8 @@ void UI_VespKnobAdapter::ChangeNotifier(qelui::controls::UI_ControlMessage* mess
 }
 
 void UI_VespKnobAdapter::measure(brantel::extents_t& extents) {
-    qelcore::geom::RectT<float> rect = mKnob->UI_GetLocalRectF(false);
-    const int side = std::min(RoundUpToInt(rect.width), RoundUpToInt(rect.height));
-    int horizontal = side;
-    mKnob->Measure(horizontal);
-    SetMeasuredLengths(extents, horizontal, side);
     // The control is at least as large as "width" and "height" ask; the extents keep the knob's own size.
-    rect.width = static_cast<float>(std::max(horizontal, mPositiveWidth));
-    rect.height = static_cast<float>(std::max(side, mPositiveHeight));
-    mKnob->UI_SetLocalRectF(rect);
-    const float fontSize = mKnob->UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
-    CalculateBaselines(extents, rect, fontSize);
+    skeleton::MeasureDial(*this, *mKnob, extents, mPositiveWidth, mPositiveHeight);
 }
 
 void UI_VespKnobAdapter::place(const brantel::place_data_t& place) { skeleton::PlaceBesideLabel(*this, *mKnob, place); }

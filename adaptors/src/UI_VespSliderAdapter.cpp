@@ -6,8 +6,6 @@
 
 #include <brantel/array.hpp>
 
-#include <qelui/ui/Theme.h>
-
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -170,9 +168,7 @@ void UI_VespSliderAdapter::measure(brantel::extents_t& extents) {
     const brantel::extents_t converted = Convert(measured);
     extents.horizontal() = converted.horizontal();
     extents.vertical() = converted.vertical();
-    const float fontSize =
-        mSlider->UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
-    CalculateBaselines(extents, mSlider->UI_GetLocalRectF(false), fontSize);
+    CalculateBaselines(extents, mSlider->UI_GetLocalRectF(false), skeleton::ThemeTextSize(*mSlider));
 }
 
 void UI_VespSliderAdapter::place(const brantel::place_data_t& place) {

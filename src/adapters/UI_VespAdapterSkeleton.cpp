@@ -148,6 +148,23 @@ void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key, 
     });
 }
 
+float ThemeTextSize(const qelui::controls::UI_ControlView& control) {
+    return control.UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
+}
+
+void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial, brantel::extents_t& extents,
+                 int minWidth, int minHeight) {
+    qelcore::geom::RectT<float> rect = dial.UI_GetLocalRectF(false);
+    const int side = std::min(RoundUpToInt(rect.width), RoundUpToInt(rect.height));
+    int horizontal = side;
+    dial.Measure(horizontal);
+    SetMeasuredLengths(extents, horizontal, side);
+    rect.width = static_cast<float>(std::max(horizontal, minWidth));
+    rect.height = static_cast<float>(std::max(side, minHeight));
+    dial.UI_SetLocalRectF(rect);
+    adapter.CalculateBaselines(extents, rect, ThemeTextSize(dial));
+}
+
 void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
     const int x = adapter.PlaceLabel(place);
     const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);

@@ -46,15 +46,6 @@ protected:
         ControlFixture::TearDown();
         qelcore::config::ErrorManager::Set(nullptr);
     }
-    // An adapter made outside a build on the built view (no parent), deleted with the view.
-    template <class Adapter>
-    Adapter& Make(const std::string& parameterText) {
-        qelmorrinvesp::FactoryToken token = Token();
-        auto* adapter = new Adapter(brantel::name_t("made"), Parameters(parameterText), qelmorrinvesp::WidgetNode(),
-                                    token);
-        token.mViewHolder.InsertAdapter(adapter);
-        return *adapter;
-    }
     // How often the model cell changed from now on.
     void CountWrites(const char* cell) {
         writes = -1; // the monitor's first call is the current value
