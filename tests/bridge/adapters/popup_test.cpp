@@ -337,6 +337,31 @@ TEST_F(PopupView, TheMeasuredWidthFollowsTheWidestItemOrTheTextShown) {
     EXPECT_EQ(Rect(L"all")[3], 21);
 }
 
+TEST_F(PopupView, TheHostIsAskedForThePopupAndForAPicturePopupByItsOwnName) {
+    std::vector<std::string> asked;
+    Facade().SetClientWidgetNodeFactory([&](const name_t& keyword, const dictionary_t&, const qelmorrinvesp::WidgetNode&,
+                                            const qelmorrinvesp::FactoryToken&) -> qelui::ui::UI_Node* {
+        asked.push_back(keyword.c_str());
+        return new qelui::controls::UI_StaticText();
+    });
+    BuildControls("sheet s { }", "popup(identifier: 'p'); popup(identifier: 'pic', image: 'face', show_popup_arrow: true); "
+                                 "popup(identifier: 'b', button_view: true);");
+    EXPECT_THAT(asked, ElementsAre("popup", "picture_popup")) << "a popup button is not asked for";
+    const auto assertions = standin::testing::TakeAssertions();
+    ASSERT_EQ(assertions.size(), 2u);
+    for (const auto& assertion : assertions) {
+        EXPECT_EQ(assertion.expression, "mPopup");
+        EXPECT_EQ(assertion.function, "qelmorrinvesp::UI_VespPopupAdapter::UI_VespPopupAdapter");
+    }
+    auto* picture = Typed<qelui::controls::UI_PicturePopup>(L"pic");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->ShouldDrawPopupArrow());
+    standin::testing::TakeDiagnostics();
+    // Without an image: the arrow's room and the frame around the image.
+    EXPECT_EQ(Rect(L"pic")[2], 26);
+    EXPECT_EQ(Rect(L"pic")[3], 6);
+}
+
 TEST_F(PopupView, TheUnitPopupShowsItsNamesWithoutRecords) {
     BuildControls("sheet s { }", "");
     qelmorrinvesp::FactoryToken token = Token();
