@@ -36,6 +36,7 @@
 #include <brantel/name.hpp>
 #include <brantel/placeable.hpp>
 
+#include <qelui/controls/UI_AnglePicker.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Message.h>
@@ -44,6 +45,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace qelui::controls {
 class UI_HotText;
@@ -188,6 +191,55 @@ QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
 
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }
+
+/// A number the cell shows: true, and it becomes the last value, when it differs from the
+/// last value.
+inline bool TakeShown(double value, double& last) {
+    if (!Differs(value, last)) return false;
+    last = value;
+    return true;
+}
+
+/// A number the user committed: when it differs from the last value, it becomes the last
+/// value and goes to the setter (when one is installed).
+inline void CommitNumber(double value, double& last, const std::function<void(const double&)>& setter) {
+    if (!Differs(value, last)) return;
+    last = value;
+    if (setter) setter(value);
+}
+
+/// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);
+/// nothing when either is missing or not a number. A maximum below the minimum is reported
+/// as the debug assertion "min_value <= max_value" under `function` and answered as given.
+QELMORRINVESP_API std::optional<std::pair<double, double>> ReadValueRange(const brantel::any_regular_t& value,
+                                                                          const char* function);
+
+/// A range parameter ("value_range", "min_max_filter"): a name makes `member` a view of
+/// that cell, a dictionary goes to `member` at once, any other value is ignored.
+QELMORRINVESP_API void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key,
+                                    const FactoryToken& token,
+                                    const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The theme's size of the toolkit's default text for the control.
+QELMORRINVESP_API float ThemeTextSize(const qelui::controls::UI_ControlView& control);
+
+/// Measures a dial (the angle picker and its kinds): the square of the smaller side of its
+/// rectangle, widened as the dial says (its edit box); the control's rectangle takes that
+/// size, at least `minWidth` by `minHeight`, while the extents keep the dial's own; then the
+/// label's guides.
+QELMORRINVESP_API void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial,
+                                   brantel::extents_t& extents, int minWidth = 0, int minHeight = 0);
+
+/// Places a control whose label stands on its left: the label framed and centred on the
+/// control, the control at the label's offset with the size of its local rectangle, through
+/// its DoPlace.
+QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                                        const brantel::place_data_t& place);
+
+/// Frames a control whose label stands on its left: the label framed, the control over the
+/// rest of the place given (its position at least 0).
+QELMORRINVESP_API void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                                        const brantel::place_data_t& place);
 
 /// Connects `member` as a view of the cell that the parameter names (in the sheet the
 /// binding rule picks); the holder and the connection belong to the view's clean-up list.

@@ -2,6 +2,8 @@
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
+#include <qelmorrinvesp/UI_LayoutConversions.h>
+
 #include <brantel/poly.hpp>
 
 #include <qelcore/config/Error.h>
@@ -176,6 +178,72 @@ void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t 
     } else if (immediate) {
         immediate(value);
     }
+}
+
+std::optional<std::pair<double, double>> ReadValueRange(const brantel::any_regular_t& value, const char* function) {
+    static const brantel::static_name_t key_min_value("min_value");
+    static const brantel::static_name_t key_max_value("max_value");
+    const brantel::dictionary_t& bounds = value.cast<brantel::dictionary_t>();
+    double minimum = 0, maximum = 0;
+    if (!brantel::get_value(bounds, key_min_value, minimum) || !brantel::get_value(bounds, key_max_value, maximum))
+        return std::nullopt;
+    if (!(minimum <= maximum)) detail::ReportAssertion(function, __FILE__, __LINE__, "min_value <= max_value");
+    return std::make_pair(minimum, maximum);
+}
+
+void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,
+                  const std::function<void(const brantel::any_regular_t&)>& member) {
+    ConnectMemberView(parameters, key, token, member, [&member](const brantel::any_regular_t& value) {
+        if (value.type_info() == brantel::type_info<brantel::dictionary_t>()) member(value);
+    });
+}
+
+float ThemeTextSize(const qelui::controls::UI_ControlView& control) {
+    return control.UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
+}
+
+void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial, brantel::extents_t& extents,
+                 int minWidth, int minHeight) {
+    qelcore::geom::RectT<float> rect = dial.UI_GetLocalRectF(false);
+    const int side = std::min(RoundUpToInt(rect.width), RoundUpToInt(rect.height));
+    int horizontal = side;
+    dial.Measure(horizontal);
+    SetMeasuredLengths(extents, horizontal, side);
+    rect.width = static_cast<float>(std::max(horizontal, minWidth));
+    rect.height = static_cast<float>(std::max(side, minHeight));
+    dial.UI_SetLocalRectF(rect);
+    adapter.CalculateBaselines(extents, rect, ThemeTextSize(dial));
+}
+
+void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
+    const int x = adapter.PlaceLabel(place);
+    const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);
+    const int width = static_cast<int>(rect.width);
+    const int height = static_cast<int>(rect.height);
+    if (adapter.mLabel) {
+        // The label centred on the control.
+        brantel::place_data_t labelPlace = place;
+        labelPlace.horizontal().length_m = width + x;
+        labelPlace.vertical().length_m = height;
+        const int guide = place.vertical().guide_set_m.empty() ? 0 : place.vertical().guide_set_m.front();
+        labelPlace.vertical().position_m +=
+            (height / 2 - adapter.mLabelHeight / 2) - (guide - adapter.mLabelBaseline);
+        adapter.PlaceLabel(labelPlace);
+    }
+    brantel::place_data_t framed = place;
+    framed.horizontal().length_m = width;
+    framed.vertical().length_m = height;
+    framed.horizontal().position_m += x;
+    control.DoPlace(Convert(framed));
+}
+
+void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
+    const int x = adapter.PlaceLabel(place);
+    const int left = std::max(place.horizontal().position_m, 0) + x;
+    const int top = std::max(place.vertical().position_m, 0);
+    control.UI_SetLocalRectF({static_cast<float>(left), static_cast<float>(top),
+                              static_cast<float>(place.horizontal().length_m - x),
+                              static_cast<float>(place.vertical().length_m)});
 }
 
 } // namespace skeleton

@@ -19,6 +19,9 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -80,7 +83,7 @@ const keyword_row_t keyword_rows[] = {
     {"image", nullptr},                 // CreateStaticImageAdapter
     {"inline_edit_number", CreateHotTextNumberAdapter},
     {"inline_edit_text", CreateHotTextAdapter},
-    {"knob", nullptr},                  // CreateKnobAdapter
+    {"knob", CreateKnobAdapter},
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", CreateHotTextButtonAdapter},
@@ -99,7 +102,7 @@ const keyword_row_t keyword_rows[] = {
     {"panel_view", nullptr},            // CreatePanelViewAdapter
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
-    {"popup", nullptr},                 // CreatePopupAdapter
+    {"popup", CreatePopupAdapter},
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
@@ -119,7 +122,7 @@ const keyword_row_t keyword_rows[] = {
     {"separator", CreateDividerAdapter},
     {"sequence_list", CreateSequenceListBoxAdapter},
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
-    {"slider", nullptr},                // CreateSliderAdapter
+    {"slider", CreateSliderAdapter},
     {"spin_button", nullptr},           // CreateScrollBarAdapter
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},

@@ -41,7 +41,7 @@ void SetStyleWidthFactor(const std::string& style, double factor);
 
 // Answers a test sets beforehand for what a user would choose, one first-in first-out queue
 // per kind. An empty queue answers none ("dismissed") and records a diagnostic.
-enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation };
+enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation, kPopupMenu };
 void PushAnswer(AnswerKind kind, std::any answer);
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();

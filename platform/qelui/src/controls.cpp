@@ -172,27 +172,6 @@ void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
 
 PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
 
-void UI_Popup::AddItem(const std::wstring& text) {
-    items_.push_back(text);
-    if (selected_ < 0) selected_ = 0;
-}
-
-std::wstring UI_Popup::GetValueString() const {
-    return selected_ >= 0 && static_cast<std::size_t>(selected_) < items_.size() ? items_[selected_] : std::wstring();
-}
-
-void UI_Popup::DeleteAllItems() {
-    items_.clear();
-    selected_ = -1;
-}
-
-PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
-    const auto font = GetTextFont();
-    double widest = 0;
-    for (const auto& item : items_) widest = std::max(widest, font.GetTextWidth(item));
-    return {static_cast<float>(std::ceil(widest)) + standin_metrics::kPopupArrowWidth, standin_metrics::kPopupHeight};
-}
-
 void UI_MultiColumnTree::Init(unsigned flags) {
     initialized_ = true;
     flags_ = flags;
