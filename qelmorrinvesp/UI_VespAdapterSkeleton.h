@@ -157,6 +157,23 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
 
+/// Connects `member` as a view of the cell of that sheet (the model sheet where a Part
+/// says "always the model sheet"), called while the owner lives; the holder and the
+/// connection belong to the view's clean-up list. The sheet's "Attempt to monitor
+/// nonexistent cell: " error for a cell it does not have.
+QELMORRINVESP_API void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token,
+                                       brantel::sheet_t& sheet, brantel::name_t cell,
+                                       const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The controller of a model-sheet cell made of two functions: `monitor` is handed at once
+/// a setter that sets the cell and updates the sheet (no "touch" cells, no root
+/// behaviour), `enable` follows the cell's enabled state with no touched cells while the
+/// owner lives.
+QELMORRINVESP_API void ConnectPlainController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token,
+                                              brantel::name_t cell,
+                                              const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+                                              const std::function<void(bool)>& enable);
+
 } // namespace skeleton
 
 /// The layout attributes every control adapter starts from before the element's own

@@ -127,6 +127,30 @@ void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t 
     }
 }
 
+void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::sheet_t& sheet,
+                     brantel::name_t cell, const std::function<void(const brantel::any_regular_t&)>& member) {
+    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    auto* view = NewHolder<brantel::poly<brantel::view>>(
+        cleanups, brantel::make_function_as_view<brantel::any_regular_t>([alive, member](const brantel::any_regular_t& value) {
+            if (!alive.expired()) member(value);
+        }));
+    attach_view(cleanups, sheet, cell, *view);
+}
+
+void ConnectPlainController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+                            const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+                            const std::function<void(bool)>& enable) {
+    brantel::sheet_t* sheet = token.mMorrinSheet.get();
+    const std::vector<brantel::name_t> none;
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    brantel::assemblage_cleanup_connection(token.mViewHolder.GetAssemblage(),
+                                           sheet->monitor_enabled(cell, none.begin(), none.end(), [alive, enable](bool on) {
+                                               if (!alive.expired()) enable(on);
+                                           }));
+    monitor([sheet, cell](const brantel::any_regular_t& value) { SetCellAndUpdate(sheet, cell, value); });
+}
+
 } // namespace skeleton
 
 } // namespace qelmorrinvesp

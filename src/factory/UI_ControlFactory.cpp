@@ -7,6 +7,7 @@
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespSwatchAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -115,7 +116,7 @@ const keyword_row_t keyword_rows[] = {
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},
     {"subview_root", CreateSubViewAdapter},
-    {"swatch", nullptr},                // CreateSwatchAdapter
+    {"swatch", CreateSwatchAdapter},
     {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel

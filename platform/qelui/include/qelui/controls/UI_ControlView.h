@@ -198,10 +198,14 @@ public:
     // (0, 0, image width, image height); empty without an image.
     RectT<float> GetImageRect() const;
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    // The image at the opacity (halved while the control is disabled).
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+    float GetAlpha() const { return alpha_; }
 
 private:
     ui::MessageHandler supply_;
+    float alpha_ = 1;
 };
 
 class UI_OutlineBox : public UI_ControlView {};
