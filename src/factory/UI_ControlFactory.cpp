@@ -7,6 +7,7 @@
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
 #include <qelmorrinvesp/UI_VespSwatchAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
@@ -69,7 +70,7 @@ const keyword_row_t keyword_rows[] = {
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
-    {"image", nullptr},                 // CreateStaticImageAdapter
+    {"image", CreateStaticImageAdapter},
     {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
     {"inline_edit_text", nullptr},      // CreateHotTextAdapter
     {"knob", nullptr},                  // CreateKnobAdapter
