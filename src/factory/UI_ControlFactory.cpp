@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespColorRampAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
@@ -52,7 +53,7 @@ const keyword_row_t keyword_rows[] = {
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
-    {"color_ramp", nullptr},            // CreateColorRampAdapter
+    {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter

@@ -59,7 +59,7 @@ double UI_ColorRamp::ValueAt(const PointT<float>& local) const {
     const float length = IsHorizontal() ? r.width : r.height;
     if (length <= 0) return extent_.first;
     const float along = IsHorizontal() ? local.x : r.height - local.y;
-    const double t = std::clamp(static_cast<double>(along / length), 0.0, 1.0);
+    const double t = std::clamp(static_cast<double>(along) / static_cast<double>(length), 0.0, 1.0);
     return extent_.first + t * (extent_.second - extent_.first);
 }
 
