@@ -166,13 +166,15 @@ QELMORRINVESP_API void ConnectCellView(const UI_VespNodeAdapterBase& owner, cons
                                        const std::function<void(const brantel::any_regular_t&)>& member);
 
 /// The controller of a model-sheet cell made of two functions: `monitor` is handed at once
-/// a setter that sets the cell and updates the sheet (no "touch" cells, no root
-/// behaviour), `enable` follows the cell's enabled state with no touched cells while the
-/// owner lives.
-QELMORRINVESP_API void ConnectPlainController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token,
-                                              brantel::name_t cell,
-                                              const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
-                                              const std::function<void(bool)>& enable);
+/// a setter that sets the cell and updates the sheet, `enable` follows the cell's enabled
+/// state while the owner lives. Without `edit` the setter touches no cells and runs no root
+/// behaviour, and the enabled state watches the cell alone; with `edit` (the element's
+/// parameters) a write is an edit of the view: the element's "touch" cells are touched
+/// first (and watched with the cell), and the root behaviour runs after it.
+QELMORRINVESP_API void ConnectModelController(
+    const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+    const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+    const std::function<void(bool)>& enable, const brantel::dictionary_t* edit = nullptr);
 
 } // namespace skeleton
 

@@ -138,17 +138,26 @@ void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& to
     attach_view(cleanups, sheet, cell, *view);
 }
 
-void ConnectPlainController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
                             const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
-                            const std::function<void(bool)>& enable) {
+                            const std::function<void(bool)>& enable, const brantel::dictionary_t* edit) {
     brantel::sheet_t* sheet = token.mMorrinSheet.get();
-    const std::vector<brantel::name_t> none;
+    const std::vector<brantel::name_t> touch = edit ? brantel::get_touch_set(*edit) : std::vector<brantel::name_t>();
     const std::weak_ptr<const void> alive = owner.GetLivenessToken();
     brantel::assemblage_cleanup_connection(token.mViewHolder.GetAssemblage(),
-                                           sheet->monitor_enabled(cell, none.begin(), none.end(), [alive, enable](bool on) {
+                                           sheet->monitor_enabled(cell, touch.begin(), touch.end(), [alive, enable](bool on) {
                                                if (!alive.expired()) enable(on);
                                            }));
-    monitor([sheet, cell](const brantel::any_regular_t& value) { SetCellAndUpdate(sheet, cell, value); });
+    if (!edit) {
+        monitor([sheet, cell](const brantel::any_regular_t& value) { SetCellAndUpdate(sheet, cell, value); });
+        return;
+    }
+    brantel::behavior_t* root = &token.mViewHolder.GetRootBehavior();
+    monitor([sheet, cell, touch, root](const brantel::any_regular_t& value) {
+        TouchAndSetCell<brantel::any_regular_t>(
+            *sheet, [sheet, cell](const brantel::any_regular_t& v) { SetCellAndUpdate(sheet, cell, v); }, value, touch,
+            *root);
+    });
 }
 
 } // namespace skeleton

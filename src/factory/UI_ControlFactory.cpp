@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespAngleAltitudePickerAdapter.h>
 #include <qelmorrinvesp/UI_VespColorRampAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -42,7 +43,7 @@ struct keyword_row_t {
 const keyword_row_t keyword_rows[] = {
     {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
     {"accordion_view", nullptr},        // CreateAccordionViewAdapter
-    {"angle_altitude_picker", nullptr}, // CreateAngleAltitudePickerAdapter
+    {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
     {"brush_shape", nullptr},           // CreateBrushShapeAdapter

@@ -97,6 +97,7 @@ public:
     UI_ControlView() = default;
 
     void SetDisabled(bool disabled) { UI_SetEnabled(!disabled); }
+    bool IsDisabled() const { return !UI_IsEnabled(); }
     static int DefaultTextSizeId() { return 0; }
 
     // Mnemonics: a single "&" marks the next character, "&&" stands for "&", a trailing "&"
