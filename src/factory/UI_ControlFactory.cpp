@@ -14,6 +14,7 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -107,7 +108,7 @@ const keyword_row_t keyword_rows[] = {
     {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
     {"radio_button", nullptr},          // CreateRadioButtonAdapter
     {"radiogroup", nullptr},            // CreateRadioGroupAdapter
-    {"ref_point", nullptr},             // CreateReferencePointAdapter
+    {"ref_point", CreateReferencePointAdapter},
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
