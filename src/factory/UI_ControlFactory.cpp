@@ -13,6 +13,7 @@
 #include <qelmorrinvesp/UI_VespSwatchAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 
@@ -121,7 +122,7 @@ const keyword_row_t keyword_rows[] = {
     {"subview", CreateSubViewAdapter},
     {"subview_root", CreateSubViewAdapter},
     {"swatch", CreateSwatchAdapter},
-    {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
+    {"swatch_pair", CreateColorSwatchPairAdapter},
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel
     {"toggle_button", nullptr},         // CreateToggleButtonAdapter

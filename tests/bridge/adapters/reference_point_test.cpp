@@ -21,12 +21,7 @@ protected:
         recorder.builtIn.insert("ref_point");
     }
     // The picker has no identifier of its own: the first one in the surface.
-    UI_ReferencePoint& Picker() {
-        auto* top = dynamic_cast<qelui::ui::UI_Container*>(Control(L"top").get());
-        for (auto it = top->ChildBegin(); it != top->ChildEnd(); ++it)
-            if (auto* picker = dynamic_cast<UI_ReferencePoint*>(it->get())) return *picker;
-        throw std::logic_error("no picker");
-    }
+    UI_ReferencePoint& Picker() { return FirstChild<UI_ReferencePoint>(); }
     // Presses the middle of the square.
     void ClickSquare(int n) {
         const auto& r = Picker().GetSquare(n);
