@@ -14,6 +14,8 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 
@@ -48,8 +50,8 @@ const keyword_row_t keyword_rows[] = {
     {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
-    {"brush_shape", nullptr},           // CreateBrushShapeAdapter
-    {"brush_shape_preview", nullptr},   // CreateBrushShapePreviewAdapter
+    {"brush_shape", CreateBrushShapeAdapter},
+    {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
