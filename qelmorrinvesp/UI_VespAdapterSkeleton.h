@@ -148,6 +148,36 @@ QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }
 
+/// A number to show or to write: when it differs from the one shown or written `last`, it
+/// is kept there and handed to `pass` (the control's setter or the cell's).
+template <class Pass>
+void PassIfDiffers(double& last, double value, Pass&& pass) {
+    if (!Differs(value, last)) return;
+    last = value;
+    pass(value);
+}
+
+/// The enabled states of the two cells one control follows: the control is disabled only
+/// while both cells are (both start disabled until their first reports).
+class EitherCellEnabled {
+public:
+    void SetFirst(bool enabled, qelui::ui::UI_Node& control) {
+        mFirst = enabled;
+        Apply(control);
+    }
+    void SetSecond(bool enabled, qelui::ui::UI_Node& control) {
+        mSecond = enabled;
+        Apply(control);
+    }
+    bool First() const { return mFirst; }
+    bool Second() const { return mSecond; }
+
+private:
+    void Apply(qelui::ui::UI_Node& control) const { control.UI_SetEnabled(mFirst || mSecond); }
+    bool mFirst = false;
+    bool mSecond = false;
+};
+
 /// Connects `member` as a view of the cell that the parameter names (in the sheet the
 /// binding rule picks); the holder and the connection belong to the view's clean-up list.
 /// Nothing when the key is missing; a dictionary (or whatever else the key holds) is

@@ -9,6 +9,7 @@
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/controls/UI_AngleAltitudePicker.h>
 
@@ -43,13 +44,10 @@ public:
     boost::intrusive_ptr<controls::UI_AngleAltitudePicker> mPicker;
     double mAngle = 0;
     Setter mSetter;
-    bool mEnabled = false;
     double mAltitude = 0;
     Setter mAltitudeSetter;
-    bool mAltitudeEnabled = false;
-
-private:
-    void ApplyEnabled();
+    /// The angle cell's enabled state first, the altitude cell's second.
+    skeleton::EitherCellEnabled mEnabling;
 };
 
 /// The widget factory of "angle_altitude_picker".

@@ -81,42 +81,23 @@ UI_VespBrushShapeAdapter::~UI_VespBrushShapeAdapter() {
 }
 
 void UI_VespBrushShapeAdapter::display(const any_regular_t& value) {
-    const double angle = value.cast<double>();
-    if (!skeleton::Differs(angle, mAngle)) return;
-    mAngle = angle;
-    mBrushShape->SetAngle(angle);
+    skeleton::PassIfDiffers(mAngle, value.cast<double>(), [this](double angle) { mBrushShape->SetAngle(angle); });
 }
 
 void UI_VespBrushShapeAdapter::DisplayRoundness(const double& roundness) {
-    if (!skeleton::Differs(roundness, mRoundness)) return;
-    mRoundness = roundness;
-    mBrushShape->SetRoundness(roundness);
+    skeleton::PassIfDiffers(mRoundness, roundness, [this](double value) { mBrushShape->SetRoundness(value); });
 }
 
-void UI_VespBrushShapeAdapter::enable(bool enabled) {
-    mAngleEnabled = enabled;
-    ApplyEnabled();
-}
+void UI_VespBrushShapeAdapter::enable(bool enabled) { mEnabling.SetFirst(enabled, *mBrushShape); }
 
-void UI_VespBrushShapeAdapter::EnableRoundness(bool enabled) {
-    mRoundnessEnabled = enabled;
-    ApplyEnabled();
-}
-
-void UI_VespBrushShapeAdapter::ApplyEnabled() { mBrushShape->UI_SetEnabled(mAngleEnabled || mRoundnessEnabled); }
+void UI_VespBrushShapeAdapter::EnableRoundness(bool enabled) { mEnabling.SetSecond(enabled, *mBrushShape); }
 
 void UI_VespBrushShapeAdapter::ChangeNotifier(qelui::controls::UI_InteractiveControlChangedMessage* message) {
     const boost::intrusive_ptr<UI_BrushShape> shape = skeleton::CheckedSender(
         *message, mBrushShape, "qelmorrinvesp::UI_VespBrushShapeAdapter::ChangeNotifier",
         "BrushShape.get() == mBrushShape.get()");
-    if (mAngleSetter && skeleton::Differs(shape->GetAngle(), mAngle)) {
-        mAngle = shape->GetAngle();
-        mAngleSetter(mAngle);
-    }
-    if (mRoundnessSetter && skeleton::Differs(shape->GetRoundness(), mRoundness)) {
-        mRoundness = shape->GetRoundness();
-        mRoundnessSetter(mRoundness);
-    }
+    if (mAngleSetter) skeleton::PassIfDiffers(mAngle, shape->GetAngle(), mAngleSetter);
+    if (mRoundnessSetter) skeleton::PassIfDiffers(mRoundness, shape->GetRoundness(), mRoundnessSetter);
 }
 
 void UI_VespBrushShapeAdapter::measure(brantel::extents_t& extents) { SetMeasuredLengths(extents, mWidth, mHeight); }

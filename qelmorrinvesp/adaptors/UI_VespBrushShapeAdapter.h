@@ -11,6 +11,7 @@
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
 #include <brantel/any_regular.hpp>
@@ -47,14 +48,11 @@ public:
 
     double mAngle = 0.0;
     double mRoundness = 100.0;
-    bool mAngleEnabled = false;
-    bool mRoundnessEnabled = false;
+    /// The angle cell's enabled state first, the roundness cell's second.
+    skeleton::EitherCellEnabled mEnabling;
     Setter mAngleSetter;
     Setter mRoundnessSetter;
     boost::intrusive_ptr<qelui::controls::UI_BrushShape> mBrushShape;
-
-private:
-    void ApplyEnabled();
 };
 
 /// The widget factory of "brush_shape".

@@ -88,28 +88,16 @@ UI_VespAngleAltitudePickerAdapter::~UI_VespAngleAltitudePickerAdapter() {
 }
 
 void UI_VespAngleAltitudePickerAdapter::display(const double& angle) {
-    if (!skeleton::Differs(angle, mAngle)) return;
-    mAngle = angle;
-    mPicker->SetAngle(angle);
+    skeleton::PassIfDiffers(mAngle, angle, [this](double value) { mPicker->SetAngle(value); });
 }
 
 void UI_VespAngleAltitudePickerAdapter::DisplayAltitude(const double& altitude) {
-    if (!skeleton::Differs(altitude, mAltitude)) return;
-    mAltitude = altitude;
-    mPicker->SetAltitude(altitude);
+    skeleton::PassIfDiffers(mAltitude, altitude, [this](double value) { mPicker->SetAltitude(value); });
 }
 
-void UI_VespAngleAltitudePickerAdapter::enable(bool enabled) {
-    mEnabled = enabled;
-    ApplyEnabled();
-}
+void UI_VespAngleAltitudePickerAdapter::enable(bool enabled) { mEnabling.SetFirst(enabled, *mPicker); }
 
-void UI_VespAngleAltitudePickerAdapter::EnableAltitude(bool enabled) {
-    mAltitudeEnabled = enabled;
-    ApplyEnabled();
-}
-
-void UI_VespAngleAltitudePickerAdapter::ApplyEnabled() { mPicker->UI_SetEnabled(mEnabled || mAltitudeEnabled); }
+void UI_VespAngleAltitudePickerAdapter::EnableAltitude(bool enabled) { mEnabling.SetSecond(enabled, *mPicker); }
 
 void UI_VespAngleAltitudePickerAdapter::ChangeNotifier(qelui::ui::Message* message) {
     const boost::intrusive_ptr<UI_AngleAltitudePicker> picker = skeleton::CheckedSender(

@@ -69,19 +69,14 @@ UI_VespColorRampAdapter::~UI_VespColorRampAdapter() {
 }
 
 void UI_VespColorRampAdapter::display(double value) {
-    if (!skeleton::Differs(value, mLastValue)) return;
-    mLastValue = value;
-    mColorRamp->SetValue(value);
+    skeleton::PassIfDiffers(mLastValue, value, [this](double shown) { mColorRamp->SetValue(shown); });
 }
 
 void UI_VespColorRampAdapter::ChangeNotifier(qelui::ui::Message* message) {
     if (!mSetter) return;
     const boost::intrusive_ptr<UI_ColorRamp> ramp = skeleton::CheckedSender(
         *message, mColorRamp, "qelmorrinvesp::UI_VespColorRampAdapter::ChangeNotifier", "ramp.get() == mColorRamp.get()");
-    const double value = ramp->GetValue();
-    if (!skeleton::Differs(value, mLastValue)) return;
-    mLastValue = value;
-    mSetter(value);
+    skeleton::PassIfDiffers(mLastValue, ramp->GetValue(), mSetter);
 }
 
 void UI_VespColorRampAdapter::SetMinMax(const any_regular_t& value) {

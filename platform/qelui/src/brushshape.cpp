@@ -5,38 +5,29 @@
 #include <cmath>
 #include <numbers>
 
-#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
+
+#include "drag_capture.h"
 
 namespace qelui::controls {
 
-class TipCapture : public ui::InputCapture {
+// Each move turns the tip or sets its roundness; a cancelled drag puts both back.
+class TipCapture : public standin::ValueDrag {
 public:
     TipCapture(UI_BrushShape* shape, const ui::MouseEvent& event)
-        : InputCapture(shape, event), shape_(shape), angle_(shape->GetAngle()), roundness_(shape->GetRoundness()) {}
+        : ValueDrag(shape, event), shape_(shape), angle_(shape->GetAngle()), roundness_(shape->GetRoundness()) {}
 
-    void CaptureStarted() override { shape_->BeginInteractiveChange(); }
-    bool DoMouseEvent(const ui::MouseEvent& event) override {
-        if (event.IsAction(ui::MouseEvent::kMove)) shape_->Follow(event.GetPosition(), event.GetModKey());
-        if (event.IsAction(ui::MouseEvent::kRelease)) released_ = true;
-        return true;
-    }
-    void CaptureEnded() override {
-        if (released_ && !HasBeenCancelled()) {
-            shape_->FinishInteractiveChange();
-            shape_->FinishedUserChange();
-            return;
-        }
+protected:
+    void Moved(const ui::MouseEvent& event) override { shape_->Follow(event.GetPosition(), event.GetModKey()); }
+    void Restore() override {
         shape_->angle_ = angle_;
         shape_->roundness_ = roundness_;
         shape_->ContinueInteractiveChange(0);
-        shape_->CancelInteractiveChange();
     }
 
 private:
     UI_BrushShape* shape_;
     double angle_, roundness_;
-    bool released_ = false;
 };
 
 void UI_BrushShape::SetAngle(double angle) {

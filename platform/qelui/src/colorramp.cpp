@@ -3,41 +3,26 @@
 
 #include <algorithm>
 
-#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
+
+#include "drag_capture.h"
 
 namespace qelui::controls {
 
-// From the press on the track to the release: the press and each move are steps; an end
-// without the release restores the value the drag started from.
-class RampCapture : public ui::InputCapture {
+// The press and each move are steps; a cancelled drag puts the start value back.
+class RampCapture : public standin::ValueDrag {
 public:
     RampCapture(UI_ColorRamp* ramp, const ui::MouseEvent& event)
-        : InputCapture(ramp, event), ramp_(ramp), start_(ramp->GetValue()) {}
+        : ValueDrag(ramp, event), ramp_(ramp), start_(ramp->GetValue()) {}
 
-    void CaptureStarted() override {
-        ramp_->BeginInteractiveChange();
-        ramp_->Step(ramp_->ValueAt(GetInitialEvent().GetPosition()), GetInitialEvent().GetModKey());
-    }
-    bool DoMouseEvent(const ui::MouseEvent& event) override {
-        if (event.IsAction(ui::MouseEvent::kMove)) ramp_->Step(ramp_->ValueAt(event.GetPosition()), event.GetModKey());
-        if (event.IsAction(ui::MouseEvent::kRelease)) released_ = true;
-        return true;
-    }
-    void CaptureEnded() override {
-        if (released_ && !HasBeenCancelled()) {
-            ramp_->FinishInteractiveChange();
-            ramp_->FinishedUserChange();
-            return;
-        }
-        ramp_->Step(start_, 0);
-        ramp_->CancelInteractiveChange();
-    }
+protected:
+    void Started(const ui::MouseEvent& event) override { Moved(event); }
+    void Moved(const ui::MouseEvent& event) override { ramp_->Step(ramp_->ValueAt(event.GetPosition()), event.GetModKey()); }
+    void Restore() override { ramp_->Step(start_, 0); }
 
 private:
-    UI_ColorRamp* ramp_;  // held by the capture's count of its node
+    UI_ColorRamp* ramp_;
     double start_;
-    bool released_ = false;
 };
 
 UI_ColorRamp::UI_ColorRamp(int sliderDirection) : direction_(sliderDirection) {}
