@@ -82,12 +82,14 @@ UI_VespSwatchAdapter::UI_VespSwatchAdapter(const name_t& kind, const dictionary_
                                       [this](const any_regular_t& state) { SetBorderState(state.cast<name_t>()); });
         }
     }
-    // With "bind", the swatch is also disabled while the cell's invariant is violated.
+    // With "bind", the swatch is also disabled while the cell's invariant is violated, in
+    // the sheet the binding finds the cell in (a layout-sheet cell has its invariants there).
     const name_t bound = implementation::cell_of_key(parameters, static_name_t("bind"));
     if (!bound.empty()) {
         const std::weak_ptr<const void> alive = GetLivenessToken();
         brantel::assemblage_cleanup_connection(
-            token.mViewHolder.GetAssemblage(), token.mMorrinSheet->monitor_invariant_state(bound, [this, alive](bool holds) {
+            token.mViewHolder.GetAssemblage(),
+            BindingSheet(token, bound).monitor_invariant_state(bound, [this, alive](bool holds) {
                 if (!alive.expired()) EnableByInvariant(holds);
             }));
     }

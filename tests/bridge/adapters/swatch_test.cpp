@@ -242,6 +242,16 @@ TEST_F(SwatchView, ItIsEnabledOnlyWhileTheCellIsEnabledAndItsInvariantHolds) {
     EXPECT_TRUE(Swatch().UI_IsEnabled());
 }
 
+TEST_F(SwatchView, ASwatchBoundToALayoutCellFollowsThatCell) {
+    BuildControls("sheet s { }", "swatch(identifier: 'sw', bind: @c);", "interface: c: {r: 1, g: 0, b: 0};");
+    EXPECT_EQ(Shown(), (ColorF{1, 0, 0, 1}));
+    EXPECT_TRUE(Swatch().UI_IsEnabled());
+    Pick(0, 0, 1);
+    any_regular_t written;
+    LayoutSheet().monitor_value(brantel::name_t("c"), [&](const any_regular_t& v) { written = v; }).disconnect();
+    EXPECT_EQ(written, colour(0, 0, 1));
+}
+
 TEST_F(SwatchView, ItMeasuresItsSizeAndPlacesItsLabelBeforeIt) {
     BuildControls("sheet s { }", "swatch(identifier: 'sw', name: 'Ink:'); swatch(identifier: 'big', width: 40, height: 30);");
     EXPECT_EQ(Rect(L"big")[2], 40);
