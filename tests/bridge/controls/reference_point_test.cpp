@@ -1,7 +1,11 @@
 // The reference-point picker on its own: its side and squares, presses, and its drawing.
 #include <gtest/gtest.h>
 
+#include <qelmorrinvesp/ModuleInfo.h>
+#include <qelmorrinvesp/controls/UI_AngleAltitudePicker.h>
 #include <qelmorrinvesp/controls/UI_ReferencePoint.h>
+
+#include <qelui/skins/Skins.h>
 
 #include <qelui/ui/Theme.h>
 
@@ -110,6 +114,30 @@ TEST_F(ReferencePoint, ItDrawsTheFrameTheSquaresAndTheSelection) {
     ASSERT_EQ(ops.size(), 1u + 1 + 9);  // no selection
     EXPECT_EQ(ops[1].color, (ColorRGBA{128, 128, 128, 255}));
     EXPECT_EQ(ops[0].color, (ColorRGBA{77, 77, 77, 255}));
+}
+
+// With the module's skins in the control's skin set, the colours come from the theme.
+TEST_F(ReferencePoint, WithTheModulesSkinTheColoursAreTheThemes) {
+    qelmorrinvesp::ModuleInfo::Get()->Initialize();
+    const auto set = qelui::skins::core::SkinManager::RetrieveSet("V4");
+    const auto picker = Make(32, 32);
+    picker->UI_SetSkinSet(set);
+    picker->SetSelectedSquareID(0);
+    qelui::glyphon::Glyphon surface;
+    picker->UI_Draw(&surface);
+    auto ops = surface.TakeDisplayList();
+    ASSERT_EQ(ops.size(), 13u);
+    EXPECT_EQ(ops[1].color, qelui::ui::DefaultThemeColor(4000020));   // the squares
+    EXPECT_EQ(ops[11].color, qelui::ui::DefaultThemeColor(4000013));  // the selection
+
+    const boost::intrusive_ptr<qelmorrinvesp::controls::UI_AngleAltitudePicker> dial(
+        new qelmorrinvesp::controls::UI_AngleAltitudePicker);
+    dial->UI_SetLocalRectF({0, 0, 56, 56});
+    dial->UI_SetSkinSet(set);
+    dial->UI_Draw(&surface);
+    ops = surface.TakeDisplayList();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops[0].color, qelui::ui::DefaultThemeColor(4000005));  // the rim
 }
 
 }  // namespace
