@@ -240,6 +240,35 @@ QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::
 /// rest of the place given (its position at least 0).
 QELMORRINVESP_API void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
                                         const brantel::place_data_t& place);
+/// A number to show or to write: when it differs from the one shown or written `last`, it
+/// is kept there and handed to `pass` (the control's setter or the cell's).
+template <class Pass>
+void PassIfDiffers(double& last, double value, Pass&& pass) {
+    if (!Differs(value, last)) return;
+    last = value;
+    pass(value);
+}
+
+/// The enabled states of the two cells one control follows: the control is disabled only
+/// while both cells are (both start disabled until their first reports).
+class EitherCellEnabled {
+public:
+    void SetFirst(bool enabled, qelui::ui::UI_Node& control) {
+        mFirst = enabled;
+        Apply(control);
+    }
+    void SetSecond(bool enabled, qelui::ui::UI_Node& control) {
+        mSecond = enabled;
+        Apply(control);
+    }
+    bool First() const { return mFirst; }
+    bool Second() const { return mSecond; }
+
+private:
+    void Apply(qelui::ui::UI_Node& control) const { control.UI_SetEnabled(mFirst || mSecond); }
+    bool mFirst = false;
+    bool mSecond = false;
+};
 
 /// Connects `member` as a view of the cell that the parameter names (in the sheet the
 /// binding rule picks); the holder and the connection belong to the view's clean-up list.
@@ -249,6 +278,25 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const FactoryToken& token,
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
+
+/// Connects `member` as a view of the cell of that sheet (the model sheet where a Part
+/// says "always the model sheet"), called while the owner lives; the holder and the
+/// connection belong to the view's clean-up list. The sheet's "Attempt to monitor
+/// nonexistent cell: " error for a cell it does not have.
+QELMORRINVESP_API void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token,
+                                       brantel::sheet_t& sheet, brantel::name_t cell,
+                                       const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The controller of a model-sheet cell made of two functions: `monitor` is handed at once
+/// a setter that sets the cell and updates the sheet, `enable` follows the cell's enabled
+/// state while the owner lives. Without `edit` the setter touches no cells and runs no root
+/// behaviour, and the enabled state watches the cell alone; with `edit` (the element's
+/// parameters) a write is an edit of the view: the element's "touch" cells are touched
+/// first (and watched with the cell), and the root behaviour runs after it.
+QELMORRINVESP_API void ConnectModelController(
+    const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+    const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+    const std::function<void(bool)>& enable, const brantel::dictionary_t* edit = nullptr);
 
 } // namespace skeleton
 

@@ -246,6 +246,39 @@ void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& contr
                               static_cast<float>(place.vertical().length_m)});
 }
 
+void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::sheet_t& sheet,
+                     brantel::name_t cell, const std::function<void(const brantel::any_regular_t&)>& member) {
+    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    auto* view = NewHolder<brantel::poly<brantel::view>>(
+        cleanups, brantel::make_function_as_view<brantel::any_regular_t>([alive, member](const brantel::any_regular_t& value) {
+            if (!alive.expired()) member(value);
+        }));
+    attach_view(cleanups, sheet, cell, *view);
+}
+
+void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+                            const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+                            const std::function<void(bool)>& enable, const brantel::dictionary_t* edit) {
+    brantel::sheet_t* sheet = token.mMorrinSheet.get();
+    const std::vector<brantel::name_t> touch = edit ? brantel::get_touch_set(*edit) : std::vector<brantel::name_t>();
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    brantel::assemblage_cleanup_connection(token.mViewHolder.GetAssemblage(),
+                                           sheet->monitor_enabled(cell, touch.begin(), touch.end(), [alive, enable](bool on) {
+                                               if (!alive.expired()) enable(on);
+                                           }));
+    if (!edit) {
+        monitor([sheet, cell](const brantel::any_regular_t& value) { SetCellAndUpdate(sheet, cell, value); });
+        return;
+    }
+    brantel::behavior_t* root = &token.mViewHolder.GetRootBehavior();
+    monitor([sheet, cell, touch, root](const brantel::any_regular_t& value) {
+        TouchAndSetCell<brantel::any_regular_t>(
+            *sheet, [sheet, cell](const brantel::any_regular_t& v) { SetCellAndUpdate(sheet, cell, v); }, value, touch,
+            *root);
+    });
+}
+
 } // namespace skeleton
 
 } // namespace qelmorrinvesp

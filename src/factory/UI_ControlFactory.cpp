@@ -4,6 +4,8 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespAngleAltitudePickerAdapter.h>
+#include <qelmorrinvesp/UI_VespColorRampAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
 #include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
@@ -14,13 +16,19 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
+#include <qelmorrinvesp/UI_VespSwatchAdapter.h>
 #include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
 #include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
 #include <brantel/string.hpp>
@@ -51,18 +59,18 @@ struct keyword_row_t {
 const keyword_row_t keyword_rows[] = {
     {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
     {"accordion_view", nullptr},        // CreateAccordionViewAdapter
-    {"angle_altitude_picker", nullptr}, // CreateAngleAltitudePickerAdapter
+    {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
-    {"brush_shape", nullptr},           // CreateBrushShapeAdapter
-    {"brush_shape_preview", nullptr},   // CreateBrushShapePreviewAdapter
+    {"brush_shape", CreateBrushShapeAdapter},
+    {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
-    {"color_ramp", nullptr},            // CreateColorRampAdapter
+    {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
@@ -80,7 +88,7 @@ const keyword_row_t keyword_rows[] = {
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", CreateHotTextURLAdapter},
-    {"image", nullptr},                 // CreateStaticImageAdapter
+    {"image", CreateStaticImageAdapter},
     {"inline_edit_number", CreateHotTextNumberAdapter},
     {"inline_edit_text", CreateHotTextAdapter},
     {"knob", CreateKnobAdapter},
@@ -115,7 +123,7 @@ const keyword_row_t keyword_rows[] = {
     {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", nullptr},          // CreateRadioButtonAdapter
     {"radiogroup", nullptr},            // CreateRadioGroupAdapter
-    {"ref_point", nullptr},             // CreateReferencePointAdapter
+    {"ref_point", CreateReferencePointAdapter},
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
@@ -127,8 +135,8 @@ const keyword_row_t keyword_rows[] = {
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},
     {"subview_root", CreateSubViewAdapter},
-    {"swatch", nullptr},                // CreateSwatchAdapter
-    {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
+    {"swatch", CreateSwatchAdapter},
+    {"swatch_pair", CreateColorSwatchPairAdapter},
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel
     {"toggle_button", nullptr},         // CreateToggleButtonAdapter

@@ -52,6 +52,7 @@ std::vector<std::pair<int, int>> TakeCursorLog();
 void ResetFontModel();
 void ResetModal();  // drops queued scripts and answers
 void ResetControls();
+void ResetColorManagement();  // no callback, count 0
 
 // A theme known under the name from now until the reset (made on first use).
 ui::Theme& AddNamedTheme(const std::string& name);

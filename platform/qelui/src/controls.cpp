@@ -167,7 +167,7 @@ PointT<float> UI_StaticImage::UI_GetRecommendedSize(const glyphon::Glyphon*) con
 
 void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
-    if (const auto image = GetImage()) surface->DrawImage(*image, GetImageRect(), UI_IsEnabled() ? 1.0f : 0.5f);
+    if (const auto image = GetImage()) surface->DrawImage(*image, GetImageRect(), alpha_ * (UI_IsEnabled() ? 1.0f : 0.5f));
 }
 
 PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
@@ -194,5 +194,8 @@ void UI_ButtonBar::UI_SetEnabled(bool enabled) {
 }  // namespace qelui::controls
 
 namespace qelui::standin {
-void ResetControls() { controls::UI_RadioGroup::SetGetNextIfCompositeFn({}); }
+void ResetControls() {
+    controls::UI_RadioGroup::SetGetNextIfCompositeFn({});
+    ResetColorManagement();
+}
 }  // namespace qelui::standin

@@ -97,6 +97,7 @@ public:
     UI_ControlView() = default;
 
     void SetDisabled(bool disabled) { UI_SetEnabled(!disabled); }
+    bool IsDisabled() const { return !UI_IsEnabled(); }
     static int DefaultTextSizeId() { return 0; }
 
     // Mnemonics: a single "&" marks the next character, "&&" stands for "&", a trailing "&"
@@ -207,10 +208,14 @@ public:
     // (0, 0, image width, image height); empty without an image.
     RectT<float> GetImageRect() const;
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    // The image at the opacity (halved while the control is disabled).
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+    float GetAlpha() const { return alpha_; }
 
 private:
     ui::MessageHandler supply_;
+    float alpha_ = 1;
 };
 
 class UI_OutlineBox : public UI_ControlView {};
