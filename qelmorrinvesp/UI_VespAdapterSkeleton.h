@@ -156,11 +156,6 @@ QELMORRINVESP_API void ShowHotText(qelui::controls::UI_HotText& control, std::st
 QELMORRINVESP_API void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter,
                                                const qelui::controls::UI_HotText& control);
 
-/// Frames the label, then the control to its right: left max(position, 0) + the label's
-/// offset, top max(position, 0), the remaining width, the placed height.
-QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
-                                        const brantel::place_data_t& place);
-
 /// The end of a control adapter's construction (its control already in the parent):
 /// shown, the default focus, into the view's control map, the scale, then the label
 /// ("label", else "name") tied to the control.

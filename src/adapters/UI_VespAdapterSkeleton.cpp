@@ -141,15 +141,6 @@ void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::contr
     if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
 }
 
-void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
-                      const brantel::place_data_t& place) {
-    const int offset = adapter.PlaceLabel(place);
-    control.UI_SetLocalRectF({static_cast<float>(std::max(place.horizontal().position_m, 0) + offset),
-                              static_cast<float>(std::max(place.vertical().position_m, 0)),
-                              static_cast<float>(place.horizontal().length_m - offset),
-                              static_cast<float>(place.vertical().length_m)});
-}
-
 void ThrowInvalidTypeConversion() {
     qelcore::config::ThrowError(1, "$$$/qelcore/utility/Error/InvalidTypeConversion=Invalid type conversion.", 105, 21,
                                 true);
