@@ -58,6 +58,10 @@ struct ShownMenu {
 std::vector<ShownMenu> TakeShownMenus();
 void ResetMenus();
 
+// The one monitor's rectangle (UI_GetMonitorRect); the reset restores the screen's.
+void SetMonitorRect(const qelcore::geom::RectT<int>& rect);
+void ResetMonitor();
+
 void SetCurrentModKeys(unsigned modifiers);
 // The cursors asked for (code, mode), in order.
 std::vector<std::pair<int, int>> TakeCursorLog();
