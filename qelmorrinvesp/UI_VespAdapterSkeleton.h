@@ -157,6 +157,11 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
 
+/// Connects `member` as a view of the cell in the sheet given; the holder and the
+/// connection belong to the view's clean-up list.
+QELMORRINVESP_API void ConnectCellView(brantel::sheet_t& sheet, brantel::name_t cell, const FactoryToken& token,
+                                       const std::function<void(const brantel::any_regular_t&)>& member);
+
 } // namespace skeleton
 
 /// The layout attributes every control adapter starts from before the element's own

@@ -10,6 +10,8 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -62,8 +64,8 @@ const keyword_row_t keyword_rows[] = {
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
     {"edit_text", nullptr},             // CreateTextEditAdapter
     {"file_picker", nullptr},           // CreateFilePickerAdapter
-    {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
-    {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
+    {"flyout_menu", CreateFlyoutMenuAdapter},
+    {"flyout_subview", CreateFlyoutSubViewAdapter},
     {"group", nullptr},                 // CreateGroupBoxAdapter
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
