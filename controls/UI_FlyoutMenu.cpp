@@ -182,7 +182,8 @@ void UI_FlyoutMenu::Popup() {
     if (mMenuDirty || !mMenu) BuildMenu();
     UpdateCheckMarks();
     const qelcore::geom::RectT<float> rect = UI_GetLocalRectF(false);
-    const int chosen = qelui::ui::UI_DoContextMenu(mMenu, this, {rect.left + rect.width, rect.top});
+    // The button's top-right corner, in its own coordinates.
+    const int chosen = qelui::ui::UI_DoContextMenu(mMenu, this, {rect.width, 0});
     if (chosen <= 0 || static_cast<std::size_t>(chosen) > mItems.size()) return;
     Choose(chosen);
 }
