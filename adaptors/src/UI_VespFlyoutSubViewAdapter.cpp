@@ -52,8 +52,7 @@ UI_VespFlyoutSubViewAdapter::UI_VespFlyoutSubViewAdapter(const name_t& keyword, 
     const brantel::string_t text =
         ProvisionResource(source, mResourceProvider, folder ? *folder : qelcore::filesupport::Dir());
     if (!text.empty()) {
-        std::stringstream stream(std::string(text.c_str(), text.size()),
-                                 std::ios_base::in | std::ios_base::out);
+        std::stringstream stream(text.to_std_string(), std::ios_base::in | std::ios_base::out);
         std::unique_ptr<UI_QELVespRoot> root;
         {
             UI_Vesp facade(mDrawSupplier, static_cast<qelui::ui::UI_Node*>(nullptr));
