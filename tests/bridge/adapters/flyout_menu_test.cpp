@@ -10,6 +10,9 @@
 #include <brantel/dictionary.hpp>
 #include <brantel/string.hpp>
 
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Theme.h>
+
 #include <standin/testing/Menus.h>
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
@@ -242,6 +245,31 @@ TEST_F(FlyoutMenuView, MissingOrMistypedItemSetsAreAssertedAndAMissingCellFailsT
     EXPECT_THAT(BuildError("sheet s { interface: a: 1; }",
                            "layout l { view surface(identifier: 'top') { flyout_menu(items: @missing); } }"),
                 HasSubstr("Attempt to monitor nonexistent cell: missing"));
+}
+
+TEST_F(FlyoutMenuView, DrawsTheToolkitIconOfTheIconSetOrTheOwnersPicture) {
+    standin::testing::Resources::Add(L"KV_Flyout_SM_N", L"png", standin::testing::PngOfSize(17, 11));
+    standin::testing::Resources::Add(L"KV_Flyout_SM_N_D", L"png", standin::testing::PngOfSize(17, 11));
+    standin::testing::Resources::Add(L"pic.png", L"png", standin::testing::PngOfSize(24, 16));
+    BuildControls("sheet s { interface: a: 1; }", "row() { flyout_menu(items: []); }");
+    const auto drawn = [this] {
+        qelui::glyphon::Glyphon surface(supplier.get());
+        Button().UI_Draw(&surface);
+        std::vector<std::string> images;
+        for (const auto& op : surface.GetDisplayList())
+            if (op.kind == qelui::glyphon::DrawOp::kImage) images.push_back(op.imageName);
+        return images;
+    };
+    EXPECT_EQ(drawn(), std::vector<std::string>{"KV_Flyout_SM_N"});
+    Button().UI_GetCurrentTheme().SetIconType(2);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"KV_Flyout_SM_N_D"});
+    Release(recorder.roots.back().get());
+
+    // With an image the button shows it and measures its size.
+    BuildControls("sheet s { interface: a: 1; }", "row() { flyout_menu(items: [], image: 'pic.png'); }");
+    EXPECT_EQ(drawn(), std::vector<std::string>{"pic.png"});
+    EXPECT_EQ(Button().UI_GetLocalRectF().width, 24);
+    EXPECT_EQ(Button().UI_GetLocalRectF().height, 16);
 }
 
 TEST_F(FlyoutMenuView, MeasuresItsIconSizeAndIgnoresANonBooleanReverse) {
