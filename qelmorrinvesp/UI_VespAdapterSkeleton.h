@@ -124,6 +124,16 @@ QELMORRINVESP_API void FinishControlConstruction(UI_VespNodeAdapterBase& adapter
                                                  const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
                                                  const WidgetNode& parent, const FactoryToken& token);
 
+/// The construction of a container's control once it is obtained: into the parent's
+/// container, the base's size as its rectangle, the node identifier, tooltip and hover,
+/// shown, into the view's control map (where its nested elements find it), the scale.
+QELMORRINVESP_API void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
+                                                   const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                                   const WidgetNode& parent, const FactoryToken& token);
+
+/// Refuses a keyword whose adapter this build does not have (a std::runtime_error).
+[[noreturn]] QELMORRINVESP_API void ThrowNotAvailable(const brantel::name_t& keyword);
+
 /// Raises the core library's "Invalid type conversion." error (the change rule's answer to
 /// a sender of another class).
 [[noreturn]] QELMORRINVESP_API void ThrowInvalidTypeConversion();
@@ -209,6 +219,20 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());
+}
+
+/// The factory's end for a container adapter already constructed and handed to the view
+/// holder: its placeable under the parent's layout node as a container with the attributes
+/// given and the element's layout parameters, and the node its nested elements go under
+/// (their controls into the adapter's, registered under its identifier).
+template <class Adapter>
+WidgetNode PlaceContainerAdapter(Adapter* adapter, const brantel::layout_attributes_t& attributes,
+                                 const brantel::dictionary_t& parameters, const WidgetNode& parent,
+                                 const FactoryToken& token) {
+    const brantel::vesp_t::iterator position =
+        PlaceAdapter<brantel::placeable>(adapter, attributes, true, parameters, parent, token);
+    return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent,
+                          ReadReverse(parameters), attributes.create_m, brantel::keyboard_t::iterator());
 }
 
 } // namespace qelmorrinvesp

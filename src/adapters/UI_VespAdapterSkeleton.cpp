@@ -10,6 +10,7 @@
 #include <qelui/ui/Theme.h>
 
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 
 namespace qelmorrinvesp {
@@ -95,6 +96,24 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
+}
+
+void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
+                                 const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                 const WidgetNode& parent, const FactoryToken& token) {
+    adapter.AddToParent(parent, control, token);
+    control->UI_SetLocalRectF({0, 0, static_cast<float>(adapter.mWidth), static_cast<float>(adapter.mHeight)});
+    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyToolTipAndHover(adapter, *control);
+    control->UI_Show(true);
+    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    ApplyScale(adapter, *control);
+}
+
+void ThrowNotAvailable(const brantel::name_t& keyword) {
+    throw std::runtime_error(std::string(keyword.c_str()) +
+                             " is a control name whose adapter is not available in this build; the control could "
+                             "not be created. ");
 }
 
 void ThrowInvalidTypeConversion() {

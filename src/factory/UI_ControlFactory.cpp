@@ -6,7 +6,12 @@
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -47,7 +52,7 @@ const keyword_row_t keyword_rows[] = {
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
-    {"buttongroup", nullptr},           // CreateButtonGroupAdapter
+    {"buttongroup", CreateButtonGroupAdapter},
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", nullptr},            // CreateColorRampAdapter
@@ -64,7 +69,7 @@ const keyword_row_t keyword_rows[] = {
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
-    {"group", nullptr},                 // CreateGroupBoxAdapter
+    {"group", CreateGroupBoxAdapter},
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
@@ -101,8 +106,8 @@ const keyword_row_t keyword_rows[] = {
     {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
     {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
-    {"radio_button", nullptr},          // CreateRadioButtonAdapter
-    {"radiogroup", nullptr},            // CreateRadioGroupAdapter
+    {"radio_button", CreateRadioButtonAdapter},
+    {"radiogroup", CreateRadioGroupAdapter},
     {"ref_point", nullptr},             // CreateReferencePointAdapter
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
@@ -188,13 +193,6 @@ layout_attributes_t make_container_attributes(UI_VespNodeAdapterBase& adapter, c
     return make_container_attributes(adapter, container_row(keyword), name_t(keyword));
 }
 
-// A keyword the table names but whose adapter is not in this build.
-[[noreturn]] void throw_not_available(const name_t& keyword) {
-    throw std::runtime_error(std::string(keyword.c_str()) +
-                             " is a control name whose adapter is not available in this build; the control could "
-                             "not be created. ");
-}
-
 bool feature_on(const brantel::string_t& feature) {
     return qelappsupport::feature::IsFeatureEnabled(std::string(feature.view()));
 }
@@ -251,7 +249,7 @@ WidgetNode DefaultWidgetFactory(const name_t& keyword, const dictionary_t& param
     auto found = map.find(keyword);
     if (found == map.end())
         throw std::runtime_error(std::string(keyword.c_str()) + " is not a control name and could not be created. ");
-    if (!found->second) throw_not_available(keyword);
+    if (!found->second) skeleton::ThrowNotAvailable(keyword);
     return found->second(keyword, parameters, parent, token);
 }
 

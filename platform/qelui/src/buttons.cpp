@@ -82,6 +82,23 @@ std::wstring UI_Button::GetDisplayedToolTip() const {
 
 // The press, then the release inside; one message, at the press or at the release.
 void UI_Button::Clicked(unsigned modifiers) {
+    if (springLoaded_ == 1) {  // on for the press, off again at the release
+        const unsigned resting = GetControlState() & ~static_cast<unsigned>(kStateDisabled);
+        SetControlStateFlags(resting | kStateDown);
+        value_ = kButtonOn;
+        try {
+            SendButtonChangedMessage(modifiers);
+        } catch (...) {
+            SetControlStateFlags(resting);
+            value_ = kButtonOff;
+            throw;
+        }
+        SetControlStateFlags(resting);
+        value_ = kButtonOff;
+        SendButtonChangedMessage(modifiers);
+        return;
+    }
+    if (springLoaded_ == 0) value_ = value_ == kButtonOn ? kButtonOff : kButtonOn;
     const unsigned before = GetControlState() & ~static_cast<unsigned>(kStateDisabled);
     const bool atPress = notifyOnDown_ && !notifyOnUp_;
     SetControlStateFlags(before | kStateDown);

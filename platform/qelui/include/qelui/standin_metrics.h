@@ -26,5 +26,13 @@ inline constexpr float kPopupHeight = 20;
 inline constexpr float kPopupArrowWidth = 20;  // added to the widest item
 inline constexpr float kSearchBoxHeight = 20;
 inline constexpr float kDividerThickness = 2;
+inline constexpr float kRadioMarkSmall = 14;      // the round mark of a radio button
+inline constexpr float kRadioMarkMedium = 16;
+inline constexpr float kRadioTextGap = 4;         // between the mark and the text
+inline constexpr int kLockImageWidth = 10;        // the lock button's own images
+inline constexpr int kLockImageHeight = 14;
+inline constexpr int kLinkImageWidth = 9;         // the link button's own images
+inline constexpr int kLinkImageHeight = 17;
+inline constexpr int kTriangleImageSide = 11;     // the disclosure triangle's own images
 
 }  // namespace qelui::standin_metrics

@@ -204,8 +204,6 @@ private:
     ui::MessageHandler supply_;
 };
 
-class UI_OutlineBox : public UI_ControlView {};
-
 class UI_Divider : public UI_ControlView {
 public:
     static PointT<float> GetDefaultSize();
