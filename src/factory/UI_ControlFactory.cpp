@@ -12,6 +12,7 @@
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -124,7 +125,7 @@ const keyword_row_t keyword_rows[] = {
     {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel
-    {"toggle_button", nullptr},         // CreateToggleButtonAdapter
+    {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", nullptr},               // CreateToggleAdapter
     {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
 };

@@ -117,8 +117,9 @@ public:
     // The text for the modifier keys held now.
     const std::wstring& GetDisplayedText() const;
 
-    // Width: the text in the UI font at the size and style, rounded up, plus the padding;
-    // height: the button height of the components' size variation. Without a supplier the
+    // Width: the widest line of the text in the UI font at the size and style, rounded up,
+    // plus the padding; height: the button height of the components' size variation, or,
+    // for a text of several lines, the lines' height plus 4 when that is more. Without a supplier the
     // debug assertion "supplierP" and the padding alone.
     static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
                                                float fontSize, const std::wstring& style,
