@@ -36,6 +36,7 @@
 #include <brantel/name.hpp>
 #include <brantel/placeable.hpp>
 
+#include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Message.h>
@@ -130,6 +131,18 @@ QELMORRINVESP_API void FinishControlConstruction(UI_VespNodeAdapterBase& adapter
 QELMORRINVESP_API void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
                                                    const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
                                                    const WidgetNode& parent, const FactoryToken& token);
+
+/// The end of a two-state picture button's construction (lock, link, disclosure triangle;
+/// its control already in the parent, its change handler registered): the node identifier,
+/// tooltip and hover, shown, into the view's control map, the scale. No label, no focus.
+QELMORRINVESP_API void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
+                                                  const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                                  const FactoryToken& token);
+
+/// Measures a picture button as its image, rounded up, with the baseline of the theme's
+/// default text size in it; the rectangle it was placed at does not count.
+QELMORRINVESP_API void MeasureImageRect(UI_VespNodeAdapterBase& adapter, brantel::extents_t& extents,
+                                        const qelui::controls::UI_PictureButton& button);
 
 /// Refuses a keyword whose adapter this build does not have (a std::runtime_error).
 [[noreturn]] QELMORRINVESP_API void ThrowNotAvailable(const brantel::name_t& keyword);

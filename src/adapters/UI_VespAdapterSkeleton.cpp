@@ -110,6 +110,26 @@ void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
 }
 
+void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
+                                const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                const FactoryToken& token) {
+    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyToolTipAndHover(adapter, *control);
+    control->UI_Show(true);
+    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    ApplyScale(adapter, *control);
+}
+
+void MeasureImageRect(UI_VespNodeAdapterBase& adapter, brantel::extents_t& extents,
+                      const qelui::controls::UI_PictureButton& button) {
+    const qelcore::geom::RectT<int> image = button.GetImageRect();
+    const qelcore::geom::RectT<float> r{static_cast<float>(image.left), static_cast<float>(image.top),
+                                        static_cast<float>(image.width), static_cast<float>(image.height)};
+    SetMeasuredLengths(extents, RoundUpToInt(r.width), RoundUpToInt(r.height));
+    adapter.CalculateBaselines(
+        extents, r, button.UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId()));
+}
+
 void ThrowNotAvailable(const brantel::name_t& keyword) {
     throw std::runtime_error(std::string(keyword.c_str()) +
                              " is a control name whose adapter is not available in this build; the control could "

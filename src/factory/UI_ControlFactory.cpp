@@ -8,7 +8,10 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
@@ -79,7 +82,7 @@ const keyword_row_t keyword_rows[] = {
     {"inline_edit_text", nullptr},      // CreateHotTextAdapter
     {"knob", nullptr},                  // CreateKnobAdapter
     {"layout_script", CreateLayoutScript},
-    {"link", nullptr},                  // CreateLinkButtonAdapter
+    {"link", CreateLinkButtonAdapter},
     {"link_button", CreateHotTextButtonAdapter},
     {"list", nullptr},                  // CreateListBoxAdapter
     {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
@@ -104,13 +107,13 @@ const keyword_row_t keyword_rows[] = {
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
-    {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
+    {"qel_lock_button", CreateLockButtonAdapter},
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
     {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
     {"radio_button", CreateRadioButtonAdapter},
     {"radiogroup", CreateRadioGroupAdapter},
     {"ref_point", nullptr},             // CreateReferencePointAdapter
-    {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
+    {"reveal", CreateDisclosureTriangleAdapter},
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
     {"separator", CreateDividerAdapter},
