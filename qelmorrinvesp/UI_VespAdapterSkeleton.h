@@ -112,11 +112,11 @@ QELMORRINVESP_API void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelu
 QELMORRINVESP_API void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);
 
 /// The end of a built-in adapter's construction: the label (when the label text is not
-/// empty), shown, the default focus, into the parent's container and the view's control
-/// map under the identifier, the scale.
+/// empty and `withLabel`), shown, the default focus, into the parent's container and the
+/// view's control map under the identifier, the scale.
 QELMORRINVESP_API void FinishConstruction(UI_VespNodeAdapterBase& adapter,
                                           const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
-                                          const WidgetNode& parent, const FactoryToken& token);
+                                          const WidgetNode& parent, const FactoryToken& token, bool withLabel = true);
 
 /// The end of a control adapter's construction (its control already in the parent):
 /// shown, the default focus, into the view's control map, the scale, then the label

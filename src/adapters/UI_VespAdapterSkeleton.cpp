@@ -78,8 +78,8 @@ void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node)
 }
 
 void FinishConstruction(UI_VespNodeAdapterBase& adapter, const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
-                        const WidgetNode& parent, const FactoryToken& token) {
-    if (!adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
+                        const WidgetNode& parent, const FactoryToken& token, bool withLabel) {
+    if (withLabel && !adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
     adapter.AddToParent(parent, control, token);

@@ -8,6 +8,7 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespClickViewAdapter.h>
 #include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
@@ -55,7 +56,7 @@ const keyword_row_t keyword_rows[] = {
     {"brush_shape_preview", nullptr},   // CreateBrushShapePreviewAdapter
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
-    {"button_view", nullptr},           // CreateClickViewAdapter
+    {"button_view", CreateClickViewAdapter},
     {"buttongroup", CreateButtonGroupAdapter},
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
