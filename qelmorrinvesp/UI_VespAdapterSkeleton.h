@@ -209,6 +209,31 @@ struct adapter_row_t {
 template <class Adapter>
 inline constexpr adapter_row_t adapter_row{};
 
+/// How the factory binds an adapter's cells: by its row's keys. An adapter that binds in
+/// another way specialises this in its unit, before its factory.
+template <class Adapter>
+void BindAdapterCells(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
+    constexpr adapter_row_t row = adapter_row<Adapter>;
+    if constexpr (row.bind != nullptr)
+        attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
+                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+}
+
+/// The header binding rule, that of a group's header widget and of "controllink": with the
+/// key "bind_view", a view of the cell it names only (nothing when it holds no name or the
+/// empty one; never a controller); otherwise "bind", "bind_view" and "bind_controller" as
+/// every widget binds.
+template <class T>
+void AttachHeaderWidget(T& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
+    const brantel::static_name_t viewKey("bind_view");
+    if (parameters.find(viewKey) != parameters.end()) {
+        attach_view_from_parameter(adapter, parameters, token, viewKey);
+        return;
+    }
+    attach_view_and_controller(adapter, parameters, token, brantel::static_name_t("bind"), viewKey,
+                               brantel::static_name_t("bind_controller"));
+}
+
 /// The factory of every leaf adapter: constructs it, hands it to the view holder, runs
 /// CommonInit when its row says so, adds its placeable under the parent's layout node with
 /// the attributes given and the element's layout parameters, binds the row's keys and
@@ -226,9 +251,7 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
         position = PlaceAdapter<brantel::placeable_twopass>(adapter, attributes, false, parameters, parent, token);
     else
         position = PlaceAdapter<brantel::placeable>(adapter, attributes, false, parameters, parent, token);
-    if constexpr (row.bind != nullptr)
-        attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
-                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    BindAdapterCells(*adapter, parameters, token);
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());

@@ -10,7 +10,7 @@
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/FactoryToken.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
-#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
@@ -87,22 +87,9 @@ QELMORRINVESP_API std::unique_ptr<HeaderPlaceable> CreateWidgetInHeader(const br
                                                                         const WidgetNode& group,
                                                                         const FactoryToken& token);
 
-/// The header binding rule, also that of "controllink": with the key "bind_view", a view
-/// of the cell it names only (nothing when it holds no name or the empty one; never a
-/// controller); otherwise "bind", "bind_view" and "bind_controller" as every widget binds.
-template <class T>
-void AttachHeaderWidget(T& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
-    const brantel::static_name_t viewKey("bind_view");
-    if (parameters.find(viewKey) != parameters.end()) {
-        attach_view_from_parameter(adapter, parameters, token, viewKey);
-        return;
-    }
-    attach_view_and_controller(adapter, parameters, token, brantel::static_name_t("bind"), viewKey,
-                               brantel::static_name_t("bind_controller"));
-}
-
 /// One header row's maker: the adapter of the kind, handed to the view holder, as a
-/// placeable the group owns; bound by the header binding rule unless `Bound` is false.
+/// placeable the group owns; bound by the header binding rule (AttachHeaderWidget) unless
+/// `Bound` is false.
 template <class Adapter, bool Bound = true>
 std::unique_ptr<HeaderPlaceable> MakeHeaderWidget(const brantel::name_t& kind, const brantel::dictionary_t& parameters,
                                                   const WidgetNode& group, const FactoryToken& token) {

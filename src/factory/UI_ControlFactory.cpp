@@ -9,6 +9,7 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespClickViewAdapter.h>
+#include <qelmorrinvesp/UI_VespControlLinkAdapter.h>
 #include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
@@ -64,7 +65,7 @@ const keyword_row_t keyword_rows[] = {
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
-    {"controllink", nullptr},           // CreateControlLinkAdapter
+    {"controllink", CreateControlLinkAdapter},
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
     {"display_number", nullptr},        // CreateDisplayNumberAdapter
