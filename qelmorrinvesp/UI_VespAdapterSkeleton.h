@@ -111,6 +111,32 @@ QELMORRINVESP_API void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelu
 /// The base's scale matrix on the node, unless it is the identity.
 QELMORRINVESP_API void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);
 
+/// A new name text (the view of the "name" cell) on a control that shows it with SetText:
+/// the base takes it first; a changed text loses its mnemonic marker to the control, is
+/// shown, and lays the view out again as "dialog_resize" allows.
+template <class Control>
+void ShowDynamicName(UI_VespNodeAdapterBase& adapter, Control* control, const brantel::any_regular_t& value) {
+    const std::wstring previous = adapter.mDynamicName;
+    adapter.UI_VespNodeAdapterBase::SetDynamicName(value);
+    if (!control || adapter.mDynamicName == previous) return;
+    ProcessName(adapter, *control);
+    control->SetText(adapter.mDynamicName);
+    if (adapter.ShouldRelayout(static_cast<int>(adapter.mDynamicName.size()), static_cast<int>(previous.size())))
+        adapter.ReEvaluateVespView();
+}
+
+/// The default enable: the control greyed while its cell is disabled; without a control,
+/// the debug assertion `member` under `function`.
+template <class Control>
+void EnableControl(const boost::intrusive_ptr<Control>& control, bool enabled, const char* function,
+                   const char* member) {
+    if (!control) return detail::ReportAssertion(function, __FILE__, __LINE__, member);
+    control->SetDisabled(!enabled);
+}
+
+/// A picture button framed at its image's rectangle.
+QELMORRINVESP_API void FrameToImage(qelui::controls::UI_PictureButton& button);
+
 /// The end of a built-in adapter's construction: the label (when the label text is not
 /// empty and `withLabel`), shown, the default focus, into the parent's container and the
 /// view's control map under the identifier, the scale.
@@ -269,6 +295,19 @@ WidgetNode PlaceContainerAdapter(Adapter* adapter, const brantel::layout_attribu
         PlaceAdapter<brantel::placeable>(adapter, attributes, true, parameters, parent, token);
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent,
                           ReadReverse(parameters), attributes.create_m, brantel::keyboard_t::iterator());
+}
+
+/// The factory of a container adapter: constructs it, hands it to the view holder and
+/// places it as a container with the attributes `attributes` makes for it.
+template <class Adapter>
+WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
+                                  const WidgetNode& parent, const FactoryToken& token,
+                                  brantel::layout_attributes_t (*attributes)(UI_VespNodeAdapterBase&),
+                                  Adapter** made = nullptr) {
+    auto* adapter = new Adapter(keyword, parameters, parent, token);
+    token.mViewHolder.InsertAdapter(adapter);
+    if (made) *made = adapter;
+    return PlaceContainerAdapter(adapter, attributes(*adapter), parameters, parent, token);
 }
 
 } // namespace qelmorrinvesp

@@ -120,6 +120,12 @@ void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
 }
 
+void FrameToImage(qelui::controls::UI_PictureButton& button) {
+    const qelcore::geom::RectT<int> image = button.GetImageRect();
+    button.UI_SetLocalRectF({static_cast<float>(image.left), static_cast<float>(image.top),
+                             static_cast<float>(image.width), static_cast<float>(image.height)});
+}
+
 void MeasureImageRect(UI_VespNodeAdapterBase& adapter, brantel::extents_t& extents,
                       const qelui::controls::UI_PictureButton& button) {
     const qelcore::geom::RectT<int> image = button.GetImageRect();

@@ -34,10 +34,8 @@ void UI_VespButtonGroupAdapter::place(const brantel::place_data_t& place) {
 
 WidgetNode CreateButtonGroupAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                     const FactoryToken& token) {
-    auto* adapter = new UI_VespButtonGroupAdapter(keyword, parameters, parent, token);
-    token.mViewHolder.InsertAdapter(adapter);
-    return PlaceContainerAdapter(adapter, MakeButtonGroupLayoutAttributes(*adapter), parameters, parent,
-                                           token);
+    return CreateContainerAdapter<UI_VespButtonGroupAdapter>(keyword, parameters, parent, token,
+                                                             MakeButtonGroupLayoutAttributes);
 }
 
 } // namespace qelmorrinvesp

@@ -2,7 +2,6 @@
 
 #include <qelmorrinvesp/UI_VespClickViewAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -40,9 +39,7 @@ UI_VespClickViewAdapter::UI_VespClickViewAdapter(const name_t& kind, const dicti
 UI_VespClickViewAdapter::~UI_VespClickViewAdapter() { mButton.reset(); }
 
 void UI_VespClickViewAdapter::enable(bool enabled) {
-    if (!mButton)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespClickViewAdapter::enable", __FILE__, __LINE__, "mButton");
-    mButton->SetDisabled(!enabled);
+    skeleton::EnableControl(mButton, enabled, "qelmorrinvesp::UI_VespClickViewAdapter::enable", "mButton");
 }
 
 void UI_VespClickViewAdapter::place(const brantel::place_data_t& place) {
@@ -56,10 +53,9 @@ void UI_VespClickViewAdapter::ChangeNotifier(qelui::ui::Message*) {
 WidgetNode CreateClickViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                   const FactoryToken& token) {
     UI_VespViewHolder& holder = token.mViewHolder;
-    auto* adapter = new UI_VespClickViewAdapter(keyword, parameters, parent, token);
-    holder.InsertAdapter(adapter);
+    UI_VespClickViewAdapter* adapter = nullptr;
     const WidgetNode node =
-        PlaceContainerAdapter(adapter, MakeButtonViewLayoutAttributes(*adapter), parameters, parent, token);
+        CreateContainerAdapter(keyword, parameters, parent, token, MakeButtonViewLayoutAttributes, &adapter);
     name_t bind, output, action;
     brantel::get_value(parameters, static_name_t("bind"), bind);
     brantel::get_value(parameters, static_name_t("bind_output"), output);

@@ -2,7 +2,6 @@
 
 #include <qelmorrinvesp/UI_VespControlLinkAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
 #include <algorithm>
@@ -43,10 +42,7 @@ void UI_VespControlLinkAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespControlLinkAdapter::enable(bool enabled) {
-    if (!mControlLink)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespControlLinkAdapter::enable", __FILE__, __LINE__,
-                                       "mControlLink");
-    mControlLink->SetDisabled(!enabled);
+    skeleton::EnableControl(mControlLink, enabled, "qelmorrinvesp::UI_VespControlLinkAdapter::enable", "mControlLink");
 }
 
 void UI_VespControlLinkAdapter::ChangeNotifier(qelui::ui::Message* message) {

@@ -2,7 +2,6 @@
 
 #include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
 #include <qelui/ui/Theme.h>
@@ -47,10 +46,7 @@ void UI_VespDisclosureTriangleAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespDisclosureTriangleAdapter::enable(bool enabled) {
-    if (!mDisclosureTri)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespDisclosureTriangleAdapter::enable", __FILE__, __LINE__,
-                                       "mDisclosureTri");
-    mDisclosureTri->SetDisabled(!enabled);
+    skeleton::EnableControl(mDisclosureTri, enabled, "qelmorrinvesp::UI_VespDisclosureTriangleAdapter::enable", "mDisclosureTri");
 }
 
 void UI_VespDisclosureTriangleAdapter::ChangeNotifier(qelui::ui::Message* message) {

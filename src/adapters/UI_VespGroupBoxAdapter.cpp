@@ -192,10 +192,8 @@ void CreateGroupHeader(const dictionary_t& parameters, const WidgetNode& group, 
 
 WidgetNode CreateGroupBoxAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                  const FactoryToken& token) {
-    auto* adapter = new UI_VespGroupBoxAdapter(keyword, parameters, parent, token);
-    token.mViewHolder.InsertAdapter(adapter);
-    const WidgetNode node =
-        PlaceContainerAdapter(adapter, MakeGroupLayoutAttributes(*adapter), parameters, parent, token);
+    UI_VespGroupBoxAdapter* adapter = nullptr;
+    const WidgetNode node = CreateContainerAdapter(keyword, parameters, parent, token, MakeGroupLayoutAttributes, &adapter);
     CreateGroupHeader(parameters, node, token, *adapter);
     return node;
 }

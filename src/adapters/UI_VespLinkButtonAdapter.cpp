@@ -2,7 +2,6 @@
 
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
 namespace qelmorrinvesp {
@@ -22,9 +21,7 @@ UI_VespLinkButtonAdapter::UI_VespLinkButtonAdapter(const name_t& kind, const dic
     brantel::get_value(parameters, static_name_t("value_on"), mValueOn);
     brantel::get_value(parameters, static_name_t("value_off"), mValueOff);
     AddToParent(parent, mLinkButton, token);
-    const qelcore::geom::RectT<int> image = mLinkButton->GetImageRect();
-    mLinkButton->UI_SetLocalRectF({static_cast<float>(image.left), static_cast<float>(image.top),
-                                   static_cast<float>(image.width), static_cast<float>(image.height)});
+    skeleton::FrameToImage(*mLinkButton);
     mLinkButton->NotifyWhenChanged(MakeMessageHandler(&UI_VespLinkButtonAdapter::ChangeNotifier, this));
     skeleton::FinishTwoStateConstruction(*this, mLinkButton, token);
 }
@@ -38,10 +35,7 @@ void UI_VespLinkButtonAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespLinkButtonAdapter::enable(bool enabled) {
-    if (!mLinkButton)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespLinkButtonAdapter::enable", __FILE__, __LINE__,
-                                       "mLinkButton");
-    mLinkButton->SetDisabled(!enabled);
+    skeleton::EnableControl(mLinkButton, enabled, "qelmorrinvesp::UI_VespLinkButtonAdapter::enable", "mLinkButton");
 }
 
 void UI_VespLinkButtonAdapter::ChangeNotifier(qelui::ui::Message* message) {

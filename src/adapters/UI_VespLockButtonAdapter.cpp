@@ -2,7 +2,6 @@
 
 #include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
 
-#include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespValueTypes.h>
 
@@ -19,9 +18,7 @@ UI_VespLockButtonAdapter::UI_VespLockButtonAdapter(const name_t& kind, const dic
         kind, parameters, parent, token, "qelmorrinvesp::UI_VespLockButtonAdapter::UI_VespLockButtonAdapter",
         "mLockButton");
     AddToParent(parent, mLockButton, token);
-    const qelcore::geom::RectT<int> image = mLockButton->GetImageRect();
-    mLockButton->UI_SetLocalRectF({static_cast<float>(image.left), static_cast<float>(image.top),
-                                   static_cast<float>(image.width), static_cast<float>(image.height)});
+    skeleton::FrameToImage(*mLockButton);
     mLockButton->NotifyWhenChanged(MakeMessageHandler(&UI_VespLockButtonAdapter::ChangeNotifier, this));
     skeleton::FinishTwoStateConstruction(*this, mLockButton, token);
 }
@@ -35,10 +32,7 @@ void UI_VespLockButtonAdapter::display(const qelui::controls::ButtonValue& value
 }
 
 void UI_VespLockButtonAdapter::enable(bool enabled) {
-    if (!mLockButton)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespLockButtonAdapter::enable", __FILE__, __LINE__,
-                                       "mLockButton");
-    mLockButton->SetDisabled(!enabled);
+    skeleton::EnableControl(mLockButton, enabled, "qelmorrinvesp::UI_VespLockButtonAdapter::enable", "mLockButton");
 }
 
 void UI_VespLockButtonAdapter::ChangeNotifier(qelui::ui::Message* message) {

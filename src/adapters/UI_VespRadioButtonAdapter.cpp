@@ -87,10 +87,7 @@ void UI_VespRadioButtonAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespRadioButtonAdapter::enable(bool enabled) {
-    if (!mRadioButton)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespRadioButtonAdapter::enable", __FILE__, __LINE__,
-                                       "mRadioButton");
-    mRadioButton->SetDisabled(!enabled);
+    skeleton::EnableControl(mRadioButton, enabled, "qelmorrinvesp::UI_VespRadioButtonAdapter::enable", "mRadioButton");
 }
 
 void UI_VespRadioButtonAdapter::ChangeNotifier(qelui::ui::Message* message) {
@@ -113,12 +110,7 @@ void UI_VespRadioButtonAdapter::ChangeNotifier(qelui::ui::Message* message) {
 }
 
 void UI_VespRadioButtonAdapter::SetDynamicName(const any_regular_t& value) {
-    const std::wstring previous = mDynamicName;
-    UI_VespNodeAdapterBase::SetDynamicName(value);
-    if (!mRadioButton || mDynamicName == previous) return;
-    skeleton::ProcessName(*this, *mRadioButton);
-    mRadioButton->SetText(mDynamicName);
-    if (ShouldRelayout(static_cast<int>(mDynamicName.size()), static_cast<int>(previous.size()))) ReEvaluateVespView();
+    skeleton::ShowDynamicName(*this, mRadioButton.get(), value);
 }
 
 void UI_VespRadioButtonAdapter::measure(brantel::extents_t& extents) {

@@ -42,10 +42,8 @@ void UI_VespRadioGroupAdapter::place(const brantel::place_data_t& place) {
 
 WidgetNode CreateRadioGroupAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                    const FactoryToken& token) {
-    auto* adapter = new UI_VespRadioGroupAdapter(keyword, parameters, parent, token);
-    token.mViewHolder.InsertAdapter(adapter);
-    return PlaceContainerAdapter(adapter, MakeRadioGroupLayoutAttributes(*adapter), parameters, parent,
-                                           token);
+    return CreateContainerAdapter<UI_VespRadioGroupAdapter>(keyword, parameters, parent, token,
+                                                            MakeRadioGroupLayoutAttributes);
 }
 
 } // namespace qelmorrinvesp

@@ -115,10 +115,7 @@ void UI_VespToggleButtonAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespToggleButtonAdapter::enable(bool enabled) {
-    if (!mButton)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespToggleButtonAdapter::enable", __FILE__, __LINE__,
-                                       "mButton");
-    mButton->SetDisabled(!enabled);
+    skeleton::EnableControl(mButton, enabled, "qelmorrinvesp::UI_VespToggleButtonAdapter::enable", "mButton");
 }
 
 void UI_VespToggleButtonAdapter::ChangeNotifier(qelui::ui::Message* message) {
