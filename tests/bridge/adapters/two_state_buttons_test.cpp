@@ -1,13 +1,17 @@
 // The lock button, the link button and the disclosure triangle: what each shows for its
-// cell, what a click writes and how they measure.
+// cell, what a click writes and how they measure; and the sender check of every two-state
+// button's change handler.
 
 #include "control_fixture.hpp"
 
+#include <qelmorrinvesp/UI_VespControlLinkAdapter.h>
 #include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespValueTypes.h>
 
+#include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_DisclosureTriangleButton.h>
 #include <qelui/controls/UI_LinkButton.h>
 #include <qelui/controls/UI_LockButton.h>
@@ -162,6 +166,56 @@ TEST_F(TwoStateView, ATrianglesNameGivesItsTextMnemonicAndWidthAndItsPlacementTh
     EXPECT_EQ(Rect(L"r")[2], width);
     EXPECT_EQ(Typed<qelui::controls::UI_DisclosureTriangleButton>(L"left")->GetStyle(), 2u);
     EXPECT_EQ(Typed<qelui::controls::UI_DisclosureTriangleButton>(L"string")->GetStyle(), 0u);
+}
+
+} // namespace
+} // namespace bridge_test
+
+namespace bridge_test {
+namespace {
+
+// A change message from another control of the class is reported and taken from that
+// control; one from a control of another class is refused before any cell is written.
+TEST_F(TwoStateView, AChangeFromAnotherControlIsReportedAndOneFromAnotherClassRefused) {
+    BuildControls("sheet s {}", "");
+    struct Case {
+        const char* title;
+        std::function<void(qelui::ui::Message*)> notify;
+        std::function<qelui::controls::UI_ControlView*()> sibling;
+        const char* expression;
+    };
+    auto& lock = Make<qelmorrinvesp::UI_VespLockButtonAdapter>("{}");
+    auto& link = Make<qelmorrinvesp::UI_VespLinkButtonAdapter>("{}");
+    auto& triangle = Make<qelmorrinvesp::UI_VespDisclosureTriangleAdapter>("{}");
+    auto& toggle = Make<qelmorrinvesp::UI_VespToggleButtonAdapter>("{}");
+    auto& bracket = Make<qelmorrinvesp::UI_VespControlLinkAdapter>("{bind: @x}");
+    std::vector<boost::intrusive_ptr<qelui::controls::UI_ControlView>> keep;
+    const auto made = [&keep](qelui::controls::UI_ControlView* control) {
+        keep.emplace_back(control);
+        return control;
+    };
+    const Case cases[] = {
+        {"lock", [&](qelui::ui::Message* m) { lock.ChangeNotifier(m); },
+         [&] { return made(new qelui::controls::UI_LockButton); }, "lockbutton.get() == mLockButton.get()"},
+        {"link", [&](qelui::ui::Message* m) { link.ChangeNotifier(m); },
+         [&] { return made(new qelui::controls::UI_LinkButton); }, "linkbutton.get() == mLinkButton.get()"},
+        {"reveal", [&](qelui::ui::Message* m) { triangle.ChangeNotifier(m); },
+         [&] { return made(new qelui::controls::UI_DisclosureTriangleButton); }, "dtbutton.get() == mDisclosureTri.get()"},
+        {"toggle", [&](qelui::ui::Message* m) { toggle.ChangeNotifier(m); },
+         [&] { return made(new qelui::controls::UI_TextButton); }, "button.get() == mButton.get()"},
+        {"controllink", [&](qelui::ui::Message* m) { bracket.ChangeNotifier(m); },
+         [&] { return made(new qelmorrinvesp::controls::UI_ControlLink); }, "controllink.get() == mControlLink.get()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        qelui::controls::UI_ButtonChangedMessage sibling(c.sibling(), 0);
+        c.notify(&sibling);
+        const auto assertions = standin::testing::TakeAssertions();
+        ASSERT_EQ(assertions.size(), 1u);
+        EXPECT_EQ(assertions[0].expression, c.expression);
+        qelui::controls::UI_ButtonChangedMessage stranger(made(new qelui::controls::UI_Checkbox), 0);
+        EXPECT_ANY_THROW(c.notify(&stranger));
+    }
 }
 
 } // namespace
