@@ -43,7 +43,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cstdint>
 #include <functional>
+
+namespace qelui::controls {
+class UI_HotText;
+}
 
 namespace qelmorrinvesp {
 
@@ -138,11 +143,47 @@ void EnableControl(const boost::intrusive_ptr<Control>& control, bool enabled, c
 QELMORRINVESP_API void FrameToImage(qelui::controls::UI_PictureButton& button);
 
 /// The end of a built-in adapter's construction: the label (when the label text is not
-/// empty and `withLabel`), shown, the default focus, into the parent's container and the
-/// view's control map under the identifier, the scale.
+/// empty), shown, the default focus, into the parent's container and the view's control
+/// map under the identifier, the scale.
 QELMORRINVESP_API void FinishConstruction(UI_VespNodeAdapterBase& adapter,
                                           const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
-                                          const WidgetNode& parent, const FactoryToken& token, bool withLabel = true);
+                                          const WidgetNode& parent, const FactoryToken& token);
+
+/// The same without the label: shown, the default focus, into the parent's container and
+/// the view's control map, the scale (for adapters that label themselves or have no label).
+QELMORRINVESP_API void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
+                                                    const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
+                                                    const WidgetNode& parent, const FactoryToken& token);
+
+/// The most characters a "characters" count asks room for.
+inline constexpr std::int32_t kMaximumCharacters = 100;
+/// A count of characters read from the parameter (truncated toward zero), kept to
+/// 0..kMaximumCharacters: a negative or huge count would ask for a run of letters of
+/// negative or enormous length.
+QELMORRINVESP_API std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key,
+                                              std::int32_t value);
+
+/// The layout theme's label-to-widget spacing for the element kind "": 0 without a theme.
+QELMORRINVESP_API std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter);
+
+/// The text after a hot text: the "label" text when not empty, else the "postLabel"
+/// string; localized.
+QELMORRINVESP_API std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter,
+                                            const brantel::dictionary_t& parameters);
+
+/// Shows a cell's text on a hot text (not localized: cell data), unless it is the text
+/// shown last.
+QELMORRINVESP_API void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text);
+
+/// The default size of a hot text: its skin's, else 21 by 21; a "width" or "height" of 0
+/// takes it.
+QELMORRINVESP_API void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter,
+                                               const qelui::controls::UI_HotText& control);
+
+/// Frames the label, then the control to its right: left max(position, 0) + the label's
+/// offset, top max(position, 0), the remaining width, the placed height.
+QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                                        const brantel::place_data_t& place);
 
 /// The end of a control adapter's construction (its control already in the parent):
 /// shown, the default focus, into the view's control map, the scale, then the label
@@ -224,6 +265,8 @@ struct adapter_row_t {
     const char* bind = "bind";
     const char* bind_view = "bind_view";
     const char* bind_controller = "bind_controller";
+    /// Whether the adapter only shows its cell ("bind", else "bind_view"): no controller.
+    bool view_only = false;
     /// Whether the returned node takes the element's "reverse" flag (else false).
     bool reads_reverse = true;
     /// Whether the factory applies "theme_name" through CommonInit.
@@ -240,9 +283,14 @@ inline constexpr adapter_row_t adapter_row{};
 template <class Adapter>
 void BindAdapterCells(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
     constexpr adapter_row_t row = adapter_row<Adapter>;
-    if constexpr (row.bind != nullptr)
+    if constexpr (row.bind != nullptr && row.view_only) {
+        brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
+        if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
+        if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, adapter, BindingSheet(token, cell));
+    } else if constexpr (row.bind != nullptr) {
         attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
                                    brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    }
 }
 
 /// The header binding rule, that of a group's header widget and of "controllink": with the

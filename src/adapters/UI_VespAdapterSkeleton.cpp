@@ -6,9 +6,11 @@
 
 #include <qelcore/config/Error.h>
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/ui/Theme.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <iostream>
@@ -78,8 +80,14 @@ void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node)
 }
 
 void FinishConstruction(UI_VespNodeAdapterBase& adapter, const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
-                        const WidgetNode& parent, const FactoryToken& token, bool withLabel) {
-    if (withLabel && !adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
+                        const WidgetNode& parent, const FactoryToken& token) {
+    if (!adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
+    FinishUnlabelledConstruction(adapter, control, parent, token);
+}
+
+void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
+                                  const boost::intrusive_ptr<qelui::ui::UI_Node>& control, const WidgetNode& parent,
+                                  const FactoryToken& token) {
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
     adapter.AddToParent(parent, control, token);
@@ -140,6 +148,49 @@ void ThrowNotAvailable(const brantel::name_t& keyword) {
     throw std::runtime_error(std::string(keyword.c_str()) +
                              " is a control name whose adapter is not available in this build; the control could "
                              "not be created. ");
+}
+
+std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key, std::int32_t value) {
+    double count = value;
+    brantel::get_value(parameters, brantel::static_name_t(key), count);
+    if (!(count > 0)) return 0; // negative, or not a number at all
+    return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
+}
+
+std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
+    brantel::layout_attributes_t attributes;
+    unsigned int spacing = 0;
+    adapter.GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t(""));
+    return static_cast<std::int32_t>(spacing);
+}
+
+std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter, const brantel::dictionary_t& parameters) {
+    std::wstring text = adapter.mLabelString;
+    if (text.empty()) text = qelcore::string::UTF8to16(ReadParameter<std::string>(parameters, "postLabel", ""));
+    LocalizeString(text);
+    return text;
+}
+
+void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text) {
+    if (text == last) return;
+    last = text;
+    control.SetText(qelcore::string::UTF8to16(text), true);
+}
+
+void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::controls::UI_HotText& control) {
+    qelcore::geom::PointT<float> size(21, 21);
+    control.GetSkinDefaultSize(size);
+    if (adapter.mWidth == 0) adapter.mWidth = static_cast<std::int32_t>(size.x);
+    if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
+}
+
+void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                      const brantel::place_data_t& place) {
+    const int offset = adapter.PlaceLabel(place);
+    control.UI_SetLocalRectF({static_cast<float>(std::max(place.horizontal().position_m, 0) + offset),
+                              static_cast<float>(std::max(place.vertical().position_m, 0)),
+                              static_cast<float>(place.horizontal().length_m - offset),
+                              static_cast<float>(place.vertical().length_m)});
 }
 
 void ThrowInvalidTypeConversion() {

@@ -33,7 +33,7 @@ UI_VespClickViewAdapter::UI_VespClickViewAdapter(const name_t& kind, const dicti
     skeleton::ApplyToolTipAndHover(*this, *mButton);
     skeleton::ApplyIdentity(*this, *mButton);
     mButton->NotifyWhenChanged(MakeMessageHandler(&UI_VespClickViewAdapter::ChangeNotifier, this));
-    skeleton::FinishConstruction(*this, mButton, parent, token, false);
+    skeleton::FinishUnlabelledConstruction(*this, mButton, parent, token);
 }
 
 UI_VespClickViewAdapter::~UI_VespClickViewAdapter() { mButton.reset(); }

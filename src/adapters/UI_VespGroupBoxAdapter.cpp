@@ -4,6 +4,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 
@@ -146,7 +147,7 @@ const header_row_t header_rows[] = {
     {"checkbox", MakeHeaderWidget<UI_VespCheckboxAdapter>},
     {"popup", nullptr},        // MakeHeaderWidget<UI_VespPopupAdapter>
     {"button_bar", nullptr},   // MakeHeaderWidget<UI_VespButtonBarAdapter>
-    {"display_text", nullptr}, // MakeHeaderWidget<UI_VespDisplayTextAdapter, false>
+    {"display_text", MakeHeaderWidget<UI_VespDisplayTextAdapter, false>},
     {"radio_button", MakeHeaderWidget<UI_VespRadioButtonAdapter>},
 };
 

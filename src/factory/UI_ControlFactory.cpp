@@ -5,6 +5,12 @@
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextURLAdapter.h>
+#include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
@@ -18,6 +24,9 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
+#include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -68,25 +77,25 @@ const keyword_row_t keyword_rows[] = {
     {"controllink", CreateControlLinkAdapter},
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
-    {"display_number", nullptr},        // CreateDisplayNumberAdapter
-    {"display_text", nullptr},          // CreateDisplayTextAdapter
+    {"display_number", CreateDisplayNumberAdapter},
+    {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
-    {"edit_text", nullptr},             // CreateTextEditAdapter
+    {"edit_text", CreateTextEditAdapter},
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
     {"group", CreateGroupBoxAdapter},
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
-    {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
+    {"hot_text_url", CreateHotTextURLAdapter},
     {"image", nullptr},                 // CreateStaticImageAdapter
-    {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
-    {"inline_edit_text", nullptr},      // CreateHotTextAdapter
+    {"inline_edit_number", CreateHotTextNumberAdapter},
+    {"inline_edit_text", CreateHotTextAdapter},
     {"knob", nullptr},                  // CreateKnobAdapter
     {"layout_script", CreateLayoutScript},
     {"link", CreateLinkButtonAdapter},
     {"link_button", CreateHotTextButtonAdapter},
-    {"list", nullptr},                  // CreateListBoxAdapter
+    {"list", CreateListBoxAdapter},
     {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
     {"list_control", nullptr},          // CreateMultiColumnTreeAdapter
     {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
@@ -111,7 +120,7 @@ const keyword_row_t keyword_rows[] = {
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
     {"qel_lock_button", CreateLockButtonAdapter},
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
-    {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
+    {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", CreateRadioButtonAdapter},
     {"radiogroup", CreateRadioGroupAdapter},
     {"ref_point", nullptr},             // CreateReferencePointAdapter
@@ -119,7 +128,7 @@ const keyword_row_t keyword_rows[] = {
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
     {"separator", CreateDividerAdapter},
-    {"sequence_list", nullptr},         // CreateSequenceListBoxAdapter
+    {"sequence_list", CreateSequenceListBoxAdapter},
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
     {"slider", nullptr},                // CreateSliderAdapter
     {"spin_button", nullptr},           // CreateScrollBarAdapter

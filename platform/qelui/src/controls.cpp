@@ -1,6 +1,7 @@
 // Control bases, messages and the standard controls.
 #include <qelui/controls/UI_Controls.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <qelcore/debug/Debug.h>
@@ -120,6 +121,19 @@ PointT<float> UI_StaticText::UI_GetRecommendedSize(const glyphon::Glyphon*) cons
     const auto font = GetTextFont();
     return {std::max(static_cast<float>(std::ceil(font.GetTextWidth(text_))), standin_metrics::kLabelMinimumWidth),
             static_cast<float>(std::trunc(font.GetLineHeight() + 2.0))};
+}
+
+void UI_StaticText::DoMeasure(ui::LayoutExtents& extents) {
+    const glyphon::Font font = GetTextFont();
+    extents.horizontal.length = static_cast<int>(std::ceil(font.GetTextWidth(text_)));
+    extents.vertical.length = static_cast<int>(
+        std::ceil(std::max(font.GetLineHeight(), font.GetWrappedHeight(text_, 1e9))));
+}
+
+void UI_StaticText::DoMeasureVertical(ui::LayoutExtents& extents, const ui::LayoutPlaceData& horizontalPlace) {
+    const glyphon::Font font = GetTextFont();
+    extents.vertical.length = static_cast<int>(std::ceil(
+        std::max(font.GetLineHeight(), font.GetWrappedHeight(text_, horizontalPlace.horizontal.length))));
 }
 
 void UI_StaticText::UI_Draw(glyphon::Glyphon* surface) const {

@@ -6,6 +6,8 @@
 #include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 
+#include <qelmorrinvesp/controls/UI_DisplayText.h>
+
 #include <qelui/controls/UI_ButtonGroup.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_OutlineBox.h>
@@ -165,6 +167,25 @@ TEST_F(GroupView, AHeaderOutsideTheFiveKindsOrABrokenHeaderTextFailsTheBuild) {
                                                  c.header + "\") {} } }"),
                     HasSubstr(c.message));
     }
+}
+
+TEST_F(GroupView, ANameWithoutHeaderIsShownByAReadOnlyTextHeaderAndAHeaderTextWinsOverIt) {
+    BuildControls("sheet s { interface: title: 'From the cell'; }",
+                  "group(identifier: 'g', name: 'Options') {} "
+                  "group(identifier: 'c', name: @title) {} "
+                  "group(identifier: 'h', name: 'Ignored', header: \"checkbox(identifier: 'hc', name: 'Shown')\") {}");
+    const auto shown = [&](const wchar_t* group) {
+        auto& box = *Typed<UI_OutlineBox>(group);
+        for (std::size_t i = 0; i < box.ChildSize(); ++i)
+            if (auto* text = dynamic_cast<qelmorrinvesp::controls::UI_DisplayText*>(box.ChildGet(i).get()))
+                return text->ValuePart().GetValue();
+        return std::wstring(L"(none)");
+    };
+    EXPECT_EQ(shown(L"g"), L"Options");
+    EXPECT_EQ(Box().GetSectionLabel(), "Options");
+    EXPECT_EQ(shown(L"c"), L"From the cell");
+    EXPECT_EQ(shown(L"h"), L"(none)");
+    EXPECT_EQ(Control(L"hc")->UI_GetParentNode(), Control(L"h").get());
 }
 
 TEST_F(GroupView, AGroupWithoutHeaderOrNameHasNoHeaderWidget) {

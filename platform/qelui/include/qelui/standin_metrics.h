@@ -34,5 +34,6 @@ inline constexpr int kLockImageHeight = 14;
 inline constexpr int kLinkImageWidth = 9;         // the link button's own images
 inline constexpr int kLinkImageHeight = 17;
 inline constexpr int kTriangleImageSide = 11;     // the disclosure triangle's own images
+inline constexpr float kHotTextURLPadding = 4;  // around the text of a hot-text URL, each direction
 
 }  // namespace qelui::standin_metrics
