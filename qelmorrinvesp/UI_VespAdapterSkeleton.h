@@ -37,6 +37,7 @@
 #include <brantel/placeable.hpp>
 
 #include <qelui/controls/UI_AnglePicker.h>
+#include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Message.h>
@@ -118,6 +119,32 @@ QELMORRINVESP_API void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelu
 /// The base's scale matrix on the node, unless it is the identity.
 QELMORRINVESP_API void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);
 
+/// A new name text (the view of the "name" cell) on a control that shows it with SetText:
+/// the base takes it first; a changed text loses its mnemonic marker to the control, is
+/// shown, and lays the view out again as "dialog_resize" allows.
+template <class Control>
+void ShowDynamicName(UI_VespNodeAdapterBase& adapter, Control* control, const brantel::any_regular_t& value) {
+    const std::wstring previous = adapter.mDynamicName;
+    adapter.UI_VespNodeAdapterBase::SetDynamicName(value);
+    if (!control || adapter.mDynamicName == previous) return;
+    ProcessName(adapter, *control);
+    control->SetText(adapter.mDynamicName);
+    if (adapter.ShouldRelayout(static_cast<int>(adapter.mDynamicName.size()), static_cast<int>(previous.size())))
+        adapter.ReEvaluateVespView();
+}
+
+/// The default enable: the control greyed while its cell is disabled; without a control,
+/// the debug assertion `member` under `function`.
+template <class Control>
+void EnableControl(const boost::intrusive_ptr<Control>& control, bool enabled, const char* function,
+                   const char* member) {
+    if (!control) return detail::ReportAssertion(function, __FILE__, __LINE__, member);
+    control->SetDisabled(!enabled);
+}
+
+/// A picture button framed at its image's rectangle.
+QELMORRINVESP_API void FrameToImage(qelui::controls::UI_PictureButton& button);
+
 /// The end of a built-in adapter's construction: the label (when the label text is not
 /// empty), shown, the default focus, into the parent's container and the view's control
 /// map under the identifier, the scale.
@@ -162,6 +189,28 @@ QELMORRINVESP_API void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter,
 QELMORRINVESP_API void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
                                                  const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
                                                  const WidgetNode& parent, const FactoryToken& token);
+
+/// The construction of a container's control once it is obtained: into the parent's
+/// container, the base's size as its rectangle, the node identifier, tooltip and hover,
+/// shown, into the view's control map (where its nested elements find it), the scale.
+QELMORRINVESP_API void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
+                                                   const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                                   const WidgetNode& parent, const FactoryToken& token);
+
+/// The end of a two-state picture button's construction (lock, link, disclosure triangle;
+/// its control already in the parent, its change handler registered): the node identifier,
+/// tooltip and hover, shown, into the view's control map, the scale. No label, no focus.
+QELMORRINVESP_API void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
+                                                  const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                                  const FactoryToken& token);
+
+/// Measures a picture button as its image, rounded up, with the baseline of the theme's
+/// default text size in it; the rectangle it was placed at does not count.
+QELMORRINVESP_API void MeasureImageRect(UI_VespNodeAdapterBase& adapter, brantel::extents_t& extents,
+                                        const qelui::controls::UI_PictureButton& button);
+
+/// Refuses a keyword whose adapter this build does not have (a std::runtime_error).
+[[noreturn]] QELMORRINVESP_API void ThrowNotAvailable(const brantel::name_t& keyword);
 
 /// Raises the core library's "Invalid type conversion." error (the change rule's answer to
 /// a sender of another class).
@@ -329,6 +378,36 @@ struct adapter_row_t {
 template <class Adapter>
 inline constexpr adapter_row_t adapter_row{};
 
+/// How the factory binds an adapter's cells: by its row's keys. An adapter that binds in
+/// another way specialises this in its unit, before its factory.
+template <class Adapter>
+void BindAdapterCells(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
+    constexpr adapter_row_t row = adapter_row<Adapter>;
+    if constexpr (row.bind != nullptr && row.view_only) {
+        brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
+        if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
+        if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, adapter, BindingSheet(token, cell));
+    } else if constexpr (row.bind != nullptr) {
+        attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
+                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    }
+}
+
+/// The header binding rule, that of a group's header widget and of "controllink": with the
+/// key "bind_view", a view of the cell it names only (nothing when it holds no name or the
+/// empty one; never a controller); otherwise "bind", "bind_view" and "bind_controller" as
+/// every widget binds.
+template <class T>
+void AttachHeaderWidget(T& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
+    const brantel::static_name_t viewKey("bind_view");
+    if (parameters.find(viewKey) != parameters.end()) {
+        attach_view_from_parameter(adapter, parameters, token, viewKey);
+        return;
+    }
+    attach_view_and_controller(adapter, parameters, token, brantel::static_name_t("bind"), viewKey,
+                               brantel::static_name_t("bind_controller"));
+}
+
 /// The factory of every leaf adapter: constructs it, hands it to the view holder, runs
 /// CommonInit when its row says so, adds its placeable under the parent's layout node with
 /// the attributes given and the element's layout parameters, binds the row's keys and
@@ -346,17 +425,37 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
         position = PlaceAdapter<brantel::placeable_twopass>(adapter, attributes, false, parameters, parent, token);
     else
         position = PlaceAdapter<brantel::placeable>(adapter, attributes, false, parameters, parent, token);
-    if constexpr (row.bind != nullptr && row.view_only) {
-        brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
-        if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
-        if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, *adapter, BindingSheet(token, cell));
-    } else if constexpr (row.bind != nullptr) {
-        attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
-                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
-    }
+    BindAdapterCells(*adapter, parameters, token);
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());
+}
+
+/// The factory's end for a container adapter already constructed and handed to the view
+/// holder: its placeable under the parent's layout node as a container with the attributes
+/// given and the element's layout parameters, and the node its nested elements go under
+/// (their controls into the adapter's, registered under its identifier).
+template <class Adapter>
+WidgetNode PlaceContainerAdapter(Adapter* adapter, const brantel::layout_attributes_t& attributes,
+                                 const brantel::dictionary_t& parameters, const WidgetNode& parent,
+                                 const FactoryToken& token) {
+    const brantel::vesp_t::iterator position =
+        PlaceAdapter<brantel::placeable>(adapter, attributes, true, parameters, parent, token);
+    return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent,
+                          ReadReverse(parameters), attributes.create_m, brantel::keyboard_t::iterator());
+}
+
+/// The factory of a container adapter: constructs it, hands it to the view holder and
+/// places it as a container with the attributes `attributes` makes for it.
+template <class Adapter>
+WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
+                                  const WidgetNode& parent, const FactoryToken& token,
+                                  brantel::layout_attributes_t (*attributes)(UI_VespNodeAdapterBase&),
+                                  Adapter** made = nullptr) {
+    auto* adapter = new Adapter(keyword, parameters, parent, token);
+    token.mViewHolder.InsertAdapter(adapter);
+    if (made) *made = adapter;
+    return PlaceContainerAdapter(adapter, attributes(*adapter), parameters, parent, token);
 }
 
 } // namespace qelmorrinvesp

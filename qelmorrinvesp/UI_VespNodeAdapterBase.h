@@ -163,6 +163,11 @@ public:
     /// Writes the hover value (or the empty text when the pointer left) into the cell "hover".
     void SetHover(qelui::controls::UI_HoverMessage* message);
 
+    /// Whether a new size calls for a new layout under the "dialog_resize" rule.
+    bool ShouldRelayout(int newSize, int oldSize) const {
+        return mDialogResize == 0 || (mDialogResize == 2 && newSize > oldSize);
+    }
+
     /// Watched by the handlers made with MakeMessageHandler.
     std::weak_ptr<const void> GetLivenessToken() const { return mLiveness.Watch(); }
 
@@ -218,10 +223,6 @@ protected:
     /// toolkit's own, so that a view without one still measures its texts.
     const qelui::glyphon::SupplierInterface* MeasuringSupplier() const;
 
-    /// Whether a new size calls for a new layout under the "dialog_resize" rule.
-    bool ShouldRelayout(int newSize, int oldSize) const {
-        return mDialogResize == 0 || (mDialogResize == 2 && newSize > oldSize);
-    }
 
 private:
     void MeasureImageLabel(brantel::extents_t& extents);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_OutlineBox.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>

@@ -7,6 +7,7 @@
 #include <qelmorrinvesp/Export.h>
 
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_OutlineBox.h>
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 
 namespace qelmorrinvesp {
@@ -105,6 +106,50 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
+}
+
+void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
+                                 const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                 const WidgetNode& parent, const FactoryToken& token) {
+    adapter.AddToParent(parent, control, token);
+    control->UI_SetLocalRectF({0, 0, static_cast<float>(adapter.mWidth), static_cast<float>(adapter.mHeight)});
+    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyToolTipAndHover(adapter, *control);
+    control->UI_Show(true);
+    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    ApplyScale(adapter, *control);
+}
+
+void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
+                                const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
+                                const FactoryToken& token) {
+    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyToolTipAndHover(adapter, *control);
+    control->UI_Show(true);
+    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    ApplyScale(adapter, *control);
+}
+
+void FrameToImage(qelui::controls::UI_PictureButton& button) {
+    const qelcore::geom::RectT<int> image = button.GetImageRect();
+    button.UI_SetLocalRectF({static_cast<float>(image.left), static_cast<float>(image.top),
+                             static_cast<float>(image.width), static_cast<float>(image.height)});
+}
+
+void MeasureImageRect(UI_VespNodeAdapterBase& adapter, brantel::extents_t& extents,
+                      const qelui::controls::UI_PictureButton& button) {
+    const qelcore::geom::RectT<int> image = button.GetImageRect();
+    const qelcore::geom::RectT<float> r{static_cast<float>(image.left), static_cast<float>(image.top),
+                                        static_cast<float>(image.width), static_cast<float>(image.height)};
+    SetMeasuredLengths(extents, RoundUpToInt(r.width), RoundUpToInt(r.height));
+    adapter.CalculateBaselines(
+        extents, r, button.UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId()));
+}
+
+void ThrowNotAvailable(const brantel::name_t& keyword) {
+    throw std::runtime_error(std::string(keyword.c_str()) +
+                             " is a control name whose adapter is not available in this build; the control could "
+                             "not be created. ");
 }
 
 std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key, std::int32_t value) {

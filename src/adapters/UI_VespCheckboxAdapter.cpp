@@ -104,12 +104,7 @@ void UI_VespCheckboxAdapter::ChangeNotifier(qelui::ui::Message*) {
 }
 
 void UI_VespCheckboxAdapter::SetDynamicName(const any_regular_t& value) {
-    const std::wstring previous = mDynamicName;
-    UI_VespNodeAdapterBase::SetDynamicName(value);
-    if (!mCheckbox || mDynamicName == previous) return;
-    skeleton::ProcessName(*this, *mCheckbox);
-    mCheckbox->SetText(mDynamicName);
-    if (ShouldRelayout(static_cast<int>(mDynamicName.size()), static_cast<int>(previous.size()))) ReEvaluateVespView();
+    skeleton::ShowDynamicName(*this, mCheckbox.get(), value);
 }
 
 float UI_VespCheckboxAdapter::GetControlBaseline(const RectT<float>& controlRect, float fontSize) const {

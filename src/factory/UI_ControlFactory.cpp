@@ -14,7 +14,18 @@
 #include <qelmorrinvesp/UI_VespHotTextURLAdapter.h>
 #include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespButtonGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespClickViewAdapter.h>
+#include <qelmorrinvesp/UI_VespControlLinkAdapter.h>
+#include <qelmorrinvesp/UI_VespDisclosureTriangleAdapter.h>
+#include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
+#include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
 #include <qelmorrinvesp/UI_VespSwatchAdapter.h>
@@ -68,15 +79,15 @@ const keyword_row_t keyword_rows[] = {
     {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
-    {"button_view", nullptr},           // CreateClickViewAdapter
-    {"buttongroup", nullptr},           // CreateButtonGroupAdapter
+    {"button_view", CreateClickViewAdapter},
+    {"buttongroup", CreateButtonGroupAdapter},
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
-    {"controllink", nullptr},           // CreateControlLinkAdapter
+    {"controllink", CreateControlLinkAdapter},
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
     {"display_number", CreateDisplayNumberAdapter},
@@ -86,7 +97,7 @@ const keyword_row_t keyword_rows[] = {
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", CreateFlyoutMenuAdapter},
     {"flyout_subview", CreateFlyoutSubViewAdapter},
-    {"group", nullptr},                 // CreateGroupBoxAdapter
+    {"group", CreateGroupBoxAdapter},
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
     {"hot_text_url", CreateHotTextURLAdapter},
@@ -95,7 +106,7 @@ const keyword_row_t keyword_rows[] = {
     {"inline_edit_text", CreateHotTextAdapter},
     {"knob", CreateKnobAdapter},
     {"layout_script", CreateLayoutScript},
-    {"link", nullptr},                  // CreateLinkButtonAdapter
+    {"link", CreateLinkButtonAdapter},
     {"link_button", CreateHotTextButtonAdapter},
     {"list", CreateListBoxAdapter},
     {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
@@ -120,13 +131,13 @@ const keyword_row_t keyword_rows[] = {
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
-    {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
+    {"qel_lock_button", CreateLockButtonAdapter},
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
     {"qel_text_crawl", CreateTextCrawlAdapter},
-    {"radio_button", nullptr},          // CreateRadioButtonAdapter
-    {"radiogroup", nullptr},            // CreateRadioGroupAdapter
+    {"radio_button", CreateRadioButtonAdapter},
+    {"radiogroup", CreateRadioGroupAdapter},
     {"ref_point", CreateReferencePointAdapter},
-    {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
+    {"reveal", CreateDisclosureTriangleAdapter},
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
     {"separator", CreateDividerAdapter},
@@ -141,7 +152,7 @@ const keyword_row_t keyword_rows[] = {
     {"swatch_pair", CreateColorSwatchPairAdapter},
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel
-    {"toggle_button", nullptr},         // CreateToggleButtonAdapter
+    {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", nullptr},               // CreateToggleAdapter
     {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
 };
@@ -210,13 +221,6 @@ layout_attributes_t make_container_attributes(UI_VespNodeAdapterBase& adapter, c
     return make_container_attributes(adapter, container_row(keyword), name_t(keyword));
 }
 
-// A keyword the table names but whose adapter is not in this build.
-[[noreturn]] void throw_not_available(const name_t& keyword) {
-    throw std::runtime_error(std::string(keyword.c_str()) +
-                             " is a control name whose adapter is not available in this build; the control could "
-                             "not be created. ");
-}
-
 bool feature_on(const brantel::string_t& feature) {
     return qelappsupport::feature::IsFeatureEnabled(std::string(feature.view()));
 }
@@ -273,7 +277,7 @@ WidgetNode DefaultWidgetFactory(const name_t& keyword, const dictionary_t& param
     auto found = map.find(keyword);
     if (found == map.end())
         throw std::runtime_error(std::string(keyword.c_str()) + " is not a control name and could not be created. ");
-    if (!found->second) throw_not_available(keyword);
+    if (!found->second) skeleton::ThrowNotAvailable(keyword);
     return found->second(keyword, parameters, parent, token);
 }
 

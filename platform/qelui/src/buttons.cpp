@@ -82,6 +82,23 @@ std::wstring UI_Button::GetDisplayedToolTip() const {
 
 // The press, then the release inside; one message, at the press or at the release.
 void UI_Button::Clicked(unsigned modifiers) {
+    if (springLoaded_ == 1) {  // on for the press, off again at the release
+        const unsigned resting = GetControlState() & ~static_cast<unsigned>(kStateDisabled);
+        SetControlStateFlags(resting | kStateDown);
+        value_ = kButtonOn;
+        try {
+            SendButtonChangedMessage(modifiers);
+        } catch (...) {
+            SetControlStateFlags(resting);
+            value_ = kButtonOff;
+            throw;
+        }
+        SetControlStateFlags(resting);
+        value_ = kButtonOff;
+        SendButtonChangedMessage(modifiers);
+        return;
+    }
+    if (springLoaded_ == 0) value_ = value_ == kButtonOn ? kButtonOff : kButtonOn;
     const unsigned before = GetControlState() & ~static_cast<unsigned>(kStateDisabled);
     const bool atPress = notifyOnDown_ && !notifyOnUp_;
     SetControlStateFlags(before | kStateDown);
@@ -128,8 +145,14 @@ const std::wstring& UI_TextButton::GetDisplayedText() const {
 PointT<float> UI_TextButton::UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier,
                                                    const std::wstring& text, float fontSize,
                                                    const std::wstring& style, const ButtonComponents& components) {
-    return {textWidth(supplier, ui::GetFontName(0), text, fontSize, style) + standin_metrics::kButtonPadding,
-            buttonHeight(components)};
+    // A text of several lines makes the button taller than the size variation's height.
+    const auto lines = static_cast<float>(1 + std::count(text.begin(), text.end(), L'\n'));
+    float height = buttonHeight(components);
+    if (lines > 1) {
+        const auto font = glyphon::FontP::New(supplier, ui::GetFontName(0), qelcore::string::UTF16to8(style), fontSize);
+        if (font) height = std::max(height, lines * static_cast<float>(font->GetLineHeight()) + 4);
+    }
+    return {textWidth(supplier, ui::GetFontName(0), text, fontSize, style) + standin_metrics::kButtonPadding, height};
 }
 
 float UI_TextButton::UI_GetMinimumWidth(const glyphon::SupplierInterface* supplier, const std::wstring& text,

@@ -19,11 +19,6 @@ void callAll(const std::vector<ui::MessageHandler>& handlers, ui::Message& messa
     for (const auto& handler : snapshot)
         if (handler && *handler) (*handler)(&message);
 }
-
-UI_RadioGroup::GetNextIfCompositeFn& traversal() {
-    static UI_RadioGroup::GetNextIfCompositeFn function;
-    return function;
-}
 }  // namespace
 
 UI_ControlMessage::UI_ControlMessage(UI_ControlView* control) : ui::Message(control) {}
@@ -177,8 +172,6 @@ void UI_MultiColumnTree::Init(unsigned flags) {
     flags_ = flags;
 }
 
-void UI_RadioGroup::SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function) { traversal() = function; }
-const UI_RadioGroup::GetNextIfCompositeFn& UI_RadioGroup::GetGetNextIfCompositeFn() { return traversal(); }
 
 void UI_ButtonBar::AddButton(UI_Button* button) {
     if (!button) return;

@@ -95,6 +95,7 @@ private:
     const qelmorrinvesp::FactoryToken* token_; // valid during the build only
 };
 
+// The dictionary that a parameter text such as "{identifier: 'x', width: 20}" evaluates to.
 brantel::dictionary_t Parameters(const std::string& text);
 
 class ViewFixture : public standin::testing::PlatformTest {
@@ -142,9 +143,6 @@ private:
 std::shared_ptr<brantel::sheet_t> ReadingSheet();
 // The same with the cells of a sheet text parsed under the source name; not yet updated.
 std::shared_ptr<brantel::sheet_t> ReadingSheet(const std::string& sheetText, const std::string& sourceName);
-
-// The dictionary that a parameter text such as "{identifier: 'x', width: 20}" evaluates to.
-brantel::dictionary_t Parameters(const std::string& text);
 
 } // namespace bridge_test
 

@@ -40,6 +40,12 @@ public:
     bool GetNotificationOnMouseUp() const { return notifyOnUp_; }
     // Sends a UI_ButtonChangedMessage to every change handler.
     virtual void SendButtonChangedMessage(unsigned modifiers);
+    // Spring loaded: on while pressed, with a change message at the press and another at
+    // the release (off again). Not spring loaded: each click toggles the value between off
+    // and on, then sends one message. Neither set (a push button): the value is left alone
+    // and one message goes out.
+    void SetSpringLoaded(bool springLoaded) { springLoaded_ = springLoaded ? 1 : 0; }
+    bool IsSpringLoaded() const { return springLoaded_ == 1; }
 
     // Appearance: chrome type codes 0 call to action, 1 primary, 2 quiet primary, 3 secondary,
     // 4 quiet secondary, 5 negative, 6 quiet negative, 7 over background, 8 quiet over
@@ -87,6 +93,7 @@ private:
     ButtonValue value_ = kButtonOff;
     bool notifyOnDown_ = false;
     bool notifyOnUp_ = false;
+    int springLoaded_ = -1;  // -1 never set
     int chromeType_ = 1;
     bool defaultAppearance_ = false;
     bool commitAppearance_ = false;
@@ -110,8 +117,9 @@ public:
     // The text for the modifier keys held now.
     const std::wstring& GetDisplayedText() const;
 
-    // Width: the text in the UI font at the size and style, rounded up, plus the padding;
-    // height: the button height of the components' size variation. Without a supplier the
+    // Width: the widest line of the text in the UI font at the size and style, rounded up,
+    // plus the padding; height: the button height of the components' size variation, or,
+    // for a text of several lines, the lines' height plus 4 when that is more. Without a supplier the
     // debug assertion "supplierP" and the padding alone.
     static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
                                                float fontSize, const std::wstring& style,

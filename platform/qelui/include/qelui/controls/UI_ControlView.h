@@ -218,8 +218,6 @@ private:
     float alpha_ = 1;
 };
 
-class UI_OutlineBox : public UI_ControlView {};
-
 class UI_Divider : public UI_ControlView {
 public:
     static PointT<float> GetDefaultSize();

@@ -10,7 +10,9 @@
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_OutlineBox.h>
 #include <qelui/controls/UI_Popup.h>
+#include <qelui/controls/UI_RadioGroup.h>
 
 namespace qelui::controls {
 
@@ -34,15 +36,6 @@ public:
 private:
     bool initialized_ = false;
     unsigned flags_ = 0;
-};
-
-// Radio groups find the next button through an installed traversal (a composite node's
-// first real child), which takes and answers counted references; an empty function removes it.
-class UI_RadioGroup : public UI_ControlView {
-public:
-    using GetNextIfCompositeFn = std::function<ui::UI_NodeP(const ui::UI_NodeP&)>;
-    static void SetGetNextIfCompositeFn(const GetNextIfCompositeFn& function);
-    static const GetNextIfCompositeFn& GetGetNextIfCompositeFn();
 };
 
 // A bar of buttons that enables and disables them together.

@@ -1,0 +1,51 @@
+#pragma once
+// A radio button: a round mark and a text, selected or not. In a radio group a click on an
+// unselected button selects it and then unselects the group's other buttons, each of which
+// reports its change after the chosen one did.
+#include <string>
+
+#include <qelui/controls/UI_ControlView.h>
+
+namespace qelui::controls {
+
+enum RadioValue { kRadioNotSelected = 0, kRadioSelected = 1 };
+
+class UI_RadioGroup;
+
+class UI_RadioButton : public UI_ControlView, public UI_TextControlBase, public EmphasizedComponent {
+public:
+    UI_RadioButton() = default;
+    UI_RadioButton(const std::wstring& text, RadioValue value) : text_(text), value_(value) {}
+
+    // Programmatic: no change message, and the group's other buttons are left alone.
+    void SetValue(RadioValue value);
+    RadioValue GetValue() const { return value_; }
+    void SetText(const std::wstring& text);
+    const std::wstring& GetText() const { return text_; }
+    // Drawn in the error colour.
+    void SetError(bool error) { error_ = error; }
+    bool GetError() const { return error_; }
+
+    // The group the button was associated with, or null.
+    UI_RadioGroup* GetRadioGroup() const { return group_; }
+
+    // The mark, the gap and the text in the UI font at the size; as high as the mark or a
+    // line of text, whichever is higher.
+    static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
+                                               float fontSize, int sizeVariation);
+    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+
+protected:
+    // A click on a selected button changes nothing and sends nothing; on an unselected one
+    // it selects the button, sends its change message, then has the group unselect the rest.
+    void Clicked(unsigned modifiers) override;
+
+private:
+    friend class UI_RadioGroup;
+    std::wstring text_;
+    RadioValue value_ = kRadioNotSelected;
+    bool error_ = false;
+    UI_RadioGroup* group_ = nullptr;  // the group outlives neither its buttons nor is kept alive by them
+};
+
+}  // namespace qelui::controls
