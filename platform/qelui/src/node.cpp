@@ -337,6 +337,9 @@ void Reset() {
     ResetModal();
     ResetControls();
     SetCurrentModKeys(0);
+    SetWindowDispatchAnswer(true);
+    ResetColorManagement();
+    ResetToolTips();
     TakeCursorLog();
     state().focusLog.clear();
 }

@@ -10,6 +10,11 @@ void SetUserLocale(LCID lcid, const std::string& language, const std::string& co
 // While true every GetLocaleInfoA call fails.
 void SetLocaleQueriesFail(bool fail);
 std::size_t LiveTimers();
-void Reset();  // default locale, no timer
+
+// A new emulated window with the procedure, under the parent (null: on the screen).
+HWND CreateEmulatedWindow(WNDPROC procedure, HWND parent, int left, int top, int width, int height);
+std::size_t LiveWindows();
+
+void Reset();  // default locale, no timer, no window
 
 }  // namespace win32::standin

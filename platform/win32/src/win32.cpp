@@ -111,8 +111,10 @@ void SetUserLocale(LCID lcid, const std::string& language, const std::string& co
 }
 void SetLocaleQueriesFail(bool fail) { state().localeFails = fail; }
 std::size_t LiveTimers() { return state().timers.size(); }
+void ResetWindows();
 void Reset() {
     for (const auto& [id, task] : state().timers) core::Cancel(task);
     state() = Win32State();
+    ResetWindows();
 }
 }  // namespace win32::standin
