@@ -9,16 +9,9 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <qelcore/utility/RefCounted.h>
+#include <qelui/controls/UI_Components.h>
 #include <qelui/ui/UI_Node.h>
 
-namespace qelui::controls {
-// A component whose size the playground can vary.
-class SizedComponent {
-public:
-    virtual ~SizedComponent() = default;
-    virtual bool IsComponentSizingSupported() const { return false; }
-};
-}  // namespace qelui::controls
 
 namespace qelui::uiplayground {
 
@@ -31,7 +24,8 @@ public:
 
     virtual void SetupView() {}
     virtual void CleanupView() { DeleteChildren(); }
-    bool IsComponentSizingSupported() const override { return false; }
+    // Whether the playground offers the page's size variations.
+    virtual bool IsComponentSizingSupported() const { return false; }
     // The name the playground lists the page under, and the words it is found by.
     virtual std::string GetComponentName() const { return componentName_; }
     virtual std::string GetKeywords() const { return keywords_; }
