@@ -120,6 +120,7 @@ TEST_F(Monitors, ColourManagementDescribesTheDestinationAndPassesTheCarriedValue
     const qelmorrinvesp::RegularApplicationData data(Value(brantel::string_t("swatch")));
     // What the widget set's own set-up installs (the host set this toolkit up).
     qelui::glyphon::SetColorManagementCallback(&qelmorrinvesp::QELColorManager);
+    ASSERT_EQ(qelmorrinvesp::GetColorManagementProc(), &RecordColorManagement);
     qelui::glyphon::AbstractVisual::Manage(qelui::glyphon::ColorDestinationProfile(&display, 7, 32), data, &destination);
     qelui::glyphon::AbstractVisual::Manage(
         qelui::glyphon::ImageDestinationProfile(&display, 1, 8, {1, 2, 30, 40}, {3, 4, 5, 6}), data, &destination);
