@@ -40,7 +40,7 @@ test-optimised: deps $(O2_DIR)/build.ninja
 #   make demo ARGS="my.mrn width=640"
 #   make demo DEMOS=layout_demo ARGS=my.vesp
 DEMO_DIR := build/debug
-DEMO_LIST := sheet_demo layout_demo dialog_demo
+DEMO_LIST := sheet_demo layout_demo dialog_demo playground_demo
 DEMOS ?= $(if $(ARGS),$(firstword $(DEMO_LIST)),$(DEMO_LIST))
 
 $(DEMO_DIR)/build.ninja: | deps
