@@ -187,6 +187,28 @@ TEST_F(CanvasTest, TheTextIsReadUpToItsSizeAndANullTextIsEmpty) {
     EXPECT_EQ(Windows::Live(), mWindowsAtStart + 1);
 }
 
+TEST_F(CanvasTest, ALayoutThatBuildsNoRootGivesNoWindowAndLeavesNothing) {
+    const auto nodesBefore = standin::testing::LiveNodes().size();
+    brantel::sheet_t* sheet = nullptr;
+    brantel::name_t kind("untouched");
+    qelui::ui::UI_Node* container = nullptr;
+    // Nothing to build: the layout engine may refuse the empty view; either way no canvas.
+    const std::string text = "layout nothing { view panel(condition: false); }";
+    HWND window = nullptr;
+    try {
+        window = mSet->CreateCanvas(text.data(), static_cast<std::uint32_t>(text.size()), nullptr, {}, &sheet, &kind,
+                                    nullptr, &container);
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_EQ(container, nullptr);
+    EXPECT_EQ(std::string(kind.c_str()), "untouched");
+    EXPECT_EQ(Windows::Live(), mWindowsAtStart);
+    EXPECT_EQ(standin::testing::LiveNodes().size(), nodesBefore);
+    standin::testing::TakeAssertions();  // what the facade reports of a build without a root
+}
+
 TEST_F(CanvasTest, RestoredLayoutStateShowsAtOnce) {
     const Canvas canvas = Create(CanvasText(), Dictionary({{"layout_state", Value(Dictionary({{"checked", Value(true)}}))}}));
     ASSERT_NE(canvas.window, nullptr);

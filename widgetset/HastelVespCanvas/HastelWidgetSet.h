@@ -85,6 +85,14 @@ struct KeyframeThemeTable {
 KeyframeThemeTable GetKeyframeThemeTable();
 void ApplyKeyframeThemeEntry(const KeyframeThemeEntry& row, qelui::ui::KeyframeThemeEditor& editor);
 
+/// The value under the key when it is of type T exactly (a host value of another type counts as
+/// absent); false, `out` untouched, otherwise.
+template <class T>
+bool ReadTyped(const brantel::dictionary_t& dictionary, const char* key, T& out) {
+    auto it = dictionary.find(brantel::name_t(key));
+    return it != dictionary.end() && it->second.is<T>() && it->second.cast(out);
+}
+
 /// The colour id of the canvas background.
 inline constexpr int kCanvasBackgroundColorID = 10001;
 

@@ -3,6 +3,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_Vesp.h>
+#include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/sheet.hpp>
@@ -14,13 +15,6 @@
 namespace qelmorrinvesp {
 
 namespace {
-
-template <class T>
-bool ReadParameter(const brantel::dictionary_t& parameters, const char* key, T& out) {
-    static_assert(!std::is_same_v<T, std::string>);
-    auto it = parameters.find(brantel::name_t(key));
-    return it != parameters.end() && it->second.is<T>() && it->second.cast(out);
-}
 
 // What the build made before it could hand the window over: the canvas container's native
 // window (held by that window) and whether the root adapter took the drawing supplier.
@@ -84,11 +78,13 @@ void HastelVespCanvasCreate(const char* text, std::uint32_t size, std::shared_pt
     };
 
     UI_QELVespRoot* root = nullptr;
+    std::wstring viewIdentifier;
     {
         UI_Vesp vesp(supplierAddress, static_cast<qelui::ui::UI_Node*>(nullptr));
+        viewIdentifier = vesp.GetIdentifier();
         vesp.SetClientWidgetAdpaterFactory(factory);
         brantel::string_t directory;
-        if (ReadParameter(parameters, "resource-directory", directory)) {
+        if (ReadTyped(parameters, "resource-directory", directory)) {
             try {
                 vesp.SetResourceDirectory(std::string(directory.c_str()));
             } catch (...) {
@@ -107,20 +103,22 @@ void HastelVespCanvasCreate(const char* text, std::uint32_t size, std::shared_pt
     }
     if (built.supplierTaken) supplier.release();
     if (!root) {
+        // A view without a root has no window to end it: it goes now, before its supplier.
+        if (UI_VespManager* manager = UI_VespManager::Instance()) manager->ReleaseVespResources(viewIdentifier);
         DestroyOrphanWindow(built.window);
         return;
     }
     try {
         InstallCanvasMessageHandler(root);
         brantel::sheet_t& sheet = *root->GetVespViewHolder().GetLayoutSheet();
-        if (brantel::dictionary_t state; ReadParameter(parameters, "layout_state", state)) {
+        if (brantel::dictionary_t state; ReadTyped(parameters, "layout_state", state)) {
             for (const auto& [name, value] : state) sheet.set(name, value);
             sheet.update();  // so that the restored state shows at once
         }
         if (layoutSheet) *layoutSheet = &sheet;
         const boost::intrusive_ptr<qelui::ui::UI_Node> node = root->GetContainerNode();
         if (auto* canvas = dynamic_cast<QELCanvas*>(node.get())) {
-            if (bool hitTest = false; ReadParameter(parameters, "supports_hittest", hitTest)) canvas->SetHitTest(hitTest);
+            if (bool hitTest = false; ReadTyped(parameters, "supports_hittest", hitTest)) canvas->SetHitTest(hitTest);
             if (window) *window = canvas->GetContainer()->GetPlatformWindow(false);
         }
         if (container) *container = node.get();

@@ -83,12 +83,6 @@ void RunSetUp() {
     editor.SetIndependent(kCanvasBackgroundColorID, true);
 }
 
-template <class T>
-bool ReadHost(const brantel::dictionary_t& host, const char* key, T& out) {
-    auto it = host.find(brantel::name_t(key));
-    return it != host.end() && it->second.is<T>() && it->second.cast(out);
-}
-
 } // namespace
 
 void InitializeFrameworkOnce() {
@@ -110,13 +104,13 @@ bool HastelWidgetSet::Initialize(const brantel::dictionary_t& host) {
     mMonitors[brantel::name_t("brightness_monitor")] = brantel::any_regular_t(pilk::monitor_option_t(&BrightnessMonitor));
     mMonitors[brantel::name_t("theme_monitor")] = brantel::any_regular_t(pilk::monitor_option_t(&ThemeMonitor));
     mMonitors[brantel::name_t("font_monitor")] = brantel::any_regular_t(pilk::monitor_option_t(&FontMonitor));
-    if (pilk::color_management_proc procedure = nullptr; ReadHost(host, "color_management_proc", procedure))
+    if (pilk::color_management_proc procedure = nullptr; ReadTyped(host, "color_management_proc", procedure))
         detail_procedures::ColorManagementProc() = procedure;
     pilk::localization_proc localization = nullptr;
-    ReadHost(host, "localization_proc", localization);
+    ReadTyped(host, "localization_proc", localization);
     brantel::set_localization_routine(
         [localization](const std::string& key) { return CallLocalizationProc(key, localization); });
-    if (pilk::layout_cleanup_proc procedure = nullptr; ReadHost(host, "layout_cleanup_proc", procedure))
+    if (pilk::layout_cleanup_proc procedure = nullptr; ReadTyped(host, "layout_cleanup_proc", procedure))
         detail_procedures::LayoutCleanupProc() = procedure;
     return true;
 }
@@ -205,13 +199,13 @@ HWND HastelWidgetSet::CreateCanvas(const char* text, std::uint32_t size, std::sh
                                    qelui::ui::UI_Node** container) {
     SetUp();
     pilk::button_notifier_t notifier = nullptr;
-    ReadHost(parameters, "button_notifier", notifier);
+    ReadTyped(parameters, "button_notifier", notifier);
     void* notifierData = nullptr;
-    ReadHost(parameters, "button_notifier_data", notifierData);
+    ReadTyped(parameters, "button_notifier_data", notifierData);
     brantel::pilk_canvas::resource_provider_t provider = nullptr;
-    ReadHost(parameters, "resource_provider", provider);
+    ReadTyped(parameters, "resource_provider", provider);
     void* providerData = nullptr;
-    ReadHost(parameters, "resource_provider_data", providerData);
+    ReadTyped(parameters, "resource_provider_data", providerData);
     HWND window = nullptr;
     HastelVespCanvasCreate(text, size, std::move(modelSheet), parameters, notifier, notifierData, provider, providerData,
                            &window, layoutSheet, rootKind, rootParameters, container);
