@@ -110,6 +110,8 @@ TEST_F(WidgetSet, ASetUpOverAPlainThemeFailsWithBadCast) {
     EXPECT_THROW(set.Initialize({}), std::bad_cast);
 }
 
+#ifndef NDEBUG
+// The test hooks exist in builds with debug checks only.
 struct ThrowCase {
     const char* name;
     brantel::any_regular_t value;
@@ -193,6 +195,17 @@ TEST_F(WidgetSet, TestCatchExceptionCallsTheTesterWithEachCodeAndLetsOnlyForeign
     }
 }
 
+#else
+TEST_F(WidgetSet, AReleaseBuildHasNoTestHooks) {
+    HostSetsTheToolkitUp();
+    pilk::ICanvasWidgetSet& set = NewSet();
+    EXPECT_EQ(set.HandleMessage(brantel::name_t("test_throw_exception"), Value(1.0)), brantel::any_regular_t());
+    EXPECT_EQ(set.HandleMessage(brantel::name_t("test_catch_exception"), Value(1.0)), brantel::any_regular_t());
+    set.HandleMessage(brantel::name_t("allow_debug_ui"), Value(false));
+    EXPECT_FALSE(Services::AssertsWriteToStdOut());
+}
+#endif
+
 TEST_F(WidgetSet, TooltipsAndDebugUiFollowTheirBoolsAndIgnoreOtherValues) {
     HostSetsTheToolkitUp();
     pilk::ICanvasWidgetSet& set = NewSet();
@@ -207,6 +220,7 @@ TEST_F(WidgetSet, TooltipsAndDebugUiFollowTheirBoolsAndIgnoreOtherValues) {
     set.HandleMessage(tooltips, Value(true));
     EXPECT_EQ(Services::ToolTipSuspensions(), 0);
 
+#ifndef NDEBUG
     const brantel::name_t debug("allow_debug_ui");
     set.HandleMessage(debug, Value(false));
     EXPECT_TRUE(Services::AssertsWriteToStdOut());
@@ -214,6 +228,7 @@ TEST_F(WidgetSet, TooltipsAndDebugUiFollowTheirBoolsAndIgnoreOtherValues) {
     EXPECT_FALSE(Services::AssertsWriteToStdOut());
     set.HandleMessage(debug, Value(brantel::string_t("false")));
     EXPECT_FALSE(Services::AssertsWriteToStdOut());
+#endif
 
     EXPECT_EQ(set.HandleMessage(brantel::name_t("execute_root_behavior"), Value(1.0)), brantel::any_regular_t());
     EXPECT_EQ(set.HandleMessage(brantel::name_t("no_such_message"), Value(1.0)), brantel::any_regular_t());

@@ -47,8 +47,8 @@ public:
 /// The toolkit's node manager, with a public constructor.
 class QELOSNodeManager : public qelui::ui::OS_NodeManager {
 public:
-    QELOSNodeManager() = default;
-    ~QELOSNodeManager() override = default;
+    QELOSNodeManager();
+    ~QELOSNodeManager() override;
 };
 
 /// The text of a default error: the message after its first "=", the placeholders "^1" to

@@ -71,6 +71,9 @@ int QELErrorManager::RunReportingErrors(std::function<int()> function) {
     return 1;
 }
 
+QELOSNodeManager::QELOSNodeManager() = default;
+QELOSNodeManager::~QELOSNodeManager() = default;
+
 std::wstring QELLocalizer::Localize(const char* key) const {
     std::string text = key ? key : "";
     if (text.rfind("($$$/", 0) == 0) {
