@@ -95,9 +95,6 @@ public:
     void SetDynamicName(const brantel::any_regular_t& value) override;
     float GetControlBaseline(const qelcore::geom::RectT<float>& controlRect, float fontSize) const override;
 
-    /// The most characters "characters" asks room for.
-    static constexpr std::int32_t kMaximumCharacters = 100;
-
     boost::intrusive_ptr<qelui::controls::UI_StaticText> mStaticText;
     bool mDisplayDisable = false;
     std::int32_t mMaxWidth = 0;
@@ -115,6 +112,9 @@ public:
 
     void measure(brantel::extents_t& extents);
     void place(const brantel::place_data_t&) {}
+
+    /// The most guides a count may ask for.
+    static constexpr std::int32_t kMaximumGuides = 1000;
 
     std::int32_t mConsumeHorizontal = 0;
     std::int32_t mConsumeVertical = 0;

@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/StreamErrorFormatter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/layout_attributes.hpp>
@@ -16,8 +17,31 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace qelmorrinvesp {
+
+namespace {
+
+constexpr int kMaximumViewNesting = 32;
+
+class build_depth_t {
+public:
+    explicit build_depth_t(int& depth) : depth_(depth) {
+        if (depth_ >= kMaximumViewNesting)
+            throw std::runtime_error("views are nested deeper than " + std::to_string(kMaximumViewNesting) +
+                                     ": a layout that builds a view of itself?");
+        ++depth_;
+    }
+    ~build_depth_t() { --depth_; }
+    build_depth_t(const build_depth_t&) = delete;
+    build_depth_t& operator=(const build_depth_t&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
 
 std::unique_ptr<UI_VespManager> UI_VespManager::_instance;
 
@@ -67,6 +91,10 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         modelSheet->update();
     }
     if (!layoutSheet) layoutSheet = std::make_shared<brantel::sheet_t>();
+    // Views built while another is being built (sub-views, list items, pop-ups that load
+    // their own layout) nest; a layout that builds itself again would nest until the stack
+    // runs out, so past a fixed depth the build is refused.
+    const build_depth_t depth(mBuildDepth);
     if (GetViewHolder(identifier)) ReleaseVespResources(identifier);
 
     auto* holder = new UI_VespViewHolder(identifier, modelSheet, layoutSheet, supplier, resourceDirectory,
@@ -100,7 +128,9 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         const brantel::vesp_callback_suite_t suite = brantel::bind_layout_callbacks(addView, *layoutSheet, mLayoutVM);
         const std::any root(WidgetNode{});
         const brantel::line_position_t position =
-            make_stream_error_formatter(stream, brantel::string_t("layout description"), false);
+            make_stream_error_formatter(stream, brantel::string_t(params.mStreamName.empty() ? "layout description"
+                                                                                             : params.mStreamName.c_str()),
+                                        false);
         brantel::parse_layout(stream, position, root, suite);
 
         holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
@@ -151,7 +181,21 @@ std::any UI_VespManager::add_view_callback(const FactoryToken& token, const std:
         parameters = &merged;
     }
     const WidgetNode& parentNode = std::any_cast<const WidgetNode&>(parent);
-    return std::any(factory(keyword, *parameters, parentNode, token));
+    try {
+        WidgetNode node = factory(keyword, *parameters, parentNode, token);
+        // Without host adapters (whose roots may come from a later element), the view's own
+        // element must make its root, a dialog or a sub-view: a control there would leave a
+        // view without one.
+        const bool topLevel = !parentNode.mParent && parentNode.mIdentifier.empty() && !parentNode.mCreatesView;
+        if (topLevel && node.mCreatesView && !token.mClientWidgetAdapterFactory && !token.mViewHolder.GetQELVespRoot())
+            throw std::runtime_error(std::string(keyword.c_str()) +
+                                     " cannot stand as the view's root: the view's element is a dialog, a subview or "
+                                     "a root element of the host.");
+        return std::any(std::move(node));
+    } catch (parameter_type_error& error) {
+        error.set_keyword(keyword);
+        throw;
+    }
 }
 
 brantel::any_regular_t UI_VespManager::variables_callback(const std::weak_ptr<brantel::sheet_t>& sheet,

@@ -1,7 +1,7 @@
 // The host's monitors, the colour-management and localization procedures and the keyframe theme.
 #include "host_fixture.hpp"
 
-#include <qelmorrinvesp/RegularApplicationData.h>
+#include <qelmorrinvesp/RegularColor.h>
 
 #include <brantel/string.hpp>
 
@@ -114,34 +114,47 @@ TEST_F(Monitors, TheFontMonitorTakesPositiveSizesAndNonEmptyNames) {
     EXPECT_EQ(mNotifications, 2);
 }
 
+// A visual that asks the toolkit's colour management, as the module's colours and images do.
+struct ManagedVisual : qelui::glyphon::AbstractVisual {
+    using AbstractVisual::Manage;
+};
+
 TEST_F(Monitors, ColourManagementDescribesTheDestinationAndPassesTheCarriedValue) {
-    int destination = 0;
-    const int display = 0;
-    const qelmorrinvesp::RegularApplicationData data(Value(brantel::string_t("swatch")));
     // What the widget set's own set-up installs (the host set this toolkit up).
     qelui::glyphon::SetColorManagementCallback(&qelmorrinvesp::QELColorManager);
     ASSERT_EQ(qelmorrinvesp::GetColorManagementProc(), &RecordColorManagement);
-    qelui::glyphon::AbstractVisual::Manage(qelui::glyphon::ColorDestinationProfile(&display, 7, 32), data, &destination);
-    qelui::glyphon::AbstractVisual::Manage(
-        qelui::glyphon::ImageDestinationProfile(&display, 1, 8, {1, 2, 30, 40}, {3, 4, 5, 6}), data, &destination);
+    const boost::intrusive_ptr<qelmorrinvesp::RegularApplicationData> data(
+        new qelmorrinvesp::RegularApplicationData(Value(brantel::string_t("swatch"))));
+    qelui::glyphon::ManagedResult colorResult, imageResult;
+    qelui::glyphon::ColorDestinationProfile colorProfile;
+    colorProfile.displayId = 3;
+    colorProfile.intent = 7;
+    colorProfile.setting = 32;
+    ManagedVisual::Manage(colorProfile, *data, colorResult);
+    qelui::glyphon::ImageDestinationProfile imageProfile;
+    imageProfile.bounds = {1, 2, 30, 40};
+    imageProfile.subRegion = {3, 4, 5, 6};
+    imageProfile.displayId = 3;
+    ManagedVisual::Manage(imageProfile, *data, imageResult);
     ASSERT_EQ(Log().colorDescriptions.size(), 2u);
     const brantel::dictionary_t& plain = Log().colorDescriptions[0];
     EXPECT_EQ(plain.count(brantel::name_t("bounds_key")), 0u);
     EXPECT_EQ(plain.count(brantel::name_t("sub_region_key")), 0u);
-    EXPECT_EQ(plain.find(brantel::name_t("display_id_key"))->second, Value(static_cast<const void*>(&display)));
+    EXPECT_EQ(plain.find(brantel::name_t("display_id_key"))->second, Value(reinterpret_cast<const void*>(std::intptr_t{3})));
     EXPECT_EQ(plain.find(brantel::name_t("pixel_layout_key"))->second, Value(7.0));
     EXPECT_EQ(plain.find(brantel::name_t("bit_depth_key"))->second, Value(32.0));
+    EXPECT_EQ(Log().colorDestinations[0], &colorResult);
     const brantel::dictionary_t& image = Log().colorDescriptions[1];
     EXPECT_EQ(image.find(brantel::name_t("bounds_key"))->second,
               Value(Dictionary({{"left", Value(1.0)}, {"top", Value(2.0)}, {"width", Value(30.0)}, {"height", Value(40.0)}})));
     EXPECT_EQ(image.find(brantel::name_t("sub_region_key"))->second,
               Value(Dictionary({{"left", Value(3.0)}, {"top", Value(4.0)}, {"width", Value(5.0)}, {"height", Value(6.0)}})));
     EXPECT_EQ(Log().colorValues[1], Value(brantel::string_t("swatch")));
-    EXPECT_EQ(Log().colorDestinations[1], &destination);
+    EXPECT_EQ(Log().colorDestinations[1], &imageResult);
 
     // Data of another kind: an assertion, and the host gets an empty value.
-    const qelui::glyphon::OpaqueApplicationData other;
-    qelui::glyphon::AbstractVisual::Manage(qelui::glyphon::ColorDestinationProfile(nullptr, 0, 0), other, nullptr);
+    const boost::intrusive_ptr<qelui::glyphon::OpaqueApplicationData> other(new qelui::glyphon::OpaqueApplicationData);
+    ManagedVisual::Manage(colorProfile, *other, colorResult);
     ASSERT_EQ(Log().colorValues.size(), 3u);
     EXPECT_EQ(Log().colorValues[2], brantel::any_regular_t());
     const auto assertions = standin::testing::TakeAssertions();

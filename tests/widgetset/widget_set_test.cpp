@@ -7,6 +7,7 @@
 
 #include <qelcore/config/Error.h>
 #include <qelcore/config/Localizer.h>
+#include <qelmorrinvesp/RegularColor.h>
 #include <qelui/glyphon/ColorManagement.h>
 #include <qelui/ui/UI_NodeManager.h>
 #include <standin/testing/Toolkit.h>
@@ -44,7 +45,11 @@ TEST_F(WidgetSet, TwoSetsShareOneSetUpThatInstallsTheToolkitAndTheCoreServices) 
     EXPECT_EQ(identity.version, "1.0");
     EXPECT_EQ(identity.build, "0");
     EXPECT_FALSE(identity.company.empty());
-    EXPECT_EQ(qelui::glyphon::GetColorManagementCallback(), &qelmorrinvesp::QELColorManager);
+    // The colour management reaches the widget set's callback (which, with no host procedure, does nothing).
+    const std::size_t managed = qelui::glyphon::GetColorManagementCount();
+    const boost::intrusive_ptr<qelmorrinvesp::RegularColor> color(new qelmorrinvesp::RegularColor(Value(1.0)));
+    color->GetColor({});
+    EXPECT_EQ(qelui::glyphon::GetColorManagementCount(), managed + 1);
     EXPECT_EQ(qelui::ui::OS_Window::GetInitializedInstance(), GetModuleHandleW(nullptr));
     EXPECT_NE(dynamic_cast<qelmorrinvesp::QELErrorManager*>(qelcore::config::ErrorManager::Get()), nullptr);
     EXPECT_NE(dynamic_cast<qelmorrinvesp::QELLocalizer*>(&qelcore::config::Localizer::Get()), nullptr);

@@ -62,8 +62,11 @@ std::string ReplacementText(const qelcore::config::ReplacementValue& value);
 void BrightnessMonitor(const brantel::any_regular_t& value);
 void FontMonitor(const brantel::any_regular_t& value);
 void ThemeMonitor(const brantel::any_regular_t& value);
-void QELColorManager(const qelui::glyphon::ColorDestinationProfile& profile,
-                     const qelui::glyphon::OpaqueApplicationData& data, void* destination);
+/// The toolkit's colour-management callback: one of the two profiles is given; the result the
+/// toolkit fills is the destination handed to the host's procedure.
+void QELColorManager(const qelui::glyphon::ColorDestinationProfile* color,
+                     const qelui::glyphon::ImageDestinationProfile* image,
+                     const qelui::glyphon::OpaqueApplicationData& data, qelui::glyphon::ManagedResult& result);
 std::string CallLocalizationProc(const std::string& key, pilk::localization_proc procedure);
 
 /// The host's procedures the widget set holds for the process, installed by Initialize.

@@ -2,7 +2,7 @@
 #include <HastelVespCanvas/HastelWidgetSet.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
-#include <qelmorrinvesp/RegularApplicationData.h>
+#include <qelmorrinvesp/RegularColor.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/skins/Skins.h>
@@ -40,7 +40,7 @@ bool Read(const brantel::dictionary_t& dictionary, const char* key, T& out) {
     return it != dictionary.end() && it->second.cast(out);
 }
 
-brantel::dictionary_t RectDictionary(const qelcore::geom::RectT<int>& rect) {
+brantel::dictionary_t RectDictionary(const qelcore::geom::RectT<float>& rect) {
     brantel::dictionary_t out;
     out[brantel::name_t("left")] = brantel::any_regular_t(static_cast<double>(rect.left));
     out[brantel::name_t("top")] = brantel::any_regular_t(static_cast<double>(rect.top));
@@ -96,21 +96,31 @@ void ThemeMonitor(const brantel::any_regular_t& value) {
     value.cast(theme);  // the host's theme name; nothing follows it
 }
 
-void QELColorManager(const qelui::glyphon::ColorDestinationProfile& profile,
-                     const qelui::glyphon::OpaqueApplicationData& data, void* destination) {
+void QELColorManager(const qelui::glyphon::ColorDestinationProfile* color,
+                     const qelui::glyphon::ImageDestinationProfile* image,
+                     const qelui::glyphon::OpaqueApplicationData& data, qelui::glyphon::ManagedResult& result) {
     const pilk::color_management_proc procedure = GetColorManagementProc();
     if (!procedure) return;
     brantel::dictionary_t description;
-    if (const auto* image = dynamic_cast<const qelui::glyphon::ImageDestinationProfile*>(&profile)) {
-        description[brantel::name_t("bounds_key")] = brantel::any_regular_t(RectDictionary(image->GetBounds()));
-        description[brantel::name_t("sub_region_key")] = brantel::any_regular_t(RectDictionary(image->GetSubregion()));
+    // The toolkit's profiles: a display identifier for both, an intent and a setting for a
+    // colour (the pixel layout and the bit depth of the description), rectangles for an image.
+    int displayId = 0;
+    double pixelLayout = 0, bitDepth = 0;
+    if (image) {
+        description[brantel::name_t("bounds_key")] = brantel::any_regular_t(RectDictionary(image->bounds));
+        description[brantel::name_t("sub_region_key")] = brantel::any_regular_t(RectDictionary(image->subRegion));
+        displayId = image->displayId;
+    } else if (color) {
+        displayId = color->displayId;
+        pixelLayout = static_cast<std::uint16_t>(color->intent);
+        bitDepth = static_cast<std::uint32_t>(color->setting);
     }
-    description[brantel::name_t("display_id_key")] = brantel::any_regular_t(profile.GetDisplayID());
-    description[brantel::name_t("pixel_layout_key")] =
-        brantel::any_regular_t(static_cast<double>(profile.GetPixelLayout()));
-    description[brantel::name_t("bit_depth_key")] = brantel::any_regular_t(static_cast<double>(profile.GetBitDepth()));
-    const auto* regular = dynamic_cast<const RegularApplicationData*>(&data);
-    if (regular) {
+    description[brantel::name_t("display_id_key")] =
+        brantel::any_regular_t(reinterpret_cast<const void*>(static_cast<std::intptr_t>(displayId)));
+    description[brantel::name_t("pixel_layout_key")] = brantel::any_regular_t(pixelLayout);
+    description[brantel::name_t("bit_depth_key")] = brantel::any_regular_t(bitDepth);
+    void* destination = &result;
+    if (const auto* regular = dynamic_cast<const RegularApplicationData*>(&data)) {
         procedure(description, regular->GetValue(), destination);
     } else {
         detail::ReportAssertion("qelmorrinvesp::QELColorManager", __FILE__, __LINE__, "0 != regular_data");

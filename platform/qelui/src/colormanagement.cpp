@@ -1,29 +1,37 @@
-// The colour-management callback and the HSB colour model.
+// Colour-managed visuals: the host's colour management through one installed callback.
 #include <qelui/glyphon/ColorManagement.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "qelui_standin.h"
-
-namespace qelui::glyphon {
+namespace qelui {
 namespace {
-ColorManagementCallback& installed() {
-    static ColorManagementCallback callback = nullptr;
-    return callback;
+struct ColorManagementState {
+    glyphon::ColorManagementCallback callback;
+    std::size_t count = 0;
+};
+ColorManagementState& state() {
+    static ColorManagementState instance;
+    return instance;
 }
-std::uint8_t channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-void SetColorManagementCallback(ColorManagementCallback callback) { installed() = callback; }
-ColorManagementCallback GetColorManagementCallback() { return installed(); }
+namespace glyphon {
 
-void AbstractVisual::Manage(const ColorDestinationProfile& profile, const OpaqueApplicationData& data, void* destination) {
-    if (ColorManagementCallback callback = installed()) {
-        callback(profile, data, destination);
-    } else {
-        standin::Diagnose("a visual asked for colour management and no callback is installed");
-    }
+void SetColorManagementCallback(const ColorManagementCallback& callback) { state().callback = callback; }
+std::size_t GetColorManagementCount() { return state().count; }
+
+void AbstractVisual::Manage(const ColorDestinationProfile& profile, const OpaqueApplicationData& data,
+                            ManagedResult& result) {
+    ++state().count;
+    if (const auto callback = state().callback) callback(&profile, nullptr, data, result);
+}
+
+void AbstractVisual::Manage(const ImageDestinationProfile& profile, const OpaqueApplicationData& data,
+                            ManagedResult& result) {
+    ++state().count;
+    if (const auto callback = state().callback) callback(nullptr, &profile, data, result);
 }
 
 ColorRGBA HSBtoRGB(float hue, float saturation, float brightness, float alpha) {
@@ -40,11 +48,32 @@ ColorRGBA HSBtoRGB(float hue, float saturation, float brightness, float alpha) {
     case 4: r = x, b = c; break;
     default: r = c, b = x; break;
     }
-    return {channel(r + m), channel(g + m), channel(b + m), channel(alpha)};
+    return {toByte(r + m), toByte(g + m), toByte(b + m), toByte(alpha)};
 }
 
-}  // namespace qelui::glyphon
+ColorRGBA ToRGBA(const ColorF& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
-namespace qelui::standin {
-void ResetColorManagement() { glyphon::SetColorManagementCallback(nullptr); }
-}  // namespace qelui::standin
+void PaintColorManagedImage(Glyphon& surface, const AbstractImage& image, const RectT<float>& rect,
+                            const PointT<float>& origin) {
+    ImageDestinationProfile profile;
+    profile.bounds = {origin.x, origin.y, rect.width, rect.height};
+    profile.subRegion = profile.bounds;
+    ManagedResult result;
+    image.Manage(profile, result);
+    if (result.image) surface.DrawImage(*result.image, rect);
+    else surface.DrawImage(ImageInterface(std::string(), 1, 0, 0), rect);
+}
+
+}  // namespace glyphon
+
+void StrokeRect(glyphon::Glyphon& surface, const qelcore::geom::RectT<float>& r, const glyphon::ColorF& color,
+                float width) {
+    glyphon::Path path;
+    path.AddRect(r);
+    surface.StrokePath(path, glyphon::Pen{glyphon::ToRGBA(color), width});
+}
+
+namespace standin {
+void ResetColorManagement() { state() = ColorManagementState(); }
+}  // namespace standin
+}  // namespace qelui

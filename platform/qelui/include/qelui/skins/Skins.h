@@ -106,6 +106,9 @@ inline constexpr int kContentBackgroundColorID = 1000;
 inline int GetContentBackgroundColorID(const SkinSet* = nullptr) { return kContentBackgroundColorID; }
 inline constexpr int kDefaultTextColorID = 1001;
 inline constexpr int kDefaultTextDisabledColorID = 1002;
+// The colour whose alpha dims the images of disabled controls.
+inline constexpr int kDefaultDisabledImageAlphaColorID = 1004;
+inline int GetDefaultDisabledImageAlphaColorID() { return kDefaultDisabledImageAlphaColorID; }
 }  // namespace utilities
 
 }  // namespace qelui::skins::core

@@ -90,6 +90,9 @@ public:
     // (or, backward, the previous) child, wrapping around, whose subtree holds a node that takes
     // the focus (reason 1, depth first, in the same direction). False when none takes it.
     bool UI_AdvanceFocus(std::size_t index, bool forward);
+    // Told when the node gains the keyboard focus of its tree or loses it to another node
+    // (or to none).
+    virtual void UI_KeyboardFocusChanged(bool /*gained*/) {}
     // The focused node of this node's tree, or null.
     UI_Node* UI_GetFocusedNodeInTree() const;
 
