@@ -46,7 +46,7 @@ release-recipe: deps
 #   make demo ARGS="my.mrn width=640"
 #   make demo DEMOS=layout_demo ARGS=my.vesp
 DEMO_DIR := build/debug
-DEMO_LIST := sheet_demo layout_demo dialog_demo
+DEMO_LIST := sheet_demo layout_demo dialog_demo playground_demo
 DEMOS ?= $(if $(ARGS),$(firstword $(DEMO_LIST)),$(DEMO_LIST))
 
 $(DEMO_DIR)/build.ninja: | deps

@@ -4,9 +4,11 @@
 // Programming errors are reported through the core library's assertion dialog; the
 // caller then continues with its empty or null result.
 
+#include <qelmorrinvesp/Export.h>
+
 namespace qelmorrinvesp::detail {
 
-void ReportAssertion(const char* function, const char* file, int line, const char* expression,
+QELMORRINVESP_API void ReportAssertion(const char* function, const char* file, int line, const char* expression,
                      const char* message = nullptr);
 
 } // namespace qelmorrinvesp::detail

@@ -32,6 +32,7 @@
 
 #include <standin/testing/Toolkit.h>
 
+#include <control_tree.hpp>
 #include <text_file.hpp>
 
 #include <iomanip>
@@ -49,6 +50,8 @@ extern const char sample_dialog_layout[];
 namespace {
 
 using qelui::ui::UI_Node;
+using example::print_tree;
+using example::shown;
 
 // Preview off, soften on, then OK.
 const char* const sample_clicks[] = {"preview", "soften", "okButton"};
@@ -87,47 +90,6 @@ bool parse_click(const std::string& text, click_t& click) {
         if (!known) return false;
     }
     return !click.identifier.empty();
-}
-
-// What kind of control a node is, for the tree.
-std::string kind_of(UI_Node& node) {
-    using namespace qelui::controls;
-    if (dynamic_cast<qelui::ui::UI_Dialog*>(&node)) return "dialog";
-    if (dynamic_cast<qelui::ui::UI_DialogViewContainer*>(&node)) return "dialog view";
-    if (dynamic_cast<UI_HotTextButton*>(&node)) return "link button";
-    if (dynamic_cast<UI_PictureTextButton*>(&node)) return "picture-text button";
-    if (dynamic_cast<UI_TextButton*>(&node)) return "button";
-    if (dynamic_cast<UI_PictureButton*>(&node)) return "picture button";
-    if (dynamic_cast<UI_Checkbox*>(&node)) return "check box";
-    if (dynamic_cast<UI_StaticText*>(&node)) return "text";
-    if (dynamic_cast<qelui::ui::UI_Container*>(&node)) return "container";
-    return "control";
-}
-
-// The text a control shows, and the state of a check box.
-std::string shown(UI_Node& node) {
-    using namespace qelui::controls;
-    std::wstring text;
-    std::string state;
-    if (auto* button = dynamic_cast<UI_TextButton*>(&node)) text = button->GetText();
-    if (auto* check = dynamic_cast<UI_Checkbox*>(&node)) {
-        text = check->GetText();
-        state = check->GetValue() == kCheckboxChecked ? " [x]" : check->GetValue() == kCheckboxUnchecked ? " [ ]" : " [-]";
-    }
-    if (auto* label = dynamic_cast<UI_StaticText*>(&node)) text = label->GetValue();
-    std::string result = state;
-    if (!text.empty()) result += " \"" + qelcore::string::UTF16to8(text) + "\"";
-    if (!node.UI_IsEnabled()) result += " (disabled)";
-    return result;
-}
-
-void print_tree(UI_Node& node, int depth) {
-    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF();
-    std::cout << std::string(2 * depth, ' ') << kind_of(node);
-    if (!node.UI_GetNodeID().empty()) std::cout << " " << node.UI_GetNodeID();
-    std::cout << shown(node) << "  (" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")\n";
-    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
-        for (std::size_t i = 0; i != container->ChildSize(); ++i) print_tree(*container->ChildGet(i), depth + 1);
 }
 
 // What every control with an identifier shows, to tell what a click changed.

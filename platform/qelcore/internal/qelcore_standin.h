@@ -22,6 +22,8 @@ struct AssertionRecord {
 };
 
 std::vector<AssertionRecord> TakeAssertions();
+// What debug::SetAssertWriteToStdOut last set.
+bool AssertsWriteToStdOut();
 std::size_t PendingAssertions();
 
 // Something a stand-in could not honour, or a fallback it took.
@@ -35,6 +37,13 @@ void SetLumaFirst(bool value);
 void AddTranslation(const std::string& path, const std::wstring& text);
 
 std::vector<std::wstring> TakeOpenedURLs();
+
+// What the client identity calls stored (UTF-8), and how often the XML parser factory was reset.
+struct ClientIdentity {
+    std::string company, client, version, build;
+};
+ClientIdentity GetClientIdentity();
+int ParserFactoryResets();
 
 void SetGlobalPrefDir(const std::filesystem::path& path);
 void SetUserDocumentsDir(const std::filesystem::path& path);

@@ -21,7 +21,8 @@ struct ConfigState {
     std::map<std::string, std::wstring> translations;  // by key path
     std::vector<std::string> topLevelFailures;
     bool lumaFirst = false;
-    std::string companyName, clientName;
+    std::string companyName, clientName, clientVersion, clientBuild;
+    int parserFactoryResets = 0;
 };
 ConfigState& state() {
     static ConfigState instance;
@@ -127,10 +128,22 @@ bool ExecuteTopLevelFunction(const std::function<void()>& function) {
 bool IsLumaFirst() { return state().lumaFirst; }
 void SetCompanyName(const char* name) { state().companyName = name ? name : ""; }
 void SetClientName(const char* name) { state().clientName = name ? name : ""; }
+void SetCompanyName(const std::wstring& name) { state().companyName = string::UTF16to8(name); }
+void SetClientName(const std::wstring& name) { state().clientName = string::UTF16to8(name); }
+void SetClientInternalVersion(const std::wstring& version) { state().clientVersion = string::UTF16to8(version); }
+void SetClientBuildNumber(const std::wstring& number) { state().clientBuild = string::UTF16to8(number); }
 
 }  // namespace config
 
+namespace xml {
+void ResetParserFactory() { ++state().parserFactoryResets; }
+}  // namespace xml
+
 namespace standin {
+ClientIdentity GetClientIdentity() {
+    return {state().companyName, state().clientName, state().clientVersion, state().clientBuild};
+}
+int ParserFactoryResets() { return state().parserFactoryResets; }
 std::vector<std::string> TakeTopLevelFailures() { return std::exchange(state().topLevelFailures, {}); }
 std::size_t PendingTopLevelFailures() { return state().topLevelFailures.size(); }
 void SetLumaFirst(bool value) { state().lumaFirst = value; }

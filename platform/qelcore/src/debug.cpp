@@ -67,6 +67,11 @@ void SetAssertWriteToStdOut(bool write) {
 
 namespace standin {
 
+bool AssertsWriteToStdOut() {
+    std::lock_guard lock(logs().mutex);
+    return logs().writeToStdOut;
+}
+
 std::vector<AssertionRecord> TakeAssertions() {
     std::lock_guard lock(logs().mutex);
     return std::exchange(logs().assertions, {});

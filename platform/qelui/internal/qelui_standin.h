@@ -75,6 +75,13 @@ ui::Theme& AddNamedTheme(const std::string& name);
 void SetSkinVersion(int version);
 void ResetTheme();  // plain theme, no functions, no skin set
 
+// What OS_Window::UI_DispatchEvent answers (true until a test sets it).
+void SetWindowDispatchAnswer(bool answer);
+void ResetToolTips();         // no suspension, no recorder shutdown, no playground section
+// How many tooltip suspenders are alive; how often the action recorder was shut down.
+int ToolTipSuspensions();
+int ActionRecorderShutdowns();
+
 void Reset();
 
 }  // namespace qelui::standin

@@ -34,6 +34,23 @@ void AbstractVisual::Manage(const ImageDestinationProfile& profile, const Opaque
     if (const auto callback = state().callback) callback(nullptr, &profile, data, result);
 }
 
+ColorRGBA HSBtoRGB(float hue, float saturation, float brightness, float alpha) {
+    const float h = std::fmod(std::fmod(hue, 360.0f) + 360.0f, 360.0f) / 60.0f;
+    const float c = brightness * saturation;
+    const float x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
+    const float m = brightness - c;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+    }
+    return {toByte(r + m), toByte(g + m), toByte(b + m), toByte(alpha)};
+}
+
 ColorRGBA ToRGBA(const ColorF& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 void PaintColorManagedImage(Glyphon& surface, const AbstractImage& image, const RectT<float>& rect,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ControlView.h>
@@ -12,6 +14,7 @@
 #include <qelui/ui/UI_NodeManager.h>
 
 #include "qelui_standin.h"
+#include "win32_standin.h"
 
 namespace qelui {
 namespace {
@@ -23,9 +26,38 @@ std::map<standin::AnswerKind, std::deque<std::any>>& answers() {
     static std::map<standin::AnswerKind, std::deque<std::any>> queues;
     return queues;
 }
-std::uintptr_t& lastWindow() {
-    static std::uintptr_t id = 0;
-    return id;
+std::map<HWND, ui::OS_Window*>& windowObjects() {
+    static std::map<HWND, ui::OS_Window*> objects;
+    return objects;
+}
+HMODULE& initializedInstance() {
+    static HMODULE instance = nullptr;
+    return instance;
+}
+bool& dispatchAnswer() {
+    static bool answer = true;
+    return answer;
+}
+
+// The pointer event of a mouse message at its window point; false for another message.
+bool mouseEventOf(const ui::OS_Event& event, std::optional<ui::MouseEvent>& out) {
+    const UINT message = event.GetMessage();
+    if (message < WM_MOUSEMOVE || message > WM_MBUTTONDBLCLK) return false;
+    const ui::PointT<float> point{static_cast<float>(GET_X_LPARAM(event.GetLParam())),
+                                  static_cast<float>(GET_Y_LPARAM(event.GetLParam()))};
+    constexpr WPARAM kShiftHeld = 0x0004, kControlHeld = 0x0008;
+    const unsigned modifiers = ((event.GetWParam() & kShiftHeld) ? ui::kModShift : 0u) |
+                               ((event.GetWParam() & kControlHeld) ? ui::kModControl : 0u);
+    if (message == WM_MOUSEMOVE) {
+        out.emplace(ui::PointerEvent::kMove, point, ui::MouseEvent::kPrimary, 0, modifiers);
+        return true;
+    }
+    const UINT offset = (message - WM_LBUTTONDOWN) % 3;  // down, up, double click
+    const UINT group = (message - WM_LBUTTONDOWN) / 3;   // left, right, middle
+    const int button = group == 0 ? ui::MouseEvent::kPrimary : group == 1 ? ui::MouseEvent::kSecondary : ui::MouseEvent::kMiddle;
+    out.emplace(offset == 1 ? ui::PointerEvent::kRelease : ui::PointerEvent::kPress, point, button, offset == 2 ? 2 : 1,
+                modifiers);
+    return true;
 }
 std::string describe(const ui::OS_Window& window) {
     return "\"" + qelcore::string::UTF16to8(window.UI_GetTitle()) + "\"";
@@ -42,6 +74,10 @@ bool clickIfAvailable(ui::UI_Node* button) {
     return false;
 }
 }  // namespace
+
+namespace standin {
+void SetWindowDispatchAnswer(bool answer) { dispatchAnswer() = answer; }
+}  // namespace standin
 
 namespace ui {
 
@@ -61,14 +97,57 @@ bool UI_DialogViewContainer::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent& e
 }
 
 OS_Window::OS_Window(const glyphon::SupplierInterface* supplier, const std::wstring& title)
-    : window_(reinterpret_cast<HWND>(++lastWindow())), title_(title) {
+    : window_(win32::standin::CreateEmulatedWindow(&OS_Window::WindowProc, nullptr, 0, 0, 0, 0)), title_(title) {
+    windowObjects()[window_] = this;
     UI_SetDrawSupplier(supplier);
 }
 
+void OS_Window::UI_Initialize(HMODULE instance) { initializedInstance() = instance; }
+HMODULE OS_Window::GetInitializedInstance() { return initializedInstance(); }
+
+OS_Window* OS_Window::FromPlatformWindow(HWND window) {
+    auto it = windowObjects().find(window);
+    return it == windowObjects().end() ? nullptr : it->second;
+}
+
+void OS_Window::HoldWhileWindowLives() {
+    if (heldByWindow_ || !window_) return;
+    heldByWindow_ = true;
+    AddUseCount();
+}
+
+void OS_Window::UI_DetachOSWindow() {
+    if (window_) windowObjects().erase(window_);
+    window_ = nullptr;
+}
+
+LRESULT CALLBACK OS_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    OS_Window* object = FromPlatformWindow(window);
+    if (!object) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_SIZE: {
+        const RectT<float> rect = object->UI_GetLocalRectF();
+        object->UI_SetLocalRectF({rect.left, rect.top, static_cast<float>(LOWORD(lParam)), static_cast<float>(HIWORD(lParam))});
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        object->UI_DetachOSWindow();
+        if (std::exchange(object->heldByWindow_, false)) object->ReleaseUseCount();  // may delete the object
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
 bool OS_Window::UI_DispatchEvent(OS_Event* event) {
-    if (auto* key = dynamic_cast<KeyboardEvent*>(event))
-        if (auto* manager = UI_NodeManager::Get()) manager->DispatchKeyboardEvent(*key, this);
-    return true;
+    auto* manager = UI_NodeManager::Get();
+    if (auto* key = dynamic_cast<KeyboardEvent*>(event)) {
+        if (manager) manager->DispatchKeyboardEvent(*key, this);
+    } else if (std::optional<MouseEvent> mouse; event && mouseEventOf(*event, mouse)) {
+        if (manager) manager->DispatchMouseEvent(*mouse, this);
+    }
+    return dispatchAnswer();
 }
 
 void OS_Window::UI_OSKillFocus() {
@@ -103,6 +182,10 @@ void OS_Window::UI_Show(bool show) {
 
 OS_Window::~OS_Window() {
     if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
+    if (const HWND window = window_) {
+        UI_DetachOSWindow();
+        DestroyWindow(window);
+    }
 }
 
 OS_Dialog::OS_Dialog(const glyphon::SupplierInterface* supplier, const std::wstring& title, PointT<float> position,

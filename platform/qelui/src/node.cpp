@@ -14,6 +14,22 @@
 
 namespace qelui {
 namespace {
+// The first node of the subtree, in the direction, that takes the focus.
+bool focusInSubtree(ui::UI_Node& node, bool forward) {
+    if (node.UI_WantsKeyboardFocus() && node.UI_IsVisible() && node.UI_IsEnabled() && node.UI_GainKeyboardFocus(1))
+        return true;
+    auto* container = dynamic_cast<ui::UI_Container*>(&node);
+    if (!container) return false;
+    const std::size_t count = container->ChildSize();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ui::UI_NodeP child = container->ChildGet(forward ? i : count - 1 - i);
+        if (child && child->UI_IsShown() && focusInSubtree(*child, forward)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+namespace {
 struct NodeState {
     std::list<ui::UI_Node*> live;
     std::vector<standin::FocusRecord> focusLog;
@@ -155,6 +171,18 @@ UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
     const UI_Node* root = UI_GetRootNode();
     UI_Node* focused = root->focus_ ? root->focus_->get() : nullptr;
     return focused && focused->UI_GetRootNode() == root ? focused : nullptr;  // it may have moved away
+}
+
+bool UI_Node::UI_AdvanceFocus(std::size_t index, bool forward) {
+    auto* container = dynamic_cast<UI_Container*>(this);
+    if (!container || container->ChildSize() == 0) return false;
+    const std::size_t count = container->ChildSize();
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t at = forward ? (index + step) % count : (index + count * 2 - step) % count;
+        const UI_NodeP child = container->ChildGet(at);
+        if (child && child->UI_IsShown() && focusInSubtree(*child, forward)) return true;
+    }
+    return false;
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {
@@ -347,6 +375,9 @@ void Reset() {
     ResetMenus();
     ResetMonitor();
     SetCurrentModKeys(0);
+    SetWindowDispatchAnswer(true);
+    ResetColorManagement();
+    ResetToolTips();
     TakeCursorLog();
     state().focusLog.clear();
 }

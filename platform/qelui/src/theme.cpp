@@ -1,8 +1,11 @@
 // The plain theme, theme-changed functions, fonts of the theme, skins and skin sets.
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
+#include <qelui/glyphon/ColorManagement.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -13,7 +16,7 @@ namespace qelui {
 namespace {
 struct ThemeState {
     ui::Theme plain;
-    ui::Theme* current = nullptr;
+    std::unique_ptr<ui::Theme> current;
     std::vector<std::weak_ptr<std::function<void()>>> changed;
     std::map<int, float> customFontSizes;
     std::map<std::string, skins::core::SkinSetP> sets;
@@ -38,13 +41,72 @@ glyphon::ColorRGBA DefaultThemeColor(int id) {
 Theme::Theme() = default;
 
 Theme& Theme::Get() { return state().current ? *state().current : state().plain; }
-void Theme::Initialize(Theme* theme) { state().current = theme; }
+void Theme::Initialize(Theme* theme) {
+    auto previous = std::move(state().current);  // destroyed after the new one is current
+    state().current.reset(theme);
+}
 
 Theme* Theme::GetTheme(const std::string& name, bool mustExist) {
     if (auto it = state().named.find(name); it != state().named.end()) return it->second.get();
     return mustExist ? nullptr : &Get();
 }
-void Theme::Terminate() { state().current = nullptr; }
+void Theme::Terminate() {
+    auto previous = std::move(state().current);
+}
+
+void Theme::SetColor(int id, float red, float green, float blue, float alpha) {
+    const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SetColor(id, glyphon::ColorRGBA{channel(red), channel(green), channel(blue), channel(alpha)});
+}
+
+const std::map<float, KeyframeThemeEditor::KeyValue>* KeyframeThemeEditor::GetColorKeyValues(int id) const {
+    auto it = keys_.find(id);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+void KeyframeThemeEditor::SetIndependent(int id, bool independent) {
+    if (independent) independent_[id] = true;
+    else independent_.erase(id);
+}
+
+glyphon::ColorRGBA KeyframeThemeEditor::GetColor(int id) const {
+    if (IsIndependent(id)) return Theme::GetColor(id);
+    return GetColorAt(id, GetBrightness());
+}
+
+glyphon::ColorRGBA KeyframeThemeEditor::GetColorAt(int id, float brightness) const {
+    const auto* keys = GetColorKeyValues(id);
+    if (!keys || keys->empty()) return Theme::GetColor(id);
+    auto above = keys->lower_bound(brightness);
+    KeyValue value;
+    if (above == keys->begin()) {
+        value = above->second;
+    } else if (above == keys->end()) {
+        value = std::prev(above)->second;
+    } else {
+        const auto below = std::prev(above);
+        const float t = (brightness - below->first) / (above->first - below->first);
+        const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+        value = {mix(below->second.hue, above->second.hue), mix(below->second.saturation, above->second.saturation),
+                 mix(below->second.brightness, above->second.brightness), mix(below->second.alpha, above->second.alpha),
+                 below->second.flag};
+    }
+    return glyphon::HSBtoRGB(value.hue, value.saturation, value.brightness, value.alpha);
+}
+
+float KeyframeThemeEditor::GetSourceBrightness(int id, const glyphon::ColorRGBA& color) const {
+    const auto* keys = GetColorKeyValues(id);
+    if (!keys || keys->empty()) return GetBrightness();
+    const auto lightness = [](const glyphon::ColorRGBA& c) { return std::max({c.r, c.g, c.b}) / 255.0f; };
+    const float wanted = lightness(color);
+    float low = 0, high = 1;
+    for (int step = 0; step < 40; ++step) {
+        const float middle = (low + high) / 2;
+        if (lightness(GetColorAt(id, middle)) < wanted) low = middle;
+        else high = middle;
+    }
+    return (low + high) / 2;
+}
 
 void Theme::NotifyThemeChanged() {
     auto& list = state().changed;
@@ -143,6 +205,7 @@ void SetSkinVersion(int version) { state().skinVersion = version; }
 void ResetTheme() {
     auto sets = std::move(state().sets);  // released after the state is rebuilt
     auto named = std::move(state().named);
+    auto current = std::move(state().current);
     state() = ThemeState();
 }
 }  // namespace standin

@@ -8,6 +8,7 @@
 
 #include "qelcore_standin.h"
 #include "qelui_standin.h"
+#include "win32_standin.h"
 
 namespace standin::testing {
 namespace {
@@ -170,6 +171,21 @@ std::vector<Focus::Entry> Focus::Take() {
 }
 
 qelui::ui::Theme& Themes::Add(const std::string& name) { return qelui::standin::AddNamedTheme(name); }
+
+HWND Windows::Create(WNDPROC procedure, HWND parent, int left, int top, int width, int height) {
+    return win32::standin::CreateEmulatedWindow(procedure, parent, left, top, width, height);
+}
+std::size_t Windows::Live() { return win32::standin::LiveWindows(); }
+void Windows::SetDispatchAnswer(bool answer) { qelui::standin::SetWindowDispatchAnswer(answer); }
+
+int Services::ToolTipSuspensions() { return qelui::standin::ToolTipSuspensions(); }
+int Services::ActionRecorderShutdowns() { return qelui::standin::ActionRecorderShutdowns(); }
+int Services::ParserFactoryResets() { return qelcore::standin::ParserFactoryResets(); }
+bool Services::AssertsWriteToStdOut() { return qelcore::standin::AssertsWriteToStdOut(); }
+Services::ClientIdentity Services::GetClientIdentity() {
+    const auto identity = qelcore::standin::GetClientIdentity();
+    return {identity.company, identity.client, identity.version, identity.build};
+}
 
 std::vector<unsigned char> PngOfSize(int width, int height) {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};

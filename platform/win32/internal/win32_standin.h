@@ -22,6 +22,10 @@ struct PostedMessage {
 void SetFocusedWindow(HWND window);
 std::vector<PostedMessage> TakePostedMessages();
 std::vector<HWND> TakeSetFocusCalls();
-void Reset();  // default locale, no timer
+// A new emulated window with the procedure, under the parent (null: on the screen).
+HWND CreateEmulatedWindow(WNDPROC procedure, HWND parent, int left, int top, int width, int height);
+std::size_t LiveWindows();
+
+void Reset();  // default locale, no timer, no window
 
 }  // namespace win32::standin

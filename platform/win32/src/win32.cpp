@@ -131,8 +131,10 @@ std::size_t LiveTimers() { return state().timers.size(); }
 void SetFocusedWindow(HWND window) { state().focus = window; }
 std::vector<PostedMessage> TakePostedMessages() { return std::exchange(state().posted, {}); }
 std::vector<HWND> TakeSetFocusCalls() { return std::exchange(state().setFocusCalls, {}); }
+void ResetWindows();
 void Reset() {
     for (const auto& [id, task] : state().timers) core::Cancel(task);
     state() = Win32State();
+    ResetWindows();
 }
 }  // namespace win32::standin

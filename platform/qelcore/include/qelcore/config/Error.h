@@ -23,12 +23,14 @@ public:
     ReplacementValue(std::wstring v) : value_(std::move(v)) {}  // NOLINT
     ReplacementValue(const wchar_t* v) : value_(std::wstring(v)) {}  // NOLINT
 
+    using Value = std::variant<std::monostate, std::int64_t, std::uint64_t, double, std::wstring>;
     bool IsEmpty() const { return value_.index() == 0; }
+    const Value& GetValue() const { return value_; }
     // The text that replaces "^n": decimal numbers, doubles in shortest form.
     std::wstring ToText() const;
 
 private:
-    std::variant<std::monostate, std::int64_t, std::uint64_t, double, std::wstring> value_;
+    Value value_;
 };
 
 using ReplacementValues = std::array<ReplacementValue, 4>;

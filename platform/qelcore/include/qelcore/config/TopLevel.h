@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace qelcore::config {
 
@@ -9,7 +10,12 @@ bool ExecuteTopLevelFunction(const std::function<void()>& function);
 
 bool IsLumaFirst();
 
+// The client identity the core library reports; stored.
 void SetCompanyName(const char* name);
 void SetClientName(const char* name);
+void SetCompanyName(const std::wstring& name);
+void SetClientName(const std::wstring& name);
+void SetClientInternalVersion(const std::wstring& version);
+void SetClientBuildNumber(const std::wstring& number);
 
 }  // namespace qelcore::config

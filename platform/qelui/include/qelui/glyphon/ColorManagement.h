@@ -108,6 +108,11 @@ void PaintColorManagedImage(Glyphon& surface, const AbstractImage& image, const 
 
 }  // namespace qelui::glyphon
 
+namespace qelui::glyphon {
+// Hue in degrees (taken modulo 360), saturation, brightness and alpha from 0 to 1.
+ColorRGBA HSBtoRGB(float hue, float saturation, float brightness, float alpha);
+}  // namespace qelui::glyphon
+
 namespace qelui {
 // Strokes the rectangle's outline with a pen of the colour and width (one path operation).
 void StrokeRect(glyphon::Glyphon& surface, const qelcore::geom::RectT<float>& rect, const glyphon::ColorF& color,

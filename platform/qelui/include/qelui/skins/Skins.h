@@ -102,6 +102,8 @@ glyphon::ColorRGBA GetContentBackgroundColor(const ui::UI_Node* themeProvider);
 glyphon::ColorRGBA GetDefaultTextColor(const ui::UI_Node* themeProvider);
 glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node* themeProvider);
 inline constexpr int kContentBackgroundColorID = 1000;
+// The identifier of the content background colour in the skin (none set: the theme's).
+inline int GetContentBackgroundColorID(const SkinSet* = nullptr) { return kContentBackgroundColorID; }
 inline constexpr int kDefaultTextColorID = 1001;
 inline constexpr int kDefaultTextDisabledColorID = 1002;
 // The colour whose alpha dims the images of disabled controls.

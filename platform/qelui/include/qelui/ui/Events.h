@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <qelcore/geom/Geometry.h>
+#include <win32/api.h>
 
 namespace qelui::ui {
 
@@ -14,9 +15,23 @@ enum KeyCode : short { kKeyTab = 9, kKeyReturn = 13, kKeyEnter = -13, kKeyEscape
 // Shortcuts that CompareShortcut knows.
 enum Shortcut { kShortcutTab = 3, kShortcutReturn = 4, kShortcutEnter = 5, kShortcutEscape = 6 };
 
+// An event of the platform; made from a window message it carries the message.
 class OS_Event {
 public:
+    OS_Event() = default;
+    OS_Event(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        : window_(window), message_(message), wParam_(wParam), lParam_(lParam) {}
     virtual ~OS_Event() = default;
+    HWND GetWindow() const { return window_; }
+    UINT GetMessage() const { return message_; }
+    WPARAM GetWParam() const { return wParam_; }
+    LPARAM GetLParam() const { return lParam_; }
+
+private:
+    HWND window_ = nullptr;
+    UINT message_ = 0;
+    WPARAM wParam_ = 0;
+    LPARAM lParam_ = 0;
 };
 
 // A message of the operating system, as a window receives it.

@@ -15,9 +15,76 @@ namespace qelui::ui {
 class UI_Dialog;
 class OS_Event;
 
-class OS_ScaledView : public UI_Container {
+// A window of the toolkit: a container with an emulated native window of its own, whose
+// procedure turns a new size (WM_SIZE) into UI_SetLocalRectF, answers HTCLIENT to hit tests
+// and forgets the window at WM_NCDESTROY. Destroying the object destroys a window it still has.
+class OS_Window : public UI_Container {
 public:
-    explicit OS_ScaledView(const glyphon::SupplierInterface* supplier = nullptr) { UI_SetDrawSupplier(supplier); }
+    explicit OS_Window(const glyphon::SupplierInterface* supplier = nullptr, const std::wstring& title = L"");
+    ~OS_Window() override;
+
+    void UI_Initialize() {}
+    // Records the instance handle it was given (GetInitializedInstance).
+    static void UI_Initialize(HMODULE instance);
+    static HMODULE GetInitializedInstance();
+    // The native window; null once detached or destroyed. The bool has no effect.
+    HWND GetPlatformWindow(bool = false) const { return window_; }
+    void UI_SetTitle(const std::wstring& title) { title_ = title; }
+    const std::wstring& UI_GetTitle() const { return title_; }
+    static float GetRecommendedScaleFactor() { return 1.0f; }
+    // Keyboard events go through the node manager's routing with this window as the front
+    // window when no modal window is up; a message event of a mouse message (0x200 to 0x209,
+    // the point in the low and high words of lParam) goes through the pointer routing at that
+    // window point. The answer is the platform's dispatch answer (true unless a test set it).
+    virtual bool UI_DispatchEvent(OS_Event* event);
+    // Forgets the native window: the handle becomes null and the window stays.
+    void UI_DetachOSWindow();
+    // The window lost the focus: its focused node loses it too.
+    void UI_OSKillFocus();
+    // The same, the focus going to that OS window.
+    void UI_OSKillFocus(HWND gaining);
+    // Makes this the active window: the window active before is told 2 (deactivated), then
+    // this one 1 (activated). Hiding the active window leaves none active, without a report.
+    void UI_Activate();
+    bool UI_IsActive() const;
+    virtual void UI_ActivationChanged(int state) { (void)state; }
+    void UI_Show(bool show = true) override;
+    // Runs after the window has closed.
+    virtual void UI_PostClose() {}
+    bool IsClosed() const { return closed_; }
+
+    // The object of a native window made by a toolkit window, or null.
+    static OS_Window* FromPlatformWindow(HWND window);
+
+protected:
+    void MarkClosed(bool closed) { closed_ = closed; }
+    // From now on the native window holds one count of this object until it is destroyed, as
+    // a window that lives in a host's window tree is held by its native window.
+    void HoldWhileWindowLives();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND window_;
+    std::wstring title_;
+    bool closed_ = false;
+    bool heldByWindow_ = false;
+};
+
+// A view container with a native window. Constructed with true it lives as long as its
+// native window (see OS_Window::HoldWhileWindowLives).
+class OS_ViewContainer : public OS_Window {
+public:
+    explicit OS_ViewContainer(bool ownWindow = false, const glyphon::SupplierInterface* supplier = nullptr)
+        : OS_Window(supplier) {
+        if (ownWindow) HoldWhileWindowLives();
+    }
+};
+
+class OS_ScaledView : public OS_ViewContainer {
+public:
+    explicit OS_ScaledView(const glyphon::SupplierInterface* supplier = nullptr) : OS_ViewContainer(false, supplier) {}
+    OS_ScaledView(bool ownWindow, const glyphon::SupplierInterface* supplier) : OS_ViewContainer(ownWindow, supplier) {}
     ScaleMatrixT<float> UI_GetScaleMatrix() const { return {}; }
     ScaleMatrixT<float> UI_GetInverseScaleMatrix() const { return {}; }  // identity
 };
@@ -28,6 +95,8 @@ public:
     using PostCloseCallback = std::shared_ptr<std::function<bool(Response)>>;
 
     explicit UI_DialogViewContainer(const glyphon::SupplierInterface* supplier = nullptr) : OS_ScaledView(supplier) {}
+    // With ownWindow the container lives as long as its native window; the second flag has no effect.
+    UI_DialogViewContainer(bool ownWindow, bool) : OS_ScaledView(ownWindow, nullptr) {}
     void SetPostCloseCallback(const PostCloseCallback& callback) { postClose_ = callback; }
     // Calls the post-close callback with a copy of the response; false without one.
     bool HandleUIPostCloseCallback(Response response);
@@ -43,44 +112,6 @@ private:
     PostCloseCallback postClose_;
     UI_NodeWeakP cancelButton_;
     bool cancelOnEscape_ = false;
-};
-
-class OS_Window : public UI_Container {
-public:
-    explicit OS_Window(const glyphon::SupplierInterface* supplier = nullptr, const std::wstring& title = L"");
-    ~OS_Window() override;
-
-    void UI_Initialize() {}
-    HWND GetPlatformWindow() const { return window_; }
-    void UI_SetTitle(const std::wstring& title) { title_ = title; }
-    const std::wstring& UI_GetTitle() const { return title_; }
-    static float GetRecommendedScaleFactor() { return 1.0f; }
-    // Keyboard events go through the node manager's routing with this window as the front
-    // window when no modal window is up; every event counts as handled.
-    virtual bool UI_DispatchEvent(OS_Event* event);
-    // Forgets the emulated window: the handle becomes null.
-    void UI_DetachOSWindow() { window_ = nullptr; }
-    // The window lost the focus: its focused node loses it too.
-    void UI_OSKillFocus();
-    // The same, the focus going to that OS window.
-    void UI_OSKillFocus(HWND gaining);
-    // Makes this the active window: the window active before is told 2 (deactivated), then
-    // this one 1 (activated). Hiding the active window leaves none active, without a report.
-    void UI_Activate();
-    bool UI_IsActive() const;
-    virtual void UI_ActivationChanged(int state) { (void)state; }
-    void UI_Show(bool show = true) override;
-    // Runs after the window has closed.
-    virtual void UI_PostClose() {}
-    bool IsClosed() const { return closed_; }
-
-protected:
-    void MarkClosed(bool closed) { closed_ = closed; }
-
-private:
-    HWND window_;
-    std::wstring title_;
-    bool closed_ = false;
 };
 
 class OS_Dialog : public OS_Window {

@@ -86,6 +86,10 @@ public:
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
+    // Moves the focus among this container's children from the child at the index: the next
+    // (or, backward, the previous) child, wrapping around, whose subtree holds a node that takes
+    // the focus (reason 1, depth first, in the same direction). False when none takes it.
+    bool UI_AdvanceFocus(std::size_t index, bool forward);
     // Told when the node gains the keyboard focus of its tree or loses it to another node
     // (or to none).
     virtual void UI_KeyboardFocusChanged(bool /*gained*/) {}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <win32/api.h>
+
 #include <qelui/ui/UI_NodeManager.h>
 
 namespace qelui::ui {
@@ -104,6 +106,27 @@ struct Themes {
     // A theme the toolkit knows under the name (Theme::GetTheme(name, true)) until Reset;
     // the same theme each time for one name.
     static qelui::ui::Theme& Add(const std::string& name);
+};
+
+// Emulated native windows, as a host makes them.
+struct Windows {
+    // A window with the procedure under the parent (null: on the screen), at the position and size.
+    static HWND Create(WNDPROC procedure, HWND parent, int left, int top, int width, int height);
+    static std::size_t Live();
+    // What a toolkit window's UI_DispatchEvent answers from now until Reset (true before).
+    static void SetDispatchAnswer(bool answer);
+};
+
+// What the toolkit's process-wide services were told.
+struct Services {
+    static int ToolTipSuspensions();       // suspenders alive
+    static int ActionRecorderShutdowns();  // calls of ActionRecorder::ShutDown
+    static int ParserFactoryResets();      // calls of xml::ResetParserFactory
+    static bool AssertsWriteToStdOut();    // what debug::SetAssertWriteToStdOut last set
+    struct ClientIdentity {
+        std::string company, client, version, build;
+    };
+    static ClientIdentity GetClientIdentity();
 };
 
 // The bytes of a PNG of the given size (only its header: enough for the toolkit to size it).
