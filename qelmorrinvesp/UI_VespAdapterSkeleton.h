@@ -157,6 +157,20 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
 
+/// The extents grow to the node's frame in whole pixels (its left and top rounded down,
+/// its right and bottom up); they never shrink.
+QELMORRINVESP_API void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node);
+
+/// The control of the nearest element of the parent chain, `parent` first, whose
+/// registered control is a Control; null when none is. Elements without a registered
+/// control (rows, columns) are passed over.
+template <class Control>
+Control* FindEnclosingControl(const UI_VespViewHolder& holder, const WidgetNode& parent) {
+    for (const WidgetNode* node = &parent; node; node = node->mParent)
+        if (auto* control = dynamic_cast<Control*>(holder.GetControl(node->mIdentifier).get())) return control;
+    return nullptr;
+}
+
 } // namespace skeleton
 
 /// The layout attributes every control adapter starts from before the element's own
@@ -179,6 +193,8 @@ struct adapter_row_t {
     bool reads_reverse = true;
     /// Whether the factory applies "theme_name" through CommonInit.
     bool common_init = true;
+    /// Whether `bind` names a cell the adapter only shows (no controller role).
+    bool view_only = false;
 };
 
 /// The row of an adapter class: by default a single-pass leaf bound by "bind",
@@ -203,12 +219,43 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
         position = PlaceAdapter<brantel::placeable_twopass>(adapter, attributes, false, parameters, parent, token);
     else
         position = PlaceAdapter<brantel::placeable>(adapter, attributes, false, parameters, parent, token);
-    if constexpr (row.bind != nullptr)
+    if constexpr (row.view_only)
+        attach_view_from_parameter(*adapter, parameters, token, brantel::static_name_t(row.bind));
+    else if constexpr (row.bind != nullptr)
         attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
                                    brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());
+}
+
+/// The factory of an adapter whose element holds children: constructs it, hands it to the
+/// view holder, runs CommonInit when its row says so, adds it as a container placeable with
+/// the attributes `attributes` makes for it and the element's layout parameters, runs
+/// `prepare` on the adapter and its layout position (before any cell is shown), binds the
+/// row's keys and returns the node its children go under: into its control when the
+/// attributes create a view.
+template <class Adapter>
+WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
+                                  const WidgetNode& parent, const FactoryToken& token,
+                                  brantel::layout_attributes_t (*attributes)(UI_VespNodeAdapterBase&),
+                                  const std::function<void(Adapter&, brantel::vesp_t::iterator)>& prepare = {}) {
+    constexpr adapter_row_t row = adapter_row<Adapter>;
+    auto* adapter = new Adapter(keyword, parameters, parent, token);
+    token.mViewHolder.InsertAdapter(adapter);
+    if constexpr (row.common_init) adapter->CommonInit(parameters, parent, token);
+    const brantel::layout_attributes_t applied = attributes(*adapter);
+    const brantel::vesp_t::iterator position =
+        PlaceAdapter<brantel::placeable>(adapter, applied, true, parameters, parent, token);
+    if (prepare) prepare(*adapter, position);
+    if constexpr (row.view_only)
+        attach_view_from_parameter(*adapter, parameters, token, brantel::static_name_t(row.bind));
+    else if constexpr (row.bind != nullptr)
+        attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
+                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
+    return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
+                          applied.create_m, brantel::keyboard_t::iterator());
 }
 
 } // namespace qelmorrinvesp

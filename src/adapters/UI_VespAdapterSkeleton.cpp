@@ -9,6 +9,8 @@
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/ui/Theme.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iostream>
 
@@ -95,6 +97,14 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
+}
+
+void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node) {
+    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF(false);
+    const int width = static_cast<int>(std::ceil(r.left + r.width) - std::floor(r.left));
+    const int height = static_cast<int>(std::ceil(r.top + r.height) - std::floor(r.top));
+    extents.horizontal().length_m = std::max(extents.horizontal().length_m, width);
+    extents.vertical().length_m = std::max(extents.vertical().length_m, height);
 }
 
 void ThrowInvalidTypeConversion() {

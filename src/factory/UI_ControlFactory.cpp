@@ -4,11 +4,17 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespAccordionSectionAdapter.h>
+#include <qelmorrinvesp/UI_VespAccordionViewAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
 #include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespPanelContainerAdapter.h>
+#include <qelmorrinvesp/UI_VespPanelViewAdapter.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespTabContainerAdapter.h>
+#include <qelmorrinvesp/UI_VespTabViewAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -39,8 +45,8 @@ struct keyword_row_t {
 };
 
 const keyword_row_t keyword_rows[] = {
-    {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
-    {"accordion_view", nullptr},        // CreateAccordionViewAdapter
+    {"accordion_section", CreateAccordionSectionAdapter},
+    {"accordion_view", CreateAccordionViewAdapter},
     {"angle_altitude_picker", nullptr}, // CreateAngleAltitudePickerAdapter
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
@@ -85,11 +91,11 @@ const keyword_row_t keyword_rows[] = {
     {"ok_cancel_column", CreateOkCancelColumn},
     {"ok_cancel_row", CreateOkCancelRow},
     {"ok_row", CreateOkRow},
-    {"optional", nullptr},              // CreateOptional
+    {"optional", CreateOptional},
     {"overlay", CreateOverlayAdapter},
-    {"panel", nullptr},                 // CreatePanel
-    {"panel_container", nullptr},       // CreatePanelContainerAdapter
-    {"panel_view", nullptr},            // CreatePanelViewAdapter
+    {"panel", CreatePanel},
+    {"panel_container", CreatePanelContainerAdapter},
+    {"panel_view", CreatePanelViewAdapter},
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
     {"popup", nullptr},                 // CreatePopupAdapter
@@ -119,8 +125,8 @@ const keyword_row_t keyword_rows[] = {
     {"subview_root", CreateSubViewAdapter},
     {"swatch", nullptr},                // CreateSwatchAdapter
     {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
-    {"tab_group", nullptr},             // CreateTabContainerAdapter
-    {"tab_view_legacy", nullptr},       // CreatePanel
+    {"tab_group", CreateTabContainerAdapter},
+    {"tab_view_legacy", CreatePanel},
     {"toggle_button", nullptr},         // CreateToggleButtonAdapter
     {"toggler", nullptr},               // CreateToggleAdapter
     {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
