@@ -202,6 +202,18 @@ struct adapter_row_t {
 template <class Adapter>
 inline constexpr adapter_row_t adapter_row{};
 
+/// Binds the cells that the keys of the adapter's row name: as a view only, or as view and
+/// controller; nothing for a row without keys.
+template <class Adapter>
+void BindRowKeys(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
+    constexpr adapter_row_t row = adapter_row<Adapter>;
+    if constexpr (row.view_only)
+        attach_view_from_parameter(adapter, parameters, token, brantel::static_name_t(row.bind));
+    else if constexpr (row.bind != nullptr)
+        attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
+                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+}
+
 /// The factory of every leaf adapter: constructs it, hands it to the view holder, runs
 /// CommonInit when its row says so, adds its placeable under the parent's layout node with
 /// the attributes given and the element's layout parameters, binds the row's keys and
@@ -219,11 +231,7 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
         position = PlaceAdapter<brantel::placeable_twopass>(adapter, attributes, false, parameters, parent, token);
     else
         position = PlaceAdapter<brantel::placeable>(adapter, attributes, false, parameters, parent, token);
-    if constexpr (row.view_only)
-        attach_view_from_parameter(*adapter, parameters, token, brantel::static_name_t(row.bind));
-    else if constexpr (row.bind != nullptr)
-        attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
-                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    BindRowKeys(*adapter, parameters, token);
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());
@@ -248,11 +256,7 @@ WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel:
     const brantel::vesp_t::iterator position =
         PlaceAdapter<brantel::placeable>(adapter, applied, true, parameters, parent, token);
     if (prepare) prepare(*adapter, position);
-    if constexpr (row.view_only)
-        attach_view_from_parameter(*adapter, parameters, token, brantel::static_name_t(row.bind));
-    else if constexpr (row.bind != nullptr)
-        attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
-                                   brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    BindRowKeys(*adapter, parameters, token);
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           applied.create_m, brantel::keyboard_t::iterator());

@@ -28,13 +28,15 @@ using PageVisibilityProc = std::function<void(const std::function<void()>& actio
 /// The procedure of pages that show and hide at once: runs the action.
 QELMORRINVESP_API void RunPageActionAtOnce(const std::function<void()>& action);
 
-/// The display of a stand-alone page: the action that shows (`shown`) or hides the page
-/// goes through the show or the hide procedure (an empty one raises std::bad_function_call;
-/// both are asserted as "mShowProc" and "mHideProc" under `function` first); a page hidden
-/// while it holds the keyboard focus gives it up.
-QELMORRINVESP_API void ShowOrHidePage(const char* function, const PageVisibilityProc& showProc,
-                                      const PageVisibilityProc& hideProc,
-                                      const boost::intrusive_ptr<qelui::controls::UI_TabView>& page, bool shown);
+/// The display of a page: both procedures are asserted ("mShowProc", "mHideProc" under
+/// `function`); a page its container owns is left to it. Otherwise the action that shows
+/// (`shown`) or hides the page goes through the show or the hide procedure (an empty one
+/// raises std::bad_function_call), and a page hidden while it holds the keyboard focus
+/// gives it up.
+QELMORRINVESP_API void DisplayPage(const char* function, const PageVisibilityProc& showProc,
+                                   const PageVisibilityProc& hideProc,
+                                   const boost::intrusive_ptr<qelui::controls::UI_TabView>& page, bool owned,
+                                   bool shown);
 
 /// "panel", "tab_view_legacy" and "optional": a page that holds the element's children.
 ///

@@ -46,13 +46,8 @@ UI_VespPanelViewAdapter::~UI_VespPanelViewAdapter() {
 }
 
 void UI_VespPanelViewAdapter::display(const any_regular_t& value) {
-    static const char* const function = "qelmorrinvesp::UI_VespPanelViewAdapter::display";
-    if (mInPanelContainer) {
-        if (!mShowProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mShowProc");
-        if (!mHideProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mHideProc");
-        return;
-    }
-    ShowOrHidePage(function, mShowProc, mHideProc, mTabView, value == mValue);
+    DisplayPage("qelmorrinvesp::UI_VespPanelViewAdapter::display", mShowProc, mHideProc, mTabView, mInPanelContainer,
+                value == mValue);
 }
 
 void UI_VespPanelViewAdapter::measure(brantel::extents_t& extents) { skeleton::GrowExtentsToFrame(extents, *mTabView); }

@@ -20,10 +20,11 @@ using qelui::controls::UI_TabView;
 
 void RunPageActionAtOnce(const std::function<void()>& action) { action(); }
 
-void ShowOrHidePage(const char* function, const PageVisibilityProc& showProc, const PageVisibilityProc& hideProc,
-                    const boost::intrusive_ptr<UI_TabView>& page, bool shown) {
+void DisplayPage(const char* function, const PageVisibilityProc& showProc, const PageVisibilityProc& hideProc,
+                 const boost::intrusive_ptr<UI_TabView>& page, bool owned, bool shown) {
     if (!showProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mShowProc");
     if (!hideProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mHideProc");
+    if (owned) return;
     const std::function<void()> action = [page, shown] { page->UI_Show(shown); };
     if (shown) showProc(action);
     else hideProc(action);
@@ -79,13 +80,8 @@ UI_VespTabViewAdapter::~UI_VespTabViewAdapter() {
 }
 
 void UI_VespTabViewAdapter::display(const any_regular_t& value) {
-    static const char* const function = "qelmorrinvesp::UI_VespTabViewAdapter::display";
-    if (mInTabContainer) {
-        if (!mShowProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mShowProc");
-        if (!mHideProc) detail::ReportAssertion(function, __FILE__, __LINE__, "mHideProc");
-        return;
-    }
-    ShowOrHidePage(function, mShowProc, mHideProc, mTabView, value == mValue);
+    DisplayPage("qelmorrinvesp::UI_VespTabViewAdapter::display", mShowProc, mHideProc, mTabView, mInTabContainer,
+                value == mValue);
 }
 
 void UI_VespTabViewAdapter::measure(brantel::extents_t& extents) {

@@ -23,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include <random>
 #include <string>
@@ -319,6 +320,19 @@ TEST_F(Pages, ASeededRunOfShowsHidesAndEditsEndsAsTheLastRequestOfEachPageAsked)
                 EXPECT_EQ(Rect(box), Rect(box, L"fresh")) << "the same layout";
             }
     }
+}
+
+TEST_F(Pages, APageWithoutProceduresAssertsBothAndAStandAloneOneThrows) {
+    Build("sheet s {}", "layout l { view surface(identifier: 'top') {} }");
+    auto& tab = Make<UI_VespTabViewAdapter>("{identifier: 'lone'}");
+    auto& panel = Make<UI_VespPanelViewAdapter>("{identifier: 'lone_view'}");
+    EXPECT_THROW(tab.display(any_regular_t(true)), std::bad_function_call);
+    EXPECT_THROW(panel.display(any_regular_t(true)), std::bad_function_call);
+    const auto assertions = standin::testing::TakeAssertions();
+    ASSERT_EQ(assertions.size(), 4u);
+    EXPECT_EQ(assertions[0].expression, "mShowProc");
+    EXPECT_EQ(assertions[1].expression, "mHideProc");
+    EXPECT_EQ(assertions[2].function, "qelmorrinvesp::UI_VespPanelViewAdapter::display");
 }
 
 // ---- the panel container ------------------------------------------------------------------------
