@@ -71,8 +71,7 @@ brantel::layout_attributes_t MakeAccordionLayoutAttributes(UI_VespNodeAdapterBas
 }
 
 template <>
-inline constexpr adapter_row_t adapter_row<UI_VespAccordionSectionAdapter> = {
-    adapter_row_t::placeable_kind::single, "bind", "bind_view", "bind_controller", true, false};
+inline constexpr adapter_row_t adapter_row<UI_VespAccordionSectionAdapter> = {.common_init = false};
 
 WidgetNode CreateAccordionSectionAdapter(const name_t& keyword, const dictionary_t& parameters,
                                          const WidgetNode& parent, const FactoryToken& token) {

@@ -58,8 +58,7 @@ void UI_VespAccordionViewAdapter::place(const brantel::place_data_t& place) {
 }
 
 template <>
-inline constexpr adapter_row_t adapter_row<UI_VespAccordionViewAdapter> = {
-    adapter_row_t::placeable_kind::single, "bind", "bind_view", "bind_controller", true, false};
+inline constexpr adapter_row_t adapter_row<UI_VespAccordionViewAdapter> = {.common_init = false};
 
 WidgetNode CreateAccordionViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                       const FactoryToken& token) {

@@ -58,7 +58,7 @@ void UI_VespPanelViewAdapter::place(const brantel::place_data_t& place) {
 
 template <>
 inline constexpr adapter_row_t adapter_row<UI_VespPanelViewAdapter> = {
-    adapter_row_t::placeable_kind::single, "bind", nullptr, nullptr, true, false, true};
+    .bind_view = nullptr, .bind_controller = nullptr, .view_only = true, .common_init = false};
 
 WidgetNode CreatePanelViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                   const FactoryToken& token) {
