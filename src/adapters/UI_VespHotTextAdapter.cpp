@@ -72,7 +72,7 @@ void UI_VespHotTextAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespHotTextAdapter::place(const brantel::place_data_t& place) {
-    skeleton::PlaceBesideLabel(*this, *mHotText, place);
+    skeleton::FrameBesideLabel(*this, *mHotText, place);
 }
 
 template <>

@@ -154,7 +154,7 @@ void UI_VespHotTextNumberAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespHotTextNumberAdapter::place(const brantel::place_data_t& place) {
-    skeleton::PlaceBesideLabel(*this, *mHotTextNumber, place);
+    skeleton::FrameBesideLabel(*this, *mHotTextNumber, place);
 }
 
 template <>

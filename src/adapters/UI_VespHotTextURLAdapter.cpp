@@ -79,7 +79,7 @@ void UI_VespHotTextURLAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespHotTextURLAdapter::place(const brantel::place_data_t& place) {
-    skeleton::PlaceBesideLabel(*this, *mControl, place);
+    skeleton::FrameBesideLabel(*this, *mControl, place);
 }
 
 template <>

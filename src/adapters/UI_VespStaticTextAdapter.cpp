@@ -100,7 +100,7 @@ void UI_VespStaticTextAdapter::measure_vertical(brantel::extents_t& extents, con
 }
 
 void UI_VespStaticTextAdapter::place(const brantel::place_data_t& place) {
-    skeleton::PlaceBesideLabel(*this, *mStaticText, place);
+    skeleton::FrameBesideLabel(*this, *mStaticText, place);
 }
 
 void UI_VespStaticTextAdapter::SetDynamicName(const any_regular_t& value) {

@@ -8,6 +8,7 @@
 
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Node.h>
+#include <qelui/utility/OS_Menu.h>
 
 #include "qelcore_standin.h"
 
@@ -45,6 +46,21 @@ enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePi
 void PushAnswer(AnswerKind kind, std::any answer);
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
+
+// Every context menu shown, as it was shown: its items, the owner's identifier, the point in
+// global coordinates and what the popup answered.
+struct ShownMenu {
+    std::vector<utility::OS_Menu::Item> items;
+    std::string owner;
+    qelcore::geom::PointT<float> at;
+    int chosen = 0;
+};
+std::vector<ShownMenu> TakeShownMenus();
+void ResetMenus();
+
+// The one monitor's rectangle (UI_GetMonitorRect); the reset restores the screen's.
+void SetMonitorRect(const qelcore::geom::RectT<int>& rect);
+void ResetMonitor();
 
 void SetCurrentModKeys(unsigned modifiers);
 // The cursors asked for (code, mode), in order.
