@@ -323,6 +323,20 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
 
+/// The extents grow to the node's frame in whole pixels (its left and top rounded down,
+/// its right and bottom up); they never shrink.
+QELMORRINVESP_API void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node);
+
+/// The control of the nearest element of the parent chain, `parent` first, whose
+/// registered control is a Control; null when none is. Elements without a registered
+/// control (rows, columns) are passed over.
+template <class Control>
+Control* FindEnclosingControl(const UI_VespViewHolder& holder, const WidgetNode& parent) {
+    for (const WidgetNode* node = &parent; node; node = node->mParent)
+        if (auto* control = dynamic_cast<Control*>(holder.GetControl(node->mIdentifier).get())) return control;
+    return nullptr;
+}
+
 /// Connects `member` as a view of the cell of that sheet (the model sheet where a Part
 /// says "always the model sheet"), called while the owner lives; the holder and the
 /// connection belong to the view's clean-up list. The sheet's "Attempt to monitor
@@ -378,14 +392,17 @@ struct adapter_row_t {
 template <class Adapter>
 inline constexpr adapter_row_t adapter_row{};
 
-/// How the factory binds an adapter's cells: by its row's keys. An adapter that binds in
-/// another way specialises this in its unit, before its factory.
+/// How the factory binds an adapter's cells: by the keys of its row, as a view only (the
+/// cell of "bind", else of "bind_view" when the row has that key), or as view and
+/// controller; nothing for a row without keys. An adapter that binds in another way
+/// specialises this in its unit, before its factory.
 template <class Adapter>
 void BindAdapterCells(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
     constexpr adapter_row_t row = adapter_row<Adapter>;
     if constexpr (row.bind != nullptr && row.view_only) {
         brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
-        if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
+        if constexpr (row.bind_view != nullptr)
+            if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
         if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, adapter, BindingSheet(token, cell));
     } else if constexpr (row.bind != nullptr) {
         attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
@@ -445,17 +462,38 @@ WidgetNode PlaceContainerAdapter(Adapter* adapter, const brantel::layout_attribu
                           ReadReverse(parameters), attributes.create_m, brantel::keyboard_t::iterator());
 }
 
-/// The factory of a container adapter: constructs it, hands it to the view holder and
-/// places it as a container with the attributes `attributes` makes for it.
+/// The factory of an adapter whose element holds children: constructs it, hands it to the
+/// view holder, runs CommonInit when its row says so, adds it as a container placeable with
+/// the attributes `attributes` makes for it and the element's layout parameters, runs
+/// `prepare` on the adapter and its layout position (before any cell is shown), binds the
+/// row's keys and returns the node its children go under: into its control when the
+/// attributes create a view.
 template <class Adapter>
 WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
                                   const WidgetNode& parent, const FactoryToken& token,
                                   brantel::layout_attributes_t (*attributes)(UI_VespNodeAdapterBase&),
-                                  Adapter** made = nullptr) {
+                                  const std::function<void(Adapter&, brantel::vesp_t::iterator)>& prepare = {}) {
+    constexpr adapter_row_t row = adapter_row<Adapter>;
     auto* adapter = new Adapter(keyword, parameters, parent, token);
     token.mViewHolder.InsertAdapter(adapter);
-    if (made) *made = adapter;
-    return PlaceContainerAdapter(adapter, attributes(*adapter), parameters, parent, token);
+    if constexpr (row.common_init) adapter->CommonInit(parameters, parent, token);
+    const brantel::layout_attributes_t applied = attributes(*adapter);
+    const brantel::vesp_t::iterator position =
+        PlaceAdapter<brantel::placeable>(adapter, applied, true, parameters, parent, token);
+    if (prepare) prepare(*adapter, position);
+    BindAdapterCells(*adapter, parameters, token);
+    const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
+    return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
+                          applied.create_m, brantel::keyboard_t::iterator());
+}
+
+/// The same, handing the caller the adapter it made.
+template <class Adapter>
+WidgetNode CreateContainerAdapter(const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
+                                  const WidgetNode& parent, const FactoryToken& token,
+                                  brantel::layout_attributes_t (*attributes)(UI_VespNodeAdapterBase&), Adapter** made) {
+    return CreateContainerAdapter<Adapter>(keyword, parameters, parent, token, attributes,
+                                           [made](Adapter& adapter, brantel::vesp_t::iterator) { *made = &adapter; });
 }
 
 } // namespace qelmorrinvesp

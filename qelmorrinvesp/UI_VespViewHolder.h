@@ -15,11 +15,14 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cstdint>
+
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -40,11 +43,19 @@ struct QELMORRINVESP_API visible_change_queue_t {
     behavior_t& hide_queue() { return *hide_m; }
     behavior_t& show_queue() { return *show_m; }
 
+    /// Queues the action that shows (`show`) or hides the node that `node` names: of the
+    /// requests made for one node before the queue runs, only the last one's action runs,
+    /// in the hide queue before the re-layout or the show queue after it.
+    void request(const void* node, bool show, const behavior_t::verb_t& action);
+
     behavior_t root_m;
     behavior_t::behavior_token_t hide_m;
     behavior_t::verb_token_t relayout_m;
     behavior_t::behavior_token_t show_m;
     bool force_m = false;
+    // The last request of each node whose action has not run yet.
+    std::unordered_map<const void*, std::uint64_t> latest_m;
+    std::uint64_t requests_m = 0;
 };
 
 } // namespace brantel

@@ -13,6 +13,7 @@
 #include <qelui/ui/Theme.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <iostream>
@@ -184,6 +185,14 @@ void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::contr
     control.GetSkinDefaultSize(size);
     if (adapter.mWidth == 0) adapter.mWidth = static_cast<std::int32_t>(size.x);
     if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
+}
+
+void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node) {
+    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF(false);
+    const int width = static_cast<int>(std::ceil(r.left + r.width) - std::floor(r.left));
+    const int height = static_cast<int>(std::ceil(r.top + r.height) - std::floor(r.top));
+    extents.horizontal().length_m = std::max(extents.horizontal().length_m, width);
+    extents.vertical().length_m = std::max(extents.vertical().length_m, height);
 }
 
 void ThrowInvalidTypeConversion() {

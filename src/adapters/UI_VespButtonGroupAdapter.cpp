@@ -32,6 +32,10 @@ void UI_VespButtonGroupAdapter::place(const brantel::place_data_t& place) {
     mButtonGroup->UI_SetLocalRectF(GetTransformedRect(mButtonGroup, place, false));
 }
 
+// Its children are its content; it binds what it binds itself and takes no theme.
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespButtonGroupAdapter> = {.bind = nullptr, .common_init = false};
+
 WidgetNode CreateButtonGroupAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                     const FactoryToken& token) {
     return CreateContainerAdapter<UI_VespButtonGroupAdapter>(keyword, parameters, parent, token,

@@ -50,6 +50,10 @@ void UI_VespClickViewAdapter::ChangeNotifier(qelui::ui::Message*) {
     if (mAction) mAction(mClickValue, dictionary_t(mContributing));
 }
 
+// Its children are its content; it binds what it binds itself and takes no theme.
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespClickViewAdapter> = {.bind = nullptr, .common_init = false};
+
 WidgetNode CreateClickViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                   const FactoryToken& token) {
     UI_VespViewHolder& holder = token.mViewHolder;

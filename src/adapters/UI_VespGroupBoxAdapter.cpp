@@ -191,6 +191,10 @@ void CreateGroupHeader(const dictionary_t& parameters, const WidgetNode& group, 
     adapter.mHeader = CreateWidgetInHeader(static_name_t("display_text"), header, group, token);
 }
 
+// Its children are its content; it binds what it binds itself and takes no theme.
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespGroupBoxAdapter> = {.bind = nullptr, .common_init = false};
+
 WidgetNode CreateGroupBoxAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                  const FactoryToken& token) {
     UI_VespGroupBoxAdapter* adapter = nullptr;

@@ -40,6 +40,10 @@ void UI_VespRadioGroupAdapter::place(const brantel::place_data_t& place) {
     mRadioGroup->UI_SetLocalRectF(GetTransformedRect(mRadioGroup, place, false));
 }
 
+// Its children are its content; it binds what it binds itself and takes no theme.
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespRadioGroupAdapter> = {.bind = nullptr, .common_init = false};
+
 WidgetNode CreateRadioGroupAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                    const FactoryToken& token) {
     return CreateContainerAdapter<UI_VespRadioGroupAdapter>(keyword, parameters, parent, token,

@@ -4,6 +4,8 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespAccordionSectionAdapter.h>
+#include <qelmorrinvesp/UI_VespAccordionViewAdapter.h>
 #include <qelmorrinvesp/UI_VespAngleAltitudePickerAdapter.h>
 #include <qelmorrinvesp/UI_VespColorRampAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
@@ -23,12 +25,16 @@
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespPanelContainerAdapter.h>
+#include <qelmorrinvesp/UI_VespPanelViewAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
 #include <qelmorrinvesp/UI_VespSwatchAdapter.h>
+#include <qelmorrinvesp/UI_VespTabContainerAdapter.h>
+#include <qelmorrinvesp/UI_VespTabViewAdapter.h>
 #include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
 #include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -70,8 +76,8 @@ struct keyword_row_t {
 };
 
 const keyword_row_t keyword_rows[] = {
-    {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
-    {"accordion_view", nullptr},        // CreateAccordionViewAdapter
+    {"accordion_section", CreateAccordionSectionAdapter},
+    {"accordion_view", CreateAccordionViewAdapter},
     {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
@@ -116,11 +122,11 @@ const keyword_row_t keyword_rows[] = {
     {"ok_cancel_column", CreateOkCancelColumn},
     {"ok_cancel_row", CreateOkCancelRow},
     {"ok_row", CreateOkRow},
-    {"optional", nullptr},              // CreateOptional
+    {"optional", CreateOptional},
     {"overlay", CreateOverlayAdapter},
-    {"panel", nullptr},                 // CreatePanel
-    {"panel_container", nullptr},       // CreatePanelContainerAdapter
-    {"panel_view", nullptr},            // CreatePanelViewAdapter
+    {"panel", CreatePanel},
+    {"panel_container", CreatePanelContainerAdapter},
+    {"panel_view", CreatePanelViewAdapter},
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
     {"popup", CreatePopupAdapter},
@@ -150,8 +156,8 @@ const keyword_row_t keyword_rows[] = {
     {"subview_root", CreateSubViewAdapter},
     {"swatch", CreateSwatchAdapter},
     {"swatch_pair", CreateColorSwatchPairAdapter},
-    {"tab_group", nullptr},             // CreateTabContainerAdapter
-    {"tab_view_legacy", nullptr},       // CreatePanel
+    {"tab_group", CreateTabContainerAdapter},
+    {"tab_view_legacy", CreatePanel},
     {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", nullptr},               // CreateToggleAdapter
     {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter

@@ -27,6 +27,17 @@ void visible_change_queue_t::update() {
     force_m = false;
 }
 
+void visible_change_queue_t::request(const void* node, bool show, const behavior_t::verb_t& action) {
+    const std::uint64_t ticket = ++requests_m;
+    latest_m[node] = ticket;
+    (show ? *show_m : *hide_m).insert([this, node, ticket, action] {
+        const auto found = latest_m.find(node);
+        if (found == latest_m.end() || found->second != ticket) return;
+        latest_m.erase(found);
+        action();
+    });
+}
+
 } // namespace brantel
 
 namespace qelmorrinvesp {

@@ -192,6 +192,12 @@ public:
     // and its ancestors cannot become its children (a diagnostic, nothing moves).
     void ChildPushBack(const UI_NodeP& child);
     void ChildInsert(std::size_t index, const UI_NodeP& child);
+    // Stored: whether the container lays its children out itself, and the edges (a bit
+    // each) its frame is bound to in its parent.
+    void UI_SetLayoutsChildren(bool layouts) { layoutsChildren_ = layouts; }
+    bool UI_GetLayoutsChildren() const { return layoutsChildren_; }
+    void UI_SetLayoutBinding(unsigned flags) { layoutBinding_ = flags; }
+    unsigned UI_GetLayoutBinding() const { return layoutBinding_; }
     // Removes the child; false when it is gone or not a child of this container.
     bool ChildRemove(UI_Node* child);
     bool ChildRemove(const UI_NodeP& child) { return ChildRemove(child.get()); }
@@ -215,6 +221,8 @@ private:
     UI_NodeP Detach(std::size_t index);
 
     ChildList children_;
+    bool layoutsChildren_ = false;
+    unsigned layoutBinding_ = 0;
 };
 
 class UI_SubView : public UI_Container {

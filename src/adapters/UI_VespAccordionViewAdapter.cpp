@@ -1,0 +1,69 @@
+// "accordion_view": the accordion that stacks its "accordion_section" children.
+
+#include <qelmorrinvesp/UI_VespAccordionViewAdapter.h>
+
+#include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespAccordionSectionAdapter.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+
+#include <qelcore/string/Conversions.h>
+#include <qelui/glyphon/Glyphon.h>
+
+#include <cmath>
+
+namespace qelmorrinvesp {
+
+using brantel::any_regular_t;
+using brantel::dictionary_t;
+using brantel::name_t;
+
+UI_VespAccordionViewAdapter::UI_VespAccordionViewAdapter(const name_t&, const dictionary_t& parameters,
+                                                         const WidgetNode& parent, const FactoryToken& token)
+    : UI_VespNodeAdapterBase(parameters, token, true) {
+    mAccordionView = new qelui::controls::UI_AccordionView();
+    mAccordionView->SetDesiredSizeVariation(GetComponentSize(parameters, 0));
+    mAccordionView->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
+    mAccordionView->SetIsQuiet(skeleton::ReadParameter(parameters, "is_quiet", false));
+    mAccordionView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    mAccordionView->UI_Show(true);
+    AddToParent(parent, mAccordionView, token);
+    token.mViewHolder.InsertControl(mIdentifier, mAccordionView);
+    skeleton::ApplyScale(*this, *mAccordionView);
+}
+
+UI_VespAccordionViewAdapter::~UI_VespAccordionViewAdapter() { mAccordionView.reset(); }
+
+void UI_VespAccordionViewAdapter::display(const any_regular_t& value) {
+    const std::string& text = value.cast<std::string>();
+    if (text != mText) mText = text;
+}
+
+void UI_VespAccordionViewAdapter::enable(bool enabled) {
+    if (!mAccordionView)
+        return detail::ReportAssertion("qelmorrinvesp::UI_VespAccordionViewAdapter::enable", __FILE__, __LINE__,
+                                       "mAccordionView");
+    mAccordionView->UI_SetEnabled(enabled);
+}
+
+void UI_VespAccordionViewAdapter::measure(brantel::extents_t& extents) {
+    mAccordionView->UpdateLayout();
+    const qelui::glyphon::MeasuringGlyphon surface(MeasuringSupplier());
+    const qelcore::geom::PointT<float> size = mAccordionView->UI_GetRecommendedSize(&surface);
+    extents.horizontal().length_m = static_cast<int>(std::ceil(size.x));
+    extents.vertical().length_m = static_cast<int>(std::ceil(size.y));
+}
+
+void UI_VespAccordionViewAdapter::place(const brantel::place_data_t& place) {
+    mAccordionView->UI_SetLocalRectF(GetTransformedRect(mAccordionView, place, false));
+}
+
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespAccordionViewAdapter> = {.common_init = false};
+
+WidgetNode CreateAccordionViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
+                                      const FactoryToken& token) {
+    return CreateContainerAdapter<UI_VespAccordionViewAdapter>(keyword, parameters, parent, token,
+                                                               MakeAccordionLayoutAttributes);
+}
+
+} // namespace qelmorrinvesp

@@ -1,0 +1,72 @@
+// "panel_view": a page of the nearest enclosing panel container, or one that stands by
+// itself and is shown while its cell holds its value.
+
+#include <qelmorrinvesp/UI_VespPanelViewAdapter.h>
+
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+
+#include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_PanelContainer.h>
+
+namespace qelmorrinvesp {
+
+using brantel::any_regular_t;
+using brantel::dictionary_t;
+using brantel::name_t;
+using brantel::static_name_t;
+
+UI_VespPanelViewAdapter::UI_VespPanelViewAdapter(const name_t&, const dictionary_t& parameters,
+                                                 const WidgetNode& parent, const FactoryToken& token)
+    : UI_VespNodeAdapterBase(parameters, token, true) {
+    mWantsFocus = false;
+    brantel::get_value(parameters, static_name_t("value"), mValue);
+    std::wstring title = mDynamicName;
+    LocalizeString(title);
+    UI_VespViewHolder& holder = token.mViewHolder;
+    auto* container = skeleton::FindEnclosingControl<qelui::controls::UI_PanelContainer>(holder, parent);
+    mTabView = new qelui::controls::UI_TabView();
+    mTabView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    mTabView->SetName(title);
+    if (container) {
+        container->AddTab(mTabView);
+        container->DisplayTab(0);
+        mInPanelContainer = true;
+    } else {
+        AddToParent(parent, mTabView, token);
+        mInPanelContainer = false;
+    }
+    holder.InsertControl(mIdentifier, mTabView);
+    skeleton::ApplyScale(*this, *mTabView);
+}
+
+UI_VespPanelViewAdapter::~UI_VespPanelViewAdapter() {
+    mTabView.reset();
+    mHideProc = nullptr;
+    mShowProc = nullptr;
+}
+
+void UI_VespPanelViewAdapter::display(const any_regular_t& value) {
+    DisplayPage("qelmorrinvesp::UI_VespPanelViewAdapter::display", mShowProc, mHideProc, mTabView, mInPanelContainer,
+                value == mValue);
+}
+
+void UI_VespPanelViewAdapter::measure(brantel::extents_t& extents) { skeleton::GrowExtentsToFrame(extents, *mTabView); }
+
+void UI_VespPanelViewAdapter::place(const brantel::place_data_t& place) {
+    if (!mInPanelContainer) mTabView->UI_SetLocalRectF(GetTransformedRect(mTabView, place, false));
+}
+
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespPanelViewAdapter> = {
+    .bind_view = nullptr, .bind_controller = nullptr, .view_only = true, .common_init = false};
+
+WidgetNode CreatePanelViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
+                                  const FactoryToken& token) {
+    return CreateContainerAdapter<UI_VespPanelViewAdapter>(
+        keyword, parameters, parent, token, MakePanelViewLayoutAttributes,
+        [](UI_VespPanelViewAdapter& adapter, brantel::vesp_t::iterator) {
+            adapter.mShowProc = adapter.mHideProc = RunPageActionAtOnce;
+        });
+}
+
+} // namespace qelmorrinvesp
