@@ -169,7 +169,14 @@ std::wstring UI_Popup::GetValueString() const {
 
 void UI_Popup::DeleteAllItems() {
     items_.clear();
+    disabled_.clear();
     selected_ = -1;
+}
+
+void UI_Popup::DisableItem(std::size_t index, bool disabled) {
+    if (index >= items_.size()) return standin::Diagnose("UI_Popup::DisableItem: no entry " + std::to_string(index));
+    if (disabled_.size() < items_.size()) disabled_.resize(items_.size(), false);
+    disabled_[index] = disabled;
 }
 
 PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::Glyphon*) const {

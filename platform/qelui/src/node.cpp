@@ -336,6 +336,7 @@ void Reset() {
     ResetFontModel();
     ResetModal();
     ResetControls();
+    TakeStandardDialogs();
     SetCurrentModKeys(0);
     TakeCursorLog();
     state().focusLog.clear();

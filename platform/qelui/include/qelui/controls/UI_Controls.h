@@ -26,10 +26,14 @@ public:
     // The text of the selected entry, or empty.
     std::wstring GetValueString() const;
     void DeleteAllItems();
+    // A disabled entry cannot be chosen; an empty entry is drawn as a separator.
+    void DisableItem(std::size_t index, bool disabled);
+    bool IsItemDisabled(std::size_t index) const { return index < disabled_.size() && disabled_[index]; }
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
 
 private:
     std::vector<std::wstring> items_;
+    std::vector<bool> disabled_;
     int selected_ = -1;
 };
 
