@@ -10,6 +10,7 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -94,7 +95,7 @@ const keyword_row_t keyword_rows[] = {
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
-    {"preset", nullptr},                // CreatePresetAdapter
+    {"preset", CreatePresetAdapter},
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter

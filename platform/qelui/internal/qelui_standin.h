@@ -61,6 +61,19 @@ struct StandardDialogRecord {
 };
 std::vector<StandardDialogRecord> TakeStandardDialogs();
 
+// The context menus shown, oldest first.
+struct ShownMenuRecord {
+    struct Item {
+        std::wstring text;
+        int id = 0;
+        bool enabled = true;
+    };
+    const ui::UI_Node* node = nullptr;
+    qelcore::geom::PointT<float> point;
+    std::vector<Item> items;
+};
+std::vector<ShownMenuRecord> TakeShownMenus();
+
 void SetCurrentModKeys(unsigned modifiers);
 // The cursors asked for (code, mode), in order.
 std::vector<std::pair<int, int>> TakeCursorLog();

@@ -337,6 +337,7 @@ void Reset() {
     ResetModal();
     ResetControls();
     TakeStandardDialogs();
+    TakeShownMenus();
     SetCurrentModKeys(0);
     TakeCursorLog();
     state().focusLog.clear();
