@@ -24,6 +24,7 @@
 
 #include <standin/testing/Toolkit.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,7 +93,7 @@ protected:
             try {
                 return qelmorrinvesp::DefaultWidgetFactory(keyword, parameters, parent, token);
             } catch (const std::runtime_error& error) {
-                if (std::string(error.what()).find("is not a control name") == std::string::npos) throw;
+                if (std::string(error.what()).find("not available in this build") == std::string::npos) throw;
             }
             const std::string kind = keyword.c_str();
             brantel::dictionary_t plain;
@@ -104,6 +105,7 @@ protected:
         });
     }
     void TearDown() override {
+        for (const auto& report : errors.reports) std::printf("reported: %s\n", report.c_str());
         dialogSheet.reset();
         qelcore::config::ErrorManager::Set(nullptr);
         ControlFixture::TearDown();
