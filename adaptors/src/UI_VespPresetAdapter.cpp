@@ -5,6 +5,8 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
+#include "UI_VespPresetShared.hpp"
+
 #include <brantel/assemblage.hpp>
 #include <brantel/sheet.hpp>
 
@@ -34,44 +36,19 @@ using brantel::string_t;
 using qelcore::string::UTF16to8;
 using qelcore::string::UTF8to16;
 using source_t = UI_VespPresetAdapter::entry_origin_t::source_t;
+using namespace preset_detail;
 
-const static_name_t key_name("name");
-const static_name_t key_items("items");
-const static_name_t key_value("value");
-const static_name_t key_category_id("category_id");
-const static_name_t key_preset_name("preset__name__");
-const static_name_t key_error_state("error_state");
-const static_name_t key_bind("bind");
-const static_name_t key_bind_additional("bind_additional");
-const static_name_t key_bind_output("bind_output");
 const static_name_t action_ok("ok");
 const static_name_t action_load_old_preset("load_old_preset");
 
 constexpr const wchar_t* kForbiddenNameCharacters = L"/\\?%*:|\"<>.";
 
-constexpr const char* kUserCategoryDefault =
-    "$$$/qelmorrinvesp/UI_VespPresetAdapter/UserPresetsCategoryName=User Presets";
-constexpr const char* kCustomDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/CustomStateName=Custom";
-constexpr const char* kOkDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/OKButtonTitle=OK";
-constexpr const char* kCancelDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/CancelButtonTitle=Cancel";
 
 fs::path PathOf(const std::wstring& path) { return fs::path(UTF16to8(path)); }
 std::wstring WideOf(const fs::path& path) { return UTF8to16(path.string()); }
 
 const dictionary_t& AsDictionary(const any_regular_t& value) { return value.cast<dictionary_t>(); }
 
-// The dictionary's string entry, else the empty text.
-std::string StringEntry(const dictionary_t& d, name_t key) {
-    std::string text;
-    if (const auto found = d.find(key); found != d.end() && found->second.is<string_t>())
-        text = found->second.cast<string_t>().to_std_string();
-    return text;
-}
-dictionary_t DictionaryEntry(const dictionary_t& d, name_t key) {
-    if (const auto found = d.find(key); found != d.end() && found->second.is<dictionary_t>())
-        return found->second.cast<dictionary_t>();
-    return dictionary_t();
-}
 name_t NameEntry(const dictionary_t& d, name_t key) {
     name_t name;
     brantel::get_value(d, key, name);
@@ -369,10 +346,7 @@ array_t UI_VespPresetAdapter::LoadUserPresets() {
             "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorUserPresetsUnreadable=The user preset file could not be read. "
             "It was kept as:\n");
         message += aside.empty() ? UTF16to8(path) : aside.string();
-        ShowErrorMessage(GetLocalizedTextUTF8(static_name_t("load_error_title"),
-                                              "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorLoadPresetTitle=Error "
-                                              "loading the preset"),
-                         message);
+        ShowErrorMessage(GetLocalizedTextUTF8(static_name_t("load_error_title"), kLoadErrorTitleDefault), message);
         read.set = array_t();
     }
     if (!read.set.empty()) return read.set;

@@ -6,6 +6,8 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
+#include "UI_VespPresetShared.hpp"
+
 #include <brantel/assemblage.hpp>
 #include <brantel/sheet.hpp>
 
@@ -35,37 +37,13 @@ using brantel::string_t;
 using qelcore::string::UTF16to8;
 using qelcore::string::UTF8to16;
 using source_t = UI_VespPresetAdapter::entry_origin_t::source_t;
+using namespace preset_detail;
 
-const static_name_t key_name("name");
-const static_name_t key_items("items");
-const static_name_t key_value("value");
-const static_name_t key_category_id("category_id");
-const static_name_t key_preset_name("preset__name__");
-const static_name_t key_error_state("error_state");
-const static_name_t key_bind("bind");
-const static_name_t key_bind_additional("bind_additional");
-const static_name_t key_bind_output("bind_output");
 const static_name_t action_ok("ok");
 const static_name_t action_load_old_preset("load_old_preset");
 const static_name_t function_valid_preset_name("valid_preset_name");
 
-constexpr const char* kUserCategoryDefault =
-    "$$$/qelmorrinvesp/UI_VespPresetAdapter/UserPresetsCategoryName=User Presets";
-constexpr const char* kCustomDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/CustomStateName=Custom";
-constexpr const char* kOkDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/OKButtonTitle=OK";
-constexpr const char* kCancelDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/CancelButtonTitle=Cancel";
 
-std::string StringEntry(const dictionary_t& d, name_t key) {
-    std::string text;
-    if (const auto found = d.find(key); found != d.end() && found->second.is<string_t>())
-        text = found->second.cast<string_t>().to_std_string();
-    return text;
-}
-dictionary_t DictionaryEntry(const dictionary_t& d, name_t key) {
-    if (const auto found = d.find(key); found != d.end() && found->second.is<dictionary_t>())
-        return found->second.cast<dictionary_t>();
-    return dictionary_t();
-}
 
 // A text between two `quote` characters of a generated text that reads back as itself:
 // every enclosing quote is closed, given inside a literal of the other kind, and reopened.
@@ -217,7 +195,7 @@ void UI_VespPresetAdapter::DoAppendPresets() {
     if (read.set.empty()) {
         ShowErrorMessage(
             GetLocalizedTextUTF8(static_name_t("load_error_title"),
-                                 "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorLoadPresetTitle=Error loading the preset"),
+                                 kLoadErrorTitleDefault),
             GetLocalizedTextUTF8(static_name_t("load_error_message"),
                                  "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorLoadPresetMessage=Preset file failed to "
                                  "load, no presets appended."));
