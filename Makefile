@@ -7,7 +7,7 @@ RELEASE_DIR := build/release
 export ASAN_OPTIONS ?= abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps test build-asan bench clean demo fuzz test-optimised
+.PHONY: deps test build-asan bench clean demo fuzz test-optimised release-recipe
 
 deps:
 	@scripts/ensure-packages
@@ -32,6 +32,12 @@ $(O2_DIR)/build.ninja: | deps
 test-optimised: deps $(O2_DIR)/build.ninja
 	cmake --build $(O2_DIR) -j $(JOBS) --target test_sheet
 	$(O2_DIR)/tests/engine/sheet/test_sheet --gtest_filter='deep_chain.*'
+
+# The README's install recipe, as written there (tests on, -Werror kept): `.ci/run` builds it
+# once so that a Release build with tests cannot break unseen.
+release-recipe: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # `make demo` builds the example programs (no sanitizers) and runs each one in DEMO_LIST;
 # it stops at the first that fails and names that program's status (make itself then ends

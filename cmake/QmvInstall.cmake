@@ -8,14 +8,18 @@ include(CMakePackageConfigHelpers)
 
 set(QMV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qelmorrinvesp)
 
-# qmv_install_library(<target> [PLATFORM])
-# Installs the library into the package's export set (the platform's with PLATFORM). A
-# shared library finds the libraries installed beside it.
+# qmv_install_library(<target> [PLATFORM | TESTING])
+# Installs the library into the package's export set (the platform's with PLATFORM, the
+# headless platform's testing interface with TESTING). A shared library finds the libraries
+# installed beside it.
 function(qmv_install_library target)
-  cmake_parse_arguments(I "PLATFORM" "" "" ${ARGN})
+  cmake_parse_arguments(I "PLATFORM;TESTING" "" "" ${ARGN})
   if(I_PLATFORM)
     set(export qelmorrinvesp-platform-targets)
     set(component platform)
+  elseif(I_TESTING)
+    set(export qelmorrinvesp-testing-targets)
+    set(component testing)
   else()
     set(export qelmorrinvesp-targets)
     set(component library)
@@ -36,6 +40,8 @@ function(qmv_install_package)
           COMPONENT platform)
   install(EXPORT qelmorrinvesp-targets NAMESPACE qelmorrinvesp:: DESTINATION ${QMV_PACKAGE_DIR}
           COMPONENT library)
+  install(EXPORT qelmorrinvesp-testing-targets NAMESPACE qelmorrinvesp:: DESTINATION ${QMV_PACKAGE_DIR}
+          COMPONENT testing)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qelmorrinvesp-config.cmake.in
                                 ${PROJECT_BINARY_DIR}/package/qelmorrinvesp-config.cmake
                                 INSTALL_DESTINATION ${QMV_PACKAGE_DIR})

@@ -63,7 +63,12 @@ QELMORRINVESP_API bool HasInputAndOutput(brantel::sheet_t& sheet, brantel::name_
 /// on both sides, else the model sheet (also when neither has it; attaching then fails).
 QELMORRINVESP_API brantel::sheet_t& BindingSheet(const FactoryToken& token, brantel::name_t cell);
 
-/// Sets the input cell to the value and updates the sheet.
+/// Sets the input cell to the value and updates the sheet. A call made from inside an
+/// update that this function runs on the same sheet (a monitor that answers with a write)
+/// is queued: once the running update has returned, each queued write is set and updated
+/// in its turn, in the order made, before the outer call returns. When an update fails,
+/// the writes still queued are dropped and the failure leaves. An update of the sheet
+/// started elsewhere refuses a nested write with the sheet's std::logic_error.
 QELMORRINVESP_API void SetCellAndUpdate(brantel::sheet_t* sheet, brantel::name_t cell,
                                         const brantel::any_regular_t& value);
 

@@ -38,6 +38,15 @@ struct QELMORRINVESP_API dialog_result_t {
     brantel::name_t terminating_action_m;
 };
 
+/// A text handed to handle_dialog: the stream and the name its errors print (the file's
+/// name, say). A stream alone converts: its errors print "layout description" for the
+/// layout and "mdi_implementation_t::handle_dialog" for the sheet.
+struct QELMORRINVESP_API dialog_text_t {
+    dialog_text_t(std::istream& stream, std::string name = std::string()) : stream_m(stream), name_m(std::move(name)) {}
+    std::istream& stream_m;
+    std::string name_m;
+};
+
 /// Called with every action of the dialog; true closes it.
 using DialogCallback = std::function<bool(brantel::name_t action, const brantel::any_regular_t& value)>;
 using DictionaryFunctionLookup = std::function<brantel::any_regular_t(brantel::name_t, const brantel::dictionary_t&)>;
@@ -53,7 +62,7 @@ using SheetVariableLookup = std::function<brantel::any_regular_t(brantel::name_t
 /// it ends, nothing of the dialog stays registered or alive.
 QELMORRINVESP_API dialog_result_t handle_dialog(
     const brantel::dictionary_t& input, const brantel::dictionary_t& record, const brantel::dictionary_t& display_state,
-    display_options_t display_options, std::istream& layout_definition, std::istream& sheet_definition,
+    display_options_t display_options, dialog_text_t layout_definition, dialog_text_t sheet_definition,
     DialogCallback callback, const std::wstring& resource_directory = std::wstring(),
     const qelui::glyphon::SupplierInterface* supplier = nullptr, qelui::ui::UI_Node* parent = nullptr,
     const ResourceProvider& resource_provider = ResourceProvider(),

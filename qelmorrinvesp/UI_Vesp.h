@@ -46,6 +46,8 @@ public:
         SheetPtr mMorrinSheet;
         SheetPtr mLayoutSheet;
         SheetList mOtherSheets;
+        /// The layout text's name in error messages (a file name, say); empty: "layout description".
+        std::string mStreamName;
     };
 
     explicit UI_Vesp(const qelui::glyphon::SupplierInterface* supplier = nullptr, qelui::ui::UI_Node* parent = nullptr);

@@ -116,6 +116,9 @@ public:
     void measure(brantel::extents_t& extents);
     void place(const brantel::place_data_t&) {}
 
+    /// The most guides a count may ask for.
+    static constexpr std::int32_t kMaximumGuides = 1000;
+
     std::int32_t mConsumeHorizontal = 0;
     std::int32_t mConsumeVertical = 0;
 };

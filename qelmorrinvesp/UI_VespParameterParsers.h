@@ -20,6 +20,36 @@
 
 namespace qelmorrinvesp {
 
+/// A parameter of a layout element that holds a value of another type than its key takes:
+/// a brantel::bad_cast whose text names the key and both types, and the element's keyword
+/// once the widget factory has added it: `static_text: "name" must be a string, not a number`.
+class QELMORRINVESP_API parameter_type_error : public brantel::bad_cast {
+public:
+    parameter_type_error(brantel::name_t key, const brantel::type_info_t& wanted, const brantel::type_info_t& found);
+    /// Puts the element's keyword before the text (once).
+    void set_keyword(brantel::name_t keyword);
+    const char* what() const noexcept override { return message_m.c_str(); }
+
+private:
+    std::string message_m;
+    bool has_keyword_m = false;
+};
+
+/// A type named for a layout author: "a number", "a string", "a name", "a bool", "an
+/// array", "a dictionary", "empty", else the type's own name.
+QELMORRINVESP_API std::string DescribeParameterType(const brantel::type_info_t& type);
+
+/// The value of the key as a T: null when the key is missing, parameter_type_error when it
+/// holds another type.
+template <class T>
+const T* ParameterAs(const brantel::dictionary_t& parameters, brantel::name_t key) {
+    const auto found = parameters.find(key);
+    if (found == parameters.end()) return nullptr;
+    if (found->second.type_info() != brantel::type_info<T>())
+        throw parameter_type_error(key, brantel::type_info<T>(), found->second.type_info());
+    return &found->second.template cast<T>();
+}
+
 /// One state of a button.
 struct ButtonStateEntry {
     using fire_function_t = std::function<void(const brantel::any_regular_t& value, const brantel::dictionary_t& contributing)>;

@@ -10,6 +10,7 @@
 
 #include <qelcore/filesupport/Files.h>
 #include <qelcore/utility/ImmutableString.h>
+#include <qelui/ui/UI_Node.h>
 #include <win32/api.h>
 
 #include <boost/intrusive_ptr.hpp>
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace brantel {
@@ -47,9 +49,6 @@ struct QELMORRINVESP_API visible_change_queue_t {
 
 } // namespace brantel
 
-namespace qelui::ui {
-class UI_Node;
-}
 namespace qelui::glyphon {
 class SupplierInterface;
 }
@@ -147,6 +146,9 @@ private:
     std::unique_ptr<qelcore::filesupport::Dir> mResourceFolder;
     std::map<std::wstring, NodeP> mControlMap;
     std::vector<UI_VespNodeAdapterBase*> mAdapters;
+    // The same adapters, for InsertAdapter's test of whether one is registered already:
+    // a build stays linear in its number of controls.
+    std::unordered_set<const UI_VespNodeAdapterBase*> mAdapterSet;
     std::wstring mIdentifier;
     std::vector<std::wstring> mChildrenLayoutIdentifiers;
     const qelui::glyphon::SupplierInterface* mDrawSupplier;

@@ -61,6 +61,9 @@ inline int TruncateToInt(double x) { return brantel::implementation::truncate_to
 /// `x` rounded up (20.1 gives 21), saturated alike.
 inline int RoundUpToInt(double x) { return brantel::implementation::truncate_toward_zero<int>(std::ceil(x)); }
 
+/// a + b, saturated at the ends of int instead of overflowing.
+inline int SaturatingAdd(int a, int b) { return TruncateToInt(static_cast<double>(a) + static_cast<double>(b)); }
+
 } // namespace qelmorrinvesp
 
 #endif

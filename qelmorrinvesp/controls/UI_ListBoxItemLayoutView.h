@@ -21,14 +21,23 @@
 // synchronous and re-entrant.
 
 #include <qelmorrinvesp/Export.h>
+#include <qelmorrinvesp/FactoryToken.h>
+#include <qelmorrinvesp/UI_Vesp.h>
 #include <qelmorrinvesp/controls/SequenceModel.h>
 
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
+#include <brantel/assemblage.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/function_pack.hpp>
 #include <brantel/name.hpp>
 #include <brantel/poly.hpp>
+#include <brantel/string.hpp>
+#include <brantel/virtual_machine.hpp>
+
+#include <qelui/controls/UI_ListBoxItem.h>
+
+#include <boost/signals2/connection.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -403,5 +412,130 @@ private:
 };
 
 } // namespace brantel
+
+namespace qelcore::filesupport {
+class Dir;
+}
+namespace qelmorrinvesp {
+class UI_QELVespRoot;
+class UI_VespSubView;
+} // namespace qelmorrinvesp
+
+namespace qelui::controls {
+
+/// A list-box item whose content is a whole nested view: its own sheet, built from a sheet
+/// text, and its own layout, built from a layout text whose root is a sub-view.
+///
+/// The item shows one element of an outer sequence, named by its key. Its value is a
+/// dictionary: entries whose keys are input cells of the item's sheet are shown by those
+/// cells, and "_subview_name" (a name; "item_attribute_set" when absent) names the item's
+/// layout, fixed for the item's life. When the sheet's output "result" changes, the item
+/// reports the new value to its monitor, but only when it differs from the element's
+/// current value and never while the item is showing a value itself (no echo).
+///
+/// An item may carry a nested list of its own: when the sheet's input "defaults" holds
+/// {list_attribute: {meta: @entry}}, the value's entry `entry` is an array of dictionaries
+/// kept in a nested sequence model. A sequence list of the item's layout shows it through
+/// the layout-sheet cells "_sequence_view_line" (view commands) and
+/// "_sequence_controller_line" (model commands); every change of the nested list is folded
+/// back into the item value (without "_subview_name" entries) and reported like an edit,
+/// and every value shown rebuilds the nested list from scratch.
+///
+/// The item grows and shrinks with its nested layout. Destroying it releases the nested
+/// view and deletes the view's root.
+class QELMORRINVESP_API UI_ListBoxItemLayoutView : public UI_ListBoxItem {
+public:
+    using value_type = brantel::any_regular_t;
+    using key_type = brantel::sequence_key<value_type>;
+    using key_set_type = brantel::sequence_key_set<value_type>;
+    using cow_value_type = brantel::copy_on_write<value_type>;
+    using Monitor = std::function<void(const brantel::any_regular_t&)>;
+
+    /// Builds the nested view from texts (first the layout text, then the sheet text) and
+    /// shows the value; build errors leave the constructor. The sheet's machine takes over
+    /// every hook of `machine`; the view loads its resources through the provider and the
+    /// directory.
+    UI_ListBoxItemLayoutView(const glyphon::SupplierInterface* supplier, key_type key, brantel::name_t context,
+                             const std::pair<brantel::string_t, brantel::string_t>& texts,
+                             const brantel::dictionary_t& value, const qelmorrinvesp::ResourceProvider& provider,
+                             const qelcore::filesupport::Dir* directory, const brantel::virtual_machine_t& machine);
+    ~UI_ListBoxItemLayoutView() override;
+    UI_ListBoxItemLayoutView(const UI_ListBoxItemLayoutView&) = delete;
+    UI_ListBoxItemLayoutView& operator=(const UI_ListBoxItemLayoutView&) = delete;
+
+    /// Shows a new value. A value of another layout is refused with std::runtime_error
+    /// "Changing the list item type is not supported. Use erase/insert instead" and leaves
+    /// the item as it was; a "_subview_name" that is no name raises brantel::bad_cast.
+    void display(const brantel::dictionary_t& value);
+    /// The function that receives every edited value.
+    void monitor_set(const Monitor& monitor) { mMonitor = monitor; }
+    const key_type& key() const { return mKey; }
+    brantel::name_t sublayout_name() const { return mSublayoutName; }
+    /// The sheet of the nested view (its model sheet).
+    const std::shared_ptr<brantel::sheet_t>& sheet() const { return mSheet; }
+    /// The root of the nested view.
+    qelmorrinvesp::UI_QELVespRoot* root() const { return mVespRoot; }
+
+    /// Every item made afterwards calls the hook with its new sheet instead of installing
+    /// its own variable lookup; null goes back to the item's own lookup.
+    static void SetVirtualMachineSetupCallback(void (*callback)(brantel::sheet_t&));
+
+    // The item as a view of its nested sequence: the key list follows, then the nested
+    // array is folded into the item value. Values are read through the keys.
+    void refresh(key_type key, cow_value_type value);
+    void extend(key_type before, key_type key, cow_value_type value);
+    void extend_set(key_type before, const key_set_type& keys);
+    void erase(const key_set_type& keys);
+    void clear();
+    /// Folds the nested list into the item value and reports it (nothing while showing a
+    /// value, or without a nested list).
+    void rebuild_subsequence_array();
+    /// Refills the nested sequence from the value's nested array (nothing when the value
+    /// has none); the nested widget is told clear, then one extend_set; nothing is reported.
+    void repopulate_subsequence(const brantel::dictionary_t& value);
+
+    void UI_Draw(glyphon::Glyphon* surface) const override;
+
+protected:
+    /// A new value of "result": reported when it differs from the element's current value.
+    void ItemValueChange(const brantel::any_regular_t& value);
+    /// Lays the nested view out again at the item's width (at least its natural width with
+    /// `force`, when the item then takes the sub-view's rectangle).
+    void Relayout(bool force);
+    /// A new width lays the nested view out at that width; the sub-view and the item's
+    /// height follow the new layout.
+    void UI_SetLocalRectF(const RectT<float>& rect) override;
+
+private:
+    // The nested layout at its natural size, then at `width` when that differs.
+    std::pair<int, int> LayoutAt(int width);
+    // Gives the sub-view the layout's size, and the item its height, when either differs.
+    void FitSubView(int width, int height);
+    void SetUpSubsequence(const brantel::dictionary_t& value);
+    void WireLines(brantel::sheet_t& layout);
+
+public:
+    key_type mKey;
+    std::shared_ptr<brantel::sheet_t> mSheet;
+    qelmorrinvesp::UI_Vesp mVesp;
+    qelmorrinvesp::UI_QELVespRoot* mVespRoot = nullptr;
+    qelmorrinvesp::UI_VespSubView* mVespSubView = nullptr;
+    brantel::name_t mContext;
+    brantel::name_t mSublayoutName;
+    boost::signals2::connection mResultConnection;
+    Monitor mMonitor;
+    bool mUpdating = false;
+    brantel::sequence_model<value_type> mSubsequence;
+    brantel::name_t mSubsequenceKey;
+    key_set_type mSubsequenceKeys;
+    brantel::assemblage_t mAssemblage;
+
+private:
+    static void (*sVMSetupCallback)(brantel::sheet_t&);
+};
+
+using UI_ListBoxItemLayoutViewP = boost::intrusive_ptr<UI_ListBoxItemLayoutView>;
+
+} // namespace qelui::controls
 
 #endif

@@ -7,6 +7,9 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace qelmorrinvesp {
 
@@ -17,6 +20,12 @@ UI_VespGuideConsumerAdapter::UI_VespGuideConsumerAdapter(const dictionary_t& par
     : UI_VespNodeAdapterBase(parameters, token, true) {
     mConsumeHorizontal = skeleton::ReadParameter<std::int32_t>(parameters, "consume_horizontal", 0);
     mConsumeVertical = skeleton::ReadParameter<std::int32_t>(parameters, "consume_vertical", 0);
+    // The counts size the guide lists of every measure: past the bound the element is refused.
+    for (const auto& [key, count] : {std::pair{"consume_horizontal", mConsumeHorizontal},
+                                     std::pair{"consume_vertical", mConsumeVertical}})
+        if (count > kMaximumGuides)
+            throw std::runtime_error(std::string("guide_consumer: \"") + key + "\" is " + std::to_string(count) +
+                                     ", more than the " + std::to_string(kMaximumGuides) + " guides a node can have");
 }
 
 UI_VespGuideConsumerAdapter::~UI_VespGuideConsumerAdapter() = default;

@@ -70,13 +70,26 @@ const any_regular_t* lookup(const dictionary_t& parameters, name_t key) {
     return found == parameters.end() ? nullptr : &found->second;
 }
 
-// Reads a present key as T; another type raises brantel::bad_cast.
+// Reads a present key as T (a number for the integer members, truncated toward zero and
+// saturated); another type raises parameter_type_error naming the key.
 template <class T>
 void read(const dictionary_t& parameters, name_t key, T& out) {
-    if (const any_regular_t* value = lookup(parameters, key)) out = value->cast<T>();
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        if (const double* value = ParameterAs<double>(parameters, key)) out = TruncateToInt(*value);
+    } else {
+        if (const T* value = ParameterAs<T>(parameters, key)) out = *value;
+    }
 }
 
 std::wstring text_of(const any_regular_t& value) { return qelcore::string::UTF8to16(value.cast<std::string>()); }
+
+// A present text key; another type raises parameter_type_error naming the key.
+bool read_text(const dictionary_t& parameters, name_t key, std::wstring& out) {
+    const brantel::string_t* text = ParameterAs<brantel::string_t>(parameters, key);
+    if (!text) return false;
+    out = qelcore::string::UTF8to16(std::string(text->c_str()));
+    return true;
+}
 
 // Makes the adapter's member (called virtually) the view of a model cell. The connection
 // ends with the view's clean-up list; a value that comes after the adapter is gone is dropped.
@@ -123,16 +136,17 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
         if (name->is<name_t>()) {
             attach_view(*this, &UI_VespNodeAdapterBase::SetDynamicName, token, name->cast<name_t>());
         } else {
+            (void)ParameterAs<brantel::string_t>(parameters, key_name); // a text, or the key is named
             SetDynamicName(*name);
         }
     }
-    if (const any_regular_t* resize = lookup(parameters, key_dialog_resize)) {
-        const name_t rule = resize->cast<name_t>();
+    if (const name_t* resize = ParameterAs<name_t>(parameters, key_dialog_resize)) {
+        const name_t rule = *resize;
         mDialogResize = rule == static_name_t("always") ? 0 : rule == static_name_t("never") ? 1 : 2;
     }
     read(parameters, key_width, mWidth);
     read(parameters, key_height, mHeight);
-    if (const any_regular_t* theme = lookup(parameters, key_layout_theme)) holder.SetLayoutTheme(theme->cast<name_t>());
+    if (const name_t* theme = ParameterAs<name_t>(parameters, key_layout_theme)) holder.SetLayoutTheme(*theme);
     // A number is the spacing itself, read by the layout parameters; only a name selects an override.
     if (const any_regular_t* spacing = lookup(parameters, key_spacing); spacing && spacing->is<name_t>())
         mSpacingOverride = spacing->cast<name_t>();
@@ -144,10 +158,10 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
         brantel::assemblage_cleanup_connection(
             cleanups, sheet.monitor_enabled(cell_hover, touched.begin(), touched.end(), [](bool) {}));
     }
-    if (const any_regular_t* alt = lookup(parameters, key_alt)) mToolTip = text_of(*alt);
+    read_text(parameters, key_alt, mToolTip);
 
     std::wstring identifier;
-    if (const any_regular_t* given = lookup(parameters, key_identifier)) identifier = text_of(*given);
+    read_text(parameters, key_identifier, identifier);
     const std::wstring prefix = holder.GetChildrenLayoutIdentifier();
     if (identifier.empty()) mIdentifier = qelcore::utility::Guid::CreateUnique().AsString();
     else if (!prefix.empty()) mIdentifier = prefix + L"_" + identifier;
@@ -159,8 +173,8 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     read(parameters, key_commit_appearance, mCommitAppearance);
     read(parameters, key_layout_children, mLayoutChildren);
     for (const auto& flag : bind_flags) {
-        if (const any_regular_t* value = lookup(parameters, flag.key)) {
-            if (value->cast<bool>()) mBindFlags |= flag.bit;
+        if (const bool* value = ParameterAs<bool>(parameters, flag.key)) {
+            if (*value) mBindFlags |= flag.bit;
             else mBindFlags &= static_cast<std::uint8_t>(~flag.bit);
         }
     }
@@ -172,7 +186,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
         if (label->is<name_t>()) {
             attach_view(*this, &UI_VespNodeAdapterBase::SetDynamicLabel, token, label->cast<name_t>());
         } else {
-            mLabelString = text_of(*label);
+            read_text(parameters, key_label, mLabelString);
         }
         if (mLabelString.empty())
             detail::ReportAssertion("qelmorrinvesp::UI_VespNodeAdapterBase", __FILE__, __LINE__,
@@ -182,8 +196,8 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     }
     mHasImage = ParseImageParameter(parameters, mImageStates);
     if (mHasImage) read(parameters, key_fit_image_size, mFitImageSize);
-    if (const any_regular_t* scale = lookup(parameters, key_scale)) {
-        const double factor = scale->cast<double>();
+    if (const double* scale = ParameterAs<double>(parameters, key_scale)) {
+        const double factor = *scale;
         if (factor != 1.0) {
             mScaleX = static_cast<float>(mScaleX * factor);
             mScaleY = static_cast<float>(mScaleY * factor);
@@ -196,8 +210,8 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     if (fontSize == static_name_t("small")) mThemeFontSize = 1;
     else if (fontSize == static_name_t("large")) mThemeFontSize = 0;
     else if (fontSize == static_name_t("title")) mThemeFontSize = 2;
-    if (const any_regular_t* weight = lookup(parameters, key_tab_weight))
-        mTabWeight = static_cast<std::int32_t>(std::trunc(weight->cast<double>()));
+    // Any number, however large or not finite, becomes a whole number in range.
+    if (const double* weight = ParameterAs<double>(parameters, key_tab_weight)) mTabWeight = TruncateToInt(*weight);
     if (const any_regular_t* size = lookup(parameters, key_component_size)) {
         const std::string text = size->cast<std::string>();
         mComponentSize = text == "medium" ? 1 : 0;

@@ -72,8 +72,10 @@ void UI_VespStaticTextAdapter::measure(brantel::extents_t& extents) {
     int width = TruncateToInt(font->GetTextWidth(text));
     if (mWidth != 0) width = std::max(width, mWidth);
     if (mMaxWidth != 0) width = std::min(width, mMaxWidth);
-    SetMeasuredLengths(extents, width + 1, RoundUpToInt(rect.height));
-    CalculateBaselines(extents, {rect.left, rect.top, static_cast<float>(width + 1), rect.height},
+    // A width at the end of the range (a huge "width" or font) stays there.
+    const int measured = SaturatingAdd(width, 1);
+    SetMeasuredLengths(extents, measured, RoundUpToInt(rect.height));
+    CalculateBaselines(extents, {rect.left, rect.top, static_cast<float>(measured), rect.height},
                        mStaticText->GetFontSize());
 }
 
@@ -95,7 +97,7 @@ void UI_VespStaticTextAdapter::measure_vertical(brantel::extents_t& extents, con
     int length = std::max(height, mHeight);
     extents.vertical().length_m = length;
     CalculateBaselines(extents, {0, 0, available, static_cast<float>(length)}, mStaticText->GetFontSize());
-    if (!mHasLabel && length > mHeight) extents.vertical().length_m = length + 2;
+    if (!mHasLabel && length > mHeight) extents.vertical().length_m = SaturatingAdd(length, 2);
 }
 
 void UI_VespStaticTextAdapter::place(const brantel::place_data_t& place) {
@@ -115,10 +117,10 @@ void UI_VespStaticTextAdapter::SetDynamicName(const any_regular_t& value) {
         if (const qelui::glyphon::FontP font = skeleton::MakeUIFont(MeasuringSupplier(), L"", mStaticText->GetFontSize())) {
             const RectT<float> rect = mStaticText->UI_GetLocalRectF();
             if (mStaticText->GetIsMultiline()) {
-                const int height = TruncateToInt(font->GetWrappedHeight(text, TruncateToInt(rect.width))) + 1;
+                const int height = SaturatingAdd(TruncateToInt(font->GetWrappedHeight(text, TruncateToInt(rect.width))), 1);
                 relayout = height > rect.height;
             } else {
-                const int width = TruncateToInt(font->GetTextWidth(text)) + 1;
+                const int width = SaturatingAdd(TruncateToInt(font->GetTextWidth(text)), 1);
                 const int height = RoundUpToInt(font->GetAscent() + font->GetDescent());
                 relayout = width > rect.width || height > rect.height;
             }

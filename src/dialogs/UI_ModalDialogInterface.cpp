@@ -42,8 +42,8 @@ private:
 class mdi_implementation_t {
 public:
     dialog_result_t handle_dialog(const brantel::dictionary_t& input, const brantel::dictionary_t& record,
-                                  display_options_t display_options, std::istream& layout_definition,
-                                  std::istream& sheet_definition, DialogCallback callback,
+                                  display_options_t display_options, const dialog_text_t& layout_definition,
+                                  const dialog_text_t& sheet_definition, DialogCallback callback,
                                   const std::wstring& resource_directory,
                                   const qelui::glyphon::SupplierInterface* supplier, qelui::ui::UI_Node* parent,
                                   const ResourceProvider& resource_provider,
@@ -58,7 +58,7 @@ private:
     void display(const brantel::any_regular_t& value) { command_m = value.cast<brantel::dictionary_t>(); }
     void monitor_invariant(bool valid) { invalid_m = !valid; }
     void monitor_contributing(const brantel::dictionary_t& values) { record_m = values; }
-    void show(UI_Vesp& facade, std::istream& layout_definition);
+    void show(UI_Vesp& facade, const dialog_text_t& layout_definition);
 
     std::shared_ptr<brantel::sheet_t> sheet_m;
     bool invalid_m = false;
@@ -76,7 +76,7 @@ private:
 
 dialog_result_t mdi_implementation_t::handle_dialog(
     const brantel::dictionary_t& input, const brantel::dictionary_t& record, display_options_t display_options,
-    std::istream& layout_definition, std::istream& sheet_definition, DialogCallback callback,
+    const dialog_text_t& layout_definition, const dialog_text_t& sheet_definition, DialogCallback callback,
     const std::wstring& resource_directory, const qelui::glyphon::SupplierInterface* supplier,
     qelui::ui::UI_Node* parent, const ResourceProvider& resource_provider,
     const DictionaryFunctionLookup& dictionary_function_lookup, const ArrayFunctionLookup& array_function_lookup,
@@ -99,7 +99,9 @@ dialog_result_t mdi_implementation_t::handle_dialog(
     machine.set_variable_lookup([this](brantel::name_t name) { return lookup_variable(name); });
     if (custom_variables) facade.SetCustomVariablesCallback(custom_variables);
 
-    sheet_m = facade.ParseMorrinScript(sheet_definition, sheet_m, "mdi_implementation_t::handle_dialog");
+    sheet_m = facade.ParseMorrinScript(
+        sheet_definition.stream_m, sheet_m,
+        sheet_definition.name_m.empty() ? "mdi_implementation_t::handle_dialog" : sheet_definition.name_m);
     identifier_m = facade.GetIdentifier();
 
     sheet_m->update();
@@ -144,10 +146,12 @@ dialog_result_t mdi_implementation_t::handle_dialog(
     return result;
 }
 
-void mdi_implementation_t::show(UI_Vesp& facade, std::istream& layout_definition) {
+void mdi_implementation_t::show(UI_Vesp& facade, const dialog_text_t& layout_definition) {
     facade.SetActionHandler(
         [this](brantel::name_t action, const brantel::any_regular_t& value) { latch_callback(action, value); });
-    UI_QELVespRoot* root = facade.ParseVespScript(layout_definition, sheet_m, nullptr);
+    UI_Vesp::ParserParams params(sheet_m, nullptr);
+    params.mStreamName = layout_definition.name_m;
+    UI_QELVespRoot* root = facade.ParseVespScript(layout_definition.stream_m, params);
     const shown_view_t shown(identifier_m, root);
     if (root) root->Show();
     UI_VespViewHolder* holder = UI_VespManager::Instance()->GetViewHolder(identifier_m);
@@ -182,7 +186,7 @@ void mdi_implementation_t::latch_callback(brantel::name_t action, const brantel:
 
 dialog_result_t handle_dialog(const brantel::dictionary_t& input, const brantel::dictionary_t& record,
                               const brantel::dictionary_t&, display_options_t display_options,
-                              std::istream& layout_definition, std::istream& sheet_definition, DialogCallback callback,
+                              dialog_text_t layout_definition, dialog_text_t sheet_definition, DialogCallback callback,
                               const std::wstring& resource_directory,
                               const qelui::glyphon::SupplierInterface* supplier, qelui::ui::UI_Node* parent,
                               const ResourceProvider& resource_provider,
@@ -190,9 +194,9 @@ dialog_result_t handle_dialog(const brantel::dictionary_t& input, const brantel:
                               const ArrayFunctionLookup& array_function_lookup,
                               const SheetVariableLookup& variable_lookup,
                               const UI_Vesp::VariablesCallback& custom_variables) {
-    if (layout_definition.fail())
+    if (layout_definition.stream_m.fail())
         detail::ReportAssertion("qelmorrinvesp::handle_dialog", __FILE__, __LINE__, "!layout_definition.fail()");
-    if (sheet_definition.fail())
+    if (sheet_definition.stream_m.fail())
         detail::ReportAssertion("qelmorrinvesp::handle_dialog", __FILE__, __LINE__, "!sheet_definition.fail()");
     mdi_implementation_t implementation;
     return implementation.handle_dialog(input, record, display_options, layout_definition, sheet_definition,

@@ -88,7 +88,8 @@ UI_OptionalMorrinDialog::UI_OptionalMorrinDialog(const qelui::glyphon::SupplierI
     std::istringstream layout(LoadStringResource(layoutName, "vesp"));
     if (sheetName) {
         std::istringstream sheetText(LoadStringResource(sheetName, "mrn"));
-        ParseMorrinScript(sheetText, mSheet, "property model description");
+        // Errors name the resource the text came from.
+        ParseMorrinScript(sheetText, mSheet, sheetName);
         mSheet->set(parameters);
         mSheet->update();
     }
@@ -107,7 +108,9 @@ UI_OptionalMorrinDialog::UI_OptionalMorrinDialog(const qelui::glyphon::SupplierI
                                      " cannot be read: the dialog whose sheet the lookup reads has gone.");
         return brantel::implementation::find_variable(name, own.get());
     });
-    mVespRoot = ParseVespScript(layout, mSheet, mSheet);
+    ParserParams layoutParams(mSheet, mSheet);
+    layoutParams.mStreamName = layoutName;
+    mVespRoot = ParseVespScript(layout, layoutParams);
     mView->SetRoot(mVespRoot, GetIdentifier());
     if (!mVespRoot) detail::ReportAssertion(function, __FILE__, __LINE__, "mVespRoot");
 }

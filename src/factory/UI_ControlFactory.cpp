@@ -5,8 +5,10 @@
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
@@ -76,7 +78,7 @@ const keyword_row_t keyword_rows[] = {
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", CreateHotTextButtonAdapter},
-    {"list", nullptr},                  // CreateListBoxAdapter
+    {"list", CreateListBoxAdapter},
     {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
     {"list_control", nullptr},          // CreateMultiColumnTreeAdapter
     {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
@@ -109,7 +111,7 @@ const keyword_row_t keyword_rows[] = {
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
     {"separator", CreateDividerAdapter},
-    {"sequence_list", nullptr},         // CreateSequenceListBoxAdapter
+    {"sequence_list", CreateSequenceListBoxAdapter},
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
     {"slider", nullptr},                // CreateSliderAdapter
     {"spin_button", nullptr},           // CreateScrollBarAdapter

@@ -6,8 +6,10 @@
 
 #include <qelcore/config/Error.h>
 
+#include <deque>
 #include <exception>
 #include <iostream>
+#include <map>
 
 namespace qelmorrinvesp {
 
@@ -25,6 +27,19 @@ void follow_enabled(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, br
     brantel::assemblage_cleanup_connection(cleanups, sheet.monitor_enabled(cell, none.begin(), none.end(), enable));
 }
 
+// A write of the edit path that a monitor makes while its sheet is being updated.
+struct pending_write_t {
+    brantel::name_t cell;
+    brantel::any_regular_t value;
+};
+
+// The sheets whose update the edit path runs at the moment, each with the writes made
+// from inside that update, first come first applied.
+std::map<brantel::sheet_t*, std::deque<pending_write_t>>& sheets_in_update() {
+    static thread_local std::map<brantel::sheet_t*, std::deque<pending_write_t>> sheets;
+    return sheets;
+}
+
 } // namespace
 
 bool HasInputAndOutput(brantel::sheet_t& sheet, brantel::name_t cell) {
@@ -36,8 +51,28 @@ brantel::sheet_t& BindingSheet(const FactoryToken& token, brantel::name_t cell) 
 }
 
 void SetCellAndUpdate(brantel::sheet_t* sheet, brantel::name_t cell, const brantel::any_regular_t& value) {
+    auto& updating = sheets_in_update();
+    if (const auto running = updating.find(sheet); running != updating.end()) {
+        // A monitor of this very update writes (a list that answers a command with a
+        // command of its own): the sheet cannot start another update now, and a plain set
+        // would let the next write of the same cell replace this one unseen.
+        running->second.push_back({cell, value});
+        return;
+    }
+    std::deque<pending_write_t>& pending = updating[sheet];
+    struct leave_t {
+        std::map<brantel::sheet_t*, std::deque<pending_write_t>>& updating;
+        brantel::sheet_t* sheet;
+        ~leave_t() { updating.erase(sheet); }
+    } leave{updating, sheet};
     sheet->set(cell, value);
     sheet->update();
+    while (!pending.empty()) {
+        const pending_write_t next = std::move(pending.front());
+        pending.pop_front();
+        sheet->set(next.cell, next.value);
+        sheet->update();
+    }
 }
 
 void RunEdit(const std::function<void()>& edit, brantel::behavior_t& root) {

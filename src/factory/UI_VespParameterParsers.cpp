@@ -7,6 +7,29 @@
 
 namespace qelmorrinvesp {
 
+parameter_type_error::parameter_type_error(brantel::name_t key, const brantel::type_info_t& wanted,
+                                           const brantel::type_info_t& found)
+    : message_m(std::string("\"") + key.c_str() + "\" must be " + DescribeParameterType(wanted) + ", not " +
+                DescribeParameterType(found)) {}
+
+void parameter_type_error::set_keyword(brantel::name_t keyword) {
+    if (has_keyword_m) return;
+    has_keyword_m = true;
+    message_m = std::string(keyword.c_str()) + ": " + message_m;
+}
+
+std::string DescribeParameterType(const brantel::type_info_t& type) {
+    using brantel::type_info;
+    if (type == type_info<double>()) return "a number";
+    if (type == type_info<brantel::string_t>()) return "a string";
+    if (type == type_info<brantel::name_t>()) return "a name";
+    if (type == type_info<bool>()) return "a bool";
+    if (type == type_info<brantel::array_t>()) return "an array";
+    if (type == type_info<brantel::dictionary_t>()) return "a dictionary";
+    if (type == type_info<brantel::empty_t>()) return "empty";
+    return brantel::type_name(type);
+}
+
 namespace {
 
 using brantel::static_name_t;

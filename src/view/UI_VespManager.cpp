@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/StreamErrorFormatter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/layout_attributes.hpp>
@@ -100,7 +101,9 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         const brantel::vesp_callback_suite_t suite = brantel::bind_layout_callbacks(addView, *layoutSheet, mLayoutVM);
         const std::any root(WidgetNode{});
         const brantel::line_position_t position =
-            make_stream_error_formatter(stream, brantel::string_t("layout description"), false);
+            make_stream_error_formatter(stream, brantel::string_t(params.mStreamName.empty() ? "layout description"
+                                                                                             : params.mStreamName.c_str()),
+                                        false);
         brantel::parse_layout(stream, position, root, suite);
 
         holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
@@ -151,7 +154,12 @@ std::any UI_VespManager::add_view_callback(const FactoryToken& token, const std:
         parameters = &merged;
     }
     const WidgetNode& parentNode = std::any_cast<const WidgetNode&>(parent);
-    return std::any(factory(keyword, *parameters, parentNode, token));
+    try {
+        return std::any(factory(keyword, *parameters, parentNode, token));
+    } catch (parameter_type_error& error) {
+        error.set_keyword(keyword);
+        throw;
+    }
 }
 
 brantel::any_regular_t UI_VespManager::variables_callback(const std::weak_ptr<brantel::sheet_t>& sheet,

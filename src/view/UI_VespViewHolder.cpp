@@ -110,13 +110,14 @@ void UI_VespViewHolder::AddToParent(const WidgetNode& parent, NodeP node) {
 }
 
 void UI_VespViewHolder::InsertAdapter(UI_VespNodeAdapterBase* adapter) {
-    if (std::find(mAdapters.begin(), mAdapters.end(), adapter) != mAdapters.end()) return;
+    if (!mAdapterSet.insert(adapter).second) return;
     mAdapters.push_back(adapter);
 }
 
 void UI_VespViewHolder::ReleaseNodeAdapters() {
     std::vector<UI_VespNodeAdapterBase*> adapters;
     adapters.swap(mAdapters);
+    mAdapterSet.clear();
     for (UI_VespNodeAdapterBase* adapter : adapters) delete adapter;
 }
 

@@ -22,9 +22,9 @@ else()
 endif()
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${PROJECT} -B ${BUILD} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${FLAGS}" ${how})
-run("building the consumer" ${CMAKE_COMMAND} --build ${BUILD} --target app app_engine --parallel ${JOBS})
+run("building the consumer" ${CMAKE_COMMAND} --build ${BUILD} --target app app_engine app_dialog --parallel ${JOBS})
 
-foreach(program app app_engine)
+foreach(program app app_engine app_dialog)
   execute_process(COMMAND ${BUILD}/${program} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
   file(READ ${EXPECTED}/${program}.expected expected)
   if(NOT status EQUAL 0 OR NOT out STREQUAL expected)

@@ -16,8 +16,16 @@ namespace brantel {
 
 namespace {
 
-void require_mask_position(std::size_t position) {
-    if (position >= sheet_t::mask_size) throw std::out_of_range("invalid bitset position");
+// An input or interface cell takes the mask position of the sheet's cell count (every cell
+// before it counts, an interface cell twice); past the masks' size the declaration is
+// refused where it stands.
+void require_mask_room(std::size_t first, std::size_t count, name_t name, const line_position_t& position) {
+    if (first + count <= sheet_t::mask_size) return;
+    throw stream_error_t(std::string("cell named '") + name.c_str() + "' is past the limit of " +
+                             std::to_string(sheet_t::mask_size) +
+                             " cells: an input or interface cell must stand within the sheet's first " +
+                             std::to_string(sheet_t::mask_size) + " cells (an interface cell counts twice).",
+                         position);
 }
 
 } // namespace
@@ -121,7 +129,7 @@ void sheet_t::implementation_t::admit_mask_position(std::size_t position) {
 
 void sheet_t::implementation_t::require_new_name(name_t name, const line_position_t& position) const {
     if (name_index.count(name))
-        throw stream_error_t(cell_text("cell named '", name, "'already exists."), position);
+        throw stream_error_t(cell_text("cell named '", name, "' already exists."), position);
 }
 
 void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
@@ -154,7 +162,7 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     value_scope<bool> initialization(self.initializing, true);
     any_regular_t value;
     if (!initializer.empty()) value = self.calculate_expression(position, initializer);
-    require_mask_position(self.cells.size());
+    require_mask_room(self.cells.size(), 1, name, position);
     self.require_new_name(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
@@ -169,7 +177,7 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
                             const array_t& expression) {
     implementation_t& self = *object_m;
     value_scope<bool> initialization(self.initializing, true);
-    require_mask_position(self.cells.size());
+    require_mask_room(self.cells.size(), 1, name, position2);
 
     // The input half is visible to its own initializer through the input index.
     const bool new_input_name = !self.input_index.count(name);
@@ -244,7 +252,7 @@ void sheet_t::add_constant(name_t name, const line_position_t& position, const a
 void sheet_t::add_constant(name_t name, const any_regular_t& value) {
     implementation_t& self = *object_m;
     if (self.name_index.count(name))
-        throw std::logic_error(cell_text("cell named '", name, "'already exists."));
+        throw std::logic_error(cell_text("cell named '", name, "' already exists."));
     cell_t& cell = self.append(cell_kind_t::constant, name);
     cell.value = value;
     cell.fixed = cell.evaluated = true;

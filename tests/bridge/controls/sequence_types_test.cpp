@@ -61,7 +61,6 @@ struct tracked {
     explicit tracked(int x) : v(x) { ++alive; }
     tracked(const tracked& o) : v(o.v) { ++alive; }
     ~tracked() { --alive; }
-    friend bool operator==(const tracked& a, const tracked& b) { return a.v == b.v; }
 };
 
 TEST(CopyOnWriteTest, CopiesShareAndTheLastReleaseDestroys) {

@@ -241,6 +241,40 @@ TEST_F(ModalDialog, ErrorsOfTheTextsAndOfTheResultCellReachTheCaller) {
     }
 }
 
+// A host's mistakes, each reported with the host's name for the text, the line and the
+// place of the offending element or token, and for a wrong type the key and the type.
+TEST_F(ModalDialog, ErrorsNameTheHostsTextTheLineThePlaceAndTheKey) {
+    const char* const sheet = "sheet resize\n{\ninterface:\n    width: 640;\noutput:\n    result <== {width: width};\n}";
+    const struct {
+        const char* name;
+        const char* sheet;
+        const char* layout;
+        const char* message;
+    } cases[] = {
+        {"a sheet that does not parse", "sheet resize\n{\ninterface:\n    width 640;\n}", "",
+         "Expected \"semicolon\", Found \"number\"\nFile: resize.mrn\nLine 00004: width 640;\n"},
+        {"a layout that does not parse", sheet, "layout resize\n{\nview dialog(name: 'Resize')\n    {\n    row( }\n}",
+         "Expected \"close_parenthesis\", Found \"close_brace\"\nFile: resize.vesp\n"},
+        {"a parameter of the wrong type", sheet,
+         "layout resize\n{\nview dialog(name: 'Resize')\n    {\n    static_text(name: 42);\n    }\n}",
+         "static_text: \"name\" must be a string, not a number\nFile: resize.vesp\nLine 00005: static_text(name: "
+         "42);\nchar 00000: ^^^\n"},
+        {"a cell the sheet does not have", sheet,
+         "layout resize\n{\nview dialog(name: 'Resize')\n    {\n    checkbox(name: 'Keep', bind: @keep);\n    }\n}",
+         "Attempt to monitor nonexistent cell: keep\nFile: resize.vesp\nLine 00005: checkbox(name: 'Keep', bind: "
+         "@keep);\nchar 00000: ^^^\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream layout(c.layout), sheetText(c.sheet);
+        const std::string message = test::message_of([&] {
+            handle_dialog(dictionary_t(), dictionary_t(), dictionary_t(), display_always, {layout, "resize.vesp"},
+                          {sheetText, "resize.mrn"}, [](name_t, const any_regular_t&) { return true; });
+        });
+        EXPECT_THAT(message, ::testing::HasSubstr(c.message));
+    }
+}
+
 TEST_F(ModalDialog, AStreamInAFailedStateIsReportedAndTheRunGoesOn) {
     std::istringstream layout("layout l { view dialog() {} }"), sheet(kSmallSheet);
     layout.setstate(std::ios::failbit);

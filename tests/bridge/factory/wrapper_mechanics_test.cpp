@@ -15,22 +15,24 @@
 #include <vector>
 
 // Every allocation of the program is counted, so a test can tell whether a step
-// allocated at all.
+// allocated at all. The replacements are kept out of line: inlined into a caller, the
+// optimiser would see a `new` expression's pointer reach std::free and report the pair
+// as mismatched.
 namespace {
 long allocations = 0;
 long frees = 0;
 } // namespace
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     if (p) ++frees;
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

@@ -67,7 +67,11 @@ TEST_F(ViewErrors, TheKeywordTableHasItsEightyFiveNamesSortedWithoutDuplicates) 
 TEST_F(ViewErrors, LayoutParameterErrorsLeaveTheFactoryAsStreamErrors) {
     EXPECT_THAT(BuildError(kSheet, "layout l { view surface() { row(margin: [1, 2, 3]); } }"),
                 StartsWith("Not enough elements in margin array.\n"));
-    EXPECT_THAT(BuildError(kSheet, "layout l { view surface(scale: 'big') {} }"), StartsWith("bad_cast: "));
+    // A parameter of the wrong type names the element, the key and both types.
+    EXPECT_THAT(BuildError(kSheet, "layout l { view surface(scale: 'big') {} }"),
+                StartsWith("surface: \"scale\" must be a number, not a string\n"));
+    EXPECT_THAT(BuildError(kSheet, "layout l { view surface() { checkbox(identifier: 7); } }"),
+                StartsWith("checkbox: \"identifier\" must be a string, not a number\n"));
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
 }
 

@@ -365,7 +365,7 @@ TEST_F(bound_sheet, a_term_with_two_names_takes_the_elements_of_its_array) {
 
 TEST_F(bound_sheet, errors_of_the_sheet_carry_the_declaration) {
     const error_case_t cases[] = {
-        {"sheet one { input: a; }\nsheet two {\noutput: a <== 1; }", "cell named 'a'already exists. at 3:14"},
+        {"sheet one { input: a; }\nsheet two {\noutput: a <== 1; }", "cell named 'a' already exists. at 3:14"},
         {"sheet s { interface: a: 1; logic: relate {\nx <== a;\na <== x; } }",
          "interface cell x does not exist. at 1:42"},
         {"sheet s {\ninput: a: nowhere; }", "Variable nowhere not found. at 2:10"},

@@ -38,20 +38,20 @@ INSTANTIATE_TEST_SUITE_P(
     sheet, declaration_error_table,
     ::testing::Values(
         declaration_error_case{"output_named_like_an_input", [](sheet_fixture& f) { f.output("a", "1", 9); },
-                               "cell named 'a'already exists.", 9},
+                               "cell named 'a' already exists.", 9},
         declaration_error_case{"input_named_like_a_logic_cell", [](sheet_fixture& f) { f.input("l", "", 9); },
-                               "cell named 'l'already exists.", 9},
+                               "cell named 'l' already exists.", 9},
         declaration_error_case{"invariant_named_like_an_output",
                                [](sheet_fixture& f) { f.invariant("o", "true", 9); },
-                               "cell named 'o'already exists.", 9},
+                               "cell named 'o' already exists.", 9},
         declaration_error_case{"constant_named_like_an_input", [](sheet_fixture& f) { f.constant("a", "1", 9); },
-                               "cell named 'a'already exists.", 9},
+                               "cell named 'a' already exists.", 9},
         declaration_error_case{"interface_fails_at_its_output_expression",
                                [](sheet_fixture& f) {
                                    f.sheet.add_interface(name_t("o"), true, at(8), postfix("1"), at(9),
                                                          postfix(""));
                                },
-                               "cell named 'o'already exists.", 9},
+                               "cell named 'o' already exists.", 9},
         declaration_error_case{"initializer_reads_a_logic_cell", [](sheet_fixture& f) { f.input("b", "$l", 9); },
                                "Variable l not found.", 9},
         declaration_error_case{"initializer_reads_an_output", [](sheet_fixture& f) { f.constant("b", "$o", 9); },
@@ -89,7 +89,7 @@ TEST_F(declaration_errors, constant_from_a_value_with_a_taken_name_is_a_logic_er
     } catch (const stream_error_t&) {
         FAIL() << "a stream error has no position to give here";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "cell named 'a'already exists.");
+        EXPECT_STREQ(error.what(), "cell named 'a' already exists.");
     }
 }
 
@@ -130,13 +130,15 @@ TEST_F(declaration_errors, input_and_interface_cells_need_a_mask_position) {
     EXPECT_THROW(interface("bad", "$nothing"), stream_error_t);
     EXPECT_THROW(input("bad", "$nothing"), stream_error_t);
     input("last", "7"); // position 1023
+    // Past the last position the declaration is refused where it stands, naming the cell and the limit.
     try {
         input("beyond");
         FAIL() << "no error";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "invalid bitset position");
+    } catch (const stream_error_t& error) {
+        EXPECT_STREQ(error.what(), "cell named 'beyond' is past the limit of 1024 cells: an input or interface cell "
+                                   "must stand within the sheet's first 1024 cells (an interface cell counts twice).");
     }
-    EXPECT_THROW(interface("beyond_too", "1"), std::out_of_range);
+    EXPECT_THROW(interface("beyond_too", "1"), stream_error_t);
     EXPECT_FALSE(sheet.has_input(name_t("beyond")));
     EXPECT_FALSE(sheet.has_input(name_t("beyond_too")));
 
