@@ -220,5 +220,23 @@ TEST_F(PresetView, TheManagementButtonOffersTheCommandsAndComesBackAfterEveryCom
     standin::testing::ContextMenus::Take();
 }
 
+TEST_F(PresetView, ACommandThatThrowsIsReportedAndTheButtonComesBack) {
+    BuildControls("sheet s { interface: a: 0; output: out <== {a: a}; }",
+                  "preset(identifier: 'presets', name: 'look', management_menu_button: true, bind: [5]);");
+    bool disabledDuringCommand = false;
+    Adapter().mManagementButton->UI_InstallDisabledStateChangedNotifyFunction(
+        std::make_shared<std::function<void()>>([&] {
+            if (!Adapter().mManagementButton->UI_IsEnabled()) disabledDuringCommand = true;
+        }));
+    standin::testing::Answers::ContextMenu(1);
+    Adapter().mManagementButton->SendValueChangedMessage();
+    ASSERT_EQ(errors.reports.size(), 1u);
+    EXPECT_THAT(errors.reports[0], HasSubstr("Preset: expected an array_t for the item in the preset"));
+    errors.reports.clear();
+    EXPECT_TRUE(disabledDuringCommand);
+    EXPECT_TRUE(Adapter().mManagementButton->UI_IsEnabled());
+    standin::testing::ContextMenus::Take();
+}
+
 } // namespace
 } // namespace bridge_test
