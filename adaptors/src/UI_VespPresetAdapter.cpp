@@ -38,8 +38,6 @@ using qelcore::string::UTF8to16;
 using source_t = UI_VespPresetAdapter::entry_origin_t::source_t;
 using namespace preset_detail;
 
-const static_name_t action_ok("ok");
-const static_name_t action_load_old_preset("load_old_preset");
 
 constexpr const wchar_t* kForbiddenNameCharacters = L"/\\?%*:|\"<>.";
 
