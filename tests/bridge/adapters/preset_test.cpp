@@ -186,6 +186,20 @@ TEST_F(PresetView, ANonNameForTheCellKeysFailsTheBuild) {
     }
 }
 
+TEST_F(PresetView, ThePopupWidthFollowsItsCharacterCount) {
+    // Twelve characters: the width of 24 zeros at the popup's size (7 each at 12) and 30 more.
+    const struct {
+        const char* parameter;
+        int width;
+    } cases[] = {{"", 100}, {"popup_maximum_width_chars: 0", 100}, {"popup_maximum_width_chars: 'x'", 100},
+                 {"popup_maximum_width_chars: 12.7", 24 * 7 + 30}};
+    for (const auto& c : cases) {
+        BuildPresets(c.parameter);
+        EXPECT_EQ(Adapter().mPopupWidth, c.width) << c.parameter;
+        Release(recorder.roots.back().get());
+    }
+}
+
 TEST_F(PresetView, LoadOldPresetAsksTheHostWithTheWidgetName) {
     BuildPresets("include_load_old_style_preset_function: true");
     EXPECT_EQ(Items()[Adapter().mFirstCommandIndex + 3], L"Load Old Preset...");
