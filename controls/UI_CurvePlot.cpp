@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/RegularColor.h>
 #include <qelmorrinvesp/controls/UI_Histogram.h>
+
+#include <brantel/array.hpp>
+#include <qelui/controls/UI_ColorRamp.h>
 
 namespace qelui::controls {
 
@@ -139,6 +143,42 @@ bool UI_CurvePlot::IsSelectedPointCorner() const {
     return index >= 0 && index < static_cast<int>(core.mPoints.size()) && core.mPoints[index].corner;
 }
 
-void UI_CurvePlot::UI_Draw(glyphon::Glyphon* surface) const { UI_Node::UI_Draw(surface); }
+// The core, then the two grey ramps: white to black up the left strip, black to white
+// along the bottom strip. The drawing layer makes their gradients from the descriptions.
+void UI_CurvePlot::UI_Draw(glyphon::Glyphon* surface) const {
+    UI_Node::UI_Draw(surface);
+    if (!surface) return;
+    const auto bounds = UI_GetLocalRectF(false);
+    const float side = std::min(bounds.width, bounds.height) - 5;
+    const auto stop = [](double grey) {
+        brantel::dictionary_t entry;
+        entry.insert({brantel::static_name_t("w"), brantel::any_regular_t(grey)});
+        return brantel::any_regular_t(entry);
+    };
+    brantel::array_t stops;
+    stops.push_back(stop(1.0));
+    stops.push_back(stop(0.0));
+    brantel::dictionary_t description;
+    description.insert({brantel::static_name_t("ramp"), brantel::any_regular_t(stops)});
+    description.insert({brantel::static_name_t("__type"), brantel::any_regular_t(brantel::static_name_t("ramp"))});
+    const boost::intrusive_ptr<qelmorrinvesp::RegularImage> upward(
+        new qelmorrinvesp::RegularImage(brantel::any_regular_t(description)));
+    std::reverse(stops.begin(), stops.end());
+    description[brantel::static_name_t("ramp")] = brantel::any_regular_t(stops);
+    const boost::intrusive_ptr<qelmorrinvesp::RegularImage> across(
+        new qelmorrinvesp::RegularImage(brantel::any_regular_t(description)));
+
+    DrawColorRampParameters parameters;
+    parameters.gradient = upward.get();
+    parameters.slideableRect = {0, 0, 5, side};
+    parameters.globalOffset = {0, 0};
+    parameters.borderColor = {0.5f, 0.5f, 0.5f, 1};
+    parameters.sliderDirection = 3;
+    UI_ColorRamp::DrawSlider(*surface, parameters);
+    parameters.gradient = across.get();
+    parameters.slideableRect = {5, side, side, 5};
+    parameters.sliderDirection = 1;
+    UI_ColorRamp::DrawSlider(*surface, parameters);
+}
 
 }  // namespace qelui::controls

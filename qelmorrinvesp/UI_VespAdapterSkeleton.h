@@ -36,13 +36,21 @@
 #include <brantel/name.hpp>
 #include <brantel/placeable.hpp>
 
+#include <qelui/controls/UI_AnglePicker.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Message.h>
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
+
+namespace qelui::controls {
+class UI_HotText;
+}
 
 namespace qelmorrinvesp {
 
@@ -117,6 +125,37 @@ QELMORRINVESP_API void FinishConstruction(UI_VespNodeAdapterBase& adapter,
                                           const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
                                           const WidgetNode& parent, const FactoryToken& token);
 
+/// The same without the label: shown, the default focus, into the parent's container and
+/// the view's control map, the scale (for adapters that label themselves or have no label).
+QELMORRINVESP_API void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
+                                                    const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
+                                                    const WidgetNode& parent, const FactoryToken& token);
+
+/// The most characters a "characters" count asks room for.
+inline constexpr std::int32_t kMaximumCharacters = 100;
+/// A count of characters read from the parameter (truncated toward zero), kept to
+/// 0..kMaximumCharacters: a negative or huge count would ask for a run of letters of
+/// negative or enormous length.
+QELMORRINVESP_API std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key,
+                                              std::int32_t value);
+
+/// The layout theme's label-to-widget spacing for the element kind "": 0 without a theme.
+QELMORRINVESP_API std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter);
+
+/// The text after a hot text: the "label" text when not empty, else the "postLabel"
+/// string; localized.
+QELMORRINVESP_API std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter,
+                                            const brantel::dictionary_t& parameters);
+
+/// Shows a cell's text on a hot text (not localized: cell data), unless it is the text
+/// shown last.
+QELMORRINVESP_API void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text);
+
+/// The default size of a hot text: its skin's, else 21 by 21; a "width" or "height" of 0
+/// takes it.
+QELMORRINVESP_API void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter,
+                                               const qelui::controls::UI_HotText& control);
+
 /// The end of a control adapter's construction (its control already in the parent):
 /// shown, the default focus, into the view's control map, the scale, then the label
 /// ("label", else "name") tied to the control.
@@ -148,6 +187,84 @@ QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }
 
+/// A number the cell shows: true, and it becomes the last value, when it differs from the
+/// last value.
+inline bool TakeShown(double value, double& last) {
+    if (!Differs(value, last)) return false;
+    last = value;
+    return true;
+}
+
+/// A number the user committed: when it differs from the last value, it becomes the last
+/// value and goes to the setter (when one is installed).
+inline void CommitNumber(double value, double& last, const std::function<void(const double&)>& setter) {
+    if (!Differs(value, last)) return;
+    last = value;
+    if (setter) setter(value);
+}
+
+/// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);
+/// nothing when either is missing or not a number. A maximum below the minimum is reported
+/// as the debug assertion "min_value <= max_value" under `function` and answered as given.
+QELMORRINVESP_API std::optional<std::pair<double, double>> ReadValueRange(const brantel::any_regular_t& value,
+                                                                          const char* function);
+
+/// A range parameter ("value_range", "min_max_filter"): a name makes `member` a view of
+/// that cell, a dictionary goes to `member` at once, any other value is ignored.
+QELMORRINVESP_API void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key,
+                                    const FactoryToken& token,
+                                    const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The theme's size of the toolkit's default text for the control.
+QELMORRINVESP_API float ThemeTextSize(const qelui::controls::UI_ControlView& control);
+
+/// Measures a dial (the angle picker and its kinds): the square of the smaller side of its
+/// rectangle, widened as the dial says (its edit box); the control's rectangle takes that
+/// size, at least `minWidth` by `minHeight`, while the extents keep the dial's own; then the
+/// label's guides.
+QELMORRINVESP_API void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial,
+                                   brantel::extents_t& extents, int minWidth = 0, int minHeight = 0);
+
+/// Places a control whose label stands on its left: the label framed and centred on the
+/// control, the control at the label's offset with the size of its local rectangle, through
+/// its DoPlace.
+QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                                        const brantel::place_data_t& place);
+
+/// Frames a control whose label stands on its left: the label framed, the control over the
+/// rest of the place given (its position at least 0).
+QELMORRINVESP_API void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
+                                        const brantel::place_data_t& place);
+/// A number to show or to write: when it differs from the one shown or written `last`, it
+/// is kept there and handed to `pass` (the control's setter or the cell's).
+template <class Pass>
+void PassIfDiffers(double& last, double value, Pass&& pass) {
+    if (!Differs(value, last)) return;
+    last = value;
+    pass(value);
+}
+
+/// The enabled states of the two cells one control follows: the control is disabled only
+/// while both cells are (both start disabled until their first reports).
+class EitherCellEnabled {
+public:
+    void SetFirst(bool enabled, qelui::ui::UI_Node& control) {
+        mFirst = enabled;
+        Apply(control);
+    }
+    void SetSecond(bool enabled, qelui::ui::UI_Node& control) {
+        mSecond = enabled;
+        Apply(control);
+    }
+    bool First() const { return mFirst; }
+    bool Second() const { return mSecond; }
+
+private:
+    void Apply(qelui::ui::UI_Node& control) const { control.UI_SetEnabled(mFirst || mSecond); }
+    bool mFirst = false;
+    bool mSecond = false;
+};
+
 /// Connects `member` as a view of the cell that the parameter names (in the sheet the
 /// binding rule picks); the holder and the connection belong to the view's clean-up list.
 /// Nothing when the key is missing; a dictionary (or whatever else the key holds) is
@@ -156,6 +273,25 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const FactoryToken& token,
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
+
+/// Connects `member` as a view of the cell of that sheet (the model sheet where a Part
+/// says "always the model sheet"), called while the owner lives; the holder and the
+/// connection belong to the view's clean-up list. The sheet's "Attempt to monitor
+/// nonexistent cell: " error for a cell it does not have.
+QELMORRINVESP_API void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token,
+                                       brantel::sheet_t& sheet, brantel::name_t cell,
+                                       const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// The controller of a model-sheet cell made of two functions: `monitor` is handed at once
+/// a setter that sets the cell and updates the sheet, `enable` follows the cell's enabled
+/// state while the owner lives. Without `edit` the setter touches no cells and runs no root
+/// behaviour, and the enabled state watches the cell alone; with `edit` (the element's
+/// parameters) a write is an edit of the view: the element's "touch" cells are touched
+/// first (and watched with the cell), and the root behaviour runs after it.
+QELMORRINVESP_API void ConnectModelController(
+    const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+    const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+    const std::function<void(bool)>& enable, const brantel::dictionary_t* edit = nullptr);
 
 } // namespace skeleton
 
@@ -175,6 +311,8 @@ struct adapter_row_t {
     const char* bind = "bind";
     const char* bind_view = "bind_view";
     const char* bind_controller = "bind_controller";
+    /// Whether the adapter only shows its cell ("bind", else "bind_view"): no controller.
+    bool view_only = false;
     /// Whether the returned node takes the element's "reverse" flag (else false).
     bool reads_reverse = true;
     /// Whether the factory applies "theme_name" through CommonInit.
@@ -203,9 +341,14 @@ WidgetNode CreateAdapter(const brantel::name_t& keyword, const brantel::dictiona
         position = PlaceAdapter<brantel::placeable_twopass>(adapter, attributes, false, parameters, parent, token);
     else
         position = PlaceAdapter<brantel::placeable>(adapter, attributes, false, parameters, parent, token);
-    if constexpr (row.bind != nullptr)
+    if constexpr (row.bind != nullptr && row.view_only) {
+        brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
+        if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
+        if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, *adapter, BindingSheet(token, cell));
+    } else if constexpr (row.bind != nullptr) {
         attach_view_and_controller(*adapter, parameters, token, brantel::static_name_t(row.bind),
                                    brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));
+    }
     const bool reverse = row.reads_reverse ? ReadReverse(parameters) : false;
     return MakeWidgetNode(token.mViewHolder.GetAssemblage(), position, adapter->GetIdentifier(), parent, reverse,
                           true, brantel::keyboard_t::iterator());

@@ -106,6 +106,7 @@ public:
     ~UI_VespManager();
 
 private:
+    int mBuildDepth = 0; // views being built, one inside another
     UI_VespManager();
     UI_VespManager(const UI_VespManager&) = delete;
     UI_VespManager& operator=(const UI_VespManager&) = delete;

@@ -54,6 +54,11 @@ QELMORRINVESP_API bool LocalizeString(std::string& text);
 QELMORRINVESP_API brantel::string_t ProvisionResource(const std::string& name, const ResourceProvider& provider,
                                                       const qelcore::filesupport::Dir& directory);
 
+/// Whether a resource name stays inside the folder it is read from (the rule
+/// ProvisionResource follows): not absolute, no drive, and no ".." step that climbs above
+/// the folder. The empty name stays inside.
+QELMORRINVESP_API bool ResourceNameStaysInside(const std::string& name);
+
 /// "component_size": "medium" 1, "small" 0, anything else the default.
 QELMORRINVESP_API int GetComponentSize(const brantel::dictionary_t& parameters, int defaultSize);
 /// The font style of the booleans "bold" and "italic": "Bold Italic", "Bold", "Italic" or empty.

@@ -95,9 +95,6 @@ public:
     void SetDynamicName(const brantel::any_regular_t& value) override;
     float GetControlBaseline(const qelcore::geom::RectT<float>& controlRect, float fontSize) const override;
 
-    /// The most characters "characters" asks room for.
-    static constexpr std::int32_t kMaximumCharacters = 100;
-
     boost::intrusive_ptr<qelui::controls::UI_StaticText> mStaticText;
     bool mDisplayDisable = false;
     std::int32_t mMaxWidth = 0;

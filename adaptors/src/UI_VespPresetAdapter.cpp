@@ -464,7 +464,7 @@ void UI_VespPresetAdapter::FillPresetPopup(const array_t& entries) {
         if (mIncludeLoadOldStylePresetFunction) mPresetPopup->AddItem(mLoadOldPresetText);
         mPresetPopup->AddItem(mExportPresetText);
         mDeleteCommandDisabled = IsUserPresetListEmpty();
-        if (mDeleteCommandDisabled) mPresetPopup->DisableItem(mFirstCommandIndex + 2, true);
+        if (mDeleteCommandDisabled) mPresetPopup->DisableItem(static_cast<int>(mFirstCommandIndex) + 2, true);
     }
     if (!mTrackCustomState) mPresetPopup->DisableItem(0, true);
     const auto count = static_cast<std::int32_t>(mPresetPopup->GetItemCount());
@@ -511,7 +511,7 @@ void UI_VespPresetAdapter::HandlePresetChange(qelui::controls::UI_ControlMessage
         const bool disabled = IsUserPresetListEmpty();
         if (disabled != mDeleteCommandDisabled) {
             mDeleteCommandDisabled = disabled;
-            mPresetPopup->DisableItem(mFirstCommandIndex + 2, disabled);
+            mPresetPopup->DisableItem(static_cast<int>(mFirstCommandIndex) + 2, disabled);
         }
     }
     if (mCurrentIndex != 0) {

@@ -38,6 +38,7 @@
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/controls/UI_Controls.h>
+#include <qelui/controls/UI_Popup.h>
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -2,13 +2,17 @@
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
+#include <qelmorrinvesp/UI_LayoutConversions.h>
+
 #include <brantel/poly.hpp>
 
 #include <qelcore/config/Error.h>
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_InteractiveControlView.h>
 #include <qelui/ui/Theme.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -79,6 +83,12 @@ void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node)
 void FinishConstruction(UI_VespNodeAdapterBase& adapter, const boost::intrusive_ptr<qelui::ui::UI_Node>& control,
                         const WidgetNode& parent, const FactoryToken& token) {
     if (!adapter.mLabelString.empty()) adapter.CreateLocalizedLabel(parent, token, adapter.mLabelString);
+    FinishUnlabelledConstruction(adapter, control, parent, token);
+}
+
+void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
+                                  const boost::intrusive_ptr<qelui::ui::UI_Node>& control, const WidgetNode& parent,
+                                  const FactoryToken& token) {
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
     adapter.AddToParent(parent, control, token);
@@ -95,6 +105,40 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
+}
+
+std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key, std::int32_t value) {
+    double count = value;
+    brantel::get_value(parameters, brantel::static_name_t(key), count);
+    if (!(count > 0)) return 0; // negative, or not a number at all
+    return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
+}
+
+std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
+    brantel::layout_attributes_t attributes;
+    unsigned int spacing = 0;
+    adapter.GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t(""));
+    return static_cast<std::int32_t>(spacing);
+}
+
+std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter, const brantel::dictionary_t& parameters) {
+    std::wstring text = adapter.mLabelString;
+    if (text.empty()) text = qelcore::string::UTF8to16(ReadParameter<std::string>(parameters, "postLabel", ""));
+    LocalizeString(text);
+    return text;
+}
+
+void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const std::string& text) {
+    if (text == last) return;
+    last = text;
+    control.SetText(qelcore::string::UTF8to16(text), true);
+}
+
+void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::controls::UI_HotText& control) {
+    qelcore::geom::PointT<float> size(21, 21);
+    control.GetSkinDefaultSize(size);
+    if (adapter.mWidth == 0) adapter.mWidth = static_cast<std::int32_t>(size.x);
+    if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
 }
 
 void ThrowInvalidTypeConversion() {
@@ -125,6 +169,105 @@ void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t 
     } else if (immediate) {
         immediate(value);
     }
+}
+
+std::optional<std::pair<double, double>> ReadValueRange(const brantel::any_regular_t& value, const char* function) {
+    static const brantel::static_name_t key_min_value("min_value");
+    static const brantel::static_name_t key_max_value("max_value");
+    const brantel::dictionary_t& bounds = value.cast<brantel::dictionary_t>();
+    double minimum = 0, maximum = 0;
+    if (!brantel::get_value(bounds, key_min_value, minimum) || !brantel::get_value(bounds, key_max_value, maximum))
+        return std::nullopt;
+    if (!(minimum <= maximum)) detail::ReportAssertion(function, __FILE__, __LINE__, "min_value <= max_value");
+    return std::make_pair(minimum, maximum);
+}
+
+void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,
+                  const std::function<void(const brantel::any_regular_t&)>& member) {
+    ConnectMemberView(parameters, key, token, member, [&member](const brantel::any_regular_t& value) {
+        if (value.type_info() == brantel::type_info<brantel::dictionary_t>()) member(value);
+    });
+}
+
+float ThemeTextSize(const qelui::controls::UI_ControlView& control) {
+    return control.UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId());
+}
+
+void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial, brantel::extents_t& extents,
+                 int minWidth, int minHeight) {
+    qelcore::geom::RectT<float> rect = dial.UI_GetLocalRectF(false);
+    const int side = std::min(RoundUpToInt(rect.width), RoundUpToInt(rect.height));
+    int horizontal = side;
+    dial.Measure(horizontal);
+    SetMeasuredLengths(extents, horizontal, side);
+    rect.width = static_cast<float>(std::max(horizontal, minWidth));
+    rect.height = static_cast<float>(std::max(side, minHeight));
+    dial.UI_SetLocalRectF(rect);
+    adapter.CalculateBaselines(extents, rect, ThemeTextSize(dial));
+}
+
+void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
+    const int x = adapter.PlaceLabel(place);
+    const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);
+    const int width = static_cast<int>(rect.width);
+    const int height = static_cast<int>(rect.height);
+    if (adapter.mLabel) {
+        // The label centred on the control.
+        brantel::place_data_t labelPlace = place;
+        labelPlace.horizontal().length_m = width + x;
+        labelPlace.vertical().length_m = height;
+        const int guide = place.vertical().guide_set_m.empty() ? 0 : place.vertical().guide_set_m.front();
+        labelPlace.vertical().position_m +=
+            (height / 2 - adapter.mLabelHeight / 2) - (guide - adapter.mLabelBaseline);
+        adapter.PlaceLabel(labelPlace);
+    }
+    brantel::place_data_t framed = place;
+    framed.horizontal().length_m = width;
+    framed.vertical().length_m = height;
+    framed.horizontal().position_m += x;
+    control.DoPlace(Convert(framed));
+}
+
+void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
+    const int x = adapter.PlaceLabel(place);
+    const int left = std::max(place.horizontal().position_m, 0) + x;
+    const int top = std::max(place.vertical().position_m, 0);
+    control.UI_SetLocalRectF({static_cast<float>(left), static_cast<float>(top),
+                              static_cast<float>(place.horizontal().length_m - x),
+                              static_cast<float>(place.vertical().length_m)});
+}
+
+void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::sheet_t& sheet,
+                     brantel::name_t cell, const std::function<void(const brantel::any_regular_t&)>& member) {
+    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    auto* view = NewHolder<brantel::poly<brantel::view>>(
+        cleanups, brantel::make_function_as_view<brantel::any_regular_t>([alive, member](const brantel::any_regular_t& value) {
+            if (!alive.expired()) member(value);
+        }));
+    attach_view(cleanups, sheet, cell, *view);
+}
+
+void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
+                            const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
+                            const std::function<void(bool)>& enable, const brantel::dictionary_t* edit) {
+    brantel::sheet_t* sheet = token.mMorrinSheet.get();
+    const std::vector<brantel::name_t> touch = edit ? brantel::get_touch_set(*edit) : std::vector<brantel::name_t>();
+    const std::weak_ptr<const void> alive = owner.GetLivenessToken();
+    brantel::assemblage_cleanup_connection(token.mViewHolder.GetAssemblage(),
+                                           sheet->monitor_enabled(cell, touch.begin(), touch.end(), [alive, enable](bool on) {
+                                               if (!alive.expired()) enable(on);
+                                           }));
+    if (!edit) {
+        monitor([sheet, cell](const brantel::any_regular_t& value) { SetCellAndUpdate(sheet, cell, value); });
+        return;
+    }
+    brantel::behavior_t* root = &token.mViewHolder.GetRootBehavior();
+    monitor([sheet, cell, touch, root](const brantel::any_regular_t& value) {
+        TouchAndSetCell<brantel::any_regular_t>(
+            *sheet, [sheet, cell](const brantel::any_regular_t& v) { SetCellAndUpdate(sheet, cell, v); }, value, touch,
+            *root);
+    });
 }
 
 } // namespace skeleton

@@ -122,10 +122,12 @@ void ThrowLocalizedRuntimeError(const std::wstring& message) {
     throw std::runtime_error(qelcore::string::UTF16to8(text));
 }
 
+bool ResourceNameStaysInside(const std::string& name) { return name.empty() || stays_inside(name); }
+
 brantel::string_t ProvisionResource(const std::string& name, const ResourceProvider& provider,
                                     const qelcore::filesupport::Dir& directory) {
     if (name.empty()) return brantel::string_t();
-    if (!stays_inside(name))
+    if (!ResourceNameStaysInside(name))
         throw std::runtime_error("ProvisionResource: the resource name '" + name +
                                  "' leaves the resource directory; names are relative to it");
     if (directory.Exists()) {

@@ -22,8 +22,7 @@ using qelcore::geom::RectT;
 UI_VespStaticTextAdapter::UI_VespStaticTextAdapter(const name_t& kind, const dictionary_t& parameters,
                                                    const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
-    // A count outside 0..100 would ask for a run of zeros of negative or huge length.
-    mCharacters = std::clamp(skeleton::ReadParameter<std::int32_t>(parameters, "characters", 0), 0, kMaximumCharacters);
+    mCharacters = skeleton::ReadCharacters(parameters, "characters", 0);
     const bool useShadow = skeleton::ReadParameter(parameters, "use_shadow", false);
     mDisplayDisable = skeleton::ReadParameter(parameters, "display_disable", false);
     mUseStyleForHeight = skeleton::ReadParameter(parameters, "use_style_for_height_calc", false);
@@ -101,11 +100,7 @@ void UI_VespStaticTextAdapter::measure_vertical(brantel::extents_t& extents, con
 }
 
 void UI_VespStaticTextAdapter::place(const brantel::place_data_t& place) {
-    const int offset = PlaceLabel(place);
-    mStaticText->UI_SetLocalRectF({static_cast<float>(std::max(place.horizontal().position_m, 0) + offset),
-                                   static_cast<float>(std::max(place.vertical().position_m, 0)),
-                                   static_cast<float>(place.horizontal().length_m - offset),
-                                   static_cast<float>(place.vertical().length_m)});
+    skeleton::FrameBesideLabel(*this, *mStaticText, place);
 }
 
 void UI_VespStaticTextAdapter::SetDynamicName(const any_regular_t& value) {

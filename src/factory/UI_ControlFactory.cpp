@@ -4,15 +4,33 @@
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_VespAngleAltitudePickerAdapter.h>
+#include <qelmorrinvesp/UI_VespColorRampAdapter.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespDisplayNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextNumberAdapter.h>
+#include <qelmorrinvesp/UI_VespHotTextURLAdapter.h>
 #include <qelmorrinvesp/UI_VespListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
+#include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
+#include <qelmorrinvesp/UI_VespSwatchAdapter.h>
+#include <qelmorrinvesp/UI_VespTextCrawlAdapter.h>
+#include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -42,39 +60,39 @@ struct keyword_row_t {
 const keyword_row_t keyword_rows[] = {
     {"accordion_section", nullptr},     // CreateAccordionSectionAdapter
     {"accordion_view", nullptr},        // CreateAccordionViewAdapter
-    {"angle_altitude_picker", nullptr}, // CreateAngleAltitudePickerAdapter
+    {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
     {"arrangement", nullptr},           // CreateArrangementAdapter
-    {"brush_shape", nullptr},           // CreateBrushShapeAdapter
-    {"brush_shape_preview", nullptr},   // CreateBrushShapePreviewAdapter
+    {"brush_shape", CreateBrushShapeAdapter},
+    {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
     {"button_bar", nullptr},            // CreateButtonBarAdapter
     {"button_view", nullptr},           // CreateClickViewAdapter
     {"buttongroup", nullptr},           // CreateButtonGroupAdapter
     {"cancel_row", CreateCancelRow},
     {"checkbox", CreateCheckboxAdapter},
-    {"color_ramp", nullptr},            // CreateColorRampAdapter
+    {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
     {"controllink", nullptr},           // CreateControlLinkAdapter
     {"curveplot", nullptr},             // CreateCurvePlotAdapter
     {"dialog", CreateDialogAdapter},
-    {"display_number", nullptr},        // CreateDisplayNumberAdapter
-    {"display_text", nullptr},          // CreateDisplayTextAdapter
+    {"display_number", CreateDisplayNumberAdapter},
+    {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
-    {"edit_text", nullptr},             // CreateTextEditAdapter
+    {"edit_text", CreateTextEditAdapter},
     {"file_picker", nullptr},           // CreateFilePickerAdapter
     {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
     {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
     {"group", nullptr},                 // CreateGroupBoxAdapter
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter
-    {"hot_text_url", nullptr},          // CreateHotTextURLAdapter
-    {"image", nullptr},                 // CreateStaticImageAdapter
-    {"inline_edit_number", nullptr},    // CreateHotTextNumberAdapter
-    {"inline_edit_text", nullptr},      // CreateHotTextAdapter
-    {"knob", nullptr},                  // CreateKnobAdapter
+    {"hot_text_url", CreateHotTextURLAdapter},
+    {"image", CreateStaticImageAdapter},
+    {"inline_edit_number", CreateHotTextNumberAdapter},
+    {"inline_edit_text", CreateHotTextAdapter},
+    {"knob", CreateKnobAdapter},
     {"layout_script", CreateLayoutScript},
     {"link", nullptr},                  // CreateLinkButtonAdapter
     {"link_button", CreateHotTextButtonAdapter},
@@ -93,7 +111,7 @@ const keyword_row_t keyword_rows[] = {
     {"panel_view", nullptr},            // CreatePanelViewAdapter
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
-    {"popup", nullptr},                 // CreatePopupAdapter
+    {"popup", CreatePopupAdapter},
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
@@ -103,23 +121,23 @@ const keyword_row_t keyword_rows[] = {
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
     {"qel_lock_button", nullptr},       // CreateLockButtonAdapter
     {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
-    {"qel_text_crawl", nullptr},        // CreateTextCrawlAdapter
+    {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", nullptr},          // CreateRadioButtonAdapter
     {"radiogroup", nullptr},            // CreateRadioGroupAdapter
-    {"ref_point", nullptr},             // CreateReferencePointAdapter
+    {"ref_point", CreateReferencePointAdapter},
     {"reveal", nullptr},                // CreateDisclosureTriangleAdapter
     {"row", CreateRowAdapter},
     {"search_box", nullptr},            // CreateSearchBoxAdapter
     {"separator", CreateDividerAdapter},
     {"sequence_list", CreateSequenceListBoxAdapter},
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
-    {"slider", nullptr},                // CreateSliderAdapter
+    {"slider", CreateSliderAdapter},
     {"spin_button", nullptr},           // CreateScrollBarAdapter
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},
     {"subview_root", CreateSubViewAdapter},
-    {"swatch", nullptr},                // CreateSwatchAdapter
-    {"swatch_pair", nullptr},           // CreateColorSwatchPairAdapter
+    {"swatch", CreateSwatchAdapter},
+    {"swatch_pair", CreateColorSwatchPairAdapter},
     {"tab_group", nullptr},             // CreateTabContainerAdapter
     {"tab_view_legacy", nullptr},       // CreatePanel
     {"toggle_button", nullptr},         // CreateToggleButtonAdapter

@@ -14,10 +14,13 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/vespcontracts/VespContracts.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace qelmorrinvesp {
 
@@ -246,10 +249,42 @@ brantel::any_regular_t LayoutScriptVariableLookup(brantel::sheet_t& layoutSheet,
     return brantel::find_layout_constant(layoutSheet, name);
 }
 
+namespace {
+
+// The layout scripts being built, outermost first: a text that includes itself, directly or
+// through others, or inclusions past the bound are refused instead of recursing until the
+// stack runs out.
+constexpr std::size_t kMaximumLayoutScriptDepth = 16;
+
+class layout_script_inclusion_t {
+public:
+    explicit layout_script_inclusion_t(const std::string& name) {
+        std::vector<std::string>& active = building();
+        if (std::find(active.begin(), active.end(), name) != active.end())
+            throw std::runtime_error("layout_script \"" + name + "\" includes itself");
+        if (active.size() >= kMaximumLayoutScriptDepth)
+            throw std::runtime_error("layout_script \"" + name + "\" is nested deeper than " +
+                                     std::to_string(kMaximumLayoutScriptDepth) + " layout scripts");
+        active.push_back(name);
+    }
+    ~layout_script_inclusion_t() { building().pop_back(); }
+    layout_script_inclusion_t(const layout_script_inclusion_t&) = delete;
+    layout_script_inclusion_t& operator=(const layout_script_inclusion_t&) = delete;
+
+private:
+    static std::vector<std::string>& building() {
+        thread_local std::vector<std::string> active;
+        return active;
+    }
+};
+
+} // namespace
+
 WidgetNode CreateLayoutScript(const name_t&, const dictionary_t& parameters, const WidgetNode& parent,
                               const FactoryToken& token) {
     std::string identifier;
     brantel::get_value(parameters, key_identifier, identifier);
+    const layout_script_inclusion_t inclusion(identifier);
     const std::wstring name = qelcore::string::UTF8to16(identifier);
     std::wstring layoutId;
     double number = 0;

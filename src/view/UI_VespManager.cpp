@@ -17,8 +17,31 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace qelmorrinvesp {
+
+namespace {
+
+constexpr int kMaximumViewNesting = 32;
+
+class build_depth_t {
+public:
+    explicit build_depth_t(int& depth) : depth_(depth) {
+        if (depth_ >= kMaximumViewNesting)
+            throw std::runtime_error("views are nested deeper than " + std::to_string(kMaximumViewNesting) +
+                                     ": a layout that builds a view of itself?");
+        ++depth_;
+    }
+    ~build_depth_t() { --depth_; }
+    build_depth_t(const build_depth_t&) = delete;
+    build_depth_t& operator=(const build_depth_t&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
 
 std::unique_ptr<UI_VespManager> UI_VespManager::_instance;
 
@@ -68,6 +91,10 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         modelSheet->update();
     }
     if (!layoutSheet) layoutSheet = std::make_shared<brantel::sheet_t>();
+    // Views built while another is being built (sub-views, list items, pop-ups that load
+    // their own layout) nest; a layout that builds itself again would nest until the stack
+    // runs out, so past a fixed depth the build is refused.
+    const build_depth_t depth(mBuildDepth);
     if (GetViewHolder(identifier)) ReleaseVespResources(identifier);
 
     auto* holder = new UI_VespViewHolder(identifier, modelSheet, layoutSheet, supplier, resourceDirectory,
@@ -155,7 +182,16 @@ std::any UI_VespManager::add_view_callback(const FactoryToken& token, const std:
     }
     const WidgetNode& parentNode = std::any_cast<const WidgetNode&>(parent);
     try {
-        return std::any(factory(keyword, *parameters, parentNode, token));
+        WidgetNode node = factory(keyword, *parameters, parentNode, token);
+        // Without host adapters (whose roots may come from a later element), the view's own
+        // element must make its root, a dialog or a sub-view: a control there would leave a
+        // view without one.
+        const bool topLevel = !parentNode.mParent && parentNode.mIdentifier.empty() && !parentNode.mCreatesView;
+        if (topLevel && node.mCreatesView && !token.mClientWidgetAdapterFactory && !token.mViewHolder.GetQELVespRoot())
+            throw std::runtime_error(std::string(keyword.c_str()) +
+                                     " cannot stand as the view's root: the view's element is a dialog, a subview or "
+                                     "a root element of the host.");
+        return std::any(std::move(node));
     } catch (parameter_type_error& error) {
         error.set_keyword(keyword);
         throw;

@@ -115,6 +115,10 @@ public:
 
     dictionary_t contributing(const dictionary_t& mark) const;
     dictionary_t contributing() const;
+    // Leaves the cells of that name out of every contributing dictionary from now on (the
+    // values handed to action handlers and written to presets): for secrets such as a
+    // password. A name the sheet does not have changes nothing.
+    void keep_out_of_contributing(name_t name);
 
     // Every expression of the sheet runs on this machine; its owner installs the lookups.
     virtual_machine_t machine_m;

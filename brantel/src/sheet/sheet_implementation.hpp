@@ -184,6 +184,7 @@ struct alignas(64) cell_t {
     bool changed = false;
     bool linked = true;           // interface input halves only
     bool invariant_state = false; // last reported to the invariant monitors
+    bool contributes = true;      // false: left out of contributing dictionaries (a secret)
     std::uint32_t pending_relations = 0;
     std::uint32_t attached_relations = 0;
     std::uint32_t position; // in the cell list

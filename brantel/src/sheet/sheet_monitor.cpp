@@ -125,6 +125,7 @@ dictionary_t sheet_t::implementation_t::contributing_values(const dictionary_t& 
     masks.each(mask, [&](std::size_t i) {
         if (i >= cells.size()) return;
         const cell_t& cell = cells[i];
+        if (!cell.contributes) return;
         auto marked = mark.find(cell.name);
         if (marked == mark.end()) {
             result[cell.name] = cell.value;
@@ -150,5 +151,10 @@ dictionary_t sheet_t::contributing(const dictionary_t& mark) const {
 }
 
 dictionary_t sheet_t::contributing() const { return contributing(dictionary_t()); }
+
+void sheet_t::keep_out_of_contributing(name_t name) {
+    for (cell_t& cell : object_m->cells)
+        if (cell.name == name) cell.contributes = false;
+}
 
 } // namespace brantel

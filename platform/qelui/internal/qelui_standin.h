@@ -42,7 +42,7 @@ void SetStyleWidthFactor(const std::string& style, double factor);
 
 // Answers a test sets beforehand for what a user would choose, one first-in first-out queue
 // per kind. An empty queue answers none ("dismissed") and records a diagnostic.
-enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation };
+enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation, kPopupMenu };
 void PushAnswer(AnswerKind kind, std::any answer);
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
@@ -80,6 +80,7 @@ std::vector<std::pair<int, int>> TakeCursorLog();
 void ResetFontModel();
 void ResetModal();  // drops queued scripts and answers
 void ResetControls();
+void ResetColorManagement();  // no callback, count 0
 
 // A theme known under the name from now until the reset (made on first use).
 ui::Theme& AddNamedTheme(const std::string& name);

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include <qelui/standin_metrics.h>
-#include <qelui/ui/InputCapture.h>
+#include "drag_capture.h"
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -21,37 +21,23 @@ float dialSide(const UI_ControlView& control) {
 }
 }  // namespace
 
-// From the press on the dial to the release: each move is a step; an end without the
-// release (a cancelled capture) restores the value the drag started from.
-class DialCapture : public ui::InputCapture {
+// From the press on the dial to the release: the press and each move are steps; an end
+// without the release (a cancelled capture) restores the value the drag started from.
+class DialCapture : public standin::ValueDrag {
 public:
     DialCapture(UI_AnglePicker* picker, const ui::MouseEvent& event)
-        : InputCapture(picker, event), picker_(picker), start_(picker->GetValue()) {}
+        : ValueDrag(picker, event), picker_(picker), start_(picker->GetValue()) {}
 
-    void CaptureStarted() override {
-        picker_->BeginInteractiveChange();
-        picker_->Step(picker_->AngleAt(GetInitialEvent().GetPosition()), GetInitialEvent().GetModKey());
+protected:
+    void Started(const ui::MouseEvent& event) override { Moved(event); }
+    void Moved(const ui::MouseEvent& event) override {
+        picker_->Step(picker_->AngleAt(event.GetPosition()), event.GetModKey());
     }
-    bool DoMouseEvent(const ui::MouseEvent& event) override {
-        if (event.IsAction(ui::MouseEvent::kMove))
-            picker_->Step(picker_->AngleAt(event.GetPosition()), event.GetModKey());
-        if (event.IsAction(ui::MouseEvent::kRelease)) released_ = true;
-        return true;
-    }
-    void CaptureEnded() override {
-        if (released_ && !HasBeenCancelled()) {
-            picker_->FinishInteractiveChange();
-            picker_->FinishedUserChange();
-            return;
-        }
-        picker_->Step(start_, 0);
-        picker_->CancelInteractiveChange();
-    }
+    void Restore() override { picker_->Step(start_, 0); }
 
 private:
     UI_AnglePicker* picker_;  // held by the capture's count of its node
     double start_;
-    bool released_ = false;
 };
 
 UI_AnglePicker::UI_AnglePicker() {

@@ -1,6 +1,7 @@
 // Control bases, messages and the standard controls.
 #include <qelui/controls/UI_Controls.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <qelcore/debug/Debug.h>
@@ -127,6 +128,19 @@ PointT<float> UI_StaticText::UI_GetRecommendedSize(const glyphon::Glyphon*) cons
             static_cast<float>(std::trunc(font.GetLineHeight() + 2.0))};
 }
 
+void UI_StaticText::DoMeasure(ui::LayoutExtents& extents) {
+    const glyphon::Font font = GetTextFont();
+    extents.horizontal.length = static_cast<int>(std::ceil(font.GetTextWidth(text_)));
+    extents.vertical.length = static_cast<int>(
+        std::ceil(std::max(font.GetLineHeight(), font.GetWrappedHeight(text_, 1e9))));
+}
+
+void UI_StaticText::DoMeasureVertical(ui::LayoutExtents& extents, const ui::LayoutPlaceData& horizontalPlace) {
+    const glyphon::Font font = GetTextFont();
+    extents.vertical.length = static_cast<int>(std::ceil(
+        std::max(font.GetLineHeight(), font.GetWrappedHeight(text_, horizontalPlace.horizontal.length))));
+}
+
 void UI_StaticText::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
     const auto r = UI_GetLocalRectF();
@@ -153,38 +167,10 @@ PointT<float> UI_StaticImage::UI_GetRecommendedSize(const glyphon::Glyphon*) con
 
 void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
-    if (const auto image = GetImage()) surface->DrawImage(*image, GetImageRect(), UI_IsEnabled() ? 1.0f : 0.5f);
+    if (const auto image = GetImage()) surface->DrawImage(*image, GetImageRect(), alpha_ * (UI_IsEnabled() ? 1.0f : 0.5f));
 }
 
 PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
-
-void UI_Popup::AddItem(const std::wstring& text) {
-    items_.push_back(text);
-    if (selected_ < 0) selected_ = 0;
-}
-
-std::wstring UI_Popup::GetValueString() const {
-    return selected_ >= 0 && static_cast<std::size_t>(selected_) < items_.size() ? items_[selected_] : std::wstring();
-}
-
-void UI_Popup::DeleteAllItems() {
-    items_.clear();
-    disabled_.clear();
-    selected_ = -1;
-}
-
-void UI_Popup::DisableItem(std::size_t index, bool disabled) {
-    if (index >= items_.size()) return standin::Diagnose("UI_Popup::DisableItem: no entry " + std::to_string(index));
-    if (disabled_.size() < items_.size()) disabled_.resize(items_.size(), false);
-    disabled_[index] = disabled;
-}
-
-PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
-    const auto font = GetTextFont();
-    double widest = 0;
-    for (const auto& item : items_) widest = std::max(widest, font.GetTextWidth(item));
-    return {static_cast<float>(std::ceil(widest)) + standin_metrics::kPopupArrowWidth, standin_metrics::kPopupHeight};
-}
 
 void UI_MultiColumnTree::Init(unsigned flags) {
     initialized_ = true;
@@ -208,5 +194,8 @@ void UI_ButtonBar::UI_SetEnabled(bool enabled) {
 }  // namespace qelui::controls
 
 namespace qelui::standin {
-void ResetControls() { controls::UI_RadioGroup::SetGetNextIfCompositeFn({}); }
+void ResetControls() {
+    controls::UI_RadioGroup::SetGetNextIfCompositeFn({});
+    ResetColorManagement();
+}
 }  // namespace qelui::standin

@@ -187,6 +187,15 @@ void Glyphon::FillPath(const Path& path, const Brush& brush) {
     ops_.push_back({DrawOp::kFillPath, ToGlobal(path.GetBounds()), brush.color, {}, {}, 0, 0, -1, {}, 1});
 }
 
+void Glyphon::FillPath(const Path& path, const LinearShader& shader) {
+    ops_.push_back({DrawOp::kShadePath, ToGlobal(path.GetBounds()), shader.fromColor, {}, {}, 0, 0, -1, {}, 1});
+}
+
+void Glyphon::Record(DrawOp op) {
+    op.rect = ToGlobal(op.rect);
+    ops_.push_back(std::move(op));
+}
+
 RectT<float> Path::GetBounds() const {
     bool any = false;
     float left = 0, top = 0, right = 0, bottom = 0;

@@ -139,8 +139,13 @@ void UI_Node::UI_UninstallDisabledStateChangedNotifyFunction(const DisabledState
 bool UI_Node::UI_GainKeyboardFocus(int reason) {
     if (!UI_IsVisible() || !UI_IsEnabled() || !UI_WantsKeyboardFocus()) return false;
     UI_Node* root = UI_GetRootNode();
+    UI_Node* const previous = UI_GetFocusedNodeInTree();
     root->focus_ = std::make_unique<UI_NodeWeakP>(this);
     state().focusLog.push_back({UI_NodeWeakP(this), identifier_, reason});
+    if (previous != this) {
+        if (previous) previous->UI_KeyboardFocusChanged(false);
+        UI_KeyboardFocusChanged(true);
+    }
     return true;
 }
 
@@ -153,7 +158,9 @@ UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {
-    if (UI_HasKeyboardFocus()) UI_GetRootNode()->focus_.reset();
+    if (!UI_HasKeyboardFocus()) return;
+    UI_GetRootNode()->focus_.reset();
+    UI_KeyboardFocusChanged(false);
 }
 
 void UI_Node::UI_Invalidate() { ++invalidations_; }

@@ -105,6 +105,7 @@ void Answers::FileDialog(const std::filesystem::path& file) {
 void Answers::FilePicker(const std::filesystem::path& file) {
     qelui::standin::PushAnswer(qelui::standin::AnswerKind::kFilePicker, file);
 }
+void Answers::PopupItem(int index) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kPopupMenu, index); }
 void Answers::Confirmation(bool confirmed) {
     qelui::standin::PushAnswer(qelui::standin::AnswerKind::kConfirmation, confirmed);
 }

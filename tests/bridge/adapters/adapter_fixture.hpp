@@ -32,16 +32,6 @@ protected:
         return dynamic_cast<T&>(*node);
     }
 
-    // An adapter made outside a build, on the built view, deleted with the view.
-    template <class Adapter>
-    Adapter& Make(const std::string& parameterText) {
-        qelmorrinvesp::FactoryToken token = Token();
-        auto* adapter = new Adapter(brantel::name_t("made"), Parameters(parameterText), qelmorrinvesp::WidgetNode(),
-                                    token);
-        token.mViewHolder.InsertAdapter(adapter);
-        return *adapter;
-    }
-
     // An adapter without a control of its own (what the base does is all there is), made
     // with the resource manager a build hands on.
     qelmorrinvesp::UI_VespNodeAdapterBase& Bare(const std::string& parameterText,

@@ -15,6 +15,7 @@
 #include <brantel/sheet.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,16 @@ protected:
     template <class T>
     T* Typed(const std::wstring& identifier) {
         return dynamic_cast<T*>(Control(identifier).get());
+    }
+    // The first child of that class in the container registered under the identifier (for
+    // controls that are registered under no identifier of their own).
+    template <class T>
+    T& FirstChild(const std::wstring& container = L"top") {
+        auto* parent = dynamic_cast<qelui::ui::UI_Container*>(Control(container).get());
+        if (parent)
+            for (auto it = parent->ChildBegin(); it != parent->ChildEnd(); ++it)
+                if (auto* child = dynamic_cast<T*>(it->get())) return *child;
+        throw std::logic_error("no such child");
     }
 
     std::vector<std::pair<std::string, brantel::any_regular_t>> actions;

@@ -2,6 +2,7 @@
 
 #include "adapter_fixture.hpp"
 #include "messages.hpp"
+#include "resource_folder.hpp"
 
 #include <qelcore/filesupport/Files.h>
 #include <qelcore/string/Conversions.h>
@@ -23,32 +24,6 @@ namespace {
 using namespace qelmorrinvesp;
 namespace fs = std::filesystem;
 using qelui::controls::UI_PictureSupplyMessage;
-
-// A folder of its own for every test, with a resource directory "res" in it.
-class Folder {
-public:
-    // Named after the process and the test, so that tests run side by side keep apart.
-    Folder()
-        : root_(fs::temp_directory_path() /
-                ("qmv_adapters_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res");
-    }
-    ~Folder() { fs::remove_all(root_); }
-    fs::path Resources() const { return root_ / "res"; }
-    void Write(const fs::path& relative, const std::vector<unsigned char>& bytes) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const fs::path& relative, const std::string& text) const {
-        Write(relative, std::vector<unsigned char>(text.begin(), text.end()));
-    }
-
-private:
-    fs::path root_;
-};
 
 class Images : public AdapterView {
 protected:

@@ -19,7 +19,7 @@
 #include <brantel/string.hpp>
 
 #include <qelcore/config/Error.h>
-#include <qelui/controls/UI_Controls.h>
+#include <qelui/controls/UI_Popup.h>
 #include <qelui/ui/UI_Dialog.h>
 
 #include <standin/testing/Toolkit.h>
@@ -138,14 +138,11 @@ protected:
     qelui::controls::UI_Popup& Popup() { return *Adapter().mPresetPopup; }
     std::vector<std::wstring> Items() {
         std::vector<std::wstring> items;
-        for (std::size_t i = 0; i != Popup().GetItemCount(); ++i) items.push_back(Popup().GetItem(i));
+        for (const auto& item : Popup().GetItems()) items.push_back(item.text);
         return items;
     }
-    // The user chooses the popup's item.
-    void Choose(int index) {
-        Popup().SetValue(index);
-        Popup().SendValueChangedMessage();
-    }
+    // The user chooses the popup's item (an enabled entry that is no separator).
+    void Choose(int index) { Popup().ChooseItem(index); }
     int IndexOf(const std::wstring& item) {
         const auto items = Items();
         for (std::size_t i = 0; i != items.size(); ++i)

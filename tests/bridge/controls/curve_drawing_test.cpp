@@ -4,7 +4,9 @@
 #include <vector>
 
 #include <brantel/array.hpp>
+#include <qelmorrinvesp/RegularColor.h>
 #include <qelmorrinvesp/controls/UI_CurvePlot.h>
+#include <qelui/glyphon/ColorManagement.h>
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
 
@@ -155,6 +157,49 @@ TEST_F(CurveDrawing, ThePlotDrawsItsCoreBesideTheRamps) {
     expectOps(ops, {{0, DrawOp::kFillRect, 5, 0, 510, 510, kWhite}, {1, DrawOp::kPath, 132.5f, 0, 0, 510, kGrey}});
     EXPECT_FLOAT_EQ(plot_->GetCore()->PlotToView(255, 0).y, 512);
     EXPECT_FLOAT_EQ(plot_->GetCore()->ViewToPlot({510, 0}).x, 255);
+}
+
+// The two grey ramps go to the drawing layer as ramp descriptions: white to black up the
+// left strip, black to white along the bottom.
+TEST_F(CurveDrawing, ThePlotDrawsItsTwoGreyRampsBesideTheCore) {
+    std::vector<brantel::any_regular_t> described;
+    qelui::glyphon::SetColorManagementCallback([&](const qelui::glyphon::ColorDestinationProfile*,
+                                                   const qelui::glyphon::ImageDestinationProfile* profile,
+                                                   const qelui::glyphon::OpaqueApplicationData& data,
+                                                   qelui::glyphon::ManagedResult&) {
+        EXPECT_TRUE(profile);
+        described.push_back(dynamic_cast<const qelmorrinvesp::RegularApplicationData&>(data).GetValue());
+    });
+    brantel::place_data_t place;
+    place.horizontal().length_m = 261;
+    place.vertical().length_m = 300;  // the ramps follow the shorter side
+    plot_->ApplyMetrics(place);
+    qelui::glyphon::Glyphon surface;
+    plot_->UI_Draw(&surface);
+    std::vector<DrawOp> ramps;
+    for (const auto& op : surface.TakeDisplayList())
+        if (op.kind == DrawOp::kColorRamp) ramps.push_back(op);
+    const ColorRGBA border{128, 128, 128, 255};
+    ASSERT_EQ(ramps.size(), 2u);
+    expectOps(ramps, {{0, DrawOp::kColorRamp, 0, 0, 5, 256, border}, {1, DrawOp::kColorRamp, 5, 256, 256, 5, border}});
+    EXPECT_EQ(ramps[0].alignment, 3);  // the slider directions
+    EXPECT_EQ(ramps[1].alignment, 1);
+
+    const auto ramp = [](double first, double second) {
+        brantel::array_t stops;
+        for (double grey : {first, second}) {
+            brantel::dictionary_t stop;
+            stop.insert({brantel::name_t("w"), brantel::any_regular_t(grey)});
+            stops.push_back(brantel::any_regular_t(stop));
+        }
+        brantel::dictionary_t description;
+        description.insert({brantel::name_t("ramp"), brantel::any_regular_t(stops)});
+        description.insert({brantel::name_t("__type"), brantel::any_regular_t(brantel::name_t("ramp"))});
+        return brantel::any_regular_t(description);
+    };
+    ASSERT_EQ(described.size(), 2u);
+    EXPECT_EQ(described[0], ramp(1.0, 0.0));
+    EXPECT_EQ(described[1], ramp(0.0, 1.0));
 }
 
 }  // namespace

@@ -259,6 +259,9 @@ TEST_F(ModalDialog, ErrorsNameTheHostsTextTheLineThePlaceAndTheKey) {
          "layout resize\n{\nview dialog(name: 'Resize')\n    {\n    static_text(name: 42);\n    }\n}",
          "static_text: \"name\" must be a string, not a number\nFile: resize.vesp\nLine 00005: static_text(name: "
          "42);\nchar 00000: ^^^\n"},
+        {"a control as the view's own element", sheet, "layout resize\n{\nview checkbox(name: 'Keep');\n}",
+         "checkbox cannot stand as the view's root: the view's element is a dialog, a subview or a root element of "
+         "the host.\nFile: resize.vesp\nLine 00003: view checkbox(name: 'Keep');\n"},
         {"a cell the sheet does not have", sheet,
          "layout resize\n{\nview dialog(name: 'Resize')\n    {\n    checkbox(name: 'Keep', bind: @keep);\n    }\n}",
          "Attempt to monitor nonexistent cell: keep\nFile: resize.vesp\nLine 00005: checkbox(name: 'Keep', bind: "

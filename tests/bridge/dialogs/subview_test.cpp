@@ -2,9 +2,11 @@
 // resource-defined sub-views by name.
 
 #include "dialog_fixture.hpp"
+#include "messages.hpp"
 
 #include <qelmorrinvesp/UI_VespDialog.h>
 #include <qelmorrinvesp/UI_VespDialogAdapters.h>
+#include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/string.hpp>
@@ -17,11 +19,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
-#include <qelmorrinvesp/UI_VespManager.h>
-#include <cstring>
 #include <sstream>
+#include <string>
 
 namespace dialog_test {
 namespace {
@@ -378,6 +380,43 @@ TEST_F(SubViewContainers, ViewsOutliveNoContainerEvenWhenTheManagerWentFirst) {
     multi.reset();
     single.reset();
     EXPECT_EQ(Manager().GetViewHolder(L"a"), nullptr);
+}
+
+// A host whose layout scripts include one another: "loop" includes itself, "a" includes
+// "b" which includes "a", "deep<n>" includes "deep<n+1>" without end.
+class IncludingHost : public UI_Vesp {
+public:
+    using UI_Vesp::UI_Vesp;
+    std::shared_ptr<char[]> GetLayoutStream(const std::wstring& identifier) override {
+        const std::string name(identifier.begin(), identifier.end());
+        std::string inner = name == "loop" ? "loop" : name == "a" ? "b" : name == "b" ? "a" : "";
+        if (name.rfind("deep", 0) == 0) inner = "deep" + std::to_string(std::stoi(name.substr(4)) + 1);
+        const std::string text = "layout p { view row() { layout_script(identifier: '" + inner + "'); } }";
+        std::shared_ptr<char[]> copy(new char[text.size() + 1]);
+        std::strcpy(copy.get(), text.c_str());
+        return copy;
+    }
+};
+
+TEST_F(DialogFixture, ALayoutScriptThatIncludesItselfIsRefusedNamingTheElement) {
+    const struct {
+        const char* first;
+        const char* message;
+    } cases[] = {
+        {"loop", "layout_script \"loop\" includes itself"},
+        {"a", "layout_script \"a\" includes itself"},
+        {"deep0", "layout_script \"deep16\" is nested deeper than 16 layout scripts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        IncludingHost host(supplier.get());
+        host.SetIdentifier(L"including");
+        std::istringstream stream(std::string("layout l { view dialog(identifier: 'dlg') { layout_script(identifier: '") +
+                                  c.first + "'); } }");
+        EXPECT_THAT(test::message_of([&] { delete host.ParseVespScript(stream, nullptr, nullptr); }),
+                    ::testing::HasSubstr(c.message));
+        EXPECT_EQ(Manager().GetViewHolder(L"including"), nullptr);
+    }
 }
 
 } // namespace

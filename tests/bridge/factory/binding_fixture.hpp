@@ -19,6 +19,7 @@
 // "commit: v" makes an adapter of any values write v through its setter while it is
 // deleted, as a text field that commits when it goes away.
 
+#include "error_recorder.hpp"
 #include "view_fixture.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
@@ -117,26 +118,6 @@ private:
     std::function<void(const V&)> setter_;
     bool commit_ = false;
     brantel::any_regular_t commitValue_;
-};
-
-// Reports every error of the functions it runs, unless told to let them through as the
-// base does.
-struct RecordingErrorManager : qelcore::config::ErrorManager {
-    std::vector<std::string> reports;
-    bool catches = true;
-    void RaiseError(int, const char* message, std::uint32_t, std::int32_t, bool,
-                    const qelcore::config::ReplacementValues&) override {
-        throw std::runtime_error(message);
-    }
-    int RunReportingErrors(std::function<int()> function) override {
-        if (!catches) return ErrorManager::RunReportingErrors(std::move(function));
-        try {
-            return function();
-        } catch (const std::exception& error) {
-            reports.push_back(error.what());
-            return 1;
-        }
-    }
 };
 
 class BindingFixture : public ViewFixture {

@@ -257,6 +257,23 @@ TEST_F(contributing_values, compare_with_the_mark) {
     EXPECT_EQ(first, dict({{"h", 10}, {"depth", 1}}));
 }
 
+TEST_F(contributing_values, a_cell_kept_out_never_contributes_also_through_a_clause) {
+    interface("secret", "\"pw\"");
+    output("combined", "$secret \"pw\" .equal [ $volume ] [ 0 ] .ifelse");
+    std::vector<dictionary_t> seen;
+    sheet.monitor_contributing(name_t("combined"), {}, [&](const dictionary_t& d) { seen.push_back(d); });
+    sheet.keep_out_of_contributing(name_t("secret"));
+    sheet.keep_out_of_contributing(name_t("no_such_cell"));
+    sheet.set(name_t("secret"), any_regular_t(string_t("pw"))); // typed: it would contribute
+    sheet.update();
+    set("h", 4); // w follows h through the clause: h and depth contribute, the secret never
+    sheet.update();
+    for (const dictionary_t& d : seen) EXPECT_EQ(d.count(name_t("secret")), 0u);
+    EXPECT_EQ(seen.back(), dict({{"h", 4}, {"depth", 1}}));
+    EXPECT_EQ(sheet.contributing(), dict({{"h", 4}, {"depth", 1}}));
+    EXPECT_EQ(sheet.contributing(dict({{"h", 4}})), dict({{"h", 4}, {"depth", 1}}));
+}
+
 using contributing_query = sheet_fixture;
 
 TEST_F(contributing_query, a_monitor_sees_the_relate_clauses_of_its_own_update) {

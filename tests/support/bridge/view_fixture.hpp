@@ -16,6 +16,7 @@
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_Vesp.h>
 #include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/sheet.hpp>
 
@@ -94,6 +95,8 @@ private:
     const qelmorrinvesp::FactoryToken* token_; // valid during the build only
 };
 
+brantel::dictionary_t Parameters(const std::string& text);
+
 class ViewFixture : public standin::testing::PlatformTest {
 protected:
     void TearDown() override;
@@ -114,6 +117,15 @@ protected:
     boost::intrusive_ptr<qelui::ui::UI_Node> Control(const std::wstring& control, const std::wstring& view = L"view");
     // A token over the view's holder and sheets, for adapters made outside a build.
     qelmorrinvesp::FactoryToken Token(const std::wstring& view = L"view");
+    // An adapter made outside a build, on the built view (no parent), deleted with the view.
+    template <class Adapter>
+    Adapter& Make(const std::string& parameterText) {
+        qelmorrinvesp::FactoryToken token = Token();
+        auto* adapter = new Adapter(brantel::name_t("made"), Parameters(parameterText), qelmorrinvesp::WidgetNode(),
+                                    token);
+        token.mViewHolder.InsertAdapter(adapter);
+        return *adapter;
+    }
     // The control's rectangle as (left, top, width, height).
     std::vector<float> Rect(const std::wstring& control, const std::wstring& view = L"view");
 

@@ -26,5 +26,10 @@ inline constexpr float kPopupHeight = 20;
 inline constexpr float kPopupArrowWidth = 20;  // added to the widest item
 inline constexpr float kSearchBoxHeight = 20;
 inline constexpr float kDividerThickness = 2;
+inline constexpr float kHotTextURLPadding = 4;  // around the text of a hot-text URL, each direction
+inline constexpr float kSliderThickness = 16;       // a slider whose thumb points to one side
+inline constexpr float kSliderThicknessPlain = 12;  // a slider whose thumb points nowhere
+inline constexpr float kSliderThicknessSmall = 10;  // either, in the small form
+inline constexpr float kSliderTickLength = 5;       // added across the track while ticks are shown
 
 }  // namespace qelui::standin_metrics

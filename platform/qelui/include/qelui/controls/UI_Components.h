@@ -118,6 +118,13 @@ public:
     const std::wstring& GetFontStyleName() const { return styleName_; }
     // The UI font at the control's size and style.
     glyphon::Font GetTextFont() const;
+    // The number of characters the control is measured for (0: its text); stored.
+    void SetMeasureCharacters(int count) { measureCharacters_ = count; }
+    int GetMeasureCharacters() const { return measureCharacters_; }
+    // How a text too long for the control is cut: 0 none, 1 end, 2 end ellipsis, 3 path
+    // ellipsis; stored.
+    void SetTextTruncation(int truncation) { truncation_ = truncation; }
+    int GetTextTruncation() const { return truncation_; }
 
     // The baseline of the UI font at the size inside the rectangle; without a supplier the
     // debug assertion "supplierP" and 0.
@@ -132,6 +139,8 @@ private:
     int fontSizeId_ = 0;
     std::optional<float> customSize_;
     std::wstring styleName_;
+    int measureCharacters_ = 0;
+    int truncation_ = 2;
 };
 
 }  // namespace qelui::controls

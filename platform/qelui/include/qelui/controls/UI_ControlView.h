@@ -97,6 +97,7 @@ public:
     UI_ControlView() = default;
 
     void SetDisabled(bool disabled) { UI_SetEnabled(!disabled); }
+    bool IsDisabled() const { return !UI_IsEnabled(); }
     static int DefaultTextSizeId() { return 0; }
 
     // Mnemonics: a single "&" marks the next character, "&&" stands for "&", a trailing "&"
@@ -177,15 +178,24 @@ public:
     int GetDisplayedMnemonic() const { return displayMnemonic_; }
     void UI_SetEmitLabelGuide(bool emit) { emitLabelGuide_ = emit; }
     bool GetEmitLabelGuide() const { return emitLabelGuide_; }
+    // Whether the text reports clicks as a control would; stored (a click sends the change
+    // message either way).
+    void SetEnableControlEvents(bool enable) { controlEvents_ = enable; }
+    bool GetEnableControlEvents() const { return controlEvents_; }
 
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    // The text's measures: its widest line, rounded up, by its lines (one at least); the
+    // vertical measure wraps the text at the placed width.
+    void DoMeasure(ui::LayoutExtents& extents) override;
+    void DoMeasureVertical(ui::LayoutExtents& extents, const ui::LayoutPlaceData& horizontalPlace) override;
 
 private:
     std::wstring text_;
     int alignment_ = kAlignLeft;
     int displayMnemonic_ = -1;
     bool emitLabelGuide_ = false;
+    bool controlEvents_ = false;
     bool multiline_ = false;
     bool shadow_ = false;
 };
@@ -198,10 +208,14 @@ public:
     // (0, 0, image width, image height); empty without an image.
     RectT<float> GetImageRect() const;
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    // The image at the opacity (halved while the control is disabled).
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+    float GetAlpha() const { return alpha_; }
 
 private:
     ui::MessageHandler supply_;
+    float alpha_ = 1;
 };
 
 class UI_OutlineBox : public UI_ControlView {};

@@ -10,32 +10,11 @@
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_Popup.h>
 
 namespace qelui::controls {
 
 enum PinSelectorValueType : std::int32_t { kPinNone = 0, kPinLeft = 1, kPinRight = 2, kPinTop = 4, kPinBottom = 8 };
-
-class UI_Popup : public UI_ControlView, public UI_TextControlBase {
-public:
-    // Appends an entry; the first entry added is selected.
-    void AddItem(const std::wstring& text);
-    std::size_t GetItemCount() const { return items_.size(); }
-    const std::wstring& GetItem(std::size_t index) const { return items_.at(index); }
-    void SetValue(int index) { selected_ = index; }
-    int GetValue() const { return selected_; }
-    // The text of the selected entry, or empty.
-    std::wstring GetValueString() const;
-    void DeleteAllItems();
-    // A disabled entry cannot be chosen; an empty entry is drawn as a separator.
-    void DisableItem(std::size_t index, bool disabled);
-    bool IsItemDisabled(std::size_t index) const { return index < disabled_.size() && disabled_[index]; }
-    PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
-
-private:
-    std::vector<std::wstring> items_;
-    std::vector<bool> disabled_;
-    int selected_ = -1;
-};
 
 class UI_SearchBox : public UI_ControlView {
 public:

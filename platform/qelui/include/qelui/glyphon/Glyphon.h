@@ -127,10 +127,20 @@ struct Brush {
     ColorRGBA color;
 };
 
+// A linear gradient from one point and colour to another.
+struct LinearShader {
+    PointT<float> from, to;
+    ColorRGBA fromColor, toColor;
+};
+
 struct DrawOp {
     // kArc: an arc of a stroked path, its rectangle the circle's bounding square;
     // kFillPath: a filled path, its rectangle the path's bounds.
-    enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath, kArc, kFillPath };
+    // kShadePath: a path filled with a linear shader, its colour the shader's start colour;
+    // kColorRamp: a colour ramp's track (DrawSlider), its colour the border's, its
+    // alignment the slider direction.
+    enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath, kArc, kFillPath,
+                kShadePath, kColorRamp };
     Kind kind;
     RectT<float> rect;  // global coordinates
     ColorRGBA color;
@@ -165,6 +175,14 @@ public:
     // and width (as opacity).
     void StrokePath(const Path& path, const Pen& pen);
     void FillPath(const Path& path, const Brush& brush);
+    void FillPath(const Path& path, const LinearShader& shader);
+    // Clipping is not applied by the recording surface: stored only.
+    void ClipPath(const Path&) {}
+    // The surface's drawing mode (the meaning of the values is the drawing layer's); stored.
+    void SetMode(int mode) { mode_ = mode; }
+    int GetMode() const { return mode_; }
+    // Appends an operation as it is, its rectangle in surface coordinates.
+    void Record(DrawOp op);
 
     const std::vector<DrawOp>& GetDisplayList() const { return ops_; }
     std::vector<DrawOp> TakeDisplayList() { return std::exchange(ops_, {}); }
@@ -178,6 +196,7 @@ private:
     State state_;
     std::vector<State> saved_;
     std::vector<DrawOp> ops_;
+    int mode_ = 0;
 };
 
 class MeasuringGlyphon : public Glyphon {

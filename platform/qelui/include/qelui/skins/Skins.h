@@ -104,6 +104,9 @@ glyphon::ColorRGBA GetDefaultTextDisabledColor(const ui::UI_Node* themeProvider)
 inline constexpr int kContentBackgroundColorID = 1000;
 inline constexpr int kDefaultTextColorID = 1001;
 inline constexpr int kDefaultTextDisabledColorID = 1002;
+// The colour whose alpha dims the images of disabled controls.
+inline constexpr int kDefaultDisabledImageAlphaColorID = 1004;
+inline int GetDefaultDisabledImageAlphaColorID() { return kDefaultDisabledImageAlphaColorID; }
 }  // namespace utilities
 
 }  // namespace qelui::skins::core

@@ -86,6 +86,9 @@ public:
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
+    // Told when the node gains the keyboard focus of its tree or loses it to another node
+    // (or to none).
+    virtual void UI_KeyboardFocusChanged(bool /*gained*/) {}
     // The focused node of this node's tree, or null.
     UI_Node* UI_GetFocusedNodeInTree() const;
 

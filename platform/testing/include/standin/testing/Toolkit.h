@@ -54,6 +54,7 @@ struct Answers {
     static void FileDialog(const std::filesystem::path& file);  // an empty path: cancelled
     static void FilePicker(const std::filesystem::path& file);
     static void Confirmation(bool confirmed);
+    static void PopupItem(int index);  // the entry chosen in the next popup menu; -1: dismissed
     static std::size_t Pending();
 };
 
