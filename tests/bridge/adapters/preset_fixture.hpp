@@ -6,7 +6,7 @@
 // a keyword they use (a text field, a group, a panel, a popup), a plain static text or column
 // stands in, and the dialog's sheet is at hand for the script to edit as a user would.
 
-#include "control_fixture.hpp"
+#include "control_adapter_fixture.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -24,7 +24,6 @@
 
 #include <standin/testing/Toolkit.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,23 +33,6 @@
 #include <vector>
 
 namespace bridge_test {
-
-// Keeps every error a callback reports.
-struct PresetErrorLog : qelcore::config::ErrorManager {
-    std::vector<std::string> reports;
-    void RaiseError(int, const char* message, std::uint32_t, std::int32_t, bool,
-                    const qelcore::config::ReplacementValues&) override {
-        throw std::runtime_error(message);
-    }
-    int RunReportingErrors(std::function<int()> function) override {
-        try {
-            return function();
-        } catch (const std::exception& error) {
-            reports.push_back(error.what());
-            return 1;
-        }
-    }
-};
 
 inline brantel::any_regular_t Text(const std::string& text) { return brantel::any_regular_t(brantel::string_t(text)); }
 
@@ -80,12 +62,11 @@ inline std::string FileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PresetFixture : public ControlFixture {
+class PresetFixture : public ControlAdapterFixture {
 protected:
     void SetUp() override {
-        ControlFixture::SetUp();
+        ControlAdapterFixture::SetUp();
         recorder.builtIn.insert({"preset", "checkbox", "static_text", "dialog", "column", "row"});
-        qelcore::config::ErrorManager::Set(&errors);
         Manager().SetDefaultWidgetFactory([this](const brantel::name_t& keyword, const brantel::dictionary_t& parameters,
                                                  const qelmorrinvesp::WidgetNode& parent,
                                                  const qelmorrinvesp::FactoryToken& token) {
@@ -105,10 +86,8 @@ protected:
         });
     }
     void TearDown() override {
-        for (const auto& report : errors.reports) std::printf("reported: %s\n", report.c_str());
         dialogSheet.reset();
-        qelcore::config::ErrorManager::Set(nullptr);
-        ControlFixture::TearDown();
+        ControlAdapterFixture::TearDown();
     }
 
     std::filesystem::path Prefs() const { return TempDir() / "prefs"; }
@@ -194,7 +173,6 @@ protected:
         return boxes;
     }
 
-    PresetErrorLog errors;
     std::shared_ptr<brantel::sheet_t> dialogSheet;
 };
 

@@ -8,6 +8,7 @@
 
 #include <qelcore/string/Conversions.h>
 
+#include <optional>
 #include <random>
 
 namespace bridge_test {
@@ -125,6 +126,14 @@ TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
         };
         fs::remove_all(Prefs());
         Model expected{{"User Presets", true, {}}};
+        // A user preset of the model, chosen at random (none when there is none).
+        auto anyPreset = [&]() -> std::optional<std::pair<std::size_t, std::size_t>> {
+            std::vector<std::pair<std::size_t, std::size_t>> all;
+            for (std::size_t c = 0; c != expected.size(); ++c)
+                for (std::size_t i = 0; i != expected[c].items.size(); ++i) all.push_back({c, i});
+            if (all.empty()) return std::nullopt;
+            return all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+        };
         BuildPresets();
         int exports = 0;
         for (int step = 0; step != 30; ++step) {
@@ -154,11 +163,9 @@ TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
                 else items.push_back({name, stored});
                 what = "save " + name;
             } else if (operation == 1) { // delete the chosen user preset
-                std::vector<std::pair<std::size_t, std::size_t>> all;
-                for (std::size_t c = 0; c != expected.size(); ++c)
-                    for (std::size_t i = 0; i != expected[c].items.size(); ++i) all.push_back({c, i});
-                if (all.empty()) continue;
-                const auto [c, i] = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+                const auto chosen = anyPreset();
+                if (!chosen) continue;
+                const auto [c, i] = *chosen;
                 Choose(PositionOf(expected, c, i));
                 ChooseCommand(2);
                 what = "delete " + expected[c].items[i].name + " of " + expected[c].name;
@@ -178,11 +185,9 @@ TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
                 Merge(expected, loaded);
                 what = "append";
             } else if (operation == 3) { // export the chosen user preset
-                std::vector<std::pair<std::size_t, std::size_t>> all;
-                for (std::size_t c = 0; c != expected.size(); ++c)
-                    for (std::size_t i = 0; i != expected[c].items.size(); ++i) all.push_back({c, i});
-                if (all.empty()) continue;
-                const auto [c, i] = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+                const auto chosen = anyPreset();
+                if (!chosen) continue;
+                const auto [c, i] = *chosen;
                 Choose(PositionOf(expected, c, i));
                 const std::string base = "export" + std::to_string(++exports);
                 fs::create_directories(TempDir() / "documents");
