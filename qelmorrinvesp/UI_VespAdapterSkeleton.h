@@ -293,6 +293,11 @@ QELMORRINVESP_API void ConnectModelController(
     const std::function<void(const std::function<void(const brantel::any_regular_t&)>&)>& monitor,
     const std::function<void(bool)>& enable, const brantel::dictionary_t* edit = nullptr);
 
+/// Connects `member` as a view of the cell in the sheet given; the holder and the
+/// connection belong to the view's clean-up list.
+QELMORRINVESP_API void ConnectCellView(brantel::sheet_t& sheet, brantel::name_t cell, const FactoryToken& token,
+                                       const std::function<void(const brantel::any_regular_t&)>& member);
+
 } // namespace skeleton
 
 /// The layout attributes every control adapter starts from before the element's own

@@ -14,7 +14,8 @@
 #include <qelcore/filesupport/Files.h>
 #include <qelcore/string/Conversions.h>
 #include <qelui/dialogs/StandardDialogs.h>
-#include <qelui/utility/OSMenu.h>
+#include <qelui/ui/UI_ContextMenu.h>
+#include <qelui/utility/OS_Menu.h>
 
 #include <algorithm>
 #include <array>
@@ -304,11 +305,11 @@ void UI_VespPresetAdapter::DoExportPreset(const dictionary_t& snapshot) {
 
 unsigned UI_VespPresetAdapter::ChooseManagementCommand() {
     const qelui::utility::OS_MenuP menu = qelui::utility::CreateOSMenu();
-    menu->AddItem(mAddPresetText, 1);
-    menu->AddItem(mAppendPresetsText, 2);
-    menu->AddItem(mDeletePresetText, 3);
-    if (mIncludeLoadOldStylePresetFunction) menu->AddItem(mLoadOldPresetText, 4);
-    menu->AddItem(mExportPresetText, 5);
+    menu->AppendItem(mAddPresetText, 1);
+    menu->AppendItem(mAppendPresetsText, 2);
+    menu->AppendItem(mDeletePresetText, 3);
+    if (mIncludeLoadOldStylePresetFunction) menu->AppendItem(mLoadOldPresetText, 4);
+    menu->AppendItem(mExportPresetText, 5);
     if (IsUserPresetListEmpty()) menu->EnableItem(3, false);
     const qelcore::geom::RectT<float> bounds = mManagementButton->UI_GetLocalRectF(false);
     const int chosen = qelui::ui::UI_DoContextMenu(menu, mManagementButton.get(), {0.5f * bounds.width, 0.5f * bounds.height});

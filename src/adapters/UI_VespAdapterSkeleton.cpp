@@ -162,10 +162,7 @@ void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t 
     const brantel::any_regular_t& value = found->second;
     if (value.type_info() == brantel::type_info<brantel::name_t>()) {
         const brantel::name_t cell = value.cast<brantel::name_t>();
-        brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
-        auto* view = NewHolder<brantel::poly<brantel::view>>(
-            cleanups, brantel::make_function_as_view<brantel::any_regular_t>(member));
-        attach_view(cleanups, BindingSheet(token, cell), cell, *view);
+        ConnectCellView(BindingSheet(token, cell), cell, token, member);
     } else if (immediate) {
         immediate(value);
     }
@@ -268,6 +265,14 @@ void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryTo
             *sheet, [sheet, cell](const brantel::any_regular_t& v) { SetCellAndUpdate(sheet, cell, v); }, value, touch,
             *root);
     });
+}
+
+void ConnectCellView(brantel::sheet_t& sheet, brantel::name_t cell, const FactoryToken& token,
+                     const std::function<void(const brantel::any_regular_t&)>& member) {
+    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
+    auto* view =
+        NewHolder<brantel::poly<brantel::view>>(cleanups, brantel::make_function_as_view<brantel::any_regular_t>(member));
+    attach_view(cleanups, sheet, cell, *view);
 }
 
 } // namespace skeleton

@@ -26,6 +26,8 @@
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
@@ -83,8 +85,8 @@ const keyword_row_t keyword_rows[] = {
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
     {"edit_text", CreateTextEditAdapter},
     {"file_picker", nullptr},           // CreateFilePickerAdapter
-    {"flyout_menu", nullptr},           // CreateFlyoutMenuAdapter
-    {"flyout_subview", nullptr},        // CreateFlyoutSubViewAdapter
+    {"flyout_menu", CreateFlyoutMenuAdapter},
+    {"flyout_subview", CreateFlyoutSubViewAdapter},
     {"group", nullptr},                 // CreateGroupBoxAdapter
     {"guide_consumer", CreateGuideConsumerAdapter},
     {"histogram", nullptr},             // CreateHistogramAdapter

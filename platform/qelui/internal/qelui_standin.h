@@ -9,6 +9,7 @@
 
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Node.h>
+#include <qelui/utility/OS_Menu.h>
 
 #include "qelcore_standin.h"
 
@@ -61,18 +62,20 @@ struct StandardDialogRecord {
 };
 std::vector<StandardDialogRecord> TakeStandardDialogs();
 
-// The context menus shown, oldest first.
-struct ShownMenuRecord {
-    struct Item {
-        std::wstring text;
-        int id = 0;
-        bool enabled = true;
-    };
-    const ui::UI_Node* node = nullptr;
-    qelcore::geom::PointT<float> point;
-    std::vector<Item> items;
+// Every context menu shown, as it was shown: its items, the owner's identifier, the point in
+// global coordinates and what the popup answered.
+struct ShownMenu {
+    std::vector<utility::OS_Menu::Item> items;
+    std::string owner;
+    qelcore::geom::PointT<float> at;
+    int chosen = 0;
 };
-std::vector<ShownMenuRecord> TakeShownMenus();
+std::vector<ShownMenu> TakeShownMenus();
+void ResetMenus();
+
+// The one monitor's rectangle (UI_GetMonitorRect); the reset restores the screen's.
+void SetMonitorRect(const qelcore::geom::RectT<int>& rect);
+void ResetMonitor();
 
 void SetCurrentModKeys(unsigned modifiers);
 // The cursors asked for (code, mode), in order.

@@ -2,6 +2,8 @@
 #include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
 
+#include <utility>
+
 #include "qelui_standin.h"
 
 namespace qelui::ui {
@@ -57,6 +59,24 @@ UI_NodeP nodeAt(UI_Node& window, const PointT<float>& global) {
 // pointer and up its parents until one consumes it; the node the pointer left is told so
 // (action 5), and after a move the cursor is asked of the capture or of the node chain.
 bool UI_NodeManager::DispatchMouseEvent(const MouseEvent& event, UI_Node* window) {
+    if (!filters_.empty()) {
+        const UI_NodeP keepWindow(window && window->GetUseCount() > 0 ? window : nullptr);
+        UI_NodeP target;
+        if (capture_) target = UI_NodeP(capture_->GetNode());
+        else if (window) target = nodeAt(*window, event.GetPosition());
+        const MouseEvent local = target ? event.MovedTo(target->UI_GlobalToLocalF(event.GetPosition())) : event;
+        // A filter may end registrations (its own or others') or destroy nodes: each one is
+        // asked only while it is still registered and alive.
+        std::vector<unsigned> ids;
+        for (const Filter& filter : filters_) ids.push_back(filter.id);
+        for (unsigned id : ids) {
+            UI_NodeP node;
+            for (const Filter& filter : filters_)
+                if (filter.id == id)
+                    if (UI_Node* alive = filter.node.get(); alive && alive->GetUseCount() > 0) node = alive;
+            if (node && node->UI_DoPreMouseEvent(target.get(), local)) return true;
+        }
+    }
     if (const std::shared_ptr<InputCapture> capture = capture_) {
         UI_Node* node = capture->GetNode();
         const MouseEvent local = node ? event.MovedTo(node->UI_GlobalToLocalF(event.GetPosition())) : event;
@@ -83,6 +103,52 @@ bool UI_NodeManager::DispatchMouseEvent(const MouseEvent& event, UI_Node* window
         for (UI_Node* node = target.get(); node; node = node->UI_GetParentNode())
             if (node->UI_DoCursor(event.MovedTo(node->UI_GlobalToLocalF(event.GetPosition())))) break;
     return handled;
+}
+
+UI_NodeManager::AddAndRemoveMouseEventFilterNode::AddAndRemoveMouseEventFilterNode(UI_NodeManager* manager,
+                                                                                   UI_Node* node)
+    : manager_(manager) {
+    if (!manager_ || !node) {
+        manager_ = nullptr;
+        return;
+    }
+    id_ = ++manager_->lastFilterId_;
+    manager_->filters_.push_back({id_, UI_NodeWeakP(node)});
+}
+
+UI_NodeManager::AddAndRemoveMouseEventFilterNode::AddAndRemoveMouseEventFilterNode(
+    AddAndRemoveMouseEventFilterNode&& other) noexcept
+    : manager_(std::exchange(other.manager_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+
+UI_NodeManager::AddAndRemoveMouseEventFilterNode& UI_NodeManager::AddAndRemoveMouseEventFilterNode::operator=(
+    AddAndRemoveMouseEventFilterNode&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        manager_ = std::exchange(other.manager_, nullptr);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void UI_NodeManager::AddAndRemoveMouseEventFilterNode::Reset() {
+    // A manager that has gone (uninstalled) took its registrations with it.
+    if (manager_ && UI_NodeManager::Get() == manager_) {
+        auto& filters = manager_->filters_;
+        for (auto it = filters.begin(); it != filters.end(); ++it)
+            if (it->id == id_) {
+                filters.erase(it);
+                break;
+            }
+    }
+    manager_ = nullptr;
+    id_ = 0;
+}
+
+bool UI_NodeManager::AddAndRemoveMouseEventFilterNode::IsRegistered() const {
+    if (!manager_ || UI_NodeManager::Get() != manager_) return false;
+    for (const Filter& filter : manager_->filters_)
+        if (filter.id == id_) return true;
+    return false;
 }
 
 }  // namespace qelui::ui

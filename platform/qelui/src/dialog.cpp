@@ -75,6 +75,32 @@ void OS_Window::UI_OSKillFocus() {
     if (UI_Node* focused = UI_GetFocusedNodeInTree()) focused->UI_LoseKeyboardFocus();
 }
 
+void OS_Window::UI_OSKillFocus(HWND) { UI_OSKillFocus(); }
+
+namespace {
+UI_NodeWeakP& activeWindow() {
+    static UI_NodeWeakP window;
+    return window;
+}
+}  // namespace
+
+void OS_Window::UI_Activate() {
+    const UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    UI_Node* before = activeWindow().get();
+    const UI_NodeP previous(before && before->GetUseCount() > 0 ? before : nullptr);
+    if (previous.get() == this) return;
+    activeWindow() = UI_NodeWeakP(this);
+    if (auto* window = dynamic_cast<OS_Window*>(previous.get())) window->UI_ActivationChanged(2);
+    if (activeWindow().get() == this) UI_ActivationChanged(1);
+}
+
+bool OS_Window::UI_IsActive() const { return activeWindow().get() == this; }
+
+void OS_Window::UI_Show(bool show) {
+    if (!show && UI_IsActive()) activeWindow() = UI_NodeWeakP();
+    UI_Container::UI_Show(show);
+}
+
 OS_Window::~OS_Window() {
     if (auto* manager = UI_NodeManager::Get()) manager->PopModalWindow(this);
 }

@@ -240,6 +240,7 @@ bool UI_Node::UI_HitTest(const PointT<float>& local) const {
 
 bool UI_Node::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent&) { return false; }
 bool UI_Node::UI_DoMouseEvent(const MouseEvent&) { return false; }
+bool UI_Node::UI_DoPreMouseEvent(UI_Node*, const MouseEvent&) { return false; }
 
 UI_Container::UI_Container() = default;
 
@@ -344,7 +345,8 @@ void Reset() {
     ResetModal();
     ResetControls();
     TakeStandardDialogs();
-    TakeShownMenus();
+    ResetMenus();
+    ResetMonitor();
     SetCurrentModKeys(0);
     TakeCursorLog();
     state().focusLog.clear();

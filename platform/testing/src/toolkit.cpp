@@ -111,16 +111,6 @@ void Answers::Confirmation(bool confirmed) {
 }
 std::size_t Answers::Pending() { return qelui::standin::PendingAnswers(); }
 
-std::vector<ContextMenus::Entry> ContextMenus::Take() {
-    std::vector<Entry> entries;
-    for (auto& r : qelui::standin::TakeShownMenus()) {
-        Entry entry{r.node, r.point.x, r.point.y, {}};
-        for (auto& item : r.items) entry.items.push_back({item.text, item.id, item.enabled});
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
 std::vector<StandardDialogs::Entry> StandardDialogs::Take() {
     std::vector<Entry> entries;
     for (auto& r : qelui::standin::TakeStandardDialogs())

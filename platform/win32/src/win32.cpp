@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "qelcore_standin.h"
 #include "win32_standin.h"
@@ -25,6 +27,9 @@ struct Win32State {
     std::string country = "United States";
     bool localeFails = false;
     DWORD lastError = 0;
+    HWND focus = nullptr;
+    std::vector<win32::standin::PostedMessage> posted;
+    std::vector<HWND> setFocusCalls;
 };
 Win32State& state() {
     static Win32State instance;
@@ -103,6 +108,18 @@ HMODULE GetModuleHandleW(LPCWSTR name) {
 
 DWORD GetLastError() { return state().lastError; }
 
+HWND GetFocus() { return state().focus; }
+
+HWND SetFocus(HWND window) {
+    state().setFocusCalls.push_back(window);
+    return std::exchange(state().focus, window);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    state().posted.push_back({window, message, wParam, lParam});
+    return TRUE;
+}
+
 namespace win32::standin {
 void SetUserLocale(LCID lcid, const std::string& language, const std::string& country) {
     state().lcid = lcid;
@@ -111,6 +128,9 @@ void SetUserLocale(LCID lcid, const std::string& language, const std::string& co
 }
 void SetLocaleQueriesFail(bool fail) { state().localeFails = fail; }
 std::size_t LiveTimers() { return state().timers.size(); }
+void SetFocusedWindow(HWND window) { state().focus = window; }
+std::vector<PostedMessage> TakePostedMessages() { return std::exchange(state().posted, {}); }
+std::vector<HWND> TakeSetFocusCalls() { return std::exchange(state().setFocusCalls, {}); }
 void Reset() {
     for (const auto& [id, task] : state().timers) core::Cancel(task);
     state() = Win32State();

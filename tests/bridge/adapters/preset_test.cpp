@@ -5,6 +5,7 @@
 
 #include <qelui/ui/UI_NodeManager.h>
 
+#include <standin/testing/Menus.h>
 #include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
@@ -216,14 +217,14 @@ TEST_F(PresetView, TheManagementButtonOffersTheCommandsAndComesBackAfterEveryCom
     EXPECT_THAT(Items(), ElementsAre(L"Custom", L""));
     standin::testing::Answers::ContextMenu(0);
     Adapter().mManagementButton->SendValueChangedMessage();
-    auto menus = standin::testing::ContextMenus::Take();
+    auto menus = standin::testing::Menus::Take();
     ASSERT_EQ(menus.size(), 1u);
     std::vector<int> ids;
     for (const auto& item : menus[0].items) ids.push_back(item.id);
     EXPECT_THAT(ids, ElementsAre(1, 2, 3, 5));
+    EXPECT_EQ(menus[0].items[0].text, L"Save Preset...");
     EXPECT_FALSE(menus[0].items[2].enabled);
-    EXPECT_EQ(menus[0].x, 8);
-    EXPECT_EQ(menus[0].y, 7);
+    EXPECT_EQ(menus[0].chosen, 0);
 
     // A command that fails still gives the button back.
     standin::testing::Answers::ContextMenu(2);
@@ -231,7 +232,7 @@ TEST_F(PresetView, TheManagementButtonOffersTheCommandsAndComesBackAfterEveryCom
     Adapter().mManagementButton->SendValueChangedMessage();
     EXPECT_TRUE(Adapter().mManagementButton->UI_IsEnabled());
     EXPECT_EQ(ErrorBoxes().size(), 1u);
-    standin::testing::ContextMenus::Take();
+    standin::testing::Menus::Take();
 }
 
 TEST_F(PresetView, ACommandThatThrowsIsReportedAndTheButtonComesBack) {
@@ -249,7 +250,7 @@ TEST_F(PresetView, ACommandThatThrowsIsReportedAndTheButtonComesBack) {
     errors.reports.clear();
     EXPECT_TRUE(disabledDuringCommand);
     EXPECT_TRUE(Adapter().mManagementButton->UI_IsEnabled());
-    standin::testing::ContextMenus::Take();
+    standin::testing::Menus::Take();
 }
 
 } // namespace

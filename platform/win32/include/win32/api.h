@@ -54,6 +54,13 @@ LCID GetUserDefaultLCID();
 // locale answers 0.
 int GetLocaleInfoA(LCID locale, LCTYPE kind, LPSTR buffer, int size);
 
+// The keyboard focus among OS windows: the window that has it (none at first; tests set
+// it), SetFocus moves it and answers the window that had it. Every SetFocus and every posted
+// message is recorded for tests; posted messages are not delivered.
+HWND GetFocus();
+HWND SetFocus(HWND window);
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR addressOrName, HMODULE* module);
 // Null names the executable; names of other modules are not looked up (null).
 HMODULE GetModuleHandleW(LPCWSTR name);

@@ -2,6 +2,8 @@
 // Input events. Modifier flags: 0x01 control, 0x02 shift, 0x04 command, 0x08 a further
 // flag, 0x10 option. Key codes are virtual-key values as signed 16 bits: 13 Return,
 // −13 keypad Enter, 27 Escape, 9 Tab.
+#include <cstdint>
+
 #include <qelcore/geom/Geometry.h>
 
 namespace qelui::ui {
@@ -15,6 +17,21 @@ enum Shortcut { kShortcutTab = 3, kShortcutReturn = 4, kShortcutEnter = 5, kShor
 class OS_Event {
 public:
     virtual ~OS_Event() = default;
+};
+
+// A message of the operating system, as a window receives it.
+class OS_MessageEvent : public OS_Event {
+public:
+    OS_MessageEvent(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
+        : message_(message), wParam_(wParam), lParam_(lParam) {}
+    unsigned GetMessage() const { return message_; }
+    std::uintptr_t GetWParam() const { return wParam_; }
+    std::intptr_t GetLParam() const { return lParam_; }
+
+private:
+    unsigned message_;
+    std::uintptr_t wParam_;
+    std::intptr_t lParam_;
 };
 
 class KeyboardEvent : public OS_Event {

@@ -57,11 +57,19 @@ public:
     static float GetRecommendedScaleFactor() { return 1.0f; }
     // Keyboard events go through the node manager's routing with this window as the front
     // window when no modal window is up; every event counts as handled.
-    bool UI_DispatchEvent(OS_Event* event);
+    virtual bool UI_DispatchEvent(OS_Event* event);
     // Forgets the emulated window: the handle becomes null.
     void UI_DetachOSWindow() { window_ = nullptr; }
     // The window lost the focus: its focused node loses it too.
     void UI_OSKillFocus();
+    // The same, the focus going to that OS window.
+    void UI_OSKillFocus(HWND gaining);
+    // Makes this the active window: the window active before is told 2 (deactivated), then
+    // this one 1 (activated). Hiding the active window leaves none active, without a report.
+    void UI_Activate();
+    bool UI_IsActive() const;
+    virtual void UI_ActivationChanged(int state) { (void)state; }
+    void UI_Show(bool show = true) override;
     // Runs after the window has closed.
     virtual void UI_PostClose() {}
     bool IsClosed() const { return closed_; }

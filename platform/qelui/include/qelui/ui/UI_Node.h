@@ -138,6 +138,11 @@ public:
     virtual bool UI_HitTest(const PointT<float>& local) const;
     virtual bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event);
     virtual bool UI_DoMouseEvent(const MouseEvent& event);
+    // Offered first, while the node is registered as a mouse-event filter
+    // (UI_NodeManager::AddAndRemoveMouseEventFilterNode), every pointer event of the
+    // application, whatever node it is aimed at: the target (null outside every node) and
+    // the event in the target's coordinates. True consumes the event: nobody else sees it.
+    virtual bool UI_DoPreMouseEvent(UI_Node* target, const MouseEvent& event);
     // Offered after each move that no capture takes; true: the node set the cursor.
     virtual bool UI_DoCursor(const MouseEvent&) { return false; }
 

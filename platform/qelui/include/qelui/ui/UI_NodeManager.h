@@ -70,8 +70,28 @@ public:
     void BeginInputCapture(const std::shared_ptr<InputCapture>& capture);
     void EndInputCapture(bool cancel = false);
     InputCapture* GetInputCapture() const { return capture_.get(); }
-    // Pointer events at window coordinates (capture.cpp has the routing).
+    // Pointer events at window coordinates (capture.cpp has the routing). The registered
+    // mouse-event filters see each event first, in order of registration.
     bool DispatchMouseEvent(const MouseEvent& event, UI_Node* window);
+
+    // A node's registration as a mouse-event filter, for as long as the token lives (or
+    // until Reset). The node is held weakly: a node that dies is simply no longer asked.
+    class AddAndRemoveMouseEventFilterNode {
+    public:
+        AddAndRemoveMouseEventFilterNode() = default;
+        AddAndRemoveMouseEventFilterNode(UI_NodeManager* manager, UI_Node* node);
+        ~AddAndRemoveMouseEventFilterNode() { Reset(); }
+        AddAndRemoveMouseEventFilterNode(AddAndRemoveMouseEventFilterNode&& other) noexcept;
+        AddAndRemoveMouseEventFilterNode& operator=(AddAndRemoveMouseEventFilterNode&& other) noexcept;
+        // Ends the registration; nothing when it has ended.
+        void Reset();
+        bool IsRegistered() const;
+
+    private:
+        UI_NodeManager* manager_ = nullptr;
+        unsigned id_ = 0;
+    };
+    std::size_t GetMouseEventFilterCount() const { return filters_.size(); }
 
 protected:
     UI_NodeManager();
@@ -84,6 +104,12 @@ private:
     bool svgHandler_ = false;
     unsigned lastTimerId_ = 0;
     std::shared_ptr<InputCapture> capture_;
+    struct Filter {
+        unsigned id;
+        UI_NodeWeakP node;
+    };
+    std::vector<Filter> filters_;
+    unsigned lastFilterId_ = 0;
     UI_NodeWeakP underPointer_;
 };
 

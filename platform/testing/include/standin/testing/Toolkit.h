@@ -75,21 +75,6 @@ struct StandardDialogs {
     static std::vector<Entry> Take();
 };
 
-// The context menus shown, oldest first: their items (text, identifier, enabled) and where.
-struct ContextMenus {
-    struct Item {
-        std::wstring text;
-        int id = 0;
-        bool enabled = true;
-    };
-    struct Entry {
-        const qelui::ui::UI_Node* node = nullptr;
-        float x = 0, y = 0;
-        std::vector<Item> items;
-    };
-    static std::vector<Entry> Take();
-};
-
 struct Events {
     // Routes a key-down and a key-up through the node manager (front window, focused node, parents).
     static bool Key(short code, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);

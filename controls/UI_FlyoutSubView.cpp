@@ -1,0 +1,258 @@
+#include <qelmorrinvesp/controls/UI_FlyoutSubView.h>
+
+#include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+
+#include <qelui/ui/Events.h>
+#include <qelui/ui/Theme.h>
+#include <qelui/ui/UI_Node.h>
+
+#include <win32/api.h>
+
+#include <cmath>
+
+namespace qelmorrinvesp::controls {
+
+namespace {
+
+using qelcore::geom::PointT;
+using qelcore::geom::RectT;
+using qelui::ui::MouseEvent;
+
+constexpr int kToolTipWidth = 400;
+constexpr int kFocusReturn = 3;
+constexpr int kDeactivated = 2;
+constexpr int kBorderColor = 19;
+constexpr int kFaceColor = 277;
+
+// Holds the content inside the popup and paints the background under it: a one-pixel
+// border around the face.
+class UI_BkgDrawer : public qelui::ui::UI_SubView {
+public:
+    ~UI_BkgDrawer() override = default;
+    void UI_Draw(qelui::glyphon::Glyphon* surface) const override {
+        if (!surface) return;
+        surface->Save();
+        const RectT<float> r = UI_GetLocalRectF(false);
+        surface->FillRect({0, 0, r.width, r.height}, qelui::ui::GetColor(kBorderColor));
+        surface->FillRect({1, 1, r.width - 2, r.height - 2}, qelui::ui::GetColor(kFaceColor));
+        surface->Restore();
+        UI_Node::UI_Draw(surface);
+    }
+};
+
+// The first node up from the target's parent that is a flyout popup window.
+const UI_FlyoutSubViewWindow* enclosing_window(const qelui::ui::UI_Node* target) {
+    for (const qelui::ui::UI_Node* node = target ? target->UI_GetParentNode() : nullptr; node;
+         node = node->UI_GetParentNode())
+        if (const auto* window = dynamic_cast<const UI_FlyoutSubViewWindow*>(node)) return window;
+    return nullptr;
+}
+
+} // namespace
+
+int RoundToInt(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
+
+UI_FlyoutSubViewWindow::UI_FlyoutSubViewWindow(UI_FlyoutSubView* owner)
+    : OS_PopupWindow(owner->UI_GetDrawSupplier(), nullptr, true, true, true, nullptr, false), mOwner(owner),
+      mMouseFilter(qelui::ui::UI_NodeManager::Get(false), this) {
+    UI_SetNodeID("UI_FlyoutSubViewWindow");
+}
+
+UI_FlyoutSubViewWindow::~UI_FlyoutSubViewWindow() { mMouseFilter.Reset(); }
+
+void UI_FlyoutSubViewWindow::Reroot(const boost::intrusive_ptr<qelui::ui::UI_Node>& content) {
+    if (!content) {
+        detail::ReportAssertion("qelmorrinvesp::controls::UI_FlyoutSubViewWindow::Reroot", __FILE__, __LINE__, "root");
+        return;
+    }
+    const RectT<float> r = content->UI_GetLocalRectF(false);
+    boost::intrusive_ptr<UI_BkgDrawer> background(new UI_BkgDrawer());
+    background->ChildPushBack(content);
+    background->UI_SetLocalRectF(r);
+    background->UI_Show(true);
+    ChildPushBack(background);
+    content->UI_Show(true);
+}
+
+void UI_FlyoutSubViewWindow::ShowPopupWindow() {
+    if (!mOwner) return;
+    if (!mWantsFocus) mSavedFocusWindow = GetFocus();
+    const bool wasShowing = mShowing;
+    mShowing = true;
+    struct restore_t {
+        bool& flag;
+        bool value;
+        ~restore_t() { flag = value; }
+    } restore{mShowing, wasShowing};
+
+    const boost::intrusive_ptr<qelui::ui::UI_Node> first = ChildSize() != 0 ? ChildGet(0) : nullptr;
+    if (!first) {
+        detail::ReportAssertion("qelmorrinvesp::controls::UI_FlyoutSubViewWindow::ShowPopupWindow", __FILE__,
+                                __LINE__, "firstChild");
+        return;
+    }
+    const RectT<float> o = mOwner->UI_GetLocalRectF(false);
+    const PointT<float> g = mOwner->UI_LocalToGlobalF({0, 0});
+    const RectT<float> c = first->UI_GetLocalRectF(false);
+    const int w = RoundToInt(c.width);
+    const int h = RoundToInt(c.height);
+    const PointT<int> p{RoundToInt(g.x), RoundToInt(g.y)};
+    UI_SetGlobalStructureRect({p.x + static_cast<int>((o.width - c.width) * 0.5f), p.y + static_cast<int>(o.height), w, h},
+                              false);
+    first->UI_Show(true);
+    OS_PopupWindow::UI_Show(true);
+    UI_Activate();
+    if (mWantsFocus) first->UI_GainKeyboardFocus(kFocusReturn);
+}
+
+void UI_FlyoutSubViewWindow::RestoreFocus() {
+    if (!mSavedFocusWindow) return;
+    const HWND saved = mSavedFocusWindow;
+    mSavedFocusWindow = nullptr;
+    PostMessageW(saved, WM_SETFOCUS, 0, 0);
+    UI_OSKillFocus(saved);
+    SetFocus(saved);
+}
+
+void UI_FlyoutSubViewWindow::ClosePopupWindow() {
+    if (mClosing) return;
+    const boost::intrusive_ptr<UI_FlyoutSubViewWindow> keep(GetUseCount() > 0 ? this : nullptr);
+    mClosing = true;
+    struct clear_t {
+        bool& flag;
+        ~clear_t() { flag = false; }
+    } clear{mClosing};
+    if (mOwner) mOwner->OnPopupClosed();
+    OS_PopupWindow::UI_Show(false);
+    RestoreFocus();
+}
+
+void UI_FlyoutSubViewWindow::DetachOwner() {
+    mOwner = nullptr;
+    mMouseFilter.Reset();
+    if (UI_IsShown()) ClosePopupWindow();
+}
+
+void UI_FlyoutSubViewWindow::UI_Show(bool show) {
+    // Whoever hides an open popup closes it: the owner and the focus must hear of it.
+    if (!show && UI_IsShown() && !mClosing) {
+        ClosePopupWindow();
+        return;
+    }
+    OS_PopupWindow::UI_Show(show);
+}
+
+bool UI_FlyoutSubViewWindow::UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const MouseEvent& event) {
+    if (UI_IsHidden()) return false;
+    if (enclosing_window(target) == this) return false;
+    const bool onOwner = target && mOwner && target == mOwner;
+    if (event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
+        (event.IsAction(MouseEvent::kRelease) && !onOwner)) {
+        ClosePopupWindow();
+        return true;
+    }
+    return false;
+}
+
+void UI_FlyoutSubViewWindow::UI_ActivationChanged(int state) {
+    if (!mShowing && state == kDeactivated) ClosePopupWindow();
+}
+
+bool UI_FlyoutSubViewWindow::UI_DispatchEvent(qelui::ui::OS_Event* event) {
+    if (const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
+        message && message->GetMessage() == WM_ACTIVATEAPP)
+        return false;
+    return OS_Window::UI_DispatchEvent(event);
+}
+
+bool UI_FlyoutSubViewWindow::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {
+    if (event.IsActionKeyDown() && event.GetOSCode() == qelui::ui::kKeyEscape && UI_IsShown()) {
+        ClosePopupWindow();
+        return true;
+    }
+    return OS_PopupWindow::UI_DoKeyboardEvent(target, event);
+}
+
+void FlyoutSubViewFace::Draw(unsigned stateFlags, const RectT<float>& face, qelui::glyphon::Glyphon& surface) const {
+    surface.Save();
+    const float d = qelui::ui::GetIconType() == 1 ? 2.0f : -1.0f;
+    const float ax = static_cast<float>(RoundToInt((face.width - 7) * 0.5f + face.left));
+    const float ay = static_cast<float>(RoundToInt((face.height - 5) * 0.5f + face.top));
+    const auto triangle = [&](float offset) {
+        qelui::glyphon::PathP path = qelui::glyphon::PathP::New(surface.GetSupplier());
+        path->MoveTo({ax + offset, ay + offset});
+        path->LineTo({ax + 7 + offset, ay + offset});
+        path->LineTo({ax + 3.5f + offset, ay + 5 + offset});
+        path->LineTo({ax + offset, ay + offset});
+        return path;
+    };
+    int tip = 65, shadow = 73;
+    if (stateFlags & 4u) tip = 68, shadow = 76;
+    else if (stateFlags & 1u) tip = 67, shadow = 75;
+    else if (stateFlags & 2u) tip = 66, shadow = 74;
+    const qelui::glyphon::PathP a = triangle(0);
+    const qelui::glyphon::PathP b = triangle(d);
+    if (b) surface.FillPath(*b, {qelui::ui::GetColor(shadow)});
+    // The headless surface has no gradient: the arrow takes its tip colour.
+    if (a) surface.FillPath(*a, {qelui::ui::GetColor(tip)});
+    surface.Restore();
+}
+
+UI_FlyoutSubView::UI_FlyoutSubView() {
+    UI_SetLocalRectF({0, 0, 19, 20});
+    SetWantsKeyboardFocus(true);
+}
+
+UI_FlyoutSubView::~UI_FlyoutSubView() {
+    // The window may outlive this button (someone else may hold it): it must never reach
+    // back into it, nor keep filtering for it.
+    if (mWindow) mWindow->DetachOwner();
+    mWindow.reset();
+}
+
+void UI_FlyoutSubView::SetFlag(bool standalone) {
+    if (standalone == mStandalone) return;
+    mStandalone = standalone;
+    UI_Invalidate();
+}
+
+void UI_FlyoutSubView::SetContentView(const boost::intrusive_ptr<qelui::ui::UI_Node>& content) {
+    if (!mWindow) {
+        mWindow = new UI_FlyoutSubViewWindow(this);
+        mWindow->SetWantsFocus(UI_WantsKeyboardFocus());
+    }
+    mWindow->Reroot(content);
+}
+
+bool UI_FlyoutSubView::UI_DoMouseEvent(const MouseEvent& event) {
+    SendHover(event.GetAction());
+    if (!mWindow) return true;
+    if (!event.IsAction(MouseEvent::kPress) || mOpen) return false;
+    mOpen = true;
+    SetControlStateFlags(kStateDown);
+    mSavedToolTip = UI_GetToolTip();
+    UI_SetToolTip(std::wstring(), kToolTipWidth);
+    const boost::intrusive_ptr<UI_FlyoutSubViewWindow> window = mWindow;
+    RunReportingErrors([&window] { window->ShowPopupWindow(); });
+    return true;
+}
+
+void UI_FlyoutSubView::OnPopupClosed() {
+    if (!mOpen) return;
+    mOpen = false;
+    UI_Invalidate();
+    UI_GainKeyboardFocus(kFocusReturn);
+    UI_SetToolTip(mSavedToolTip, kToolTipWidth);
+    SetControlStateFlags(0);
+}
+
+void UI_FlyoutSubView::UI_Draw(qelui::glyphon::Glyphon* surface) const {
+    if (!surface) return;
+    DrawFace(surface);
+    const RectT<float> r = UI_GetLocalRectF(false);
+    FlyoutSubViewFace().Draw(GetControlState(), {0, 0, r.width, r.height}, *surface);
+    UI_Node::UI_Draw(surface);
+}
+
+} // namespace qelmorrinvesp::controls

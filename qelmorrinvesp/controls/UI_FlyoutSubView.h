@@ -1,0 +1,104 @@
+#ifndef QELMORRINVESP_CONTROLS_UI_FLYOUTSUBVIEW_H
+#define QELMORRINVESP_CONTROLS_UI_FLYOUTSUBVIEW_H
+
+// A small push button with a downward arrow (19 × 20) that shows a content view in a popup
+// window right under itself, centred on it.
+//
+// A press on the button opens the popup; a press, a wheel turn or a release outside it (a
+// release on the button itself excepted, so the opening click leaves it open), Escape, or
+// the popup's deactivation close it. Closing gives the button back its tooltip, its up state
+// and the keyboard focus, and a popup that took no keyboard focus gives the OS focus back
+// to the window that had it. The popup window is made by the first SetContentView and lives
+// as long as the button; destroying the button closes it and cuts the window off from it.
+
+#include <qelmorrinvesp/Export.h>
+
+#include <qelui/controls/UI_Buttons.h>
+#include <qelui/ui/OS_PopupWindow.h>
+#include <qelui/ui/UI_NodeManager.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <string>
+
+namespace qelmorrinvesp::controls {
+
+class UI_FlyoutSubView;
+
+/// Nearest whole number, halves upward, in single precision: 2.5 → 3, −2.5 → −2.
+QELMORRINVESP_API int RoundToInt(float value);
+
+/// The popup window of a flyout sub-view button.
+class QELMORRINVESP_API UI_FlyoutSubViewWindow : public qelui::ui::OS_PopupWindow {
+public:
+    explicit UI_FlyoutSubViewWindow(UI_FlyoutSubView* owner);
+    ~UI_FlyoutSubViewWindow() override;
+
+    /// Puts the content, inside a background view of the content's size, into the window.
+    void Reroot(const boost::intrusive_ptr<qelui::ui::UI_Node>& content);
+    /// Places the window under the owner, shows and activates it.
+    void ShowPopupWindow();
+    /// Tells the owner, hides the window and gives the OS focus back when it was saved.
+    void ClosePopupWindow();
+    /// The owner is going away: the popup closes without telling it, the mouse filter ends
+    /// and nothing reaches the owner again.
+    void DetachOwner();
+    UI_FlyoutSubView* GetOwner() const { return mOwner; }
+    bool IsFiltering() const { return mMouseFilter.IsRegistered(); }
+    void SetWantsFocus(bool wants) { mWantsFocus = wants; }
+
+    bool UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const qelui::ui::MouseEvent& event) override;
+    bool UI_WantsKeyboardFocus() const override { return mWantsFocus; }
+    void UI_ActivationChanged(int state) override;
+    bool UI_DispatchEvent(qelui::ui::OS_Event* event) override;
+    /// Escape closes the popup.
+    bool UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) override;
+    /// Hiding the window while it is open closes it the whole way (owner told, focus back).
+    void UI_Show(bool show = true) override;
+
+private:
+    void RestoreFocus();
+
+    UI_FlyoutSubView* mOwner;
+    qelui::ui::UI_NodeManager::AddAndRemoveMouseEventFilterNode mMouseFilter;
+    bool mWantsFocus = true;
+    bool mShowing = false;
+    bool mClosing = false;
+    HWND mSavedFocusWindow = nullptr;
+};
+
+/// The arrow face of the button: a downward triangle 7 × 5 centred in the face, over its
+/// shadow moved by 2 (icon type 1) or −1.
+class QELMORRINVESP_API FlyoutSubViewFace {
+public:
+    void Draw(unsigned stateFlags, const qelcore::geom::RectT<float>& face, qelui::glyphon::Glyphon& surface) const;
+};
+
+class QELMORRINVESP_API UI_FlyoutSubView : public qelui::controls::UI_Button {
+public:
+    UI_FlyoutSubView();
+    ~UI_FlyoutSubView() override;
+
+    /// A button that is not standalone is drawn semi-rounded, attached to a neighbour.
+    void SetFlag(bool standalone);
+    bool GetStandalone() const { return mStandalone; }
+    /// Makes the popup window on first use and moves the content into it.
+    void SetContentView(const boost::intrusive_ptr<qelui::ui::UI_Node>& content);
+    const boost::intrusive_ptr<UI_FlyoutSubViewWindow>& GetWindow() const { return mWindow; }
+    bool IsOpen() const { return mOpen; }
+
+    bool UI_DoMouseEvent(const qelui::ui::MouseEvent& event) override;
+    void UI_Draw(qelui::glyphon::Glyphon* surface) const override;
+    /// The popup has closed: tooltip, up state and keyboard focus come back.
+    virtual void OnPopupClosed();
+
+private:
+    boost::intrusive_ptr<UI_FlyoutSubViewWindow> mWindow;
+    bool mStandalone = true;
+    bool mOpen = false;
+    std::wstring mSavedToolTip;
+};
+
+} // namespace qelmorrinvesp::controls
+
+#endif
