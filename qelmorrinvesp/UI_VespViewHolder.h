@@ -103,6 +103,8 @@ public:
 
     /// Takes ownership of the adapter; one already held is ignored.
     void InsertAdapter(UI_VespNodeAdapterBase* adapter);
+    /// The adapters held, in the order they were inserted.
+    const std::vector<UI_VespNodeAdapterBase*>& GetAdapters() const { return mAdapters; }
 
     /// The first root set stays.
     void SetQELVespRoot(UI_QELVespRoot* root);

@@ -47,6 +47,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
@@ -133,7 +134,7 @@ const keyword_row_t keyword_rows[] = {
     {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
-    {"preset", nullptr},                // CreatePresetAdapter
+    {"preset", CreatePresetAdapter},
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter

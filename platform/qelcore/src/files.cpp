@@ -1,5 +1,6 @@
 // Folders, files and byte streams.
 #include <qelcore/filesupport/Files.h>
+#include <qelcore/string/Conversions.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +89,7 @@ bool File::Exists() const {
 }
 
 std::wstring File::FullPath() const { return path_.wstring(); }
+std::wstring File::GetName() const { return qelcore::string::UTF8to16(path_.filename().string()); }
 
 std::unique_ptr<IPlatformByteStream> OpenByteStream(const File& file) {
     if (!file.Exists()) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the toolkit stand-in for the testing interface.
 #include <any>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,20 @@ enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePi
 void PushAnswer(AnswerKind kind, std::any answer);
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
+
+// The standard dialogs and message boxes shown, oldest first.
+struct StandardDialogRecord {
+    std::string kind;  // "open", "save", "error", "confirmation"
+    const ui::UI_Node* parent = nullptr;
+    std::vector<std::string> filters;  // "description|extension|extension", UTF-8
+    int filterIndex = 0;
+    std::wstring defaultName;
+    unsigned options = 0;
+    std::filesystem::path defaultFolder;
+    std::wstring title, message;
+    std::vector<std::wstring> buttons;
+};
+std::vector<StandardDialogRecord> TakeStandardDialogs();
 
 // Every context menu shown, as it was shown: its items, the owner's identifier, the point in
 // global coordinates and what the popup answered.

@@ -372,6 +372,7 @@ void Reset() {
     ResetFontModel();
     ResetModal();
     ResetControls();
+    TakeStandardDialogs();
     ResetMenus();
     ResetMonitor();
     SetCurrentModKeys(0);

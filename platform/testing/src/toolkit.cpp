@@ -112,6 +112,14 @@ void Answers::Confirmation(bool confirmed) {
 }
 std::size_t Answers::Pending() { return qelui::standin::PendingAnswers(); }
 
+std::vector<StandardDialogs::Entry> StandardDialogs::Take() {
+    std::vector<Entry> entries;
+    for (auto& r : qelui::standin::TakeStandardDialogs())
+        entries.push_back({r.kind, r.parent, r.filters, r.filterIndex, r.defaultName, r.options, r.defaultFolder, r.title,
+                           r.message, r.buttons});
+    return entries;
+}
+
 bool Events::Key(short code, unsigned modifiers, UI_Node* window) {
     const bool down = KeyDown(code, modifiers, window);
     const bool up = KeyUp(code, modifiers, window);

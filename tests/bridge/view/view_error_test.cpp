@@ -45,9 +45,9 @@ TEST_F(ViewErrors, AKeywordOutsideTheTableIsAStreamErrorAtItsStatement) {
 }
 
 TEST_F(ViewErrors, AKeywordWhoseAdapterIsNotBuiltFailsNamingTheKeyword) {
-    recorder.builtIn.insert("preset");
-    const std::string message = BuildError(kSheet, "layout l { view surface() { preset(name: 'x'); } }");
-    EXPECT_THAT(message, StartsWith("preset is a control name whose adapter is not available in this build"));
+    recorder.builtIn.insert("sft_tree");
+    const std::string message = BuildError(kSheet, "layout l { view surface() { sft_tree(name: 'x'); } }");
+    EXPECT_THAT(message, StartsWith("sft_tree is a control name whose adapter is not available in this build"));
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
 }
 

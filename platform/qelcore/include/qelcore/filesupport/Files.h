@@ -37,6 +37,8 @@ public:
 
     bool Exists() const;
     std::wstring FullPath() const;
+    // The file's name without its folder (UTF-16).
+    std::wstring GetName() const;
     Dir Folder() const { return Dir(path_.parent_path()); }
     const std::filesystem::path& Path() const { return path_; }
 

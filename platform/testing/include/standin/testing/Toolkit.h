@@ -60,6 +60,23 @@ struct Answers {
     static std::size_t Pending();
 };
 
+// The standard dialogs shown (file open and save-as dialogs, error and confirmation boxes),
+// oldest first.
+struct StandardDialogs {
+    struct Entry {
+        std::string kind;  // "open", "save", "error", "confirmation"
+        const qelui::ui::UI_Node* parent = nullptr;
+        std::vector<std::string> filters;  // "description|extension|extension", UTF-8
+        int filterIndex = 0;
+        std::wstring defaultName;
+        unsigned options = 0;
+        std::filesystem::path defaultFolder;
+        std::wstring title, message;
+        std::vector<std::wstring> buttons;
+    };
+    static std::vector<Entry> Take();
+};
+
 struct Events {
     // Routes a key-down and a key-up through the node manager (front window, focused node, parents).
     static bool Key(short code, unsigned modifiers = 0, qelui::ui::UI_Node* window = nullptr);

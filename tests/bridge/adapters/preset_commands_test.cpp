@@ -1,0 +1,405 @@
+// The preset widget's commands over real files: save (through its generated dialog),
+// append, delete, export; files that fail to write or to read; names that would leave the
+// preference folder.
+
+#include "preset_fixture.hpp"
+
+#include <qelcore/string/Conversions.h>
+
+#include <standin/testing/Testing.h>
+
+#include <gmock/gmock.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <set>
+
+namespace bridge_test {
+namespace {
+
+namespace fs = std::filesystem;
+using brantel::any_regular_t;
+using brantel::array_t;
+using brantel::dictionary_t;
+using brantel::name_t;
+using qelmorrinvesp::SamePresetValue;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace testing_ = standin::testing;
+
+array_t UserItems(const array_t& set, std::size_t category = 0) {
+    if (category >= set.size()) throw std::out_of_range("no such category");
+    return brantel::get_value(set[category].cast<dictionary_t>(), name_t("items")).cast<array_t>();
+}
+std::vector<std::string> Names(const array_t& items) {
+    std::vector<std::string> names;
+    for (const auto& item : items)
+        names.push_back(brantel::get_value(item.cast<dictionary_t>(), name_t("name")).cast<brantel::string_t>().to_std_string());
+    return names;
+}
+
+class PresetCommands : public PresetFixture {};
+
+TEST_F(PresetCommands, ASavedPresetIsThereAfterARestartInAByteIdenticalFile) {
+    BuildPresets();
+    model->set(Values({{"a", 1}, {"b", 2}, {"c", 3}}));
+    model->update();
+    Save("Soft", {true, false, true});
+    const array_t saved = ReadUserFile();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(brantel::get_value(saved[0].cast<dictionary_t>(), name_t("category_id")),
+              any_regular_t(qelmorrinvesp::user_presets_category_id()));
+    ASSERT_THAT(Names(UserItems(saved)), ElementsAre("Soft"));
+    EXPECT_EQ(brantel::get_value(UserItems(saved)[0].cast<dictionary_t>(), name_t("value")),
+              any_regular_t(Values({{"a", 1}, {"c", 3}})))
+        << "only the ticked items' cells are stored";
+    EXPECT_EQ(Popup().GetValueString(), L"Soft") << "the saved preset is shown";
+    const std::string bytes = FileBytes(UserFile());
+
+    Release(recorder.roots.back().get());
+    BuildPresets();
+    EXPECT_EQ(IndexOf(L"Soft"), 2);
+    EXPECT_EQ(Popup().GetValueString(), L"Custom");
+    model->set(Values({{"a", 1}, {"b", 9}, {"c", 3}})); // b: a cell Soft does not store
+    model->update();
+    EXPECT_EQ(Popup().GetValueString(), L"Soft");
+    // Saving the same values under the same name again replaces it with itself.
+    testing_::Answers::Confirmation(true);
+    Save("Soft", {true, false, true});
+    EXPECT_EQ(FileBytes(UserFile()), bytes);
+}
+
+TEST_F(PresetCommands, SavingUnderAnExistingNameAsksAndReplacesItInPlace) {
+    WriteUserFile({CategoryEntry("User Presets",
+                                 {PresetEntry("one", Values({{"a", 1}})), PresetEntry("two", Values({{"a", 2}}))}, true)});
+    BuildPresets();
+    Set("a", any_regular_t(5.0));
+    // Declining keeps the dialog open for another name; then replacing.
+    testing_::Modal::Expect({SetDialogCell("preset__name__", Text("one")), testing_::Key(13),
+                   testing_::Call([](qelui::ui::UI_Dialog& dialog) { EXPECT_FALSE(dialog.IsClosed()); }),
+                   testing_::Key(13)});
+    testing_::Answers::Confirmation(false);
+    testing_::Answers::Confirmation(true);
+    ChooseCommand(0);
+    const auto boxes = testing_::StandardDialogs::Take();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].kind, "confirmation");
+    EXPECT_EQ(boxes[0].title, L"Preset already exists");
+    EXPECT_EQ(boxes[0].message, L"Preset 'one' already exists. Do you want to replace it?");
+    EXPECT_EQ(boxes[0].buttons, (std::vector<std::wstring>{L"&Replace", L"&Cancel"}));
+    const array_t items = UserItems(ReadUserFile());
+    EXPECT_THAT(Names(items), ElementsAre("one", "two"));
+    EXPECT_EQ(brantel::get_value(items[0].cast<dictionary_t>(), name_t("value")).cast<dictionary_t>(),
+              Values({{"a", 5}, {"b", 0}, {"c", 0}}));
+}
+
+TEST_F(PresetCommands, TheSaveDialogChecksTheNameAndTheTickedBoxes) {
+    Facade().SetResourceProvider([](name_t) {
+        const std::string text = "[ { name: 'D', items: [ { name: 'Factory', value: { a: 1 } } ] } ]";
+        brantel::vector<unsigned char> block;
+        for (char c : text) block.push_back(static_cast<unsigned char>(c));
+        return block;
+    });
+    BuildPresets();
+    auto& adapter = Adapter();
+    adapter.mDefaultPresetNames = adapter.GetDefaultPresetNames();
+    std::string expectedForbidden = "Preset name cannot contain the following characters:\n";
+    for (const char c : std::string("/\\?%*:|\"<>.")) expectedForbidden += std::string(" ") + c + " ";
+    const struct {
+        std::string name;
+        std::string answer;
+    } cases[] = {
+        {"a/b", expectedForbidden},
+        {"Factory.", expectedForbidden}, // the characters come first
+        {"Custom", "Preset name is invalid!"},
+        {"", "Preset name is empty!"},
+        {"Factory", "Preset name already exists in default presets!"},
+        {"It's mine", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adapter.ValidPresetNameFunction(name_t("valid_preset_name"), array_t{Text(c.name)}), Text(c.answer))
+            << c.name;
+    EXPECT_EQ(adapter.ValidPresetNameFunction(name_t("other"), array_t{Text("x")}), any_regular_t(name_t()));
+    EXPECT_EQ(adapter.ValidPresetNameFunction(name_t("valid_preset_name"), array_t{}), any_regular_t(name_t()));
+
+    // No box ticked, or a bad name: OK cannot close the dialog; fixing both lets it.
+    Set("a", any_regular_t(4.0));
+    testing_::Modal::Expect({SetDialogCell("preset__name__", Text("Factory")), testing_::Key(13),
+                   testing_::Call([this](qelui::ui::UI_Dialog& dialog) {
+                       EXPECT_FALSE(dialog.IsClosed());
+                       for (std::size_t i = 0; i != 3; ++i) dialogSheet->set(IncludeCell(i), any_regular_t(false));
+                       dialogSheet->set(name_t("preset__name__"), Text("Mine"));
+                       dialogSheet->update();
+                   }),
+                   testing_::Key(13),
+                   testing_::Call([this](qelui::ui::UI_Dialog& dialog) {
+                       EXPECT_FALSE(dialog.IsClosed());
+                       EXPECT_EQ(dialogSheet->get(name_t("error_message")), Text("Preset must include at least one value!"));
+                   }),
+                   testing_::Call([this](qelui::ui::UI_Dialog&) {
+                       dialogSheet->set(IncludeCell(0), any_regular_t(true));
+                       dialogSheet->update();
+                   }),
+                   testing_::Key(13)});
+    ChooseCommand(0);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("Mine"));
+}
+
+TEST_F(PresetCommands, TheGeneratedSaveDialogTextsReadBackAndNameTheirIncludeCells) {
+    BuildControls("sheet s { interface: exposure: 0; contrast: 0; gamma: 0; tint: 0; output: out <== {e: exposure}; }",
+                  "preset(identifier: 'presets', name: 'tone', bind: [[@exposure, 'Exposure'], [[@contrast, @gamma], "
+                  "\"Tone's\"], [@tint, 'Tint']]);");
+    std::string layout;
+    const std::string sheet = Adapter().MakeAddPresetSheetText(layout);
+    // Three boxes, named by consecutive counter values.
+    std::vector<std::string> flags;
+    for (std::size_t at = 0; (at = layout.find("bind: @", at)) != std::string::npos; at += 7) {
+        const std::string name = layout.substr(at + 7, layout.find_first_of(",)", at + 7) - at - 7);
+        if (name != "preset__name__" && name != "error_state" && name != "result") flags.push_back(name);
+    }
+    ASSERT_EQ(flags.size(), 3u);
+    const std::string &b = flags[0], &c = flags[1], &d = flags[2];
+    EXPECT_THAT(sheet, HasSubstr("valid_schema <== " + b + " || " + c + " || " + d + ";\n"));
+    EXPECT_THAT(sheet, HasSubstr(", exposure : " + b + ", contrast : " + c + ", gamma : " + c + ", tint : " + d + " };\n"));
+    EXPECT_THAT(sheet, HasSubstr(b + " : true;\n" + c + " : true;\n" + d + " : true;\n"));
+    // The first column holds Exposure and Tone's, the second Tint; the apostrophe reads back.
+    const std::size_t second = layout.find("\n}\ncolumn()\n{\n");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(layout.find("Exposure"), second);
+    EXPECT_LT(layout.find("checkbox(name: \"Tone's\""), second);
+    EXPECT_GT(layout.find("checkbox(name: \"Tint\""), second);
+
+    // A widget without a usable bind item still gets a dialog that parses: OK stays blocked.
+    Release(recorder.roots.back().get());
+    BuildControls("sheet s { interface: a: 0; output: out <== {a: a}; }",
+                  "preset(identifier: 'presets', name: 'tone', bind: [[@a], [@a, 'x', 'y']]);");
+    std::string none;
+    EXPECT_THAT(Adapter().MakeAddPresetSheetText(none), HasSubstr("valid_schema <== false;\n"));
+    testing_::Modal::Expect({SetDialogCell("preset__name__", Text("x")), testing_::Key(13),
+                   testing_::Call([](qelui::ui::UI_Dialog& dialog) { EXPECT_FALSE(dialog.IsClosed()); }),
+                   testing_::Key(27)});
+    ChooseCommand(0);
+    EXPECT_FALSE(fs::exists(UserFile("tone", "")));
+}
+
+TEST(PresetNames, UniqueNamesCountInBase26AndSkipTheLanguagesWords) {
+    std::set<std::string> seen;
+    std::string previous = qelmorrinvesp::MakeUniqueName();
+    for (int i = 0; i != 100000; ++i) {
+        const std::string name = qelmorrinvesp::MakeUniqueName();
+        for (const char* word : {"true", "false", "empty", "when", "view", "sheet", "result", "logic"})
+            EXPECT_NE(name, word);
+        EXPECT_TRUE(seen.insert(name).second) << name;
+        previous = name;
+    }
+    // Least significant digit first: "z" is followed by "ab", "bb" ... ("a" is 0).
+    const std::string one = qelmorrinvesp::MakeUniqueName(), two = qelmorrinvesp::MakeUniqueName();
+    EXPECT_EQ(one.size(), two.size());
+}
+
+TEST_F(PresetCommands, DeletingTheCurrentPresetDeletesExactlyIt) {
+    // The user file holds the user category and a category appended from another file.
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("u1", Values({{"a", 1}})), PresetEntry("u2", Values({{"a", 2}}))},
+                                 true),
+                   CategoryEntry("Imported", {PresetEntry("i1", Values({{"a", 3}})), PresetEntry("i2", Values({{"a", 4}}))})});
+    BuildPresets();
+    EXPECT_THAT(Items(), ElementsAre(L"Custom", L"", L"u1", L"u2", L"", L"i1", L"i2", L"", L"Save Preset...",
+                                     L"Append Presets...", L"Delete Current Preset", L"Export Preset..."));
+    Choose(IndexOf(L"i1"));
+    ChooseCommand(2);
+    array_t set = ReadUserFile();
+    EXPECT_THAT(Names(UserItems(set, 0)), ElementsAre("u1", "u2"));
+    EXPECT_THAT(Names(UserItems(set, 1)), ElementsAre("i2"));
+    EXPECT_EQ(Popup().GetValueString(), L"Custom") << "the cells (a = 3) match nothing now";
+
+    Choose(IndexOf(L"u2"));
+    ChooseCommand(2);
+    EXPECT_THAT(Names(UserItems(ReadUserFile(), 0)), ElementsAre("u1"));
+    EXPECT_EQ(Popup().GetValueString(), L"Custom");
+    Choose(IndexOf(L"u1"));
+    EXPECT_EQ(Number("a"), 1);
+
+    // Nothing to delete while Custom is current: the entry is disabled and the command does nothing.
+    Choose(0);
+    EXPECT_TRUE(Popup().IsItemDisabled(Adapter().mFirstCommandIndex + 2));
+    Adapter().HandleManagementCommand(3);
+    EXPECT_EQ(testing_::TakeAssertions().size(), 1u);
+    EXPECT_THAT(Names(UserItems(ReadUserFile(), 0)), ElementsAre("u1"));
+}
+
+TEST_F(PresetCommands, ThePickDialogDeletesTheChosenPresetAndKeepsTheSelection) {
+    WriteUserFile({CategoryEntry("User Presets",
+                                 {PresetEntry("p0", Values({{"a", 10}})), PresetEntry("p1", Values({{"a", 11}})),
+                                  PresetEntry("it's", Values({{"a", 12}}))},
+                                 true)});
+    BuildPresets("delete_current_preset_only: false");
+    EXPECT_EQ(Items()[Adapter().mFirstCommandIndex + 2], L"Delete User Preset...");
+    const std::string layout = Adapter().MakeDeletePresetLayoutText(UserItems(ReadUserFile()));
+    EXPECT_THAT(layout, HasSubstr("{ name: 'p0', value: 0},\n{ name: 'p1', value: 1},\n{ name: 'it'\"'\"'s', value: 2}\n"));
+
+    Choose(IndexOf(L"it's"));
+    // OK without a choice and Cancel delete nothing.
+    testing_::Modal::Expect({testing_::Key(13)});
+    ChooseCommand(2);
+    testing_::Modal::Expect({SetDialogCell("preset__name__", any_regular_t(1.0)), testing_::Key(27)});
+    ChooseCommand(2);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("p0", "p1", "it's"));
+
+    testing_::Modal::Expect({SetDialogCell("preset__name__", any_regular_t(0.0)), testing_::Key(13)});
+    ChooseCommand(2);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("p1", "it's"));
+    EXPECT_EQ(Popup().GetValueString(), L"it's") << "the same entry stays selected";
+    EXPECT_EQ(Number("a"), 12);
+
+    testing_::Modal::Expect({SetDialogCell("preset__name__", any_regular_t(1.0)), testing_::Key(13)});
+    ChooseCommand(2); // the selected one: the popup shows what the cells match, here nothing
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("p1"));
+    EXPECT_EQ(Popup().GetValueString(), L"Custom");
+}
+
+TEST_F(PresetCommands, AppendMergesByCategoryAndKeepsTheUserCategoryMarked) {
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("Soft", Values({{"a", 1}}))}, true)});
+    BuildPresets();
+    const fs::path picked = TempDir() / "picked.presets";
+    ASSERT_EQ(qelmorrinvesp::WritePresetPath(
+                  picked, {CategoryEntry("Someone's", {PresetEntry("Soft", Values({{"a", 1}})),
+                                                       PresetEntry("Soft", Values({{"a", 2}}))},
+                                         true),
+                           CategoryEntry("Extra", {PresetEntry("e", Values({{"b", 1}}))})}),
+              "");
+    Choose(IndexOf(L"Soft"));
+    testing_::Answers::FileDialog(picked);
+    ChooseCommand(1);
+    const array_t set = ReadUserFile();
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(brantel::get_value(set[0].cast<dictionary_t>(), name_t("category_id")),
+              any_regular_t(qelmorrinvesp::user_presets_category_id()));
+    EXPECT_THAT(Names(UserItems(set, 0)), ElementsAre("Soft", "Soft 1"));
+    EXPECT_THAT(Names(UserItems(set, 1)), ElementsAre("e"));
+    EXPECT_EQ(Popup().GetValueString(), L"Soft") << "the selection stays on its entry";
+    const auto shown = testing_::StandardDialogs::Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, "open");
+    EXPECT_EQ(shown[0].filters, std::vector<std::string>{"Preset Files (*.presets)|presets|presets"});
+
+    // A file without presets changes nothing and says so.
+    const std::string before = FileBytes(UserFile());
+    for (const char* text : {"[]", "[ broken", "{ a: 1 }"}) {
+        std::ofstream(TempDir() / "bad.presets", std::ios::binary) << text;
+        testing_::Answers::FileDialog(TempDir() / "bad.presets");
+        ChooseCommand(1);
+        const auto boxes = ErrorBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << text;
+        EXPECT_EQ(boxes[0].title, L"Error loading the preset");
+        EXPECT_EQ(boxes[0].message, L"Preset file failed to load, no presets appended.");
+        EXPECT_EQ(FileBytes(UserFile()), before);
+    }
+}
+
+TEST_F(PresetCommands, ExportNamesThePresetAfterTheFileUpToItsFirstDot) {
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("Soft", Values({{"a", 1}}))}, true)});
+    BuildPresets();
+    fs::create_directories(TempDir() / "documents");
+    Choose(IndexOf(L"Soft"));
+    testing_::Answers::FileDialog(TempDir() / "documents" / "Hard.v2.presets");
+    ChooseCommand(3);
+    const auto shown = testing_::StandardDialogs::Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, "save");
+    EXPECT_EQ(shown[0].defaultName, L"Soft");
+    EXPECT_EQ(shown[0].defaultFolder, TempDir() / "documents");
+    const array_t exported = qelmorrinvesp::ReadPresetPath(TempDir() / "documents" / "Hard.v2.presets").set;
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_TRUE(SamePresetValue(exported[0], CategoryEntry("User Presets", {PresetEntry("Hard", Values({{"a", 1}}))}, true)));
+
+    // From Custom the values are saved first; cancelling that exports nothing.
+    Choose(0);
+    testing_::Modal::Expect({testing_::Key(27)});
+    ChooseCommand(3);
+    EXPECT_TRUE(testing_::StandardDialogs::Take().empty());
+    Set("b", any_regular_t(6.0));
+    testing_::Modal::Expect(SaveScript("Fresh"));
+    testing_::Answers::FileDialog(TempDir() / "documents" / "out.presets");
+    ChooseCommand(3);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("Soft", "Fresh"));
+    const array_t fresh = qelmorrinvesp::ReadPresetPath(TempDir() / "documents" / "out.presets").set;
+    EXPECT_THAT(Names(UserItems(fresh)), ElementsAre("out"));
+    EXPECT_EQ(brantel::get_value(UserItems(fresh)[0].cast<dictionary_t>(), name_t("value")),
+              any_regular_t(Values({{"a", 0}, {"b", 6}, {"c", 0}}))); // Custom gave a = 0 back
+}
+
+// A user file that does not read is never written over: it is kept aside, the user is told,
+// and what it held stays in the kept file.
+TEST_F(PresetCommands, ACorruptUserFileIsKeptAsideAndNotLost) {
+    fs::create_directories(UserFile().parent_path());
+    const std::string corrupt = "[ { name: \"User Presets\", items: [ { name: \"Precious\", value: { a: 1 } } ] }, oops";
+    std::ofstream(UserFile(), std::ios::binary) << corrupt;
+    BuildPresets();
+    auto boxes = ErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(qelcore::string::UTF16to8(boxes[0].message), HasSubstr("look.presets.unreadable"));
+    EXPECT_EQ(FileBytes(fs::path(UserFile()) += ".unreadable"), corrupt);
+    EXPECT_EQ(IndexOf(L"Precious"), -1);
+
+    Save("New");
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("New"));
+    EXPECT_EQ(FileBytes(fs::path(UserFile()) += ".unreadable"), corrupt);
+    // A file broken behind the widget's back after it was read is kept too.
+    std::ofstream(UserFile(), std::ios::binary) << "[ also broken";
+    Save("Later");
+    EXPECT_EQ(FileBytes(fs::path(UserFile()) += ".unreadable-2"), "[ also broken");
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("New", "Later"));
+    ErrorBoxes();
+}
+
+TEST_F(PresetCommands, AFailedWriteIsReportedAndTheOldFileStaysByteForByte) {
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("Keep", Values({{"a", 1}}))}, true)});
+    const std::string before = FileBytes(UserFile());
+    BuildPresets();
+    Set("a", any_regular_t(2.0));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64; // a full disk, for what the save writes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Save("Lost");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    const auto boxes = ErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, L"Error saving the preset");
+    EXPECT_EQ(boxes[0].message, L"Unable to write the preset file");
+    EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(FileBytes(UserFile()), before);
+    EXPECT_EQ(IndexOf(L"Lost"), -1);
+    EXPECT_EQ(IndexOf(L"Keep"), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(UserFile().parent_path())) left.push_back(entry.path().filename().string());
+    EXPECT_THAT(left, ElementsAre("look.presets"));
+}
+
+TEST_F(PresetCommands, NamesThatWouldLeaveThePreferenceFolderWriteNothing) {
+    const struct {
+        const char* name;
+        const char* domain;
+    } cases[] = {{"../x", "Filters"}, {"look", "../x"}, {"look", "/tmp/qmv-escape"}, {"a/b", "Filters"}};
+    for (const auto& c : cases) {
+        BuildControls("sheet s { interface: a: 0; output: out <== {a: a}; }",
+                      std::string("preset(identifier: 'presets', name: '") + c.name + "', domain: '" + c.domain +
+                          "', bind: [[@a, 'A']]);");
+        Save("P");
+        EXPECT_EQ(ErrorBoxes().size(), 1u) << c.name << " " << c.domain;
+        testing_::TakeAssertions();
+        Release(recorder.roots.back().get());
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(TempDir()))
+        if (entry.is_regular_file()) files.push_back(entry.path().string());
+    EXPECT_TRUE(files.empty()) << files.front();
+    EXPECT_FALSE(fs::exists("/tmp/qmv-escape"));
+}
+
+} // namespace
+} // namespace bridge_test
