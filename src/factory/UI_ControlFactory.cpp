@@ -26,6 +26,7 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespProgressBarAdapter.h>
 #include <qelmorrinvesp/UI_VespScrollBarAdapter.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
@@ -132,7 +133,7 @@ const keyword_row_t keyword_rows[] = {
     {"preset", nullptr},                // CreatePresetAdapter
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", CreateProgressBarAdapter},
-    {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
+    {"qel_edit_number", CreateNumericEditAdapter},
     {"qel_lock_button", CreateLockButtonAdapter},
     {"qel_scroll_bar", CreateScrollBarAdapter},
     {"qel_text_crawl", CreateTextCrawlAdapter},
