@@ -101,7 +101,7 @@ QELMORRINVESP_API bool ParseImageParameter(const brantel::dictionary_t& paramete
 QELMORRINVESP_API bool ParseImageStateSet(brantel::dictionary_t& image_states);
 
 /// The unit list of a numeric edit.
-using UnitList = std::vector<brantel::number_unit_t>;
+using UnitList = std::vector<qelmorrinvesp::TrlStdEditNumberUnitInfo>;
 
 /// Appends the units of `parameters` to `units`: the elements of "units" read over the
 /// unit keys at the top level, or without "units" that top-level unit alone. Units bound

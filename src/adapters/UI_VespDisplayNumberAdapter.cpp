@@ -19,7 +19,7 @@ using controls::UI_DisplayText;
 
 namespace {
 
-std::wstring LocalizedUnitName(const brantel::number_unit_t& unit) {
+std::wstring LocalizedUnitName(const qelmorrinvesp::TrlStdEditNumberUnitInfo& unit) {
     std::wstring name = qelcore::string::UTF8to16(unit.name);
     LocalizeString(name);
     return name;
@@ -27,7 +27,7 @@ std::wstring LocalizedUnitName(const brantel::number_unit_t& unit) {
 
 // The unit of the largest factor not above the number (units in ascending order): the
 // walk stops at the first unit whose factor is above the number and takes the one before.
-const brantel::number_unit_t& UnitFor(const UnitList& units, double number) {
+const qelmorrinvesp::TrlStdEditNumberUnitInfo& UnitFor(const UnitList& units, double number) {
     std::size_t index = 0;
     while (index < units.size() && !(number < units[index].scale_factor)) ++index;
     return units[index == 0 ? 0 : index - 1];
@@ -59,7 +59,7 @@ void UI_VespDisplayNumberAdapter::display(double number) {
     if (!skeleton::Differs(number, mLastValue)) return;
     mLastValue = number;
     if (mUnits.empty()) return;
-    const brantel::number_unit_t& unit = UnitFor(mUnits, number);
+    const qelmorrinvesp::TrlStdEditNumberUnitInfo& unit = UnitFor(mUnits, number);
     const double shown = (number - unit.scale_offset) / unit.scale_factor;
     std::wstring text = qelcore::string::UTF8to16(brantel::format_number(unit.format, brantel::any_regular_t(shown)));
     if (!unit.name.empty()) text += L" " + LocalizedUnitName(unit);
@@ -68,7 +68,7 @@ void UI_VespDisplayNumberAdapter::display(double number) {
 
 void UI_VespDisplayNumberAdapter::measure(brantel::extents_t& extents) {
     std::size_t longest = 0;
-    for (const brantel::number_unit_t& unit : mUnits) longest = std::max(longest, LocalizedUnitName(unit).size());
+    for (const qelmorrinvesp::TrlStdEditNumberUnitInfo& unit : mUnits) longest = std::max(longest, LocalizedUnitName(unit).size());
     mNumberDisplay->SetCharacters((mDigits + static_cast<std::int32_t>(longest)) / 2 + 1);
     mNumberDisplay->measure(extents);
 }

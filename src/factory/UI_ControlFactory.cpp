@@ -30,6 +30,9 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
+#include <qelmorrinvesp/UI_VespProgressBarAdapter.h>
+#include <qelmorrinvesp/UI_VespScrollBarAdapter.h>
 #include <qelmorrinvesp/UI_VespSequenceListBoxAdapter.h>
 #include <qelmorrinvesp/UI_VespStaticImageAdapter.h>
 #include <qelmorrinvesp/UI_VespSwatchAdapter.h>
@@ -136,10 +139,10 @@ const keyword_row_t keyword_rows[] = {
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
     {"preset", CreatePresetAdapter},
     {"preview", nullptr},               // CreatePreviewAdapter
-    {"progress_bar", nullptr},          // CreateProgressBarAdapter
-    {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
+    {"progress_bar", CreateProgressBarAdapter},
+    {"qel_edit_number", CreateNumericEditAdapter},
     {"qel_lock_button", CreateLockButtonAdapter},
-    {"qel_scroll_bar", nullptr},        // CreateScrollBarAdapter
+    {"qel_scroll_bar", CreateScrollBarAdapter},
     {"qel_text_crawl", CreateTextCrawlAdapter},
     {"radio_button", CreateRadioButtonAdapter},
     {"radiogroup", CreateRadioGroupAdapter},
@@ -151,7 +154,7 @@ const keyword_row_t keyword_rows[] = {
     {"sequence_list", CreateSequenceListBoxAdapter},
     {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
     {"slider", CreateSliderAdapter},
-    {"spin_button", nullptr},           // CreateScrollBarAdapter
+    {"spin_button", CreateScrollBarAdapter},
     {"static_text", CreateStaticTextAdapter},
     {"subview", CreateSubViewAdapter},
     {"subview_root", CreateSubViewAdapter},

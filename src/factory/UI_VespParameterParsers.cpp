@@ -166,20 +166,33 @@ bool ParseImageStateSet(brantel::dictionary_t& image_states) {
     return true;
 }
 
+namespace {
+
+// A unit shows value × factor: a factor of 0 would show every value as the offset and
+// divide by zero on the way back.
+void CheckScale(const qelmorrinvesp::TrlStdEditNumberUnitInfo& unit) {
+    if (unit.scale_factor == 0.0)
+        throw std::logic_error("unit '" + unit.name + "': the scale factor must not be 0");
+}
+
+} // namespace
+
 void ParseUnits(const brantel::dictionary_t& parameters, UnitList& units) {
-    const brantel::number_unit_t base = brantel::unit_from_dictionary(parameters, brantel::number_unit_t());
+    const qelmorrinvesp::TrlStdEditNumberUnitInfo base = brantel::unit_from_dictionary(parameters, qelmorrinvesp::TrlStdEditNumberUnitInfo());
     const auto list = parameters.find(key_units);
     if (list == parameters.end()) {
+        CheckScale(base);
         units.push_back(base);
         return;
     }
     const brantel::array_t& elements = list->second.cast<brantel::array_t>();
     std::int32_t index = 0;
     for (const brantel::any_regular_t& element : elements) {
-        brantel::number_unit_t unit = brantel::unit_from_dictionary(element.cast<brantel::dictionary_t>(), base);
+        qelmorrinvesp::TrlStdEditNumberUnitInfo unit = brantel::unit_from_dictionary(element.cast<brantel::dictionary_t>(), base);
+        CheckScale(unit);
         unit.index = index;
         unit.value_slot = index;
-        for (const brantel::number_unit_t& earlier : units) {
+        for (const qelmorrinvesp::TrlStdEditNumberUnitInfo& earlier : units) {
             if (earlier.bind == unit.bind) {
                 unit.value_slot = earlier.value_slot;
                 break;

@@ -54,8 +54,10 @@ void read_field(const dictionary_t& parameters, const char* key, F& field) {
 
 } // namespace
 
-number_unit_t unit_from_dictionary(const dictionary_t& parameters, const number_unit_t& defaults) {
-    number_unit_t unit = defaults;
+using UnitInfo = qelmorrinvesp::TrlStdEditNumberUnitInfo;
+
+UnitInfo unit_from_dictionary(const dictionary_t& parameters, const UnitInfo& defaults) {
+    UnitInfo unit = defaults;
     read_field<std::string>(parameters, "name", unit.name);
     read_field<std::string>(parameters, "short_name", unit.short_name);
     read_field<name_t>(parameters, "min_max_filter", unit.min_max_filter);

@@ -28,6 +28,15 @@ void UI_Popup::DeleteAllItems() {
     selected_ = -1;
 }
 
+void UI_Popup::SetItemString(int index, const std::wstring& text) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return;
+    items_[index].text = text;
+}
+
+void UI_Popup::EnableAllItems() {
+    for (PopupItem& item : items_) item.disabled = false;
+}
+
 void UI_Popup::DisableItem(int index, bool disabled) {
     disableLog_.emplace_back(index, disabled);
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {

@@ -234,6 +234,33 @@ TEST(Units, StructuralMismatchesRaiseBadCast) {
     EXPECT_EQ(units.size(), 1u); // the unit read before the bad element stays
 }
 
+TEST(Units, AScaleFactorOfZeroIsRefusedNamingTheUnit) {
+    const auto scale = [](double factor) { return any_regular_t(Array({Number(factor), Number(0)})); };
+    struct Case {
+        const char* name;
+        dictionary_t parameters;
+        std::string unit;
+    };
+    const Case cases[] = {
+        {"top-level unit", Dict({{"name", Text("pct")}, {"scale", scale(0)}}), "'pct'"},
+        {"second entry", Dict({{"units", any_regular_t(Array({any_regular_t(Dict({{"name", Text("px")}})),
+                                                              any_regular_t(Dict({{"name", Text("mm")}, {"scale", scale(0)}}))}))}}),
+         "'mm'"},
+        {"inherited by every entry", Dict({{"scale", scale(0)}, {"units", any_regular_t(Array({any_regular_t(Dict({{"name", Text("in")}}))}))}}),
+         "'in'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qelmorrinvesp::UnitList units;
+        const std::string text = test::message_of<std::logic_error>([&] { qelmorrinvesp::ParseUnits(c.parameters, units); });
+        EXPECT_NE(text.find(c.unit), std::string::npos) << text;
+        EXPECT_NE(text.find("scale factor"), std::string::npos) << text;
+    }
+    qelmorrinvesp::UnitList units;
+    qelmorrinvesp::ParseUnits(Dict({{"scale", scale(-2)}}), units); // any other factor is accepted
+    EXPECT_EQ(units.at(0).scale_factor, -2);
+}
+
 TEST(DictionaryComparisons, CommonKeysAndContainment) {
     const dictionary_t empty;
     const dictionary_t a = Dict({{"x", Number(1)}, {"y", Text("t")}});

@@ -16,7 +16,7 @@ using brantel::any_regular_t;
 using brantel::array_t;
 using brantel::dictionary_t;
 using brantel::name_t;
-using brantel::number_unit_t;
+using UnitInfo = qelmorrinvesp::TrlStdEditNumberUnitInfo;
 using brantel::string_t;
 namespace impl = brantel::implementation;
 
@@ -73,10 +73,10 @@ TEST(UnitFromDictionary, ReadsEveryKeyOverTheDefaults) {
     parameters[name_t("min_value")] = any_regular_t(-10.0);
     parameters[name_t("max_value")] = any_regular_t(10.0);
 
-    number_unit_t defaults;
+    UnitInfo defaults;
     defaults.index = 4;
     defaults.value_slot = 2;
-    const number_unit_t unit = brantel::unit_from_dictionary(parameters, defaults);
+    const UnitInfo unit = brantel::unit_from_dictionary(parameters, defaults);
     EXPECT_EQ(unit.index, 4);
     EXPECT_EQ(unit.value_slot, 2);
     EXPECT_EQ(unit.name, "Centimeters");
@@ -102,10 +102,10 @@ TEST(UnitFromDictionary, KeysOfAnotherTypeKeepTheDefaults) {
     parameters[name_t("increment")] = any_regular_t(true);
     parameters[name_t("scale")] = any_regular_t(3.0);
 
-    number_unit_t defaults;
+    UnitInfo defaults;
     defaults.name = "inches";
     defaults.decimal_places = 2;
-    const number_unit_t unit = brantel::unit_from_dictionary(parameters, defaults);
+    const UnitInfo unit = brantel::unit_from_dictionary(parameters, defaults);
     EXPECT_EQ(unit.name, "inches");
     EXPECT_EQ(unit.bind, name_t());
     EXPECT_EQ(unit.decimal_places, 2);
@@ -117,11 +117,11 @@ TEST(UnitFromDictionary, KeysOfAnotherTypeKeepTheDefaults) {
 }
 
 TEST(UnitFromDictionary, ScaleElements) {
-    number_unit_t defaults;
+    UnitInfo defaults;
     defaults.scale_offset = 7.0;
     dictionary_t parameters;
     parameters[name_t("scale")] = Numbers({any_regular_t(2.0)});
-    number_unit_t unit = brantel::unit_from_dictionary(parameters, defaults);
+    UnitInfo unit = brantel::unit_from_dictionary(parameters, defaults);
     EXPECT_EQ(unit.scale_factor, 2.0);
     EXPECT_EQ(unit.scale_offset, 7.0);
 

@@ -58,6 +58,9 @@ public:
     // An index outside the entries changes nothing (a diagnostic). Every call is logged.
     void DisableItem(int index, bool disabled);
     bool IsItemDisabled(int index) const;
+    // An index outside the entries changes nothing.
+    void SetItemString(int index, const std::wstring& text);
+    void EnableAllItems();
     // The DisableItem calls as (index, disabled), oldest first, since the last take.
     std::vector<std::pair<int, bool>> TakeDisableItemLog();
 

@@ -1,0 +1,531 @@
+#include <qelmorrinvesp/controls/UI_TrlStdEditNumber.h>
+
+#include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_LayoutConversions.h>
+#include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+
+#include <qelcore/string/Conversions.h>
+#include <qelcore/string/NumberStrings.h>
+#include <qelcore/utility/RefCounted.h>
+
+#include <brantel/layout_attributes.hpp>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace qelmorrinvesp::controls {
+
+namespace {
+
+using qelui::controls::UI_InteractiveControlChangedMessage;
+
+constexpr int kTooltipWidth = 400;
+constexpr std::uint16_t kDropTrailingZeroes = qelcore::string::kNumberDropTrailingZeroes;
+
+qelui::ui::RectT<float> Rect(float width, float height) { return {0, 0, width, height}; }
+
+// A handler the children call with the editor held directly: the editor owns them.
+template <class F>
+qelui::ui::MessageHandler Handler(F function) {
+    return std::make_shared<std::function<void(qelui::ui::Message*)>>(
+        [function](qelui::ui::Message* message) { RunReportingErrors([&] { function(message); }); });
+}
+
+std::wstring FormatNumber(double value, int places) {
+    return qelcore::string::NumberToString(value, 1, places, 0, 31);
+}
+
+} // namespace
+
+UI_TrlStdEditNumber::UI_TrlStdEditNumber(bool use_slider, bool use_value_popup, bool use_inline, bool use_flyout,
+                                         bool use_unit_popup, bool stretch_mode)
+    : mUseFlyout(use_flyout),
+      mUseInline(use_inline),
+      mUseValuePopup(use_value_popup),
+      mUseSlider(use_slider),
+      mUseUnitPopup(use_unit_popup) {
+    UI_SetNodeID("UI_TrlStdEditNumber");
+    mComposite = new UI_Composite(2);
+    ChildPushBack(mComposite.get());
+    mComposite->UI_Show(true);
+
+    brantel::layout_attributes_t attributes;
+    if (stretch_mode) attributes.horizontal_m.alignment_m = brantel::align_reverse;
+    const brantel::layout_attributes_t plain;
+
+    mLabel = new qelui::controls::UI_StaticText(std::wstring());
+    mLabel->UI_SetEmitLabelGuide(true);
+    mLabelNode = mComposite->AttachCompositeNodeFacade(mLabel.get(), plain, false);
+    mLabel->UI_SetLocalRectF(Rect(10, 14));
+
+    if (mUseSlider) {
+        mSlider = new qelui::controls::UI_Slider(qelui::controls::kSliderHorizontalUp, false);
+        mSliderNode = mComposite->AttachCompositeNodeFacade(mSlider.get(), plain, false);
+        mSlider->UI_SetLocalRectF(Rect(60, 21));
+        mSlider->NotifyWhenChangedInteractively(Handler([this](qelui::ui::Message* m) { OnSlider(m); }));
+        mSlider->SetWantsKeyboardFocus(true);
+    }
+
+    if (!mUseValuePopup) {
+        mNumberEdit = new qelui::controls::UI_NumberEdit(0);
+        mNumberEdit->SetUseErrorState(true);
+        mNumberEdit->SetModifiedScrubbing(true);
+        mNumberEdit->SetOptionModifierIncrement(0.1);
+        mNumberEdit->SetCmdModifierIncrement(1.0);
+        mNumberEdit->SetShiftModifierIncrement(10.0);
+        mNumberEdit->SetIsOptionModifierAFactor(true);
+        mNumberEdit->SetIsShiftModifierAFactor(true);
+        mNumberEdit->SetIsCmdModifierAFactor(true);
+        mNumberEdit->SetIsDropPercisionOnIncrement(false);
+        if (!mUseInline) mNumberEdit->SetNumericInput(true);
+        brantel::layout_attributes_t field = attributes;
+        field.horizontal_m.alignment_m = stretch_mode ? brantel::align_reverse : brantel::align_forward_fill;
+        mNumberEditNode = mComposite->AttachCompositeNodeFacade(mNumberEdit.get(), field, false);
+        mNumberEdit->UI_SetLocalRectF(Rect(21, 21));
+        mNumberEdit->NotifyWhenChangedInteractively(Handler([this](qelui::ui::Message* m) { OnNumberEdit(m); }));
+        mNumberEdit->SetWantsKeyboardFocus(true);
+    } else {
+        mValuePopup = new qelui::controls::UI_Popup(1, true);
+        mValuePopupNode = mComposite->AttachCompositeNodeFacade(mValuePopup.get(), attributes, false);
+        mValuePopup->UI_SetLocalRectF(Rect(21, 21));
+        mValuePopup->AddItem(L"Other");
+        mValuePopup->AddItem(std::wstring());
+        mValuePopup->DisableItem(0, true);
+        mValuePopup->SetWantsKeyboardFocus(true);
+        // The stand-in popup reports a chosen preset as a plain change: the edit finished.
+        mValuePopup->NotifyWhenChanged(Handler([this](qelui::ui::Message* m) { OnValuePopup(m); }));
+    }
+
+    if (mUseFlyout) {
+        mFlyout = new UI_FlyoutSubView();
+        mFlyoutNode = mComposite->AttachCompositeNodeFacade(mFlyout.get(), attributes, false);
+        mFlyout->UI_SetLocalRectF(Rect(21, 21));
+    }
+
+    if (mUseUnitPopup && !mUseInline) {
+        mUnitPopup = new qelui::controls::UI_Popup(0, false);
+        mUnitPopupNode = mComposite->AttachCompositeNodeFacade(mUnitPopup.get(), attributes, false);
+        mUnitPopup->UI_SetLocalRectF(Rect(40, 21));
+        const qelcore::utility::WeakPtr<UI_TrlStdEditNumber> self(this);
+        mUnitPopup->NotifyWhenChanged(Handler([self](qelui::ui::Message*) {
+            if (UI_TrlStdEditNumber* editor = self.get()) editor->OnUnitPopup();
+        }));
+        mUnitPopup->SetWantsKeyboardFocus(true);
+        mComposite->SetNodeVisible(mUnitPopupNode, false);
+    }
+
+    if (!mUseInline) {
+        mUnitText = new qelui::controls::UI_StaticText(std::wstring());
+        mUnitTextNode = mComposite->AttachCompositeNodeFacade(mUnitText.get(), attributes, false);
+        mUnitText->UI_SetLocalRectF(Rect(10, 14));
+        mComposite->SetNodeVisible(mUnitTextNode, true);
+    }
+}
+
+UI_TrlStdEditNumber::~UI_TrlStdEditNumber() = default;
+
+double UI_TrlStdEditNumber::Displayed(double value) const {
+    if (!mScaled) return value;
+    return value * mCurrentUnit.second.scale_factor + mCurrentUnit.second.scale_offset;
+}
+
+double UI_TrlStdEditNumber::Stored(double shown) const {
+    if (!mScaled) return shown;
+    return (shown - mCurrentUnit.second.scale_offset) / mCurrentUnit.second.scale_factor;
+}
+
+double UI_TrlStdEditNumber::RoundHalfAway(double x, int places) {
+    if (std::isnan(x)) return x;
+    const double step = std::pow(10.0, -places);
+    double q = x / step;
+    q = q >= 0 ? std::floor(q + 0.5) : std::ceil(q - 0.5);
+    return q * step;
+}
+
+// ---- the value control ----
+
+double UI_TrlStdEditNumber::ValueControlNumber() const {
+    if (mNumberEdit) return mNumberEdit->GetValue();
+    return qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1);
+}
+
+void UI_TrlStdEditNumber::SetValueControlNumber(double shown) {
+    if (mNumberEdit) mNumberEdit->SetValue(shown);
+    else mValuePopup->SetValueString(FormatNumber(shown, mDecimalPlaces), true, true);
+}
+
+void UI_TrlStdEditNumber::SetValueControlMin(double shown) {
+    if (mNumberEdit) mNumberEdit->SetMinValue(shown);
+}
+
+void UI_TrlStdEditNumber::SetValueControlMax(double shown) {
+    if (mNumberEdit) mNumberEdit->SetMaxValue(shown);
+}
+
+void UI_TrlStdEditNumber::SetSliderClamped(double shown) {
+    const auto extent = mSlider->GetExtent();
+    if (shown < extent.first) shown = extent.first;
+    else if (shown > extent.second) shown = extent.second;
+    mSlider->SetValue(shown);
+}
+
+void UI_TrlStdEditNumber::SetValue(double value) {
+    mValue = value;
+    const double shown = Displayed(value);
+    if (mValuePopup) {
+        if (mScaled) {
+            const double current = qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1);
+            if (!(shown == current)) {
+                const std::wstring text = FormatNumber(shown, mDecimalPlaces);
+                mValuePopup->SetValueString(text, true, true);
+                if (mValuePopup->GetValue() == -1) ShowInOtherItem(text);
+            }
+        } else {
+            mValuePopup->SetValueString(FormatNumber(value, mDecimalPlaces), true, true);
+        }
+    } else {
+        mNumberEdit->SetValue(shown);
+    }
+    if (mSlider) SetSliderClamped(shown);
+}
+
+void UI_TrlStdEditNumber::ShowInOtherItem(const std::wstring& text) {
+    mValuePopup->SetItemString(0, text);
+    if (mValuePopup->IsItemDisabled(0)) mValuePopup->EnableAllItems();
+    mValuePopup->SetValue(0);
+}
+
+void UI_TrlStdEditNumber::SetValueForUnit(int slot, double value) {
+    if (mCurrentUnit.second.value_slot == slot) SetValue(value);
+}
+
+void UI_TrlStdEditNumber::SetMinValue(double value) {
+    mMinValue = value;
+    SetValueControlMin(Displayed(value));
+    if (mSlider && mMaxValue != std::numeric_limits<double>::max())
+        mSlider->SetExtent({Displayed(mMinValue), Displayed(mMaxValue)});
+}
+
+void UI_TrlStdEditNumber::SetMaxValue(double value) {
+    mMaxValue = value;
+    SetValueControlMax(Displayed(value));
+    if (mSlider && mMinValue != std::numeric_limits<double>::lowest())
+        mSlider->SetExtent({Displayed(mMinValue), Displayed(mMaxValue)});
+}
+
+void UI_TrlStdEditNumber::SetMinValueForUnit(int slot, double value) {
+    if (mCurrentUnit.second.value_slot == slot) SetMinValue(value);
+}
+
+void UI_TrlStdEditNumber::SetMaxValueForUnit(int slot, double value) {
+    if (mCurrentUnit.second.value_slot == slot) SetMaxValue(value);
+}
+
+void UI_TrlStdEditNumber::SetMinMaxValue(double min, double max, double value) {
+    mMinValue = min;
+    mMaxValue = max;
+    mValue = value;
+    const double shown = Displayed(value);
+    if (mNumberEdit) mNumberEdit->SetMinMaxValue(Displayed(min), Displayed(max), shown);
+    else SetValueControlNumber(shown);
+    if (mSlider) {
+        mSlider->SetExtent({Displayed(min), Displayed(max)});
+        SetSliderClamped(shown);
+    }
+}
+
+void UI_TrlStdEditNumber::SetIncrement(double increment) {
+    mIncrement = increment;
+    if (mNumberEdit) mNumberEdit->SetIncrement(increment);
+}
+
+void UI_TrlStdEditNumber::SetDecimalPlaces(int places) {
+    mDecimalPlaces = places;
+    if (mNumberEdit) mNumberEdit->SetDecimalPlaces(places);
+}
+
+int UI_TrlStdEditNumber::GetDecimalPlaces() const {
+    return mNumberEdit ? mNumberEdit->GetDecimalPlaces() : mDecimalPlaces;
+}
+
+void UI_TrlStdEditNumber::SetFormatFlags(std::uint16_t flags) {
+    if (mNumberEdit) mNumberEdit->SetFormatFlags(flags);
+}
+
+void UI_TrlStdEditNumber::SetAllowEmptyNumberField(bool allow) {
+    if (mNumberEdit) mNumberEdit->SetAllowEmptyNumberField(allow);
+}
+
+void UI_TrlStdEditNumber::SetAlwaysShowSign(bool show) {
+    if (mNumberEdit) mNumberEdit->SetAlwaysShowSign(show);
+}
+
+void UI_TrlStdEditNumber::SetHorizontalScrubbyFactor(float factor) {
+    mHorizontalScrubFactor = factor;
+    if (mNumberEdit) mNumberEdit->SetHorizontalScrubbyFactor(factor);
+}
+
+void UI_TrlStdEditNumber::SetVerticalScrubbyFactor(float factor) {
+    mVerticalScrubFactor = factor;
+    if (mNumberEdit) mNumberEdit->SetVerticalScrubbyFactor(factor);
+}
+
+void UI_TrlStdEditNumber::SetSliderRange(std::pair<double, double> range) {
+    if (mSlider) mSlider->SetExtent(range);
+}
+
+void UI_TrlStdEditNumber::SetSliderLength(double length) {
+    if (!mSlider) return;
+    mSlider->UI_SetLocalRectF(
+        Rect(static_cast<float>(length), qelui::controls::UI_Slider::GetDefaultSize(qelui::controls::kSliderHorizontalUp, false)));
+}
+
+void UI_TrlStdEditNumber::SetDigits(int digits) {
+    if (digits == mDigits) return;
+    mDigits = digits;
+    const qelui::controls::UI_TextControlBase* text =
+        mNumberEdit ? static_cast<const qelui::controls::UI_TextControlBase*>(mNumberEdit.get()) : mValuePopup.get();
+    const std::wstring sample(static_cast<std::size_t>(std::max(digits, 0)) + 1, L'0');
+    const float width = std::ceil(std::max(static_cast<float>(text->GetTextFont().GetTextWidth(sample)), 21.0f));
+    if (mValuePopup) mValuePopup->SetPopupMaximumWidth(width);
+    else mNumberEdit->UI_SetLocalRectF(Rect(width, 21));
+}
+
+void UI_TrlStdEditNumber::SetLabel(const std::wstring& text) {
+    mHasLabel = !text.empty();
+    mComposite->SetNodeVisible(mLabelNode, mHasLabel);
+    std::wstring processed;
+    UI_ProcessStringAndSetMnemonic(text, processed);
+    mLabel->SetValue(processed);
+    mLabel->RegisterMnemonicForDisplay(GetMnemonicLocation());
+    UI_Invalidate();
+}
+
+void UI_TrlStdEditNumber::SetToolTip(const std::wstring& text) {
+    if (mNumberEdit) mNumberEdit->UI_SetToolTip(text, kTooltipWidth);
+    if (mValuePopup) mValuePopup->UI_SetToolTip(text, kTooltipWidth);
+    if (mUnitText) mUnitText->UI_SetToolTip(text, kTooltipWidth);
+    mLabel->UI_SetToolTip(text, kTooltipWidth);
+    if (mFlyout) mFlyout->UI_SetToolTip(text, kTooltipWidth);
+    if (mUnitPopup) mUnitPopup->UI_SetToolTip(text, kTooltipWidth);
+    if (mSlider) mSlider->UI_SetToolTip(text, kTooltipWidth);
+}
+
+void UI_TrlStdEditNumber::SetDisabled(bool disabled) {
+    SetToolTip(disabled ? mDisabledToolTip : mEnabledToolTip);
+    mDisabled = disabled;
+    if (mNumberEdit) mNumberEdit->SetDisabled(disabled);
+    if (mValuePopup) mValuePopup->SetDisabled(disabled);
+    if (mUnitText) mUnitText->SetDisabled(disabled);
+    mLabel->SetDisabled(disabled);
+    if (mFlyout) mFlyout->SetDisabled(disabled);
+    if (mSlider) mSlider->SetDisabled(disabled);
+}
+
+void UI_TrlStdEditNumber::SetDisabledPart(bool disabled, int slot) {
+    if (mCurrentUnit.second.value_slot == slot) SetDisabled(disabled);
+}
+
+void UI_TrlStdEditNumber::ApplyUnitFormat(const UnitInfo& unit) {
+    SetIncrement(unit.increment);
+    SetDecimalPlaces(unit.decimal_places);
+    if (mNumberEdit) mNumberEdit->SetFormatFlags(unit.trailing_zeroes ? 0 : kDropTrailingZeroes);
+}
+
+void UI_TrlStdEditNumber::InsertUnit(const std::wstring& name, const std::string& short_name, int& index,
+                                     int value_slot, bool trailing_zeroes, int decimal_places, double increment,
+                                     double scale_factor, double scale_offset) {
+    const bool listed = mUseUnitPopup && !mUseInline && mUnitPopup;
+    int item = -1;
+    if (listed) {
+        mUnitPopup->AddItem(name);
+        item = static_cast<int>(mUnitPopup->GetItemCount()) - 1;
+    }
+    UnitInfo unit;
+    unit.index = index;
+    unit.short_name = short_name;
+    unit.value_slot = value_slot;
+    unit.trailing_zeroes = trailing_zeroes;
+    unit.decimal_places = decimal_places;
+    unit.increment = increment;
+    unit.scale_factor = scale_factor;
+    unit.scale_offset = scale_offset;
+    mUnits.emplace_back(name, unit);
+
+    if (mUnits.size() == 1) {
+        mScaled = true;
+        if (listed) mUnitPopup->SetValue(item);
+        mCurrentUnit = mUnits.back();
+        ApplyUnitFormat(unit);
+        if (mUseInline) {
+            if (mNumberEdit) mNumberEdit->SetInlineUnit(qelcore::string::UTF8to16(short_name), false);
+            return;
+        }
+        mUnitText->SetValue(name);
+        mUnitText->UI_Show(true);
+        mComposite->SetNodeVisible(mUnitTextNode, true);
+    } else if (mUnits.size() == 2) {
+        if (!mUseUnitPopup)
+            detail::ReportAssertion("qelmorrinvesp::controls::UI_TrlStdEditNumber::InsertUnit",
+                                    "controls/UI_TrlStdEditNumber", 1011, "mUseUnitPopup && \"by definition\"");
+        if (mNumberEdit) mNumberEdit->SetInlineUnit(std::wstring(), false);
+        if (mUseInline || !mUseUnitPopup) return;
+        mUnitText->UI_Show(false);
+        mComposite->SetNodeVisible(mUnitTextNode, false);
+        mUnitPopup->UI_Show(true);
+        mComposite->SetNodeVisible(mUnitPopupNode, true);
+    }
+}
+
+void UI_TrlStdEditNumber::SendUnitChanged() {
+    qelui::controls::UI_ControlMessage message(this);
+    SendControlMessages(message);
+}
+
+void UI_TrlStdEditNumber::SetUnit(int& index) {
+    for (const UnitEntry& entry : mUnits) {
+        if (entry.second.index != index) continue;
+        mCurrentUnit = entry;
+        if (mUnitPopup && mUnitPopup->GetValueString() == entry.first) return;
+        if (mUseUnitPopup && !mUseInline && mUnitPopup) mUnitPopup->SetValueString(entry.first, true, true);
+        ApplyUnitFormat(entry.second);
+        SetMinMaxValue(mMinValue, mMaxValue, mValue);
+        SendUnitChanged();
+        return;
+    }
+}
+
+void UI_TrlStdEditNumber::OnUnitPopup() {
+    const std::wstring shown = mUnitPopup->GetValueString();
+    for (const UnitEntry& entry : mUnits) {
+        if (entry.first != shown) continue;
+        if (entry.second.index == mCurrentUnit.second.index) return;
+        mCurrentUnit = entry;
+        ApplyUnitFormat(entry.second);
+        SendUnitChanged();
+        return;
+    }
+}
+
+void UI_TrlStdEditNumber::AddValueItem(double value) {
+    if (mValuePopup) mValuePopup->AddItem(FormatNumber(value, mDecimalPlaces));
+}
+
+void UI_TrlStdEditNumber::AddEmptyItem() {
+    if (mValuePopup) mValuePopup->AddItem(std::wstring());
+}
+
+// ---- reading the children back ----
+
+void UI_TrlStdEditNumber::ReadBack(double shown) {
+    double r = RoundHalfAway(shown, GetDecimalPlaces());
+    if (!std::isnan(r)) {
+        r = Stored(r);
+        if (r < mMinValue) r = mMinValue;
+        else if (r > mMaxValue) r = mMaxValue;
+    }
+    mValue = r;
+}
+
+void UI_TrlStdEditNumber::PushToSlider() {
+    if (!std::isnan(mValue) && mValue == Stored(mSlider->GetValue())) return;
+    mSlider->SetValue(Displayed(mValue));
+}
+
+void UI_TrlStdEditNumber::PushToValueControl() {
+    if (!std::isnan(mValue) && mValue == Stored(ValueControlNumber())) return;
+    SetValueControlNumber(Displayed(mValue));
+}
+
+void UI_TrlStdEditNumber::OnNumberEdit(qelui::ui::Message* message) {
+    auto* change = dynamic_cast<UI_InteractiveControlChangedMessage*>(message);
+    if (!change) return;
+    switch (change->GetChangeMessage()) {
+    case qelui::controls::kInteractiveBegin: BeginInteractiveChange(); break;
+    case qelui::controls::kInteractiveContinue: {
+        const double x = Stored(mNumberEdit->GetValue());
+        if (x == mValue || (std::isnan(x) && std::isnan(mValue))) return;
+        mValue = x;
+        ContinueInteractiveChange(0);
+        break;
+    }
+    case qelui::controls::kInteractiveFinish: {
+        const double typed = mNumberEdit->GetValue();
+        ReadBack(typed);
+        const double back = Stored(typed);
+        if (!(back == mValue) && !(std::isnan(back) && std::isnan(mValue))) mNumberEdit->SetValue(Displayed(mValue));
+        if (mSlider) PushToSlider();
+        FinishInteractiveChange();
+        break;
+    }
+    default: break;
+    }
+}
+
+void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
+    mValue = Stored(qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1));
+    if (mValuePopup->GetValue() == -1) ShowInOtherItem(mValuePopup->GetValueString());
+    if (mSlider) PushToSlider();
+    FinishInteractiveChange();
+}
+
+void UI_TrlStdEditNumber::OnSlider(qelui::ui::Message* message) {
+    auto* change = dynamic_cast<UI_InteractiveControlChangedMessage*>(message);
+    if (!change) return;
+    const int kind = change->GetChangeMessage();
+    if (kind != qelui::controls::kInteractiveContinue && kind != qelui::controls::kInteractiveFinish) return;
+    const double x = mSlider->GetValue();
+    ReadBack(x);
+    if (!(Stored(x) == mValue)) mSlider->SetValue(Displayed(mValue));
+    PushToValueControl();
+    if (kind == qelui::controls::kInteractiveContinue) {
+        ContinueInteractiveChange(0);
+    } else {
+        FinishInteractiveChange();
+        FocusField();
+    }
+}
+
+void UI_TrlStdEditNumber::FocusField() {
+    if (mNumberEdit) {
+        mNumberEdit->SelectAll();
+        mNumberEdit->UI_GainKeyboardFocus(2);
+    } else {
+        mValuePopup->UI_GainKeyboardFocus(2);
+    }
+}
+
+// ---- the node ----
+
+void UI_TrlStdEditNumber::UI_Draw(qelui::glyphon::Glyphon* surface) const { qelui::ui::UI_Node::UI_Draw(surface); }
+
+bool UI_TrlStdEditNumber::UI_DoKeyboardEvent(qelui::ui::UI_Node*, const qelui::ui::KeyboardEvent&) { return false; }
+
+bool UI_TrlStdEditNumber::UI_GainKeyboardFocus(int reason) {
+    if (reason == 0 || reason == 1) {
+        FocusField();
+        return mNumberEdit ? mNumberEdit->UI_HasKeyboardFocus() : mValuePopup->UI_HasKeyboardFocus();
+    }
+    return qelui::controls::UI_ControlView::UI_GainKeyboardFocus(reason);
+}
+
+void UI_TrlStdEditNumber::DoMeasure(qelui::ui::LayoutExtents& extents) {
+    brantel::extents_t measured = Convert(extents);
+    mComposite->measure(measured);
+    extents = Create(measured);
+}
+
+void UI_TrlStdEditNumber::DoPlace(const qelui::ui::LayoutPlaceData& place) {
+    qelui::ui::UI_Node::DoPlace(place);
+    qelui::ui::LayoutPlaceData inner = place;
+    inner.horizontal.position = 0;
+    inner.vertical.position = 0;
+    mComposite->DoPlace(inner);
+    brantel::place_data_t parts;
+    parts.horizontal().length_m = place.horizontal.length;
+    parts.vertical().length_m = place.vertical.length;
+    mComposite->place(parts);
+}
+
+} // namespace qelmorrinvesp::controls
