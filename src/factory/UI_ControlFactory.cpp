@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
+#include <qelmorrinvesp/UI_PopupItemFactory.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespAngleAltitudePickerAdapter.h>
 #include <qelmorrinvesp/UI_VespColorRampAdapter.h>
@@ -41,6 +42,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
@@ -124,8 +126,8 @@ const keyword_row_t keyword_rows[] = {
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
     {"popup", CreatePopupAdapter},
-    {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
-    {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
+    {"popup_item", QEL_PopupItemAdapterFactory},
+    {"popup_listbox", CreatePopupListBoxAdapter},
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
     {"preset", nullptr},                // CreatePresetAdapter
     {"preview", nullptr},               // CreatePreviewAdapter
