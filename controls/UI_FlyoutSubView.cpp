@@ -41,14 +41,6 @@ public:
     }
 };
 
-// The first node up from the target's parent that is a flyout popup window.
-const UI_FlyoutSubViewWindow* enclosing_window(const qelui::ui::UI_Node* target) {
-    for (const qelui::ui::UI_Node* node = target ? target->UI_GetParentNode() : nullptr; node;
-         node = node->UI_GetParentNode())
-        if (const auto* window = dynamic_cast<const UI_FlyoutSubViewWindow*>(node)) return window;
-    return nullptr;
-}
-
 } // namespace
 
 int RoundToInt(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
@@ -106,13 +98,13 @@ void UI_FlyoutSubViewWindow::ShowPopupWindow() {
     if (mWantsFocus) first->UI_GainKeyboardFocus(kFocusReturn);
 }
 
-void UI_FlyoutSubViewWindow::RestoreFocus() {
-    if (!mSavedFocusWindow) return;
-    const HWND saved = mSavedFocusWindow;
-    mSavedFocusWindow = nullptr;
-    PostMessageW(saved, WM_SETFOCUS, 0, 0);
-    UI_OSKillFocus(saved);
-    SetFocus(saved);
+void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved) {
+    if (!saved) return;
+    const HWND window = saved;
+    saved = nullptr;
+    PostMessageW(window, WM_SETFOCUS, 0, 0);
+    popup.UI_OSKillFocus(window);
+    SetFocus(window);
 }
 
 void UI_FlyoutSubViewWindow::ClosePopupWindow() {
@@ -125,7 +117,7 @@ void UI_FlyoutSubViewWindow::ClosePopupWindow() {
     } clear{mClosing};
     if (mOwner) mOwner->OnPopupClosed();
     OS_PopupWindow::UI_Show(false);
-    RestoreFocus();
+    GiveFocusBack(*this, mSavedFocusWindow);
 }
 
 void UI_FlyoutSubViewWindow::DetachOwner() {
@@ -145,7 +137,7 @@ void UI_FlyoutSubViewWindow::UI_Show(bool show) {
 
 bool UI_FlyoutSubViewWindow::UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const MouseEvent& event) {
     if (UI_IsHidden()) return false;
-    if (enclosing_window(target) == this) return false;
+    if (EnclosingWindow<UI_FlyoutSubViewWindow>(target) == this) return false;
     const bool onOwner = target && mOwner && target == mOwner;
     if (event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
         (event.IsAction(MouseEvent::kRelease) && !onOwner)) {

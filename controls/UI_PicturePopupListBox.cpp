@@ -29,13 +29,6 @@ bool IsPlainKeyPress(const ui::KeyboardEvent& event) {
     return event.IsActionKeyDown() && !event.IsRepeat() && event.GetModKey() == 0;
 }
 
-// The first node up from the target's parent that is a list window.
-const UI_PicturePopupListboxWindow* enclosing_window(const ui::UI_Node* target) {
-    for (const ui::UI_Node* node = target ? target->UI_GetParentNode() : nullptr; node; node = node->UI_GetParentNode())
-        if (const auto* window = dynamic_cast<const UI_PicturePopupListboxWindow*>(node)) return window;
-    return nullptr;
-}
-
 } // namespace
 
 UI_PicturePopupListBoxItem::UI_PicturePopupListBoxItem(const std::wstring& label, const std::wstring& imageName)
@@ -77,7 +70,7 @@ void UI_PicturePopupListboxWindow::DetachOwner() {
 }
 
 bool UI_PicturePopupListboxWindow::UI_DoPreMouseEvent(ui::UI_Node* target, const ui::MouseEvent& event) {
-    if (UI_IsHidden() || enclosing_window(target) == this) return false;
+    if (UI_IsHidden() || qelmorrinvesp::controls::EnclosingWindow<UI_PicturePopupListboxWindow>(target) == this) return false;
     if (event.IsAction(ui::MouseEvent::kPress) || event.IsAction(ui::MouseEvent::kWheel)) {
         if (mOwner) mOwner->ClosePopup(false);
         OS_PopupWindow::UI_Show(false);

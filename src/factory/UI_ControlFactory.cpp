@@ -24,6 +24,7 @@
 #include <qelmorrinvesp/UI_VespLinkButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespLockButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespPopupWindowAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
@@ -128,7 +129,7 @@ const keyword_row_t keyword_rows[] = {
     {"popup", CreatePopupAdapter},
     {"popup_item", QEL_PopupItemAdapterFactory},
     {"popup_listbox", CreatePopupListBoxAdapter},
-    {"popup_window", nullptr},          // CreatePopupWindowAdapter
+    {"popup_window", CreatePopupWindowAdapter},
     {"preset", nullptr},                // CreatePresetAdapter
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
