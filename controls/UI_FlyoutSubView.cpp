@@ -98,6 +98,17 @@ void UI_FlyoutSubViewWindow::ShowPopupWindow() {
     if (mWantsFocus) first->UI_GainKeyboardFocus(kFocusReturn);
 }
 
+bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, const qelui::ui::UI_Node* owner, const MouseEvent& event) {
+    const bool onOwner = target && owner && target == owner;
+    return event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
+           (event.IsAction(MouseEvent::kRelease) && !onOwner);
+}
+
+bool IsApplicationActivation(qelui::ui::OS_Event* event) {
+    const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
+    return message && message->GetMessage() == WM_ACTIVATEAPP;
+}
+
 void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved) {
     if (!saved) return;
     const HWND window = saved;
@@ -138,13 +149,9 @@ void UI_FlyoutSubViewWindow::UI_Show(bool show) {
 bool UI_FlyoutSubViewWindow::UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const MouseEvent& event) {
     if (UI_IsHidden()) return false;
     if (EnclosingWindow<UI_FlyoutSubViewWindow>(target) == this) return false;
-    const bool onOwner = target && mOwner && target == mOwner;
-    if (event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
-        (event.IsAction(MouseEvent::kRelease) && !onOwner)) {
-        ClosePopupWindow();
-        return true;
-    }
-    return false;
+    if (!ClosesPopupFromOutside(target, mOwner, event)) return false;
+    ClosePopupWindow();
+    return true;
 }
 
 void UI_FlyoutSubViewWindow::UI_ActivationChanged(int state) {
@@ -152,10 +159,7 @@ void UI_FlyoutSubViewWindow::UI_ActivationChanged(int state) {
 }
 
 bool UI_FlyoutSubViewWindow::UI_DispatchEvent(qelui::ui::OS_Event* event) {
-    if (const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
-        message && message->GetMessage() == WM_ACTIVATEAPP)
-        return false;
-    return OS_Window::UI_DispatchEvent(event);
+    return !IsApplicationActivation(event) && OS_Window::UI_DispatchEvent(event);
 }
 
 bool UI_FlyoutSubViewWindow::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {

@@ -78,13 +78,9 @@ void UI_PopupWindowWindow::DetachOwner() {
 bool UI_PopupWindowWindow::UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const MouseEvent& event) {
     if (UI_IsHidden()) return false;
     if (EnclosingWindow<UI_PopupWindowWindow>(target) == this) return false;
-    const bool onOwner = target && mOwner && target == mOwner;
-    if (event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
-        (event.IsAction(MouseEvent::kRelease) && !onOwner)) {
-        Dismiss();
-        return true;
-    }
-    return false;
+    if (!ClosesPopupFromOutside(target, mOwner, event)) return false;
+    Dismiss();
+    return true;
 }
 
 bool UI_PopupWindowWindow::UI_DoMouseEvent(const MouseEvent& event) {
@@ -111,10 +107,7 @@ void UI_PopupWindowWindow::UI_ActivationChanged(int state) {
 }
 
 bool UI_PopupWindowWindow::UI_DispatchEvent(qelui::ui::OS_Event* event) {
-    if (const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
-        message && message->GetMessage() == WM_ACTIVATEAPP)
-        return false;
-    return OS_Window::UI_DispatchEvent(event);
+    return !IsApplicationActivation(event) && OS_Window::UI_DispatchEvent(event);
 }
 
 UI_PopupWindow::UI_PopupWindow(int width, int height) : mWidth(width), mHeight(height) {

@@ -33,6 +33,13 @@ QELMORRINVESP_API int RoundToInt(float value);
 /// forgotten. Nothing when none was saved.
 QELMORRINVESP_API void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved);
 
+/// Whether a pointer event that a popup's mouse filter sees outside the popup closes it: a
+/// press, a wheel turn, or a release anywhere but on the popup's owner.
+QELMORRINVESP_API bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, const qelui::ui::UI_Node* owner,
+                                              const qelui::ui::MouseEvent& event);
+/// Whether the native event is the application-activation message, which a popup leaves alone.
+QELMORRINVESP_API bool IsApplicationActivation(qelui::ui::OS_Event* event);
+
 /// The first node up from the target's parent that is a popup window of the class.
 template <class Window>
 const Window* EnclosingWindow(const qelui::ui::UI_Node* target) {

@@ -3,6 +3,7 @@
 // the border and arrow parameters.
 
 #include "control_fixture.hpp"
+#include "find_node.hpp"
 
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespDialog.h>
@@ -29,14 +30,6 @@ namespace {
 using brantel::any_regular_t;
 using qelmorrinvesp::controls::UI_PopupWindow;
 using ::testing::HasSubstr;
-
-qelui::ui::UI_Node* find_id(qelui::ui::UI_Node& node, const std::string& identifier) {
-    if (node.UI_GetNodeID() == identifier) return &node;
-    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
-        for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it)
-            if (auto* found = find_id(**it, identifier)) return found;
-    return nullptr;
-}
 
 class PopupWindowView : public ControlFixture {
 protected:

@@ -14,6 +14,8 @@
 #include <standin/testing/Toolkit.h>
 #include <standin/testing/Windows.h>
 
+#include "counting_view.hpp"
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -29,15 +31,7 @@ using qelui::ui::MouseEvent;
 using standin::testing::Pointer;
 using ::testing::ElementsAre;
 
-// Counts the pointer events routed to it.
-class Counting : public qelui::controls::UI_ControlView {
-public:
-    bool UI_DoMouseEvent(const MouseEvent&) override {
-        ++events;
-        return true;
-    }
-    int events = 0;
-};
+using bridge_test::Counting;
 
 class PicturePopupList : public standin::testing::PlatformTest {
 public:

@@ -17,6 +17,8 @@
 
 #include <win32/api.h>
 
+#include "counting_view.hpp"
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -30,14 +32,7 @@ using qelui::ui::MouseEvent;
 using standin::testing::OSFocus;
 using standin::testing::Pointer;
 
-class Counting : public qelui::controls::UI_ControlView {
-public:
-    bool UI_DoMouseEvent(const MouseEvent&) override {
-        ++events;
-        return true;
-    }
-    int events = 0;
-};
+using bridge_test::Counting;
 
 class PopupWindowButton : public standin::testing::PlatformTest {
 public:
