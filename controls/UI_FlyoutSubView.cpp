@@ -41,14 +41,6 @@ public:
     }
 };
 
-// The first node up from the target's parent that is a flyout popup window.
-const UI_FlyoutSubViewWindow* enclosing_window(const qelui::ui::UI_Node* target) {
-    for (const qelui::ui::UI_Node* node = target ? target->UI_GetParentNode() : nullptr; node;
-         node = node->UI_GetParentNode())
-        if (const auto* window = dynamic_cast<const UI_FlyoutSubViewWindow*>(node)) return window;
-    return nullptr;
-}
-
 } // namespace
 
 int RoundToInt(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
@@ -106,13 +98,24 @@ void UI_FlyoutSubViewWindow::ShowPopupWindow() {
     if (mWantsFocus) first->UI_GainKeyboardFocus(kFocusReturn);
 }
 
-void UI_FlyoutSubViewWindow::RestoreFocus() {
-    if (!mSavedFocusWindow) return;
-    const HWND saved = mSavedFocusWindow;
-    mSavedFocusWindow = nullptr;
-    PostMessageW(saved, WM_SETFOCUS, 0, 0);
-    UI_OSKillFocus(saved);
-    SetFocus(saved);
+bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, const qelui::ui::UI_Node* owner, const MouseEvent& event) {
+    const bool onOwner = target && owner && target == owner;
+    return event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
+           (event.IsAction(MouseEvent::kRelease) && !onOwner);
+}
+
+bool IsApplicationActivation(qelui::ui::OS_Event* event) {
+    const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
+    return message && message->GetMessage() == WM_ACTIVATEAPP;
+}
+
+void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved) {
+    if (!saved) return;
+    const HWND window = saved;
+    saved = nullptr;
+    PostMessageW(window, WM_SETFOCUS, 0, 0);
+    popup.UI_OSKillFocus(window);
+    SetFocus(window);
 }
 
 void UI_FlyoutSubViewWindow::ClosePopupWindow() {
@@ -125,7 +128,7 @@ void UI_FlyoutSubViewWindow::ClosePopupWindow() {
     } clear{mClosing};
     if (mOwner) mOwner->OnPopupClosed();
     OS_PopupWindow::UI_Show(false);
-    RestoreFocus();
+    GiveFocusBack(*this, mSavedFocusWindow);
 }
 
 void UI_FlyoutSubViewWindow::DetachOwner() {
@@ -145,14 +148,10 @@ void UI_FlyoutSubViewWindow::UI_Show(bool show) {
 
 bool UI_FlyoutSubViewWindow::UI_DoPreMouseEvent(qelui::ui::UI_Node* target, const MouseEvent& event) {
     if (UI_IsHidden()) return false;
-    if (enclosing_window(target) == this) return false;
-    const bool onOwner = target && mOwner && target == mOwner;
-    if (event.IsAction(MouseEvent::kPress) || event.IsAction(MouseEvent::kWheel) ||
-        (event.IsAction(MouseEvent::kRelease) && !onOwner)) {
-        ClosePopupWindow();
-        return true;
-    }
-    return false;
+    if (EnclosingWindow<UI_FlyoutSubViewWindow>(target) == this) return false;
+    if (!ClosesPopupFromOutside(target, mOwner, event)) return false;
+    ClosePopupWindow();
+    return true;
 }
 
 void UI_FlyoutSubViewWindow::UI_ActivationChanged(int state) {
@@ -160,10 +159,7 @@ void UI_FlyoutSubViewWindow::UI_ActivationChanged(int state) {
 }
 
 bool UI_FlyoutSubViewWindow::UI_DispatchEvent(qelui::ui::OS_Event* event) {
-    if (const auto* message = dynamic_cast<const qelui::ui::OS_MessageEvent*>(event);
-        message && message->GetMessage() == WM_ACTIVATEAPP)
-        return false;
-    return OS_Window::UI_DispatchEvent(event);
+    return !IsApplicationActivation(event) && OS_Window::UI_DispatchEvent(event);
 }
 
 bool UI_FlyoutSubViewWindow::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {

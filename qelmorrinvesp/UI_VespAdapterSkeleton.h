@@ -55,6 +55,8 @@ class UI_HotText;
 
 namespace qelmorrinvesp {
 
+class UI_QELVespRoot;
+
 namespace skeleton {
 
 /// The tooltip width most adapters pass with their tooltip.
@@ -118,6 +120,12 @@ QELMORRINVESP_API void ProcessName(UI_VespNodeAdapterBase& adapter, qelui::contr
 QELMORRINVESP_API void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control);
 /// The base's scale matrix on the node, unless it is the identity.
 QELMORRINVESP_API void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);
+/// The nested view of a "vesp_source" (a plain resource name, else the build fails naming
+/// the keyword; a name that neither the view's resource folder nor its provider holds fails
+/// too): parsed over the enclosing view's sheets, its root the caller's (release it with
+/// UI_Vesp::Release, then delete it). Null for an empty name.
+QELMORRINVESP_API UI_QELVespRoot* ParseNestedLayout(const char* keyword, const std::string& source,
+                                                    const UI_VespNodeAdapterBase& adapter, const FactoryToken& token);
 
 /// A new name text (the view of the "name" cell) on a control that shows it with SetText:
 /// the base takes it first; a changed text loses its mnemonic marker to the control, is

@@ -44,28 +44,13 @@ UI_VespFlyoutSubViewAdapter::UI_VespFlyoutSubViewAdapter(const name_t& keyword, 
     const std::string source = skeleton::ReadParameter(parameters, "vesp_source", std::string());
     mSubView->SetFlag(skeleton::ReadParameter(parameters, "standalone", false));
 
-    if (!source.empty() && !IsPlainResourceName(source))
-        throw std::runtime_error("flyout_subview: \"vesp_source\" must be a plain resource name, without a folder or "
-                                 "\"..\": '" +
-                                 source + "'");
-    const qelcore::filesupport::Dir* folder = token.mViewHolder.GetResourceFolder();
-    const brantel::string_t text =
-        ProvisionResource(source, mResourceProvider, folder ? *folder : qelcore::filesupport::Dir());
-    if (!text.empty()) {
-        std::stringstream stream(text.to_std_string(), std::ios_base::in | std::ios_base::out);
-        std::unique_ptr<UI_QELVespRoot> root;
-        {
-            UI_Vesp facade(mDrawSupplier, static_cast<qelui::ui::UI_Node*>(nullptr));
-            root.reset(facade.ParseSubviewVespScript(stream, token));
-        }
-        mNestedRoot = root.release();
-        if (mNestedRoot) {
-            mContentNode = mNestedRoot->GetContainerNode();
-            if (auto* content = dynamic_cast<UI_VespSubView*>(mContentNode.get()))
-                content->SetDrawOutline(false);
-            else
-                detail::ReportAssertion(kConstructor, __FILE__, __LINE__, "content_view != 0");
-        }
+    mNestedRoot = skeleton::ParseNestedLayout("flyout_subview", source, *this, token);
+    if (mNestedRoot) {
+        mContentNode = mNestedRoot->GetContainerNode();
+        if (auto* content = dynamic_cast<UI_VespSubView*>(mContentNode.get()))
+            content->SetDrawOutline(false);
+        else
+            detail::ReportAssertion(kConstructor, __FILE__, __LINE__, "content_view != 0");
     }
 
     mSubView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));

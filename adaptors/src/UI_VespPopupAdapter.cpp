@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespPicturePopupListboxAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
 
@@ -464,11 +465,13 @@ inline constexpr adapter_row_t adapter_row<UI_VespPopupAdapter> = {.common_init 
 
 WidgetNode CreatePopupAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                               const FactoryToken& token) {
-    // A first item that is no dictionary is refused here, before anything is built.
+    // A first item that is no dictionary is refused here, before anything is built; a first
+    // item with an image makes the popup a list of pictures.
     const auto items = parameters.find(key_items);
     if (items != parameters.end() && items->second.type_info() == brantel::type_info<array_t>()) {
         const array_t& list = items->second.cast<array_t>();
-        if (!list.empty()) static_cast<void>(list[0].cast<dictionary_t>());
+        if (!list.empty() && !skeleton::ReadParameter(list[0].cast<dictionary_t>(), "image", std::string()).empty())
+            return CreatePicturePopupListboxAdapter(keyword, parameters, parent, token);
     }
     return CreateAdapter<UI_VespPopupAdapter>(keyword, parameters, parent, token, MakeControlAdapterLayoutAttributes());
 }

@@ -28,6 +28,27 @@ class UI_FlyoutSubView;
 /// Nearest whole number, halves upward, in single precision: 2.5 → 3, −2.5 → −2.
 QELMORRINVESP_API int RoundToInt(float value);
 
+/// A popup window that saved the OS focus window gives it back: the focus message posted
+/// to it, the toolkit told that the popup lost the focus to it, the focus set; `saved` is
+/// forgotten. Nothing when none was saved.
+QELMORRINVESP_API void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved);
+
+/// Whether a pointer event that a popup's mouse filter sees outside the popup closes it: a
+/// press, a wheel turn, or a release anywhere but on the popup's owner.
+QELMORRINVESP_API bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, const qelui::ui::UI_Node* owner,
+                                              const qelui::ui::MouseEvent& event);
+/// Whether the native event is the application-activation message, which a popup leaves alone.
+QELMORRINVESP_API bool IsApplicationActivation(qelui::ui::OS_Event* event);
+
+/// The first node up from the target's parent that is a popup window of the class.
+template <class Window>
+const Window* EnclosingWindow(const qelui::ui::UI_Node* target) {
+    for (const qelui::ui::UI_Node* node = target ? target->UI_GetParentNode() : nullptr; node;
+         node = node->UI_GetParentNode())
+        if (const auto* window = dynamic_cast<const Window*>(node)) return window;
+    return nullptr;
+}
+
 /// The popup window of a flyout sub-view button.
 class QELMORRINVESP_API UI_FlyoutSubViewWindow : public qelui::ui::OS_PopupWindow {
 public:
@@ -57,8 +78,6 @@ public:
     void UI_Show(bool show = true) override;
 
 private:
-    void RestoreFocus();
-
     UI_FlyoutSubView* mOwner;
     qelui::ui::UI_NodeManager::AddAndRemoveMouseEventFilterNode mMouseFilter;
     bool mWantsFocus = true;

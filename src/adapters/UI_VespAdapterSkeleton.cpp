@@ -3,6 +3,12 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
 #include <qelmorrinvesp/UI_LayoutConversions.h>
+#include <qelmorrinvesp/UI_QELVespRoot.h>
+#include <qelmorrinvesp/UI_Vesp.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
+
+#include <qelcore/filesupport/Files.h>
 
 #include <brantel/poly.hpp>
 
@@ -17,6 +23,8 @@
 #include <exception>
 #include <stdexcept>
 #include <iostream>
+#include <memory>
+#include <sstream>
 
 namespace qelmorrinvesp {
 
@@ -75,6 +83,22 @@ void ProcessName(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlVie
 void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control) {
     control.SetWantsKeyboardFocus(adapter.mWantsFocus);
     control.UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+}
+
+UI_QELVespRoot* ParseNestedLayout(const char* keyword, const std::string& source, const UI_VespNodeAdapterBase& adapter,
+                                  const FactoryToken& token) {
+    if (source.empty()) return nullptr;
+    if (!IsPlainResourceName(source))
+        throw std::runtime_error(std::string(keyword) +
+                                 ": \"vesp_source\" must be a plain resource name, without a folder or \"..\": '" +
+                                 source + "'");
+    const qelcore::filesupport::Dir* folder = token.mViewHolder.GetResourceFolder();
+    const brantel::string_t text =
+        ProvisionResource(source, adapter.mResourceProvider, folder ? *folder : qelcore::filesupport::Dir());
+    if (text.empty()) return nullptr;
+    std::stringstream stream(text.to_std_string(), std::ios_base::in | std::ios_base::out);
+    UI_Vesp facade(adapter.mDrawSupplier, static_cast<qelui::ui::UI_Node*>(nullptr));
+    return facade.ParseSubviewVespScript(stream, token);
 }
 
 void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node) {

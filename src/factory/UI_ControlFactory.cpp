@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactoryGenerated.h>
 #include <qelmorrinvesp/UI_QELClientWidgetVespAdapter.h>
+#include <qelmorrinvesp/UI_PopupItemFactory.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespAccordionSectionAdapter.h>
 #include <qelmorrinvesp/UI_VespAccordionViewAdapter.h>
@@ -27,6 +28,7 @@
 #include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespPanelContainerAdapter.h>
 #include <qelmorrinvesp/UI_VespPanelViewAdapter.h>
+#include <qelmorrinvesp/UI_VespPopupWindowAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
@@ -50,6 +52,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
@@ -134,9 +137,9 @@ const keyword_row_t keyword_rows[] = {
     {"pin_selector", nullptr},          // CreatePinSelectorAdapter
     {"placeholder", CreatePlaceHolderAdapter},
     {"popup", CreatePopupAdapter},
-    {"popup_item", nullptr},            // QEL_PopupItemAdapterFactory
-    {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
-    {"popup_window", nullptr},          // CreatePopupWindowAdapter
+    {"popup_item", QEL_PopupItemAdapterFactory},
+    {"popup_listbox", CreatePopupListBoxAdapter},
+    {"popup_window", CreatePopupWindowAdapter},
     {"preset", CreatePresetAdapter},
     {"preview", nullptr},               // CreatePreviewAdapter
     {"progress_bar", CreateProgressBarAdapter},

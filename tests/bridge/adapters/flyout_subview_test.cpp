@@ -3,6 +3,7 @@
 // the resource folder.
 
 #include "control_fixture.hpp"
+#include "find_node.hpp"
 
 #include <qelmorrinvesp/UI_VespDialog.h>
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
@@ -30,14 +31,6 @@ using ::testing::HasSubstr;
 
 const char* const kNested =
     "layout n { view subview_root(identifier: 'nested') { checkbox(identifier: 'inner', bind: @flag); } }";
-
-qelui::ui::UI_Node* find_id(qelui::ui::UI_Node& node, const std::string& identifier) {
-    if (node.UI_GetNodeID() == identifier) return &node;
-    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
-        for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it)
-            if (auto* found = find_id(**it, identifier)) return found;
-    return nullptr;
-}
 
 class FlyoutSubViewView : public ControlFixture {
 protected:

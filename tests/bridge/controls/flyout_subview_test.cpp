@@ -14,6 +14,8 @@
 #include <standin/testing/Toolkit.h>
 #include <standin/testing/Windows.h>
 
+#include "counting_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,15 +29,7 @@ using qelui::ui::MouseEvent;
 using standin::testing::OSFocus;
 using standin::testing::Pointer;
 
-// A node that counts the pointer events routed to it.
-class Counting : public qelui::controls::UI_ControlView {
-public:
-    bool UI_DoMouseEvent(const MouseEvent&) override {
-        ++events;
-        return true;
-    }
-    int events = 0;
-};
+using bridge_test::Counting;
 
 class FlyoutSubViewTest : public standin::testing::PlatformTest {
 public:

@@ -23,6 +23,9 @@ public:
     void SetItemLabel(const std::wstring& text);
 
     bool IsSelected() const { return selected_; }
+    // Whether the row can be chosen (a separator row cannot); stored.
+    void SetSelectable(bool selectable) { selectable_ = selectable; }
+    bool IsSelectable() const { return selectable_; }
 
     // The label's recommended size for a text row, else the item's own size.
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
@@ -33,6 +36,7 @@ public:
 
 private:
     friend class UI_ListBox;
+    bool selectable_ = true;
     bool flag_;
     bool selected_ = false;
     boost::intrusive_ptr<UI_StaticText> label_;

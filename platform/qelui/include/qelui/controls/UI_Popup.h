@@ -114,6 +114,19 @@ public:
 
     // Opens the menu and takes the user's choice (see above).
     virtual void DoPopupMenu();
+
+    // The interactive change a popup with a menu of its own reports on itself, each call
+    // recorded as its kind (kInteractiveBegin ...); FinishedUserChange also sends the change
+    // message, so that an owner listening with NotifyWhenChanged picks up the choice.
+    void BeginInteractiveChange() { interactiveLog_.push_back(0); }
+    void ContinueInteractiveChange(unsigned = 0) { interactiveLog_.push_back(1); }
+    void FinishInteractiveChange() { interactiveLog_.push_back(2); }
+    void FinishedUserChange() {
+        interactiveLog_.push_back(3);
+        SendValueChangedMessage();
+    }
+    void CancelInteractiveChange() { interactiveLog_.push_back(4); }
+    std::vector<int> TakeInteractiveLog() { return std::exchange(interactiveLog_, {}); }
     // The user chooses the entry in the open menu; answers whether the choice was taken.
     bool ChooseItem(int index);
 
@@ -121,6 +134,7 @@ protected:
     void Clicked(unsigned modifiers) override;
 
 private:
+    std::vector<int> interactiveLog_;
     PopupItemList items_;
     std::vector<std::pair<int, bool>> disableLog_;
     int popupType_;
@@ -166,6 +180,18 @@ public:
 private:
     ui::MessageHandler supply_;
     bool drawArrow_ = false;
+};
+
+// Toggles a popup open from its button: DoPopup refuses while one is running (a second
+// press on the button while its popup shows), EndPopup ends it.
+class PopupToggler {
+public:
+    bool DoPopup() { return !std::exchange(running_, true); }
+    void EndPopup() { running_ = false; }
+    bool IsRunning() const { return running_; }
+
+private:
+    bool running_ = false;
 };
 
 class UI_TouchPopup : public UI_Popup {

@@ -1,0 +1,73 @@
+#include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
+
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
+
+#include <qelcore/string/Conversions.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qelmorrinvesp {
+
+namespace {
+
+using brantel::dictionary_t;
+using brantel::name_t;
+
+constexpr int kDefaultWidth = 60, kDefaultHeight = 21;
+constexpr int kListWidth = 40, kListHeight = 210;
+constexpr int kSearchable = 2;
+
+} // namespace
+
+UI_VespPopupListBoxAdapter::UI_VespPopupListBoxAdapter(const name_t&, const dictionary_t& parameters,
+                                                       const WidgetNode& parent, const FactoryToken& token)
+    : UI_VespNodeAdapterBase(parameters, token, true) {
+    if (mWidth == 0) mWidth = kDefaultWidth;
+    if (mHeight == 0) mHeight = kDefaultHeight;
+    const double listWidth = skeleton::ReadParameter(parameters, "popupListBoxWidth", double(kListWidth));
+    const double listHeight = skeleton::ReadParameter(parameters, "popupListBoxHeight", double(kListHeight));
+    mPopup = new qelui::controls::UI_PopupListBox(static_cast<int>(std::trunc(listWidth)),
+                                                  static_cast<int>(std::trunc(listHeight)));
+    mWidget = mPopup;
+    mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
+    mPopup->SetWantsKeyboardFocus(mWantsFocus);
+    mPopup->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    mPopup->UI_Show(true);
+    mPopup->SetPopupType(kSearchable);
+    if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPopup);
+    CreateLabel(parent, token, mDynamicName);
+    token.mViewHolder.AddToParent(parent, mPopup);
+    token.mViewHolder.InsertControl(mIdentifier, mPopup);
+}
+
+UI_VespPopupListBoxAdapter::~UI_VespPopupListBoxAdapter() { mPopup.reset(); }
+
+void UI_VespPopupListBoxAdapter::enable(bool enabled) {
+    if (mPopup) mPopup->UI_SetEnabled(enabled);
+}
+
+void UI_VespPopupListBoxAdapter::measure(brantel::extents_t& extents) {
+    const qelcore::geom::RectT<float> rect = mPopup->UI_GetLocalRectF(false);
+    const qelcore::geom::PointT<float> recommended =
+        mPopup->UI_GetRecommendedSize(MeasuringSupplier(), mPopup->GetItems(), 0);
+    const float width = mWidth != 0 ? std::max(recommended.x, static_cast<float>(mWidth)) : recommended.x;
+    SetMeasuredLengths(extents, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(recommended.y)));
+    CalculateBaselines(extents, {rect.left, rect.top, width, recommended.y}, mPopup->GetFontSize());
+}
+
+void UI_VespPopupListBoxAdapter::place(const brantel::place_data_t& place) {
+    mPopup->UI_SetLocalRectF(GetTransformedRect(mPopup, place, true));
+}
+
+template <>
+inline constexpr adapter_row_t adapter_row<UI_VespPopupListBoxAdapter> = {.common_init = false};
+
+WidgetNode CreatePopupListBoxAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
+                                     const FactoryToken& token) {
+    return CreateAdapter<UI_VespPopupListBoxAdapter>(keyword, parameters, parent, token,
+                                                     MakeControlAdapterLayoutAttributes());
+}
+
+} // namespace qelmorrinvesp
