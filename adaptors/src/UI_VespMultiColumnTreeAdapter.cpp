@@ -300,10 +300,7 @@ void UI_VespMultiColumnTreeAdapter::OnDrawCellOfRow(qelui::glyphon::Glyphon* sur
 }
 
 void UI_VespMultiColumnTreeAdapter::measure(brantel::extents_t& extents) {
-    const qelcore::geom::RectT<float> rect = mMultiColumnTree->UI_GetLocalRectF(false);
-    extents.horizontal().length_m = static_cast<int>(std::ceil(rect.width));
-    extents.vertical().length_m = static_cast<int>(std::ceil(rect.height));
-    CalculateBaselines(extents, rect, skeleton::ThemeTextSize(*mMultiColumnTree));
+    skeleton::MeasureLocalRect(*this, *mMultiColumnTree, extents, skeleton::ThemeTextSize(*mMultiColumnTree));
 }
 
 void UI_VespMultiColumnTreeAdapter::place(const brantel::place_data_t& place) {

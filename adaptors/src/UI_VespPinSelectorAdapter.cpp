@@ -94,11 +94,9 @@ void UI_VespPinSelectorAdapter::SelectionChanged() {
 }
 
 void UI_VespPinSelectorAdapter::measure(brantel::extents_t& extents) {
-    const qelcore::geom::RectT<float> rect = mPinSelector->UI_GetLocalRectF(false);
-    extents.horizontal().length_m = static_cast<int>(std::ceil(rect.width));
-    extents.vertical().length_m = static_cast<int>(std::ceil(rect.height));
-    CalculateBaselines(extents, rect, skeleton::ThemeTextSize(*mPinSelector));
-    if (!mLabel) extents.horizontal().guide_set_m.push_back(static_cast<int>(rect.left));
+    skeleton::MeasureLocalRect(*this, *mPinSelector, extents, skeleton::ThemeTextSize(*mPinSelector));
+    if (!mLabel)
+        extents.horizontal().guide_set_m.push_back(static_cast<int>(mPinSelector->UI_GetLocalRectF(false).left));
 }
 
 void UI_VespPinSelectorAdapter::place(const brantel::place_data_t& place) {

@@ -57,10 +57,7 @@ UI_VespSearchBoxAdapter::UI_VespSearchBoxAdapter(const name_t&, const dictionary
 UI_VespSearchBoxAdapter::~UI_VespSearchBoxAdapter() { mSearchBox.reset(); }
 
 void UI_VespSearchBoxAdapter::measure(brantel::extents_t& extents) {
-    const qelcore::geom::RectT<float> rect = mSearchBox->UI_GetLocalRectF(false);
-    extents.horizontal().length_m = static_cast<int>(std::ceil(rect.width));
-    extents.vertical().length_m = static_cast<int>(std::ceil(rect.height));
-    CalculateBaselines(extents, rect, mSearchBox->GetFont().GetSize());
+    skeleton::MeasureLocalRect(*this, *mSearchBox, extents, mSearchBox->GetFont().GetSize());
 }
 
 void UI_VespSearchBoxAdapter::place(const brantel::place_data_t& place) {
