@@ -282,6 +282,11 @@ QELMORRINVESP_API float ThemeTextSize(const qelui::controls::UI_ControlView& con
 QELMORRINVESP_API void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicker& dial,
                                    brantel::extents_t& extents, int minWidth = 0, int minHeight = 0);
 
+/// Measures a control as its local rectangle, each side rounded up, then the label's guides
+/// with that rectangle and the font size given.
+QELMORRINVESP_API void MeasureLocalRect(UI_VespNodeAdapterBase& adapter, const qelui::ui::UI_Node& control,
+                                        brantel::extents_t& extents, float fontSize);
+
 /// Places a control whose label stands on its left: the label framed and centred on the
 /// control, the control at the label's offset with the size of its local rectangle, through
 /// its DoPlace.

@@ -281,6 +281,13 @@ void MeasureDial(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_AnglePicke
     adapter.CalculateBaselines(extents, rect, ThemeTextSize(dial));
 }
 
+void MeasureLocalRect(UI_VespNodeAdapterBase& adapter, const qelui::ui::UI_Node& control, brantel::extents_t& extents,
+                      float fontSize) {
+    const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);
+    SetMeasuredLengths(extents, RoundUpToInt(rect.width), RoundUpToInt(rect.height));
+    adapter.CalculateBaselines(extents, rect, fontSize);
+}
+
 void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
     const int x = adapter.PlaceLabel(place);
     const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);

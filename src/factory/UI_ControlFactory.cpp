@@ -48,14 +48,20 @@
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFilePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutSubViewAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespHistogramAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespMultiColumnTreeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPinSelectorAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespSearchBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespToggleAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -107,12 +113,12 @@ const keyword_row_t keyword_rows[] = {
     {"display_text", CreateDisplayTextAdapter},
     {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
     {"edit_text", CreateTextEditAdapter},
-    {"file_picker", nullptr},           // CreateFilePickerAdapter
+    {"file_picker", CreateFilePickerAdapter},
     {"flyout_menu", CreateFlyoutMenuAdapter},
     {"flyout_subview", CreateFlyoutSubViewAdapter},
     {"group", CreateGroupBoxAdapter},
     {"guide_consumer", CreateGuideConsumerAdapter},
-    {"histogram", nullptr},             // CreateHistogramAdapter
+    {"histogram", CreateHistogramAdapter},
     {"hot_text_url", CreateHotTextURLAdapter},
     {"image", CreateStaticImageAdapter},
     {"inline_edit_number", CreateHotTextNumberAdapter},
@@ -122,10 +128,10 @@ const keyword_row_t keyword_rows[] = {
     {"link", CreateLinkButtonAdapter},
     {"link_button", CreateHotTextButtonAdapter},
     {"list", CreateListBoxAdapter},
-    {"list_box", nullptr},              // CreateMultiColumnTreeAdapter
-    {"list_control", nullptr},          // CreateMultiColumnTreeAdapter
+    {"list_box", CreateMultiColumnTreeAdapter},
+    {"list_control", CreateMultiColumnTreeAdapter},
     {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
-    {"multicolumn_tree", nullptr},      // CreateMultiColumnTreeAdapter
+    {"multicolumn_tree", CreateMultiColumnTreeAdapter},
     {"ok_cancel_column", CreateOkCancelColumn},
     {"ok_cancel_row", CreateOkCancelRow},
     {"ok_row", CreateOkRow},
@@ -134,7 +140,7 @@ const keyword_row_t keyword_rows[] = {
     {"panel", CreatePanel},
     {"panel_container", CreatePanelContainerAdapter},
     {"panel_view", CreatePanelViewAdapter},
-    {"pin_selector", nullptr},          // CreatePinSelectorAdapter
+    {"pin_selector", CreatePinSelectorAdapter},
     {"placeholder", CreatePlaceHolderAdapter},
     {"popup", CreatePopupAdapter},
     {"popup_item", QEL_PopupItemAdapterFactory},
@@ -152,10 +158,10 @@ const keyword_row_t keyword_rows[] = {
     {"ref_point", CreateReferencePointAdapter},
     {"reveal", CreateDisclosureTriangleAdapter},
     {"row", CreateRowAdapter},
-    {"search_box", nullptr},            // CreateSearchBoxAdapter
+    {"search_box", CreateSearchBoxAdapter},
     {"separator", CreateDividerAdapter},
     {"sequence_list", CreateSequenceListBoxAdapter},
-    {"sft_tree", nullptr},              // CreateMultiColumnTreeAdapter
+    {"sft_tree", CreateMultiColumnTreeAdapter},
     {"slider", CreateSliderAdapter},
     {"spin_button", CreateScrollBarAdapter},
     {"static_text", CreateStaticTextAdapter},
@@ -166,7 +172,7 @@ const keyword_row_t keyword_rows[] = {
     {"tab_group", CreateTabContainerAdapter},
     {"tab_view_legacy", CreatePanel},
     {"toggle_button", CreateToggleButtonAdapter},
-    {"toggler", nullptr},               // CreateToggleAdapter
+    {"toggler", CreateToggleAdapter},
     {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
 };
 
