@@ -33,6 +33,7 @@
 #include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
@@ -74,7 +75,7 @@ const keyword_row_t keyword_rows[] = {
     {"accordion_view", nullptr},        // CreateAccordionViewAdapter
     {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
-    {"arrangement", nullptr},           // CreateArrangementAdapter
+    {"arrangement", CreateArrangementAdapter},
     {"brush_shape", CreateBrushShapeAdapter},
     {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
