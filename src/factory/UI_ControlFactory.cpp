@@ -34,6 +34,7 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
@@ -89,7 +90,7 @@ const keyword_row_t keyword_rows[] = {
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
     {"controllink", CreateControlLinkAdapter},
-    {"curveplot", nullptr},             // CreateCurvePlotAdapter
+    {"curveplot", CreateCurvePlotAdapter},
     {"dialog", CreateDialogAdapter},
     {"display_number", CreateDisplayNumberAdapter},
     {"display_text", CreateDisplayTextAdapter},
