@@ -34,6 +34,7 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
@@ -80,7 +81,7 @@ const keyword_row_t keyword_rows[] = {
     {"brush_shape", CreateBrushShapeAdapter},
     {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
-    {"button_bar", nullptr},            // CreateButtonBarAdapter
+    {"button_bar", CreateButtonBarAdapter},
     {"button_view", CreateClickViewAdapter},
     {"buttongroup", CreateButtonGroupAdapter},
     {"cancel_row", CreateCancelRow},
