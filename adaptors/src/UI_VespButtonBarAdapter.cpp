@@ -5,8 +5,6 @@
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
-#include <brantel/poly.hpp>
-
 #include <qelcore/string/Conversions.h>
 #include <qelui/ui/Theme.h>
 
@@ -64,13 +62,9 @@ UI_VespButtonBarAdapter::UI_VespButtonBarAdapter(const name_t&, const dictionary
     if (items->second.is<array_t>()) {
         SetButtonList(items->second.cast<array_t>());
     } else if (items->second.is<name_t>()) {
-        brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
-        const std::weak_ptr<const void> alive = GetLivenessToken();
-        auto* view = NewHolder<brantel::poly<brantel::view>>(
-            cleanups, brantel::make_function_as_view<array_t>([this, alive](const array_t& value) {
-                if (!alive.expired()) SetButtonList(value);
-            }));
-        attach_view(cleanups, *token.mMorrinSheet, items->second.cast<name_t>(), *view);
+        // Always the model sheet's cell; its value must be an array.
+        skeleton::ConnectCellView(*this, token, *token.mMorrinSheet, items->second.cast<name_t>(),
+                                  [this](const any_regular_t& value) { SetButtonList(value.cast<array_t>()); });
     }
 }
 
