@@ -2,6 +2,8 @@
 
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 
+#include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespDisplayTextAdapter.h>
@@ -146,7 +148,7 @@ struct header_row_t {
 const header_row_t header_rows[] = {
     {"checkbox", MakeHeaderWidget<UI_VespCheckboxAdapter>},
     {"popup", nullptr},        // MakeHeaderWidget<UI_VespPopupAdapter>
-    {"button_bar", nullptr},   // MakeHeaderWidget<UI_VespButtonBarAdapter>
+    {"button_bar", MakeHeaderWidget<UI_VespButtonBarAdapter>},
     {"display_text", MakeHeaderWidget<UI_VespDisplayTextAdapter, false>},
     {"radio_button", MakeHeaderWidget<UI_VespRadioButtonAdapter>},
 };

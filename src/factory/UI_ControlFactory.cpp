@@ -44,6 +44,9 @@
 #include <qelmorrinvesp/UI_VespTextEditAdapter.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapePreviewAdapter.h>
@@ -93,11 +96,11 @@ const keyword_row_t keyword_rows[] = {
     {"accordion_view", CreateAccordionViewAdapter},
     {"angle_altitude_picker", CreateAngleAltitudePickerAdapter},
     {"angle_picker", CreateAnglePickerAdapter},
-    {"arrangement", nullptr},           // CreateArrangementAdapter
+    {"arrangement", CreateArrangementAdapter},
     {"brush_shape", CreateBrushShapeAdapter},
     {"brush_shape_preview", CreateBrushShapePreviewAdapter},
     {"button", CreateButtonAdapter},
-    {"button_bar", nullptr},            // CreateButtonBarAdapter
+    {"button_bar", CreateButtonBarAdapter},
     {"button_view", CreateClickViewAdapter},
     {"buttongroup", CreateButtonGroupAdapter},
     {"cancel_row", CreateCancelRow},
@@ -107,7 +110,7 @@ const keyword_row_t keyword_rows[] = {
     {"combo_slider", nullptr},          // CreateComboSliderAdapter
     {"combobox", nullptr},              // CreateComboBoxAdapter
     {"controllink", CreateControlLinkAdapter},
-    {"curveplot", nullptr},             // CreateCurvePlotAdapter
+    {"curveplot", CreateCurvePlotAdapter},
     {"dialog", CreateDialogAdapter},
     {"display_number", CreateDisplayNumberAdapter},
     {"display_text", CreateDisplayTextAdapter},
