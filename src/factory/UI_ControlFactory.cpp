@@ -42,6 +42,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 
 #include <brantel/string.hpp>
@@ -128,7 +129,7 @@ const keyword_row_t keyword_rows[] = {
     {"popup_listbox", nullptr},         // CreatePopupListBoxAdapter
     {"popup_window", nullptr},          // CreatePopupWindowAdapter
     {"preset", nullptr},                // CreatePresetAdapter
-    {"preview", nullptr},               // CreatePreviewAdapter
+    {"preview", CreatePreviewAdapter},
     {"progress_bar", nullptr},          // CreateProgressBarAdapter
     {"qel_edit_number", nullptr},       // CreateNumericEditAdapter
     {"qel_lock_button", CreateLockButtonAdapter},
