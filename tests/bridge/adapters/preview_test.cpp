@@ -6,6 +6,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespPreviewAdapter.h>
 #include <qelmorrinvesp/controls/UI_Preview.h>
 
+#include <brantel/dictionary.hpp>
 #include <brantel/serialization.hpp>
 #include <brantel/string.hpp>
 
@@ -48,22 +49,22 @@ TEST_F(PreviewView, EveryInteractiveChangePublishesTheStateWithAToggleThatAltern
     for (const auto& entry : first) keys.insert(entry.first.c_str());
     EXPECT_EQ(keys, (std::set<std::string>{"width", "height", "delta_x", "delta_y", "dragging", "zoom", "identifier",
                                            "blit_callback_void", "modifier_set", "__toggle__"}));
-    EXPECT_EQ(first.at(static_name_t("width")), any_regular_t(400.0));
-    EXPECT_EQ(first.at(static_name_t("height")), any_regular_t(500.0));
-    EXPECT_EQ(first.at(static_name_t("identifier")),
+    EXPECT_EQ(brantel::get_value(first, static_name_t("width")), any_regular_t(400.0));
+    EXPECT_EQ(brantel::get_value(first, static_name_t("height")), any_regular_t(500.0));
+    EXPECT_EQ(brantel::get_value(first, static_name_t("identifier")),
               any_regular_t(brantel::string_t(Preview().GetPreviewState().identifier)));
-    EXPECT_EQ(first.at(static_name_t("blit_callback_void")).cast<void*>(),
+    EXPECT_EQ(brantel::get_value(first, static_name_t("blit_callback_void")).cast<void*>(),
               reinterpret_cast<void*>(&qelmorrinvesp::controls::async_blit));
 
-    bool toggle = first.at(static_name_t("__toggle__")).cast<bool>();
+    bool toggle = brantel::get_value(first, static_name_t("__toggle__")).cast<bool>();
     for (int i = 0; i < 3; ++i) {
         Preview().UI_SetLocalRectF(Preview().UI_GetLocalRectF());  // the same state again
-        const bool next = State().at(static_name_t("__toggle__")).cast<bool>();
+        const bool next = brantel::get_value(State(), static_name_t("__toggle__")).cast<bool>();
         EXPECT_NE(next, toggle);
         toggle = next;
     }
     Preview().GetZoomInButton().SimulateClick();
-    EXPECT_EQ(State().at(static_name_t("zoom")), any_regular_t(2.0));
+    EXPECT_EQ(brantel::get_value(State(), static_name_t("zoom")), any_regular_t(2.0));
 }
 
 TEST_F(PreviewView, ThePublishedPointerCannotBeWrittenOut) {

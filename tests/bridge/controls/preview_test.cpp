@@ -39,6 +39,10 @@ protected:
                 states_.push_back(preview_->GetPreviewState());
             }));
     }
+    void TearDown() override {
+        preview_.reset();
+        PlatformTest::TearDown();
+    }
     // A blit of a w × h tile whose pixel k is (k, k+1, k+2, 255), from the buffer given.
     static dictionary_t Blit(double left, double top, double w, double h, const void* buffer) {
         dictionary_t d;
