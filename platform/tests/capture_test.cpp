@@ -1,6 +1,7 @@
 // Pointer routing, input captures and the interactive change protocol.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <qelui/utility/ResourceManager.h>
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
+#include <standin/testing/Testing.h>
 
 namespace {
 using namespace qelui::ui;
@@ -138,6 +140,38 @@ TEST_F(Capture, CancelEndingAndReplacingEachEndTheCaptureOnce) {
     EXPECT_FALSE(weak.expired());
     manager->EndInputCapture();
     EXPECT_TRUE(weak.expired());
+}
+
+// Logs the timer notifications it is told.
+struct TimerCapture : LogCapture {
+    using LogCapture::LogCapture;
+    bool DoTimerNotify(unsigned id) override {
+        log_.push_back("timer " + std::to_string(id) + " at " + std::to_string(standin::testing::Clock::Now().count()));
+        return true;
+    }
+};
+
+TEST_F(Capture, ANodesTimerReachesItsActiveCaptureWhenTheClockPassesIt) {
+    std::vector<std::string> log;
+    boost::intrusive_ptr<LogNode> node(new LogNode("n", log, true));
+    boost::intrusive_ptr<LogNode> other(new LogNode("o", log, true));
+    auto* manager = UI_NodeManager::Get();
+    const MouseEvent press(MouseEvent::kPress, {1, 1});
+    manager->BeginInputCapture(std::make_shared<TimerCapture>(node.get(), press, log));
+    node->UI_InstallTimer(0.25f, 7);
+    other->UI_InstallTimer(0.1f, 8);  // not the capture's node: nobody is told
+    standin::testing::Clock::Advance(std::chrono::milliseconds(249));
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+    standin::testing::Clock::Advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "timer 7 at 250"}));
+
+    // Once the capture has ended, or the node is gone, a timer tells nobody.
+    node->UI_InstallTimer(0.1f, 9);
+    manager->EndInputCapture();
+    other->UI_InstallTimer(0.1f, 10);
+    other.reset();
+    standin::testing::Clock::Advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "timer 7 at 250", "end"}));
 }
 
 TEST_F(Capture, InteractiveControlSendsOneMessagePerCallWithItsKind) {

@@ -62,6 +62,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPresetAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPreviewAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSearchBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespToggleAdapter.h>
@@ -150,7 +151,7 @@ const keyword_row_t keyword_rows[] = {
     {"popup_listbox", CreatePopupListBoxAdapter},
     {"popup_window", CreatePopupWindowAdapter},
     {"preset", CreatePresetAdapter},
-    {"preview", nullptr},               // CreatePreviewAdapter
+    {"preview", CreatePreviewAdapter},
     {"progress_bar", CreateProgressBarAdapter},
     {"qel_edit_number", CreateNumericEditAdapter},
     {"qel_lock_button", CreateLockButtonAdapter},

@@ -193,6 +193,12 @@ void UI_Node::UI_LoseKeyboardFocus() {
 
 void UI_Node::UI_Invalidate() { ++invalidations_; }
 void UI_Node::UI_Invalidate(const RectT<float>&, unsigned) { ++invalidations_; }
+void UI_Node::UI_UpdateNow(unsigned) {
+    ++invalidations_;
+    if (!UI_IsVisible()) return;
+    glyphon::Glyphon surface(UI_GetDrawSupplier());
+    UI_Draw(&surface);
+}
 
 UI_Container* UI_Node::UI_GetParentContainer() const { return dynamic_cast<UI_Container*>(parent_); }
 

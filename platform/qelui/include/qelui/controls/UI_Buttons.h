@@ -22,6 +22,9 @@ class UI_Button : public UI_ControlView,
                   public SelectableComponent,
                   public HoldIconComponent {
 public:
+    // The rounding of the face's corners; stored.
+    void SetCornerRadius(float radius) { cornerRadius_ = radius; }
+    float GetCornerRadius() const { return cornerRadius_; }
     // Colour identifiers of the face: kFaceColorID + chrome type, the default face, the border.
     static constexpr int kFaceColorID = 1100;
     static constexpr int kDefaultFaceColorID = 1120;
@@ -90,6 +93,7 @@ protected:
     static const std::wstring* ForHeldKeys(const std::map<unsigned char, std::wstring>& entries);
 
 private:
+    float cornerRadius_ = -1;
     ButtonValue value_ = kButtonOff;
     bool notifyOnDown_ = false;
     bool notifyOnUp_ = false;

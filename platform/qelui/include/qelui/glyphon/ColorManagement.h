@@ -97,6 +97,21 @@ public:
 };
 using AbstractImageP = boost::intrusive_ptr<AbstractImage>;
 
+// The image visual through which a control asks the host's colour management for pixels:
+// each request hands a profile and application data on (counted like every management).
+class ManagedImage : public AbstractImage {
+public:
+    bool IsColorManaged() const override { return true; }
+    // Without application data there is nothing to manage: the result stays as it is.
+    void Manage(const ImageDestinationProfile&, ManagedResult&) const override {}
+    // A null destination: the result the colour management fills is dropped.
+    void Manage(const ImageDestinationProfile& profile, const OpaqueApplicationData& data,
+                ManagedResult* destination) const {
+        ManagedResult local;
+        AbstractVisual::Manage(profile, data, destination ? *destination : local);
+    }
+};
+
 // A colour's bytes, each float times 255 rounded (clamped to 0..1 first).
 ColorRGBA ToRGBA(const ColorF& color);
 

@@ -100,8 +100,12 @@ public:
     void UI_Invalidate();
     void UI_Invalidate(const RectT<float>& rect, unsigned flags = 0);
     int UI_GetInvalidationCount() const { return invalidations_; }
-    // Draws at once: the headless toolkit counts it with the invalidations.
-    void UI_UpdateNow(unsigned = 0) { ++invalidations_; }
+    // Draws at once: counted with the invalidations, then, when the node is visible, drawn
+    // synchronously (UI_Draw) onto a surface of its draw supplier, which is discarded.
+    void UI_UpdateNow(unsigned = 0);
+    // A one-shot timer on the manual clock: when it fires while the node lives and the active
+    // input capture belongs to the node, the capture's DoTimerNotify is called with the id.
+    void UI_InstallTimer(float seconds, int id);
 
     // The tree.
     UI_Node* UI_GetParentNode() const { return parent_; }
