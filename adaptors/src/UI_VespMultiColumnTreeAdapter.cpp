@@ -6,7 +6,7 @@
 #include <brantel/string.hpp>
 
 #include <qelcore/string/Conversions.h>
-#include <qelcore/string/Numbers.h>
+#include <qelcore/string/NumberStrings.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
 

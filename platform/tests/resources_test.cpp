@@ -111,11 +111,8 @@ TEST_F(Resources, ControlsKeepWhatTheyAreGiven) {
     popup->SetValue(1);
     EXPECT_EQ(popup->GetValueString(), L"Two");
 
-    boost::intrusive_ptr<controls::UI_ButtonBar> bar(new controls::UI_ButtonBar);
     boost::intrusive_ptr<controls::UI_Button> button(new controls::UI_Button);
-    bar->AddButton(button.get());
-    bar->UI_SetEnabled(false);
-    EXPECT_FALSE(button->UI_IsEnabled());
+    button->UI_SetEnabled(false);
     EXPECT_EQ(button->GetControlState() & controls::UI_ControlView::kStateDisabled, 4u);
 
     ui::UI_Node* seen = nullptr;

@@ -167,23 +167,6 @@ void UI_StaticImage::UI_Draw(glyphon::Glyphon* surface) const {
 
 PointT<float> UI_Divider::GetDefaultSize() { return {standin_metrics::kDividerThickness, standin_metrics::kDividerThickness}; }
 
-void UI_MultiColumnTree::Init(unsigned flags) {
-    initialized_ = true;
-    flags_ = flags;
-}
-
-
-void UI_ButtonBar::AddButton(UI_Button* button) {
-    if (!button) return;
-    buttons_.emplace_back(button);
-    button->UI_SetEnabled(UI_IsSelfEnabled());
-}
-
-void UI_ButtonBar::UI_SetEnabled(bool enabled) {
-    UI_ControlView::UI_SetEnabled(enabled);
-    for (const auto& button : buttons_) button->UI_SetEnabled(enabled);
-}
-
 }  // namespace qelui::controls
 
 namespace qelui::standin {

@@ -45,9 +45,9 @@ TEST_F(ViewErrors, AKeywordOutsideTheTableIsAStreamErrorAtItsStatement) {
 }
 
 TEST_F(ViewErrors, AKeywordWhoseAdapterIsNotBuiltFailsNamingTheKeyword) {
-    recorder.builtIn.insert("sft_tree");
-    const std::string message = BuildError(kSheet, "layout l { view surface() { sft_tree(name: 'x'); } }");
-    EXPECT_THAT(message, StartsWith("sft_tree is a control name whose adapter is not available in this build"));
+    recorder.builtIn.insert("mode_switcher");
+    const std::string message = BuildError(kSheet, "layout l { view surface() { mode_switcher(name: 'x'); } }");
+    EXPECT_THAT(message, StartsWith("mode_switcher is a control name whose adapter is not available in this build"));
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
 }
 
