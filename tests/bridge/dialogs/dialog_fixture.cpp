@@ -34,7 +34,6 @@ struct consuming_handler_t {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
     brantel::any_regular_t underlying_handler() { return brantel::any_regular_t(static_cast<NodePointer>(node)); }
-    friend bool operator==(const consuming_handler_t&, const consuming_handler_t&) = default;
 };
 
 class HotKey : public UI_QELClientWidgetVespAdapter {

@@ -287,7 +287,7 @@ TEST_F(EditPath, AnEditWhileTheViewIsReleasedReachesNoDeletedAdapter) {
 TEST_F(EditPath, AViewReleasedInsideItsOwnEditLetsTheEditFinish) {
     Build(kTenfold, kEditorAndViewer);
     const brantel::sheet_t::connection_t closer =
-        model->monitor_value(name_t("tenfold"), [this](const any_regular_t& value) {
+        model->monitor_value(name_t("tenfold"), [](const any_regular_t& value) {
             if (value == Num(50)) Manager().ReleaseVespResources(L"view");
         });
     Bound<any_regular_t>(L"c").EditAndForget(Num(5));

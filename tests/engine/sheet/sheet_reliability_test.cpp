@@ -63,7 +63,7 @@ int iterations() {
 class sequence_t {
 public:
     sequence_t(const model_t& model, unsigned seed)
-        : model_m(model), random_m(seed), tested_m(model.text), reference_m(model.text) {
+        : random_m(seed), tested_m(model.text), reference_m(model.text) {
         names_m = model.inputs;
         names_m.push_back("nosuch");
         names_m.push_back(model.outputs.back()); // output-side only: not settable
@@ -147,7 +147,6 @@ private:
         }
     }
 
-    const model_t& model_m;
     std::mt19937 random_m;
     text_sheet tested_m;
     text_sheet reference_m;
