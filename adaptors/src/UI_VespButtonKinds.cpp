@@ -388,8 +388,7 @@ UI_VespPictureButtonAdapter::UI_VespPictureButtonAdapter(const name_t& kind, con
     std::string baseName;
     if (brantel::get_value(parameters, key_image, baseName)) button.SetImageBaseName(baseName);
     ApplyButtonOptions(parameters);
-    button.SetWantsKeyboardFocus(mWantsFocus);                  // G
-    button.UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier)); // L
+    skeleton::ApplyIdentity(*this, button);                     // G, L
     insert_modified_pictures(button, parameters);               // C'
     skeleton::ApplyToolTipAndHover(*this, button);              // M, N
     notify_clicks(*this, button);                               // P
