@@ -33,7 +33,7 @@ const static_name_t key_contextual_actions("contextual_actions");
 // A localized text parameter ("" when absent or not a string).
 std::wstring LocalizedText(const dictionary_t& parameters, const char* key) {
     std::string text;
-    brantel::get_value(parameters, static_name_t(key)).cast(text);
+    if (const auto found = parameters.find(static_name_t(key)); found != parameters.end()) found->second.cast(text);
     std::wstring wide = qelcore::string::UTF8to16(text);
     LocalizeString(wide);
     return wide;
