@@ -156,11 +156,16 @@ float UI_ModeSwitcher::GetContentHeight() const {
 // Items, value, actions.
 
 void UI_ModeSwitcher::SetItems(const array_t& items) {
+    // Measured first: a set that cannot be measured changes nothing.
+    std::vector<float> widths;
+    std::vector<std::wstring> names;
+    MeasureItemSet(items, widths, names);
     if (items != mItemSet) {
         mItemSet = items;
         UI_Invalidate();
     }
-    MeasureItems();
+    mItemWidths.swap(widths);
+    mDisplayNames.swap(names);
     LayoutItems(true);
     UpdateDisplayedWidthIfRoomLeft();
     mOverflowMenuStale = true;
@@ -230,16 +235,21 @@ void UI_ModeSwitcher::ChooseItem(std::int32_t index) {
 // ---------------------------------------------------------------------------------------
 // Widths.
 
-void UI_ModeSwitcher::MeasureItems() {
-    mItemWidths.clear();
-    mDisplayNames.clear();
+void UI_ModeSwitcher::MeasureItems() { MeasureItemSet(mItemSet, mItemWidths, mDisplayNames); }
+
+void UI_ModeSwitcher::MeasureItemSet(const array_t& items, std::vector<float>& widths,
+                                     std::vector<std::wstring>& names) const {
+    std::vector<float> measured;
+    std::vector<std::wstring> shown;
     const auto font = ItemFont();
-    for (const any_regular_t& entry : mItemSet) {
+    for (const any_regular_t& entry : items) {
         std::wstring name = NameOf(AsDictionary(entry));
         if (mUseUppercase) name = qelcore::string::ToUpperCase(name);
-        mItemWidths.push_back(static_cast<float>(font.GetTextWidth(name)) + kItemPadding);
-        mDisplayNames.push_back(std::move(name));
+        measured.push_back(static_cast<float>(font.GetTextWidth(name)) + kItemPadding);
+        shown.push_back(std::move(name));
     }
+    widths.swap(measured);
+    names.swap(shown);
 }
 
 float UI_ModeSwitcher::GetMinimumWidthToDisplayItem(std::int32_t index) {
@@ -329,23 +339,15 @@ void UI_ModeSwitcher::SetCollapsed(bool collapsed) {
 void UI_ModeSwitcher::ChangeCollapsed(bool collapse, bool relayout, bool force) {
     const bool before = mCollapsed;
     if (collapse == before) return;
-    if (collapse) {
-        if (!force && !(mDisplayedWidth > GetMinimumExpandedWidth())) return; // nothing to collapse
+    if (collapse && !force && !(mDisplayedWidth > GetMinimumExpandedWidth())) return; // nothing to collapse
+    mCollapsed = collapse;
+    if (relayout) {
+        UpdateDisplayedWidth();
+        SendWidthShortage();
+    }
+    if (!collapse && !force && GetMinimumExpandedWidth() >= mDisplayedWidth) { // expanding gained nothing
         mCollapsed = true;
-        if (relayout) {
-            UpdateDisplayedWidth();
-            SendWidthShortage();
-        }
-    } else {
-        mCollapsed = false;
-        if (relayout) {
-            UpdateDisplayedWidth();
-            SendWidthShortage();
-        }
-        if (!force && GetMinimumExpandedWidth() >= mDisplayedWidth) { // expanding gained nothing
-            mCollapsed = true;
-            SendWidthShortage();
-        }
+        SendWidthShortage();
     }
     if (mCollapsed != before) SendCollapsedChanged();
 }

@@ -186,6 +186,10 @@ private:
     friend class ModeSwitcherCapture;
 
     qelui::glyphon::Font ItemFont() const;
+    /// The widths and shown names of an item set (brantel::bad_cast, std::out_of_range for an
+    /// item of the wrong shape); the outputs change only when every item measured.
+    void MeasureItemSet(const brantel::array_t& items, std::vector<float>& widths,
+                        std::vector<std::wstring>& names) const;
     bool IsItemSelected(std::int32_t index) const;
     void UpdateDisplayedWidthIfRoomLeft();
     void AddActionsToContextMenu(const qelui::utility::OS_MenuP& menu, const brantel::array_t& actions,

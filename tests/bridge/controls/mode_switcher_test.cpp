@@ -10,6 +10,7 @@
 #include <brantel/string.hpp>
 
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Dialog.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -454,6 +456,130 @@ TEST_F(ModeSwitcher, ItemsOfTheWrongShapeAreReportedAndNoMenuIsShown) {
     EXPECT_NO_THROW(Pointer::Press(*window, Pointer::At(*switcher, {r.left + 5, r.top + 5})));
     Pointer::Release(*window, Pointer::At(*switcher, {r.left + 5, r.top + 5}));
     EXPECT_TRUE(standin::testing::Menus::Take().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing.
+
+TEST_F(ModeSwitcher, AHiddenSelectionMarksTheOverflowButtonAndADragShowsTheDropBar) {
+    standin::testing::Resources::Add(L"P_ExtendedWorkspaceOptions_Lg_E", L"png", standin::testing::PngOfSize(16, 16));
+    standin::testing::Resources::Add(L"KV_ExtendedWorkspaceOptions_Lg_N", L"png", standin::testing::PngOfSize(12, 12));
+    Make(false, 150, {Item(L'A', 50, 1), Item(L'B', 50, 2), Item(L'C', 50, 3)});
+    auto draw = [&] {
+        qelui::glyphon::Glyphon surface(supplier.get());
+        switcher->UI_Draw(&surface);
+        return surface.TakeDisplayList();
+    };
+    auto images = [](const std::vector<qelui::glyphon::DrawOp>& ops) {
+        std::vector<std::string> names;
+        for (const auto& op : ops)
+            if (op.kind == qelui::glyphon::DrawOp::kImage) names.push_back(op.imageName);
+        return names;
+    };
+    auto texts = [](const std::vector<qelui::glyphon::DrawOp>& ops) {
+        std::vector<std::wstring> shown;
+        for (const auto& op : ops)
+            if (op.kind == qelui::glyphon::DrawOp::kText) shown.push_back(op.text);
+        return shown;
+    };
+    switcher->SetValue(any_regular_t(3.0));
+    auto ops = draw();
+    EXPECT_THAT(images(ops), testing::ElementsAre("P_ExtendedWorkspaceOptions_Lg_E"));
+    EXPECT_THAT(texts(ops), testing::ElementsAre(L"A", L"B"));
+    switcher->SetValue(any_regular_t(1.0));
+    ops = draw();
+    EXPECT_THAT(images(ops), testing::ElementsAre("KV_ExtendedWorkspaceOptions_Lg_N"));
+    // The overflow image is centred and one unit low: the button is 25 by 24 at x 125.
+    for (const auto& op : ops)
+        if (op.kind == qelui::glyphon::DrawOp::kImage) {
+            EXPECT_EQ(op.rect.left, 125 + (25 - 12) / 2.0f);
+            EXPECT_EQ(op.rect.top, (24 - 12) / 2.0f + 1);
+        }
+
+    // While an item is dragged, a 3-unit bar marks where it would land.
+    Pointer::Press(*window, CentreOf(0));
+    Pointer::Move(*window, Offset(CentreOf(0), 60, 5));
+    ops = draw();
+    int bars = 0;
+    for (const auto& op : ops)
+        if (op.kind == qelui::glyphon::DrawOp::kFillRect && op.rect.width == 3 &&
+            op.color == qelui::ui::DefaultThemeColor(365))
+            ++bars;
+    EXPECT_EQ(bars, 1);
+    qelui::ui::UI_NodeManager::Get()->EndInputCapture(true);
+    EXPECT_THAT(Order(*switcher), testing::ElementsAre(1, 2, 3));  // cancelled: no reorder
+    standin::testing::TakeCursors();
+}
+
+// ---------------------------------------------------------------------------------------
+// Item sets of the wrong shape, and any sequence of changes.
+
+TEST_F(ModeSwitcher, AnItemSetThatCannotBeMeasuredChangesNothing) {
+    Make(false, 300, {Item(L'A', 50, 1), Item(L'B', 60, 2)});
+    const std::vector<float> widths = switcher->GetItemWidths();
+    dictionary_t nameless;
+    nameless[static_name_t("value")] = any_regular_t(9.0);
+    EXPECT_THROW(switcher->SetItems({Item(L'C', 40, 3), any_regular_t(nameless)}), std::out_of_range);
+    EXPECT_THROW(switcher->SetItems({any_regular_t(4.0)}), brantel::bad_cast);
+    EXPECT_THAT(Order(*switcher), testing::ElementsAre(1, 2));
+    EXPECT_EQ(switcher->GetItemWidths(), widths);
+    EXPECT_EQ(switcher->GetDisplayNames().size(), 2u);
+    EXPECT_EQ(switcher->GetLastVisibleIndex(), 1);
+    // It still lays out and draws.
+    switcher->UI_SetLocalRectF({0, 0, 320, 24});
+    qelui::glyphon::Glyphon surface(supplier.get());
+    EXPECT_NO_THROW(switcher->UI_Draw(&surface));
+}
+
+TEST_F(ModeSwitcher, AnySequenceOfChangesKeepsTheRowConsistent) {
+    std::mt19937 random(41);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (const bool resizable : {true, false}) {
+        Make(resizable, 300, {});
+        for (int step = 0; step < 400; ++step) {
+            switch (between(0, 5)) {
+            case 0: {
+                array_t items;
+                const int count = between(0, 6);
+                for (int i = 0; i < count; ++i)
+                    items.push_back(Item(static_cast<wchar_t>(L'A' + i), static_cast<float>(between(18, 120)), i));
+                switcher->SetItems(items);
+                break;
+            }
+            case 1: switcher->SetUserPreferredWidth(static_cast<float>(between(0, 500))); break;
+            case 2: switcher->UI_SetLocalRectF({0, 0, static_cast<float>(between(10, 500)), 24}); break;
+            case 3: switcher->SetCollapsed(between(0, 1) == 1); break;
+            case 4: {
+                const auto count = static_cast<int>(switcher->GetItemSet().size());
+                if (count) switcher->MoveItem(between(0, count - 1), between(0, count));
+                break;
+            }
+            default: switcher->ChangeCollapsed(between(0, 1) == 1, true, between(0, 1) == 1); break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step));
+            const auto count = static_cast<std::int32_t>(switcher->GetItemSet().size());
+            ASSERT_EQ(switcher->GetItemWidths().size(), static_cast<std::size_t>(count));
+            ASSERT_LE(switcher->GetLastVisibleIndex(), count - 1);
+            const float local = switcher->UI_GetLocalRectF().width;
+            EXPECT_LE(switcher->GetDisplayedWidth(),
+                      std::max({local, switcher->GetCollapsedWidth(),
+                                switcher->IsCollapsed() ? switcher->GetMinimumExpandedWidth() : 0.0f}));
+            const float limit = switcher->GetOverflowButtonRect().left - UI_ModeSwitcher::kGap;
+            for (std::int32_t i = 0; i < count; ++i) {
+                auto* view = switcher->GetItemView(static_cast<std::size_t>(i));
+                if (i <= switcher->GetLastVisibleIndex()) {
+                    ASSERT_NE(view, nullptr);
+                    ASSERT_TRUE(view->UI_IsShown());
+                    const auto r = view->UI_GetLocalRectF();
+                    EXPECT_LE(r.left + r.width, limit + 1);
+                    EXPECT_LE(r.width, switcher->GetItemWidths()[static_cast<std::size_t>(i)] + 1);
+                } else if (view) {
+                    ASSERT_TRUE(view->UI_IsHidden());
+                }
+            }
+        }
+        window->ChildRemove(switcher);
+    }
 }
 
 }  // namespace
