@@ -118,6 +118,21 @@ TEST_F(ModeSwitcherView, LayoutCellsFollowTheControlAndShowItsShortage) {
     EXPECT_TRUE(Switcher().IsCollapsed());
     Switcher().SetCollapsed(false);  // the collapsed handler writes it back
     EXPECT_EQ(layoutCell("folded"), any_regular_t(false));
+
+    // A gripper drag writes the preferred width at every step and its snapped end.
+    Widen();
+    std::vector<double> widths;
+    auto watch = LayoutSheet().monitor_value(brantel::name_t("wide"), [&](const any_regular_t& v) {
+        widths.push_back(v.cast<double>());
+    });
+    widths.clear();
+    const auto grip = Pointer::At(Switcher(), {Switcher().GetGripperRect().left + 2, 12});
+    Pointer::Drag(*Control(L"top"), grip, {{grip.x - 10, grip.y}, {grip.x - 20, grip.y}});
+    watch.disconnect();
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(widths.back(), Switcher().GetUserPreferredWidth());
+    EXPECT_EQ(layoutCell("wide").cast<double>(), Switcher().GetUserPreferredWidth());
+    standin::testing::TakeCursors();
 }
 
 TEST_F(ModeSwitcherView, LayoutKeysNamingModelCellsBindNothing) {

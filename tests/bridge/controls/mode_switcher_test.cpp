@@ -330,6 +330,20 @@ TEST_F(ModeSwitcher, AGripperDragSnapsToWholeItemsOrCollapsesToTheFirst) {
     standin::testing::TakeCursors();
 }
 
+TEST_F(ModeSwitcher, ADoubleClickThatCannotGainWidthLeavesTheRowCollapsed) {
+    // 120 wide: exactly the first item (80), its gap, the button and the gripper.
+    Make(true, 120, {Item(L'A', 80, 1), Item(L'B', 100, 2)});
+    switcher->SetCollapsed(true);
+    collapseChanges = 0;
+    const auto grip = Pointer::At(*switcher, {switcher->GetGripperRect().left + 2, 12});
+    Pointer::Press(*window, grip, 0, 1, 2);
+    Pointer::Release(*window, grip);
+    EXPECT_TRUE(switcher->IsCollapsed());
+    EXPECT_EQ(collapseChanges, 0);
+    EXPECT_EQ(switcher->GetDisplayedWidth(), 120);
+    standin::testing::TakeCursors();
+}
+
 // ---------------------------------------------------------------------------------------
 // Menus.
 
