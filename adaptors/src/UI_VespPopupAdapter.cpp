@@ -115,13 +115,8 @@ UI_VespPopupAdapter::UI_VespPopupAdapter(const name_t& keyword, const dictionary
         if (items->second.type_info() == brantel::type_info<array_t>()) {
             ApplyItems(items->second.cast<array_t>());
         } else if (items->second.type_info() == brantel::type_info<name_t>()) {
-            brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
-            const std::weak_ptr<const void> alive = GetLivenessToken();
-            auto* view = NewHolder<brantel::poly<brantel::view>>(
-                cleanups, brantel::make_function_as_view<array_t>([this, alive](const array_t& value) {
-                    if (!alive.expired()) ApplyItems(value);
-                }));
-            attach_view(cleanups, *mMorrinSheet, items->second.cast<name_t>(), *view);
+            skeleton::ConnectCellView(*this, token, *mMorrinSheet, items->second.cast<name_t>(),
+                                      [this](const any_regular_t& value) { ApplyItems(value.cast<array_t>()); });
         }
     }
 
