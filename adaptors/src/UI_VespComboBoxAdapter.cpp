@@ -55,12 +55,6 @@ std::string ItemText(const dictionary_t& item, const static_name_t& key) {
     return value.cast<brantel::string_t>().to_std_string();
 }
 
-std::wstring LocalizedName(const ComboBoxItem& item) {
-    std::wstring name = qelcore::string::UTF8to16(item.name);
-    LocalizeString(name);
-    return name;
-}
-
 } // namespace
 
 UI_VespComboBoxAdapter::UI_VespComboBoxAdapter(const name_t& keyword, const dictionary_t& parameters,
@@ -157,7 +151,7 @@ void UI_VespComboBoxAdapter::SetItems(const array_t& items) {
         mItems.push_back({ItemText(item, key_name), std::move(value)});
     }
     mPopup->DeleteAllItems();
-    for (const ComboBoxItem& item : mItems) mPopup->AddItem(LocalizedName(item));
+    for (const ComboBoxItem& item : mItems) mPopup->AddItem(skeleton::LocalizedWide(item.name));
     if (shown) display(*shown);
 }
 

@@ -59,9 +59,7 @@ boost::intrusive_ptr<qelui::controls::UI_Slider> KindSender(const qelui::ui::Mes
 std::wstring LocalizedText(const dictionary_t& parameters, const static_name_t& key) {
     std::string text;
     brantel::get_value(parameters, key, text);
-    std::wstring wide = qelcore::string::UTF8to16(text);
-    LocalizeString(wide);
-    return wide;
+    return skeleton::LocalizedWide(text);
 }
 
 } // namespace

@@ -59,11 +59,7 @@ std::optional<T> ReadStrict(const dictionary_t& parameters, const char* key) {
     return found->second.cast<T>();
 }
 
-std::wstring Localized(const std::string& text) {
-    std::wstring wide = qelcore::string::UTF8to16(text);
-    LocalizeString(wide);
-    return wide;
-}
+std::wstring Localized(const std::string& text) { return skeleton::LocalizedWide(text); }
 
 name_t NameOf(const dictionary_t& entry, name_t key) {
     name_t name;
