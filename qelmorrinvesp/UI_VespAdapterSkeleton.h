@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace qelui::controls {
@@ -105,6 +106,9 @@ boost::intrusive_ptr<Control> ObtainControl(const brantel::name_t& kind, const b
     return ObtainControl<Control>(kind, parameters, parent, token, function, member,
                                   [] { return boost::intrusive_ptr<Control>(new Control()); });
 }
+
+/// A UTF-8 text as a wide text, localized (the text itself when the localizer has none).
+QELMORRINVESP_API std::wstring LocalizedWide(const std::string& text);
 
 /// A non-empty "alt" text, localized, as the control's tooltip of that width.
 QELMORRINVESP_API void ApplyToolTip(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control,

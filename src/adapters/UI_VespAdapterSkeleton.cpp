@@ -101,6 +101,12 @@ UI_QELVespRoot* ParseNestedLayout(const char* keyword, const std::string& source
     return facade.ParseSubviewVespScript(stream, token);
 }
 
+std::wstring LocalizedWide(const std::string& text) {
+    std::wstring wide = qelcore::string::UTF8to16(text);
+    LocalizeString(wide);
+    return wide;
+}
+
 void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node) {
     if (adapter.mScaleX != 1.0f || adapter.mScaleY != 1.0f)
         node.UI_SetMatrix(qelcore::geom::ScaleMatrixT<float>(0, 0, adapter.mScaleX, adapter.mScaleY));

@@ -46,6 +46,8 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboBoxAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
@@ -109,8 +111,8 @@ const keyword_row_t keyword_rows[] = {
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
-    {"combo_slider", nullptr},          // CreateComboSliderAdapter
-    {"combobox", nullptr},              // CreateComboBoxAdapter
+    {"combo_slider", CreateComboSliderAdapter},
+    {"combobox", CreateComboBoxAdapter},
     {"controllink", CreateControlLinkAdapter},
     {"curveplot", CreateCurvePlotAdapter},
     {"dialog", CreateDialogAdapter},
