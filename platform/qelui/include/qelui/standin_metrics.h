@@ -39,5 +39,8 @@ inline constexpr float kSliderThickness = 16;       // a slider whose thumb poin
 inline constexpr float kSliderThicknessPlain = 12;  // a slider whose thumb points nowhere
 inline constexpr float kSliderThicknessSmall = 10;  // either, in the small form
 inline constexpr float kSliderTickLength = 5;       // added across the track while ticks are shown
+inline constexpr float kNumberStepperWidth = 13;       // the parts beside a unit number field
+inline constexpr float kNumberSliderButtonWidth = 17;
+inline constexpr float kNumberListButtonWidth = 15;
 
 }  // namespace qelui::standin_metrics
