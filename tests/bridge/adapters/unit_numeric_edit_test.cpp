@@ -115,6 +115,30 @@ TEST_F(UnitNumericEditView, PartsAndWidthFollowTheKeysWithDigitsHeldToACount) {
     }
 }
 
+TEST_F(UnitNumericEditView, QuietFromSkinSevenAndTheSizeVariationFromComponentSize) {
+    struct Case {
+        int skinVersion;
+        const char* keys;
+        bool quiet;
+        int variation;
+    };
+    const Case cases[] = {
+        {6, "is_quiet: true", false, 0},
+        {7, "is_quiet: true", true, 0},
+        {7, "", false, 0},
+        {6, "component_size: 'medium'", false, 1},
+        {6, "component_size: 'large'", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        standin::testing::Skins::SetVersion(c.skinVersion);
+        auto* root = BuildField(c.keys);
+        EXPECT_EQ(Field().GetIsQuiet(), c.quiet);
+        EXPECT_EQ(Field().GetDesiredSizeVariation(), c.variation);
+        Release(root);
+    }
+}
+
 TEST_F(UnitNumericEditView, TheCellsNumberGoesInAndComesBackUnchanged) {
     BuildField("unit: 'NumberEditUnit_CM'", "v: 2.5;");
     EXPECT_EQ(Field().GetText(), L"2.5");
@@ -131,6 +155,11 @@ TEST_F(UnitNumericEditView, TheCellsNumberGoesInAndComesBackUnchanged) {
     EXPECT_EQ(Field().GetNumberSetCount(), shown); // the number written is not shown again
     Set("v", any_regular_t(4.0));
     EXPECT_EQ(Field().GetText(), L"4");
+    // An emptied field holds no number: the cell takes NaN.
+    Field().SelectAll();
+    Field().Backspace();
+    EXPECT_TRUE(std::isnan(Cell("v").cast<double>()));
+    Field().PressReturn();
 }
 
 TEST_F(UnitNumericEditView, NumberKeysSetTheFieldAndMaxDigitsGivesWayToAMaximum) {
