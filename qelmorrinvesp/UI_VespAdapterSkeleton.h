@@ -261,6 +261,9 @@ boost::intrusive_ptr<Control> CheckedSender(const qelui::ui::Message& message,
 /// The commit rule of number controls: an increment, or an interactive change of kind 2
 /// (the end of a drag or an edit). Other messages show interim values only.
 QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
+/// An interactive change of any kind but its begin: the number fields write on each one,
+/// so that every change in progress reaches the cell.
+QELMORRINVESP_API bool IsChangeAfterBegin(const qelui::ui::Message& message);
 
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }

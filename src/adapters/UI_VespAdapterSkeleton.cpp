@@ -244,6 +244,11 @@ bool IsCommit(const qelui::ui::Message& message) {
     return false;
 }
 
+bool IsChangeAfterBegin(const qelui::ui::Message& message) {
+    auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
+    return change && change->GetChangeMessage() != qelui::controls::kInteractiveBegin;
+}
+
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,
                        const std::function<void(const brantel::any_regular_t&)>& member,
                        const std::function<void(const brantel::any_regular_t&)>& immediate) {

@@ -120,9 +120,8 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
-    auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
-    if (!change || change->GetChangeMessage() == qelui::controls::kInteractiveBegin) return;
-    if (mSetter) skeleton::CommitNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
+    if (mSetter && skeleton::IsChangeAfterBegin(*message))
+        skeleton::CommitNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
 }
 
 template <class NumberEdit>

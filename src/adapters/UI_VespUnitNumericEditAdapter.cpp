@@ -158,9 +158,8 @@ void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
 }
 
 void UI_VespUnitNumericEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
-    if (!change || change->GetChangeMessage() == qelui::controls::kInteractiveBegin) return;
-    if (mSetter) skeleton::CommitNumber(mUnitNumberEdit->GetValue(), mValue, mSetter);
+    if (mSetter && skeleton::IsChangeAfterBegin(*message))
+        skeleton::CommitNumber(mUnitNumberEdit->GetValue(), mValue, mSetter);
 }
 
 void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {
