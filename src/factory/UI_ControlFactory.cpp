@@ -32,6 +32,7 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespUnitNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespProgressBarAdapter.h>
 #include <qelmorrinvesp/UI_VespScrollBarAdapter.h>
@@ -180,7 +181,7 @@ const keyword_row_t keyword_rows[] = {
     {"tab_view_legacy", CreatePanel},
     {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", CreateToggleAdapter},
-    {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
+    {"unit_edit_number", CreateUnitNumericEditAdapter},
 };
 
 // What each container keyword starts from. -1 leaves the default; the theme comes last,

@@ -42,5 +42,8 @@ inline constexpr float kSliderThicknessSmall = 10;  // either, in the small form
 inline constexpr float kSliderTickLength = 5;       // added across the track while ticks are shown
 inline constexpr float kComboEditBoxWidth = 40;     // a combo slider's edit box without a sample text
 inline constexpr float kComboEditBoxGap = 4;        // between a combo slider's track and its edit box
+inline constexpr float kNumberStepperWidth = 13;       // the parts beside a unit number field
+inline constexpr float kNumberSliderButtonWidth = 17;
+inline constexpr float kNumberListButtonWidth = 15;
 
 }  // namespace qelui::standin_metrics
