@@ -81,8 +81,11 @@ TEST_F(IconFlyout, AnOpeningTakesTheNextAnswerAndReportsItBeforeItReturns) {
     menu.reset(new UI_IconFlyoutMenu(handler, nullptr, owner.get(), true, false));
     EXPECT_TRUE(menu->GetFirstFlag());
     EXPECT_FALSE(menu->GetSecondFlag());
-    menu->AddButtons({new IconFlyoutMenuItem(IconMenuItemP(new IconMenuItem(0, L"a", L"ia", L"")), true, nullptr, nullptr),
-                      new IconFlyoutMenuItem(IconMenuItemP(new IconMenuItem(2, L"b", L"ib", L"")), false, nullptr, nullptr)});
+    auto entry = [](int identifier, const wchar_t* name, const wchar_t* image, bool selected) {
+        return controls::IconFlyoutMenuItemP(new IconFlyoutMenuItem(
+            IconMenuItemP(new IconMenuItem(identifier, name, image, L"")), selected, nullptr, nullptr));
+    };
+    menu->AddButtons({entry(0, L"a", L"ia", true), entry(2, L"b", L"ib", false)});
     menu->ReSetMenuItems(1);
 
     Answers::IconFlyout(0);

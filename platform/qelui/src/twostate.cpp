@@ -100,7 +100,10 @@ public:
     void CaptureEnded() override { lift(); }
 
 private:
-    void lift() { button_->SetControlStateFlags(button_->GetControlState() & ~(UI_ControlView::kStateDown | UI_ControlView::kStateDisabled)); }
+    void lift() {
+        const unsigned resting = button_->GetControlState() & ~static_cast<unsigned>(UI_ControlView::kStateDisabled);
+        button_->SetControlStateFlags(resting & ~static_cast<unsigned>(UI_ControlView::kStateDown));
+    }
     UI_ImageRadioButton* button_;  // held by the capture's node count
     bool clickOnRelease_;
 };
