@@ -65,11 +65,12 @@ glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* suppl
 // and each parent up to the window.
 bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window) {
     if (UI_Node* front = GetFrontModalWindow()) window = front;
-    if (!window) return false;
-    UI_Node* focused = window->UI_GetFocusedNodeInTree();
+    UI_Node* focused = window ? window->UI_GetFocusedNodeInTree() : nullptr;
     UI_Node* target = focused ? focused : window;
-    const UI_NodeP keepTarget(target->GetUseCount() > 0 ? target : nullptr);
-    const UI_NodeP keepWindow(window->GetUseCount() > 0 ? window : nullptr);
+    const UI_NodeP keepTarget(target && target->GetUseCount() > 0 ? target : nullptr);
+    const UI_NodeP keepWindow(window && window->GetUseCount() > 0 ? window : nullptr);
+    if (OfferToFilters(true, [&](UI_Node& node) { return node.UI_DoPreKeyboardEvent(target, event); })) return true;
+    if (!window) return false;
     for (UI_Node* node = target; node; node = node->UI_GetParentNode()) {
         if (node->UI_DoKeyboardEvent(target, event)) return true;
         if (node == window) break;
