@@ -168,51 +168,74 @@ struct standard_row_t {
     const char* adapter;
     kind_t kind;
     bool createsView;
-    bool binds;
+    const char* binds; // the binding keys that name a cell of the element, blank-separated
     bool twoPass;
     bool readsReverse = true;
 };
+const char* const kAllKeys = "bind bind_view bind_controller";
+
+bool Binds(const standard_row_t& row, const std::string& key) {
+    std::istringstream keys(row.binds);
+    for (std::string k; keys >> k;)
+        if (k == key) return true;
+    return false;
+}
 
 const standard_row_t kStandardFactories[] = {
-    {"accordion_section", "UI_VespAccordionSectionAdapter", container, true, true, false},
-    {"accordion_view", "UI_VespAccordionViewAdapter", container, true, true, false},
-    {"angle_altitude_picker", "UI_VespAngleAltitudePickerAdapter", leaf, true, true, false},
-    {"arrangement", "UI_VespArrangementAdapter", leaf, true, true, false},
-    {"buttongroup", "UI_VespButtonGroupAdapter", container, true, false, false},
-    {"checkbox", "UI_VespCheckboxAdapter", leaf, true, true, false},
-    {"color_ramp", "UI_VespColorRampAdapter", leaf, true, true, false},
-    {"column", "UI_VespColumnAdapter", pure_container, false, false, false},
-    {"combobox", "UI_VespComboBoxAdapter", leaf, true, true, false},
-    {"curveplot", "UI_VespCurvePlotAdapter", leaf, true, true, false, false},
-    {"edit_text", "UI_VespTextEditAdapter", leaf, true, true, false},
-    {"file_picker", "UI_VespFilePickerAdapter", leaf, true, true, false},
-    {"guide_consumer", "UI_VespGuideConsumerAdapter", pure_container, false, false, false},
-    {"histogram", "UI_VespHistogramAdapter", leaf, true, true, false},
-    {"hot_text_url", "UI_VespHotTextURLAdapter", leaf, true, true, false},
-    {"inline_edit_number", "UI_VespHotTextNumberAdapter", leaf, true, true, false},
-    {"inline_edit_text", "UI_VespHotTextAdapter", leaf, true, true, false},
-    {"link", "UI_VespLinkButtonAdapter", leaf, true, true, false},
-    {"list", "UI_VespListBoxAdapter", leaf, true, true, false},
-    {"mode_switcher", "UI_VespModeSwitcherAdapter", leaf, true, true, false},
-    {"overlay", "UI_VespOverlayAdapter", pure_container, false, false, false},
-    {"panel_container", "UI_VespPanelContainerAdapter", container, true, true, false},
-    {"popup_listbox", "UI_VespPopupListBoxAdapter", leaf, true, true, false},
-    {"popup_window", "UI_VespPopupWindowAdapter", leaf, true, true, false},
-    {"qel_edit_number", "UI_VespNumericEditAdapter<qelui::controls::UI_NumberEdit>", leaf, true, true, false},
-    {"qel_lock_button", "UI_VespLockButtonAdapter", leaf, true, true, false},
-    {"qel_scroll_bar", "UI_VespScrollBarAdapter", leaf, true, true, false},
-    {"qel_text_crawl", "UI_VespTextCrawlAdapter", leaf, true, false, false},
-    {"radio_button", "UI_VespRadioButtonAdapter", leaf, true, true, false},
-    {"radiogroup", "UI_VespRadioGroupAdapter", container, true, false, false},
-    {"ref_point", "UI_VespReferencePointAdapter", leaf, true, true, false},
-    {"reveal", "UI_VespDisclosureTriangleAdapter", leaf, true, true, false},
-    {"row", "UI_VespRowAdapter", pure_container, false, false, false},
-    {"search_box", "UI_VespSearchBoxAdapter", leaf, true, true, false},
-    {"spin_button", "UI_VespScrollBarAdapter", leaf, true, true, false},
-    {"static_text", "UI_VespStaticTextAdapter", leaf, true, false, true},
-    {"tab_group", "UI_VespTabContainerAdapter", container, true, true, false},
-    {"toggle_button", "UI_VespToggleButtonAdapter", leaf, true, true, false},
-    {"unit_edit_number", "UI_VespUnitNumericEditAdapter", leaf, true, true, false},
+    {"accordion_section", "UI_VespAccordionSectionAdapter", container, true, kAllKeys, false},
+    {"accordion_view", "UI_VespAccordionViewAdapter", container, true, kAllKeys, false},
+    {"angle_altitude_picker", "UI_VespAngleAltitudePickerAdapter", leaf, true, kAllKeys, false},
+    {"arrangement", "UI_VespArrangementAdapter", leaf, true, kAllKeys, false},
+    {"buttongroup", "UI_VespButtonGroupAdapter", container, true, "", false},
+    {"checkbox", "UI_VespCheckboxAdapter", leaf, true, kAllKeys, false},
+    {"color_ramp", "UI_VespColorRampAdapter", leaf, true, kAllKeys, false},
+    {"column", "UI_VespColumnAdapter", pure_container, false, "", false},
+    {"combobox", "UI_VespComboBoxAdapter", leaf, true, kAllKeys, false},
+    {"curveplot", "UI_VespCurvePlotAdapter", leaf, true, kAllKeys, false, false},
+    {"edit_text", "UI_VespTextEditAdapter", leaf, true, kAllKeys, false},
+    {"file_picker", "UI_VespFilePickerAdapter", leaf, true, kAllKeys, false},
+    {"guide_consumer", "UI_VespGuideConsumerAdapter", pure_container, false, "", false},
+    {"histogram", "UI_VespHistogramAdapter", leaf, true, kAllKeys, false},
+    {"hot_text_url", "UI_VespHotTextURLAdapter", leaf, true, kAllKeys, false},
+    {"inline_edit_number", "UI_VespHotTextNumberAdapter", leaf, true, kAllKeys, false},
+    {"inline_edit_text", "UI_VespHotTextAdapter", leaf, true, kAllKeys, false},
+    {"link", "UI_VespLinkButtonAdapter", leaf, true, kAllKeys, false},
+    {"list", "UI_VespListBoxAdapter", leaf, true, kAllKeys, false},
+    {"mode_switcher", "UI_VespModeSwitcherAdapter", leaf, true, kAllKeys, false},
+    {"overlay", "UI_VespOverlayAdapter", pure_container, false, "", false},
+    {"panel_container", "UI_VespPanelContainerAdapter", container, true, kAllKeys, false},
+    {"popup_listbox", "UI_VespPopupListBoxAdapter", leaf, true, kAllKeys, false},
+    {"popup_window", "UI_VespPopupWindowAdapter", leaf, true, kAllKeys, false},
+    {"qel_edit_number", "UI_VespNumericEditAdapter<qelui::controls::UI_NumberEdit>", leaf, true, kAllKeys, false},
+    {"qel_lock_button", "UI_VespLockButtonAdapter", leaf, true, kAllKeys, false},
+    {"qel_scroll_bar", "UI_VespScrollBarAdapter", leaf, true, kAllKeys, false},
+    {"qel_text_crawl", "UI_VespTextCrawlAdapter", leaf, true, "", false},
+    {"radio_button", "UI_VespRadioButtonAdapter", leaf, true, kAllKeys, false},
+    {"radiogroup", "UI_VespRadioGroupAdapter", container, true, "", false},
+    {"ref_point", "UI_VespReferencePointAdapter", leaf, true, kAllKeys, false},
+    {"reveal", "UI_VespDisclosureTriangleAdapter", leaf, true, kAllKeys, false},
+    {"row", "UI_VespRowAdapter", pure_container, false, "", false},
+    {"search_box", "UI_VespSearchBoxAdapter", leaf, true, kAllKeys, false},
+    {"spin_button", "UI_VespScrollBarAdapter", leaf, true, kAllKeys, false},
+    {"static_text", "UI_VespStaticTextAdapter", leaf, true, "", true},
+    {"tab_group", "UI_VespTabContainerAdapter", container, true, kAllKeys, false},
+    {"toggle_button", "UI_VespToggleButtonAdapter", leaf, true, kAllKeys, false},
+    {"unit_edit_number", "UI_VespUnitNumericEditAdapter", leaf, true, kAllKeys, false},
+};
+
+// The special factories that take the same steps with their own placement or keys ("dialog"
+// is the root of a view, built by the dialog tests).
+const standard_row_t kSpecialFactories[] = {
+    {"button_view", "UI_VespClickViewAdapter", container, true, "bind", false},
+    {"controllink", "UI_VespControlLinkAdapter", leaf, true, kAllKeys, false},
+    {"display_number", "UI_VespDisplayNumberAdapter", leaf, true, "bind", false},
+    {"display_text", "UI_VespDisplayTextAdapter", leaf, true, "bind", true},
+    {"image", "UI_VespStaticImageAdapter", leaf, true, "bind_view", false},
+    {"progress_bar", "UI_VespProgressBarAdapter", leaf, true, "bind", false},
+    {"separator", "UI_VespDividerAdapter", leaf, true, "", false},
+    {"subview", "UI_VespSubViewAdapter", container, true, "", false},
+    {"subview_root", "UI_VespSubViewAdapter", container, true, "", false},
+    {"swatch", "UI_VespSwatchAdapter", leaf, true, kAllKeys, false},
 };
 
 // Builds one element straight through its factory under the surface of a built view.
@@ -240,6 +263,7 @@ protected:
         if (token.mViewHolder.GetAdapters().size() > before) built.adapter = token.mViewHolder.GetAdapters()[before];
         return built;
     }
+    void Check(const standard_row_t& row);
 
 private:
     int made_ = 0;
@@ -247,42 +271,51 @@ private:
 
 TEST_F(StandardFactories, EachRowPlacesBindsAndReturnsWhatItsTableSays) {
     ASSERT_EQ(std::size(kStandardFactories), 39u); // 38 factories, one of them for two keywords
-    for (const standard_row_t& row : kStandardFactories) {
-        SCOPED_TRACE(row.keyword);
-        const auto factory = GetWidgetFactoryMap().find(brantel::name_t(row.keyword));
-        ASSERT_NE(factory, GetWidgetFactoryMap().end());
-        if (kNotBuiltYet.count(row.keyword)) {
-            EXPECT_EQ(factory->second, nullptr);
-            continue;
-        }
-        // "placement" is honoured by containers only: a leaf stays a leaf.
-        const built_t built = Make(row, "{identifier: " + Identifier() + ", placement: @place_row}");
-        ASSERT_NE(built.adapter, nullptr);
-        EXPECT_EQ(boost::core::demangle(typeid(*built.adapter).name()), std::string("qelmorrinvesp::") + row.adapter);
-        const brantel::vesp_t::iterator position = built.node.mLayoutPosition;
-        EXPECT_EQ(position->geometry_m.placement_m, row.kind == leaf ? brantel::place_leaf : brantel::place_row);
-        EXPECT_EQ(position->twopass_m != nullptr, row.twoPass);
-        EXPECT_EQ(built.node.mCreatesView, row.createsView);
-        EXPECT_EQ(built.node.mIdentifier.empty(), row.kind == pure_container);
-        EXPECT_EQ(built.node.mKeyboardPosition, brantel::keyboard_t::iterator());
-        EXPECT_EQ(built.node.mParent->mIdentifier, L"top");
-        // A cell that no sheet has: a factory that binds asks the sheet for it and fails.
-        for (const char* key : {"bind", "bind_view", "bind_controller"}) {
-            const std::string parameters = "{identifier: " + Identifier() + ", " + key + ": @nosuch}";
-            std::string error;
-            try {
-                Make(row, parameters);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            if (row.binds)
-                EXPECT_THAT(error, HasSubstr("Attempt to monitor nonexistent cell: nosuch")) << key;
-            else
-                EXPECT_EQ(error, "") << key;
-        }
-        const built_t reversed = Make(row, "{identifier: " + Identifier() + ", reverse: true}");
-        EXPECT_EQ(reversed.node.mReverse, row.readsReverse);
+    for (const standard_row_t& row : kStandardFactories) Check(row);
+}
+
+TEST_F(StandardFactories, TheSpecialFactoriesPlaceAndBindByTheirOwnRules) {
+    for (const standard_row_t& row : kSpecialFactories) Check(row);
+    // A labelled sub-view is a leaf: its label stands beside it.
+    const built_t labelled = Make(kSpecialFactories[7], "{identifier: " + Identifier() + ", label: 'Options', placement: @place_row}");
+    EXPECT_EQ(labelled.node.mLayoutPosition->geometry_m.placement_m, brantel::place_leaf);
+}
+
+void StandardFactories::Check(const standard_row_t& row) {
+    SCOPED_TRACE(row.keyword);
+    const auto factory = GetWidgetFactoryMap().find(brantel::name_t(row.keyword));
+    ASSERT_NE(factory, GetWidgetFactoryMap().end());
+    if (kNotBuiltYet.count(row.keyword)) {
+        EXPECT_EQ(factory->second, nullptr);
+        return;
     }
+    // "placement" is honoured by containers only: a leaf stays a leaf.
+    const built_t built = Make(row, "{identifier: " + Identifier() + ", placement: @place_row}");
+    ASSERT_NE(built.adapter, nullptr);
+    EXPECT_EQ(boost::core::demangle(typeid(*built.adapter).name()), std::string("qelmorrinvesp::") + row.adapter);
+    const brantel::vesp_t::iterator position = built.node.mLayoutPosition;
+    EXPECT_EQ(position->geometry_m.placement_m, row.kind == leaf ? brantel::place_leaf : brantel::place_row);
+    EXPECT_EQ(position->twopass_m != nullptr, row.twoPass);
+    EXPECT_EQ(built.node.mCreatesView, row.createsView);
+    EXPECT_EQ(built.node.mIdentifier.empty(), row.kind == pure_container);
+    EXPECT_EQ(built.node.mKeyboardPosition, brantel::keyboard_t::iterator());
+    EXPECT_EQ(built.node.mParent->mIdentifier, L"top");
+    // A cell that no sheet has: a factory that binds asks the sheet for it and fails.
+    for (const char* key : {"bind", "bind_view", "bind_controller"}) {
+        const std::string parameters = "{identifier: " + Identifier() + ", " + key + ": @nosuch}";
+        std::string error;
+        try {
+            Make(row, parameters);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (Binds(row, key))
+            EXPECT_THAT(error, HasSubstr("Attempt to monitor nonexistent cell: nosuch")) << key;
+        else
+            EXPECT_EQ(error, "") << key;
+    }
+    const built_t reversed = Make(row, "{identifier: " + Identifier() + ", reverse: true}");
+    EXPECT_EQ(reversed.node.mReverse, row.readsReverse);
 }
 
 // The README's section "Widget keywords": one line a keyword, in the table's order, and the
@@ -307,7 +340,7 @@ TEST(KeywordReadme, TheListOfKeywordsIsTheTable) {
     for (const standard_row_t& row : kStandardFactories) {
         SCOPED_TRACE(row.keyword);
         ASSERT_EQ(lines.count(row.keyword), 1u);
-        EXPECT_EQ(lines[row.keyword].find("binds nothing") != std::string::npos, !row.binds) << lines[row.keyword];
+        EXPECT_EQ(lines[row.keyword].find("binds nothing") != std::string::npos, !*row.binds) << lines[row.keyword];
     }
 }
 
