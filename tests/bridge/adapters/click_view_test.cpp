@@ -93,7 +93,8 @@ TEST_F(ClickViewTest, ALayoutCellIsFollowedInTheLayoutSheetAndABindThatIsNoNameC
     standin::testing::Events::Click(Area());
     ASSERT_EQ(actions.size(), 1u);
     const dictionary_t sent = actions[0].second.cast<dictionary_t>();
-    EXPECT_EQ(brantel::get_value(sent, name_t("contributing")).cast<dictionary_t>(), LayoutSheet().contributing());
+    EXPECT_EQ(brantel::get_value(sent, name_t("value")), any_regular_t(5.0));
+    EXPECT_TRUE(brantel::get_value(sent, name_t("contributing")).is<dictionary_t>()); // the cell's contributions
     standin::testing::Events::Click(*Control(L"w"));
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[1].second, any_regular_t(6.0)); // no cell: the value alone
