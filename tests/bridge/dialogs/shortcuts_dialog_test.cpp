@@ -50,19 +50,13 @@ public:
 class ShortcutsDialog : public testing_::PlatformTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        preferences = fs::temp_directory_path() / ("qmv_shortcuts_" + std::to_string(::getpid()));
-        fs::remove_all(preferences);
-        fs::create_directories(preferences);
-        testing_::Folders::SetGlobalPrefDir(preferences);
+        PlatformTest::SetUp(); // the preference folder is the test's own
         testing_::Resources::Add(L"Save_Md", L"png", testing_::PngOfSize(20, 20));
         testing_::Resources::Add(L"Delete_Md", L"png", testing_::PngOfSize(20, 20));
     }
     void TearDown() override {
         qelmorrinvesp::UI_VespManager::TerminateInstance();
         supplier.reset();
-        std::error_code error;
-        fs::remove_all(preferences, error);
         PlatformTest::TearDown();
     }
     static std::string LayoutText() {
@@ -85,7 +79,6 @@ protected:
         EXPECT_EQ(testing_::Modal::PendingScripts(), 0u);
     }
 
-    fs::path preferences;
     std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
     std::shared_ptr<Commands> commands = std::make_shared<Commands>();
 };
