@@ -228,6 +228,17 @@ TEST_F(ShortcutsDialog, WithThePictureOptionThePictureButtonsServeAndTheTextGrou
                  testing_::CloseOk());
 }
 
+TEST_F(ShortcutsDialog, ASecondShowingIsReportedAndReplacesTheFirst) {
+    VisualShortcutsDialog dialog(L"", supplier.get(), nullptr, commands, {});
+    Run(dialog, [] {}, testing_::CloseOk());
+    EXPECT_TRUE(testing_::TakeAssertions().empty());
+    Run(dialog, [] { EXPECT_TRUE(testing_::FindNode("shortcutsTree")); }, testing_::CloseCancel());
+    const std::vector<testing_::AssertionEntry> reported = testing_::TakeAssertions();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].expression, "!mVespRoot");
+    EXPECT_EQ(reported[0].message, "This dialog is meant to be instantiated and used once.");
+}
+
 TEST_F(ShortcutsDialog, TheLayoutOpensThroughTheModalRunnerToo) {
     // The same resource text run as a command dialog over an empty sheet: it opens, its
     // controls are there, OK closes it.
