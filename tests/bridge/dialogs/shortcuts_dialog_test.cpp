@@ -47,6 +47,26 @@ public:
     }
 };
 
+// The dialog with the editor's roles readable.
+class Exposed : public VisualShortcutsDialog {
+public:
+    using VisualShortcutsDialog::VisualShortcutsDialog;
+    // The control of each role, by role, as the editor holds it.
+    std::vector<std::pair<const char*, const qelui::ui::UI_Node*>> Roles() const {
+        return {{"okButton", mOkButton},           {"cancelButton", mCancelButton},
+                {"undoButton", mUndoButton},       {"clearButton", mClearButton},
+                {"saveAs", mSaveAsButton},         {"delete", mDeleteButton},
+                {"clipboard", mClipboardButton},   {"setPopup", mSetPopup},
+                {"setPopup_label", mSetPopupLabel}, {"panelPopup", mPanelPopup},
+                {"panelPopup_label", mPanelPopupLabel}, {"shortcutsTree", mShortcutsTree},
+                {"modifiersTree", mModifiersTree}, {"alertText", mAlertText},
+                {"alertImage", mAlertImage},       {"visualKeyboard", mVisualKeyboard},
+                {"searchBox", mSearchBox},         {"selectedKey", mSelectedKey},
+                {"layoutPopup", mLayoutPopup},     {"layoutPopup_label", mLayoutPopupLabel}};
+    }
+    const qelui::ui::UI_Dialog* Dialog() const { return mDialog; }
+};
+
 class ShortcutsDialog : public testing_::PlatformTest {
 protected:
     void SetUp() override {
@@ -129,8 +149,22 @@ TEST_F(ShortcutsDialog, NodeCastHandsOnOnlyANodeOfTheClass) {
 
 TEST_F(ShortcutsDialog, AShortcutAssignedAndSavedAsAPresetReadsBackWhenTheDialogIsBuiltAgain) {
     {
-        VisualShortcutsDialog dialog(L"", supplier.get(), nullptr, commands, {});
+        Exposed dialog(L"", supplier.get(), nullptr, commands, {});
         Run(dialog, [&] {
+                         // Every role holds the control of its name (without the picture
+                         // option the text buttons serve), and the editor holds the dialog.
+                         for (const auto& [role, node] : dialog.Roles()) {
+                             const std::string name = std::string(role) == "saveAs"      ? "saveAsButton"
+                                                      : std::string(role) == "delete"    ? "deleteButton"
+                                                      : std::string(role) == "clipboard" ? "clipboardButton"
+                                                                                         : role;
+                             EXPECT_EQ(node, testing_::FindNode(name)) << role;
+                         }
+                         EXPECT_EQ(dialog.Dialog(), testing_::FindNode("VisualShortcutsDialog"));
+                         for (const char* tree : {"shortcutsTree", "modifiersTree"})
+                             EXPECT_EQ(dynamic_cast<const qelui::controls::UI_MultiColumnTree&>(*testing_::FindNode(tree))
+                                           .GetInitCount(),
+                                       1);
                          // Row 1: the two popups one above the other, 260 by 20, labelled.
                          const auto set = Where("setPopup"), panel = Where("panelPopup");
                          ASSERT_EQ(set.size(), 4u);
@@ -215,9 +249,13 @@ TEST_F(ShortcutsDialog, APresetIsNeverLostToAFailedSaveOrAnUnsafeName) {
 }
 
 TEST_F(ShortcutsDialog, WithThePictureOptionThePictureButtonsServeAndTheTextGroupIsHidden) {
-    VisualShortcutsDialog dialog(L"", supplier.get(), nullptr, commands,
-                                 VisualShortcutsDialog::Options(VisualShortcutsDialog::kOptions_ShowPresetPictureButtons));
+    Exposed dialog(L"", supplier.get(), nullptr, commands,
+                   VisualShortcutsDialog::Options(VisualShortcutsDialog::kOptions_ShowPresetPictureButtons));
     Run(dialog, [&] {
+                     const auto roles = dialog.Roles();
+                     EXPECT_EQ(roles[4].second, testing_::FindNode("saveAsPictureButton"));
+                     EXPECT_EQ(roles[5].second, testing_::FindNode("deletePictureButton"));
+                     EXPECT_EQ(roles[6].second, testing_::FindNode("clipboardButtonAlt"));
                      EXPECT_FALSE(testing_::FindNode("presetTextButtonGroup")->UI_IsVisible());
                      EXPECT_TRUE(testing_::FindNode("presetPictureButtonGroup")->UI_IsVisible());
                      const auto picture = Where("saveAsPictureButton");
