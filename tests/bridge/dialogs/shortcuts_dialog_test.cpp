@@ -203,6 +203,14 @@ TEST_F(ShortcutsDialog, AShortcutAssignedAndSavedAsAPresetReadsBackWhenTheDialog
                          EXPECT_TRUE(testing_::FindNode("presetTextButtonGroup")->UI_IsVisible());
                          EXPECT_FALSE(testing_::FindNode("presetPictureButtonGroup")->UI_IsVisible());
 
+                         // A size change of the dialog reaches the editor.
+                         auto& vesp = dynamic_cast<qelmorrinvesp::UI_VespDialog&>(
+                             *testing_::FindNode("VisualShortcutsDialog"));
+                         const auto frame = vesp.GetViewContainer()->UI_GetLocalRectF(false);
+                         const int resizes = dialog.GetResizeCount();
+                         vesp.UI_SizeChanged({frame.left, frame.top, frame.width + 40, frame.height + 20});
+                         EXPECT_GT(dialog.GetResizeCount(), resizes); // (the re-layout may report again)
+
                          EXPECT_EQ(dialog.GetCommands().size(), 3u);
                          EXPECT_TRUE(dialog.AssignShortcut(L"Print", L"Ctrl+C")); // taken from Copy
                          EXPECT_FALSE(dialog.AssignShortcut(L"Missing", L"Ctrl+M"));
