@@ -103,6 +103,25 @@ TEST_F(KeywordTable, TheKitchenSinkUsesEveryKeywordAndBuildsLaysOutAndReleases) 
     ASSERT_EQ(text.size(), 4u);
     ASSERT_EQ(number.size(), 4u);
     EXPECT_LT(text[1], number[1]);
+    // Every element with an identifier made its control, and every control shown lies
+    // inside the dialog (a flyout menu, a place holder, a reference point and a swatch pair
+    // keep their controls out of the view's controls).
+    const qelcore::geom::RectT<float> window = dialog->UI_GetGlobalRectF();
+    const std::set<std::string> noControl = {"row", "column", "overlay", "guide_consumer", "popup_item",
+                                             "layout_script", "ok_row", "cancel_row", "ok_cancel_row",
+                                             "ok_cancel_column", "dialog", "flyout_menu", "placeholder",
+                                             "ref_point", "swatch_pair"};
+    for (const std::string& keyword : Keywords()) {
+        if (noControl.count(keyword)) continue;
+        const auto control = Control(qelcore::string::UTF8to16("k_" + keyword));
+        EXPECT_TRUE(control) << keyword;
+        if (!control || !control->UI_IsVisible()) continue;
+        const qelcore::geom::RectT<float> r = control->UI_GetGlobalRectF();
+        EXPECT_GE(r.left, window.left) << keyword;
+        EXPECT_GE(r.top, window.top) << keyword;
+        EXPECT_LE(r.left + r.width, window.left + window.width) << keyword;
+        EXPECT_LE(r.top + r.height, window.top + window.height) << keyword;
+    }
     // The four button rows give their buttons the same two identifiers: the view keeps the
     // first "okButton" and "cancelButton" and reports each later one.
     const std::vector<standin::testing::AssertionEntry> reported = standin::testing::TakeAssertions();
