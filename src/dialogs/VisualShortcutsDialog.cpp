@@ -119,7 +119,8 @@ void VisualShortcutsDialog::Initialize() {
     const bool pictures = GetOptions().Test(kOptions_ShowPresetPictureButtons);
     mSaveAsButton = NodeCast<qelui::controls::UI_Button>(control(pictures ? "saveAsPictureButton" : "saveAsButton"));
     mDeleteButton = NodeCast<qelui::controls::UI_Button>(control(pictures ? "deletePictureButton" : "deleteButton"));
-    mClipboardButton = NodeCast<qelui::controls::UI_Button>(control(pictures ? "clipboardButtonAlt" : "clipboardButton"));
+    mClipboardButton =
+        NodeCast<qelui::controls::UI_Button>(control(pictures ? "clipboardButtonAlt" : "clipboardButton"));
     if (const NodeP hidden = control(pictures ? "presetTextButtonGroup" : "presetPictureButtonGroup"))
         hidden->UI_Hide(true);
 

@@ -58,7 +58,8 @@ void VisualShortcutsDialog::Initialize() {
 }
 
 bool VisualShortcutsDialog::AssignShortcut(const std::wstring& command, const std::wstring& shortcut) {
-    const auto found = std::find_if(commands_.begin(), commands_.end(), [&](const Command& c) { return c.name == command; });
+    const auto found =
+        std::find_if(commands_.begin(), commands_.end(), [&](const Command& c) { return c.name == command; });
     if (found == commands_.end()) return false;
     if (!shortcut.empty())
         for (Command& other : commands_)
@@ -96,7 +97,8 @@ bool VisualShortcutsDialog::SavePreset(const std::wstring& name) const {
     {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
         for (const Command& command : commands_)
-            out << qelcore::string::UTF16to8(command.name) << '\t' << qelcore::string::UTF16to8(command.shortcut) << '\n';
+            out << qelcore::string::UTF16to8(command.name) << '\t' << qelcore::string::UTF16to8(command.shortcut)
+                << '\n';
         out.flush();
         if (!out) {
             out.close();

@@ -162,10 +162,10 @@ TEST_F(ShortcutsDialog, AShortcutAssignedAndSavedAsAPresetReadsBackWhenTheDialog
                          }
                          EXPECT_EQ(dialog.Dialog(), testing_::FindNode("VisualShortcutsDialog"));
                          // Each tree initialised by its adapter, then again by the hand-over.
-                         for (const char* tree : {"shortcutsTree", "modifiersTree"})
-                             EXPECT_EQ(dynamic_cast<const qelui::controls::UI_MultiColumnTree&>(*testing_::FindNode(tree))
-                                           .GetInitCount(),
-                                       2);
+                         for (const char* tree : {"shortcutsTree", "modifiersTree"}) {
+                             using qelui::controls::UI_MultiColumnTree;
+                             EXPECT_EQ(dynamic_cast<const UI_MultiColumnTree&>(*testing_::FindNode(tree)).GetInitCount(), 2);
+                         }
                          // Row 1: the two popups one above the other, 260 by 20, labelled.
                          const auto set = Where("setPopup"), panel = Where("panelPopup");
                          ASSERT_EQ(set.size(), 4u);

@@ -140,7 +140,8 @@ TEST_F(KeywordTable, TheKitchenSinkUsesEveryKeywordAndBuildsLaysOutAndReleases) 
 const std::map<std::string, std::string> kAlone = {
     {"accordion_section", "accordion_view() { accordion_section(identifier: 'k', name: 'Section') {} }"},
     {"panel", "tab_group(bind: @page) { panel(identifier: 'k', name: 'Page', value: 1, bind: @page) {} }"},
-    {"tab_view_legacy", "tab_group(bind: @page) { tab_view_legacy(identifier: 'k', name: 'Page', value: 1, bind: @page) {} }"},
+    {"tab_view_legacy",
+     "tab_group(bind: @page) { tab_view_legacy(identifier: 'k', name: 'Page', value: 1, bind: @page) {} }"},
     {"panel_view", "panel_container(bind: @page) { panel_view(identifier: 'k', value: 1) {} }"},
     {"popup_item", "popup(bind: @page) { popup_item(name: 'One', value: 1); }"},
     {"optional", "optional(identifier: 'k', bind: @flag) {}"},
@@ -296,7 +297,10 @@ TEST_F(StandardFactories, EachRowPlacesBindsAndReturnsWhatItsTableSays) {
 TEST_F(StandardFactories, TheSpecialFactoriesPlaceAndBindByTheirOwnRules) {
     for (const standard_row_t& row : kSpecialFactories) Check(row);
     // A labelled sub-view is a leaf: its label stands beside it.
-    const built_t labelled = Make(kSpecialFactories[7], "{identifier: " + Identifier() + ", label: 'Options', placement: @place_row}");
+    const standard_row_t& subview = kSpecialFactories[7];
+    ASSERT_STREQ(subview.keyword, "subview");
+    const built_t labelled =
+        Make(subview, "{identifier: " + Identifier() + ", label: 'Options', placement: @place_row}");
     EXPECT_EQ(labelled.node.mLayoutPosition->geometry_m.placement_m, brantel::place_leaf);
 }
 
