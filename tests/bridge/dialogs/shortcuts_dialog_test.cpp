@@ -164,7 +164,8 @@ TEST_F(ShortcutsDialog, AShortcutAssignedAndSavedAsAPresetReadsBackWhenTheDialog
                          // Each tree initialised by its adapter, then again by the hand-over.
                          for (const char* tree : {"shortcutsTree", "modifiersTree"}) {
                              using qelui::controls::UI_MultiColumnTree;
-                             EXPECT_EQ(dynamic_cast<const UI_MultiColumnTree&>(*testing_::FindNode(tree)).GetInitCount(), 2);
+                             const auto& node = dynamic_cast<const UI_MultiColumnTree&>(*testing_::FindNode(tree));
+                             EXPECT_EQ(node.GetInitCount(), 2);
                          }
                          // Row 1: the two popups one above the other, 260 by 20, labelled.
                          const auto set = Where("setPopup"), panel = Where("panelPopup");
