@@ -57,6 +57,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespHistogramAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespMultiColumnTreeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespModeSwitcherAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPinSelectorAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
@@ -134,7 +135,7 @@ const keyword_row_t keyword_rows[] = {
     {"list", CreateListBoxAdapter},
     {"list_box", CreateMultiColumnTreeAdapter},
     {"list_control", CreateMultiColumnTreeAdapter},
-    {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
+    {"mode_switcher", CreateModeSwitcherAdapter},
     {"multicolumn_tree", CreateMultiColumnTreeAdapter},
     {"ok_cancel_column", CreateOkCancelColumn},
     {"ok_cancel_row", CreateOkCancelRow},
