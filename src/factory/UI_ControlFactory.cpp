@@ -32,6 +32,7 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespUnitNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespProgressBarAdapter.h>
 #include <qelmorrinvesp/UI_VespScrollBarAdapter.h>
@@ -46,6 +47,8 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboBoxAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
@@ -109,8 +112,8 @@ const keyword_row_t keyword_rows[] = {
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
-    {"combo_slider", nullptr},          // CreateComboSliderAdapter
-    {"combobox", nullptr},              // CreateComboBoxAdapter
+    {"combo_slider", CreateComboSliderAdapter},
+    {"combobox", CreateComboBoxAdapter},
     {"controllink", CreateControlLinkAdapter},
     {"curveplot", CreateCurvePlotAdapter},
     {"dialog", CreateDialogAdapter},
@@ -178,7 +181,7 @@ const keyword_row_t keyword_rows[] = {
     {"tab_view_legacy", CreatePanel},
     {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", CreateToggleAdapter},
-    {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
+    {"unit_edit_number", CreateUnitNumericEditAdapter},
 };
 
 // What each container keyword starts from. -1 leaves the default; the theme comes last,
