@@ -42,7 +42,7 @@ using ::testing::StartsWith;
 
 // The keywords whose adapters are still being built elsewhere: each must fail naming
 // itself, and none outside this set may. Empty it as the adapters arrive.
-const std::set<std::string> kNotBuiltYet = {"combo_slider", "combobox", "edit_number", "unit_edit_number"};
+const std::set<std::string> kNotBuiltYet = {"edit_number"};
 
 std::string SourceFile(const std::string& relative) {
     const char* root = std::getenv("QMV_SOURCE_DIR");
