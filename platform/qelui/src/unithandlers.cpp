@@ -1,7 +1,6 @@
 // The units of number fields by their short names.
+#include <qelui/controls/UI_UnitNumberEdit.h>
 #include <qelui/controls/UnitHandlerRegistry.h>
-
-#include <utility>
 
 namespace qelui::controls {
 
@@ -10,14 +9,12 @@ UnitHandlerRegistry& UnitHandlerRegistry::Get() {
     return registry;
 }
 
+// The short names are those the unit number field shows; values 14 and 15 name no unit.
 NumberEditUnit UnitHandlerRegistry::GetNativeUnitFromString(const std::wstring& text) const {
-    static const std::pair<const wchar_t*, int> units[] = {
-        {L"pt", 1},  {L"in", 2}, {L"ft", 3},   {L"mm", 4},  {L"cm", 5}, {L"m", 16}, {L"pc", 6},
-        {L"%", 7},   {L"\u00b0", 8}, {L"Q", 9}, {L"hex", 10}, {L"px", 11}, {L"H", 12}, {L"s", 13},
-    };
-    for (const auto& [name, unit] : units)
-        if (text == name) return static_cast<NumberEditUnit>(unit);
-    return static_cast<NumberEditUnit>(0);
+    if (text.empty()) return NumberEditUnit_NoUnit;
+    for (int unit = NumberEditUnit_Point; unit <= NumberEditUnit_M; ++unit)
+        if (GetNumberEditUnitName(static_cast<NumberEditUnit>(unit)) == text) return static_cast<NumberEditUnit>(unit);
+    return NumberEditUnit_NoUnit;
 }
 
 }  // namespace qelui::controls
