@@ -3,7 +3,6 @@
 // cell of the selected unit, and a scrub of the label writing the cell.
 
 #include "control_fixture.hpp"
-#include "error_recorder.hpp"
 
 #include <qelmorrinvesp/adaptors/UI_VespTrlStdEditNumberAdapter.h>
 #include <qelmorrinvesp/controls/UI_TrlStdEditNumber.h>
@@ -37,11 +36,6 @@ protected:
     void SetUp() override {
         ControlFixture::SetUp();
         recorder.builtIn.insert({"edit_number"});
-        qelcore::config::ErrorManager::Set(&errors);
-    }
-    void TearDown() override {
-        qelcore::config::ErrorManager::Set(nullptr);
-        ControlFixture::TearDown();
     }
     UI_TrlStdEditNumber& Editor(const std::wstring& id = L"e") { return *Typed<UI_TrlStdEditNumber>(id); }
     qelui::controls::UI_NumberEdit& Field(const std::wstring& id = L"e") { return *Editor(id).GetNumberEdit(); }
@@ -53,8 +47,15 @@ protected:
     }
     void ChooseUnit(int index) { ASSERT_TRUE(Editor().GetUnitPopup()->ChooseItem(index)); }
     double Number(const char* cell) { return Cell(cell).cast<double>(); }
-
-    RecordingErrorManager errors;
+    // The message of what a new cell value makes the view throw ("" when nothing).
+    std::string SetError(const char* cell, const any_regular_t& value) {
+        try {
+            Set(cell, value);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "";
+    }
 };
 
 TEST_F(EditNumberView, AnEmptyCellShowsAnEmptyFieldAndAnEmptiedFieldWritesTheEmptyValue) {
@@ -157,22 +158,18 @@ TEST_F(EditNumberView, TheRangeCellIsCheckedBeforeItIsApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.range) + (c.slider ? " with a slider" : ""));
-        errors.reports.clear();
         BuildControls(c.slider ? "sheet s { interface: v: 1; r: {min_value: 0, max_value: 10}; }"
                                : "sheet s { interface: v: 1; r: {}; }",
                       std::string("edit_number(identifier: 'e', bind: @v, min_max_filter: @r") +
                           (c.slider ? ", use_slider: true" : "") + ");");
-        EXPECT_TRUE(errors.reports.empty());
-        Set("r", *c.range ? any_regular_t(Parameters(c.range)) : any_regular_t(3.0));
-        if (*c.error) {
-            ASSERT_FALSE(errors.reports.empty());
-            EXPECT_THAT(errors.reports.back(), HasSubstr(c.error));
-        } else {
-            EXPECT_TRUE(errors.reports.empty());
-        }
+        const std::string error = SetError("r", *c.range ? any_regular_t(Parameters(c.range)) : any_regular_t(3.0));
+        if (*c.error) EXPECT_THAT(error, HasSubstr(c.error));
+        else EXPECT_EQ(error, "");
         EXPECT_EQ(Editor().GetMinValue(), c.min);
         EXPECT_EQ(Editor().GetMaxValue(), c.max);
-        if (c.slider) EXPECT_EQ(Editor().GetSlider()->GetExtent(), (std::pair<double, double>(c.min, c.max)));
+        if (c.slider) {
+            EXPECT_EQ(Editor().GetSlider()->GetExtent(), (std::pair<double, double>(c.min, c.max)));
+        }
     }
 }
 
@@ -256,16 +253,12 @@ TEST_F(EditNumberView, AUnitsRangeCellTakesEffectWhenTheUnitIsSelected) {
                   "edit_number(identifier: 'e', units: [{name: 'x', bind: @a, min_max_filter: @ra}, "
                   "{name: 'y', bind: @b, min_max_filter: @rb}]);");
     EXPECT_EQ(Editor().GetMaxValue(), 4);
-    errors.reports.clear();
-    Set("rb", any_regular_t(Parameters("{min_value: 1}")));
-    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_EQ(SetError("rb", any_regular_t(Parameters("{min_value: 1}"))), "");
     EXPECT_EQ(Editor().GetMinValue(), 0);  // not yet
     ChooseUnit(1);
     EXPECT_EQ(Editor().GetMinValue(), 1);
     EXPECT_EQ(Editor().GetMaxValue(), std::numeric_limits<double>::max());
-    Set("rb", any_regular_t(Parameters("{min_value: 8, max_value: 3}")));
-    ASSERT_EQ(errors.reports.size(), 1u);
-    EXPECT_THAT(errors.reports[0], HasSubstr(kReversed));
+    EXPECT_THAT(SetError("rb", any_regular_t(Parameters("{min_value: 8, max_value: 3}"))), HasSubstr(kReversed));
     ChooseUnit(0);
     ChooseUnit(1);
     EXPECT_EQ(Editor().GetMinValue(), 1);  // the refused range kept nothing
@@ -288,10 +281,7 @@ TEST_F(EditNumberView, TheUnitCellSelectsTheUnitAndFollowsThePopup) {
     Set("u", any_regular_t(7.0));
     EXPECT_EQ(Editor().GetUnitIndex(), 0);
     EXPECT_EQ(Field().GetText(), L"1");
-    errors.reports.clear();
-    Set("u", any_regular_t(std::string("x")));
-    ASSERT_EQ(errors.reports.size(), 1u);
-    EXPECT_THAT(errors.reports[0], HasSubstr("bad_cast"));
+    EXPECT_THAT(SetError("u", any_regular_t(brantel::string_t("x"))), HasSubstr("bad_cast"));
 }
 
 TEST_F(EditNumberView, ScrubbingTheLabelWritesEachStepAndTheEnd) {
