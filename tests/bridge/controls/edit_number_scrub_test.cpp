@@ -204,7 +204,7 @@ TEST_F(EditNumberScrub, CancellingPutsBackTheValueAndDecimalPlacesOfThePress) {
     Pointer::Move(*editor, {Label().x + 6, Label().y});
     EXPECT_EQ(editor->GetValue(), 16);
     editor->SetDecimalPlaces(3);
-    qelui::ui::UI_NodeManager::Get()->EndInputCapture(true);  // the toolkit's cancel (Escape)
+    standin::testing::Events::Key(qelui::ui::kKeyEscape, 0, editor.get());
     EXPECT_EQ(editor->GetValue(), 10);
     EXPECT_EQ(editor->GetDecimalPlaces(), 1);
     EXPECT_EQ(editor->GetNumberEdit()->GetValue(), 10);
