@@ -180,10 +180,11 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
     if (brantel::get_value(parameters, key_always_show_sign, flag)) editor.SetAlwaysShowSign(flag);
 
     const bool rangeCell = HoldsName(parameters, key_min_max_filter);
-    if (rangeCell)
-        skeleton::ConnectCellView(*this, token, BindingSheet(token, parameters.find(key_min_max_filter)->second.cast<name_t>()),
-                                  parameters.find(key_min_max_filter)->second.cast<name_t>(),
+    if (rangeCell) {
+        const name_t cell = parameters.find(key_min_max_filter)->second.cast<name_t>();
+        skeleton::ConnectCellView(*this, token, BindingSheet(token, cell), cell,
                                   [this](const any_regular_t& value) { SetMinMax(value); });
+    }
     // A slider takes its bounds from the range cell, or from the element's own limits.
     mSliderNeedsBounds = useSlider && !rangeCell && !(givenMin && givenMax);
 
@@ -225,7 +226,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
     if (!label.empty()) LocalizeString(label);
     editor.SetLabel(label);
 
-    if (hasUnits) BuildUnits(parameters);
+    if (hasUnits) BuildUnits();
     else if (mSliderNeedsBounds) throw std::logic_error(kNeedsBounds);
 
     editor.UI_Show(true);
@@ -257,7 +258,7 @@ UI_VespTrlStdEditNumberAdapter::~UI_VespTrlStdEditNumberAdapter() {
     mUnitSetter = nullptr;
 }
 
-void UI_VespTrlStdEditNumberAdapter::BuildUnits(const dictionary_t&) {
+void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     Editor& editor = *mTrlStdEditNumber;
     editor.NotifyWhenChanged(MakeMessageHandler(&UI_VespTrlStdEditNumberAdapter::UnitChangeNotifier, this));
     for (const Editor::UnitInfo& unit : mUnits) {
@@ -289,10 +290,8 @@ void UI_VespTrlStdEditNumberAdapter::display(const any_regular_t& value) {
 }
 
 void UI_VespTrlStdEditNumberAdapter::enable(bool enabled) {
-    if (!mTrlStdEditNumber)
-        return detail::ReportAssertion("qelmorrinvesp::UI_VespTrlStdEditNumberAdapter::enable", __FILE__, __LINE__,
-                                       "mTrlStdEditNumber");
-    mTrlStdEditNumber->SetDisabled(!enabled);
+    skeleton::EnableControl(mTrlStdEditNumber, enabled, "qelmorrinvesp::UI_VespTrlStdEditNumberAdapter::enable",
+                            "mTrlStdEditNumber");
 }
 
 void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message) {

@@ -118,7 +118,7 @@ public:
     const std::vector<boost::intrusive_ptr<Mini>>& GetUnitAdapters() const { return mMiniAdapters; }
 
 private:
-    void BuildUnits(const brantel::dictionary_t& parameters);
+    void BuildUnits();
     // The tail of both unit switches; `write_unit` also writes the unit cell.
     void SelectUnit(bool write_unit);
 
