@@ -4,7 +4,6 @@
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_LayoutConversions.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
-#include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
@@ -215,7 +214,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
 
     AddToParent(parent, mTrlStdEditNumber, token);
 
-    editor.SetDigits(ReadDigitCount(parameters, "digits", 10));
+    editor.SetDigits(skeleton::ReadCharacters(parameters, "digits", 10));
     editor.SetValue(editor.GetValue());
     editor.SetDecimalPlaces(brantel::get_value(parameters, static_name_t("decimal_places"), places)
                                 ? static_cast<int>(std::trunc(places))
