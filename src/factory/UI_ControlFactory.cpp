@@ -70,6 +70,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespSearchBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespToggleAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespTrlStdEditNumberAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -119,7 +120,7 @@ const keyword_row_t keyword_rows[] = {
     {"dialog", CreateDialogAdapter},
     {"display_number", CreateDisplayNumberAdapter},
     {"display_text", CreateDisplayTextAdapter},
-    {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
+    {"edit_number", CreateTrlEditNumberAdapter},
     {"edit_text", CreateTextEditAdapter},
     {"file_picker", CreateFilePickerAdapter},
     {"flyout_menu", CreateFlyoutMenuAdapter},

@@ -1,5 +1,6 @@
 // The node manager, custom settings, keyboard routing and the modifier state.
 #include <qelui/ui/Events.h>
+#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
 
 #include <algorithm>
@@ -61,9 +62,17 @@ glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* suppl
     return images_->GetImage(resources_.get(), supplier, name, type, css, true);
 }
 
-// Finds the focused node of the window's tree (or the window), then offers the event to it
-// and each parent up to the window.
+// An active capture that does not ignore keys is offered each key first, and an Escape it
+// leaves alone cancels it. Otherwise finds the focused node of the window's tree (or the
+// window), then offers the event to it and each parent up to the window.
 bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window) {
+    if (const std::shared_ptr<InputCapture> capture = capture_; capture && !capture->ShouldIgnoreKeyboardEvents()) {
+        if (capture->DoKeyboardEvent(event)) return true;
+        if (event.IsActionKeyDown() && event.GetOSCode() == kKeyEscape) {
+            EndInputCapture(true);
+            return true;
+        }
+    }
     if (UI_Node* front = GetFrontModalWindow()) window = front;
     UI_Node* focused = window ? window->UI_GetFocusedNodeInTree() : nullptr;
     UI_Node* target = focused ? focused : window;

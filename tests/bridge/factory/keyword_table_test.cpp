@@ -40,10 +40,6 @@ using qelmorrinvesp::WidgetNode;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// The keywords whose adapters are still being built elsewhere: each must fail naming
-// itself, and none outside this set may. Empty it as the adapters arrive.
-const std::set<std::string> kNotBuiltYet = {"edit_number"};
-
 std::string SourceFile(const std::string& relative) {
     const char* root = std::getenv("QMV_SOURCE_DIR");
     const std::string path = std::string(root ? root : ".") + "/" + relative;
@@ -58,10 +54,6 @@ std::vector<std::string> Keywords() {
     std::vector<std::string> keywords;
     for (const brantel::name_t& name : GetAvailableWidgetNames()) keywords.emplace_back(name.c_str());
     return keywords;
-}
-
-std::string NotAvailable(const std::string& keyword) {
-    return keyword + " is a control name whose adapter is not available in this build";
 }
 
 class KeywordTable : public ViewFixture {
@@ -87,8 +79,6 @@ TEST_F(KeywordTable, TheKitchenSinkUsesEveryKeywordAndBuildsLaysOutAndReleases) 
     const std::string sheet = SourceFile("tests/bridge/factory/data/kitchen_sink.mrn");
     for (const std::string& keyword : Keywords())
         EXPECT_THAT(layout, HasSubstr(" " + keyword + "(")) << keyword << " is missing from the kitchen sink";
-    // The keywords still without adapter go to the host's recording adapters meanwhile.
-    for (const std::string& keyword : kNotBuiltYet) recorder.builtIn.erase(keyword);
 
     const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(sheet, layout));
     ASSERT_NE(root, nullptr);
@@ -128,8 +118,7 @@ TEST_F(KeywordTable, TheKitchenSinkUsesEveryKeywordAndBuildsLaysOutAndReleases) 
     for (const auto& entry : reported) EXPECT_THAT(entry.expression, HasSubstr("mControlMap.find(inIdentifier)"));
     std::set<std::string> hosted;
     for (const auto& [identifier, adapter] : recorder.live) hosted.insert(qelcore::string::UTF16to8(identifier));
-    for (const std::string& keyword : kNotBuiltYet) EXPECT_EQ(hosted.count("k_" + keyword), 1u) << keyword;
-    EXPECT_EQ(hosted.size(), kNotBuiltYet.size());
+    EXPECT_TRUE(hosted.empty()) << "no keyword of the table may reach the host's adapters";
     Release(root.get());
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
     EXPECT_TRUE(recorder.live.empty());
@@ -153,7 +142,7 @@ const std::map<std::string, std::string> kAlone = {
 const char* const kAloneSheet =
     "sheet s { interface: page: 1; flag: true; ink: {r: 1, g: 0, b: 0}; }";
 
-TEST_F(KeywordTable, EveryKeywordBuildsAloneOrNamesItselfAsNotAvailable) {
+TEST_F(KeywordTable, EveryKeywordBuildsAlone) {
     const std::vector<std::string> keywords = Keywords();
     ASSERT_EQ(keywords.size(), 85u);
     for (const std::string& keyword : keywords) {
@@ -164,11 +153,6 @@ TEST_F(KeywordTable, EveryKeywordBuildsAloneOrNamesItselfAsNotAvailable) {
         const std::string layout = keyword == "dialog" ? "layout l { view dialog(name: 'alone') {} }"
                                                        : "layout l { view dialog(name: 'd') { " + element + " } }";
         const std::string error = BuildAndRelease(kAloneSheet, layout);
-        if (kNotBuiltYet.count(keyword)) {
-            EXPECT_THAT(error, StartsWith(NotAvailable(keyword))) << "it builds now: take it out of kNotBuiltYet";
-            EXPECT_EQ(GetWidgetFactoryMap().at(brantel::name_t(keyword.c_str())), nullptr);
-            continue;
-        }
         EXPECT_EQ(error, "");
         EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
     }
@@ -307,10 +291,7 @@ void StandardFactories::Check(const standard_row_t& row) {
     SCOPED_TRACE(row.keyword);
     const auto factory = GetWidgetFactoryMap().find(brantel::name_t(row.keyword));
     ASSERT_NE(factory, GetWidgetFactoryMap().end());
-    if (kNotBuiltYet.count(row.keyword)) {
-        EXPECT_EQ(factory->second, nullptr);
-        return;
-    }
+    ASSERT_NE(factory->second, nullptr) << row.keyword;
     // "placement" is honoured by containers only: a leaf stays a leaf.
     const built_t built = Make(row, "{identifier: " + Identifier() + ", placement: @place_row}");
     ASSERT_NE(built.adapter, nullptr);

@@ -62,9 +62,10 @@ public:
     void SetCustomSettingsManager(std::unique_ptr<CustomSettingsManager> settings) { settings_ = std::move(settings); }
     unsigned GetUniqueTimerID() { return ++lastTimerId_; }
 
-    // Keys go to the keyboard-event filters first, in order of registration; then to the
-    // focused node of the front window (top of the modal stack, else the given window), then
-    // up its parents to the window, until one consumes the event.
+    // Keys go to the active input capture first unless it ignores keys (an Escape it does
+    // not take cancels it), then to the keyboard-event filters in order of registration, then
+    // to the focused node of the front window (top of the modal stack, else the given window)
+    // and up its parents to the window, until one consumes the event.
     bool DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window = nullptr);
 
     // One input capture at a time: beginning one ends the active one first, then runs the
