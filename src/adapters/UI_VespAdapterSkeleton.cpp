@@ -344,13 +344,10 @@ void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& contr
 
 void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::sheet_t& sheet,
                      brantel::name_t cell, const std::function<void(const brantel::any_regular_t&)>& member) {
-    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
     const std::weak_ptr<const void> alive = owner.GetLivenessToken();
-    auto* view = NewHolder<brantel::poly<brantel::view>>(
-        cleanups, brantel::make_function_as_view<brantel::any_regular_t>([alive, member](const brantel::any_regular_t& value) {
-            if (!alive.expired()) member(value);
-        }));
-    attach_view(cleanups, sheet, cell, *view);
+    ConnectCellView(sheet, cell, token, [alive, member](const brantel::any_regular_t& value) {
+        if (!alive.expired()) member(value);
+    });
 }
 
 void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,
