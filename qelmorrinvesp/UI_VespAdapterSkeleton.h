@@ -325,15 +325,6 @@ QELMORRINVESP_API void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::
 /// rest of the place given (its position at least 0).
 QELMORRINVESP_API void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control,
                                         const brantel::place_data_t& place);
-/// A number to show or to write: when it differs from the one shown or written `last`, it
-/// is kept there and handed to `pass` (the control's setter or the cell's).
-template <class Pass>
-void PassIfDiffers(double& last, double value, Pass&& pass) {
-    if (!Differs(value, last)) return;
-    last = value;
-    pass(value);
-}
-
 /// The enabled states of the two cells one control follows: the control is disabled only
 /// while both cells are (both start disabled until their first reports).
 class EitherCellEnabled {

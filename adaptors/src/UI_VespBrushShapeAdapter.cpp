@@ -81,11 +81,11 @@ UI_VespBrushShapeAdapter::~UI_VespBrushShapeAdapter() {
 }
 
 void UI_VespBrushShapeAdapter::display(const any_regular_t& value) {
-    skeleton::PassIfDiffers(mAngle, value.cast<double>(), [this](double angle) { mBrushShape->SetAngle(angle); });
+    if (skeleton::TakeShown(value.cast<double>(), mAngle)) mBrushShape->SetAngle(mAngle);
 }
 
 void UI_VespBrushShapeAdapter::DisplayRoundness(const double& roundness) {
-    skeleton::PassIfDiffers(mRoundness, roundness, [this](double value) { mBrushShape->SetRoundness(value); });
+    if (skeleton::TakeShown(roundness, mRoundness)) mBrushShape->SetRoundness(roundness);
 }
 
 void UI_VespBrushShapeAdapter::enable(bool enabled) { mEnabling.SetFirst(enabled, *mBrushShape); }
@@ -96,8 +96,8 @@ void UI_VespBrushShapeAdapter::ChangeNotifier(qelui::controls::UI_InteractiveCon
     const boost::intrusive_ptr<UI_BrushShape> shape = skeleton::CheckedSender(
         *message, mBrushShape, "qelmorrinvesp::UI_VespBrushShapeAdapter::ChangeNotifier",
         "BrushShape.get() == mBrushShape.get()");
-    if (mAngleSetter) skeleton::PassIfDiffers(mAngle, shape->GetAngle(), mAngleSetter);
-    if (mRoundnessSetter) skeleton::PassIfDiffers(mRoundness, shape->GetRoundness(), mRoundnessSetter);
+    if (mAngleSetter) skeleton::CommitNumber(shape->GetAngle(), mAngle, mAngleSetter);
+    if (mRoundnessSetter) skeleton::CommitNumber(shape->GetRoundness(), mRoundness, mRoundnessSetter);
 }
 
 void UI_VespBrushShapeAdapter::measure(brantel::extents_t& extents) { SetMeasuredLengths(extents, mWidth, mHeight); }

@@ -88,11 +88,11 @@ UI_VespAngleAltitudePickerAdapter::~UI_VespAngleAltitudePickerAdapter() {
 }
 
 void UI_VespAngleAltitudePickerAdapter::display(const double& angle) {
-    skeleton::PassIfDiffers(mAngle, angle, [this](double value) { mPicker->SetAngle(value); });
+    if (skeleton::TakeShown(angle, mAngle)) mPicker->SetAngle(angle);
 }
 
 void UI_VespAngleAltitudePickerAdapter::DisplayAltitude(const double& altitude) {
-    skeleton::PassIfDiffers(mAltitude, altitude, [this](double value) { mPicker->SetAltitude(value); });
+    if (skeleton::TakeShown(altitude, mAltitude)) mPicker->SetAltitude(altitude);
 }
 
 void UI_VespAngleAltitudePickerAdapter::enable(bool enabled) { mEnabling.SetFirst(enabled, *mPicker); }

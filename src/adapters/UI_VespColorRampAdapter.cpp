@@ -69,14 +69,14 @@ UI_VespColorRampAdapter::~UI_VespColorRampAdapter() {
 }
 
 void UI_VespColorRampAdapter::display(double value) {
-    skeleton::PassIfDiffers(mLastValue, value, [this](double shown) { mColorRamp->SetValue(shown); });
+    if (skeleton::TakeShown(value, mLastValue)) mColorRamp->SetValue(value);
 }
 
 void UI_VespColorRampAdapter::ChangeNotifier(qelui::ui::Message* message) {
     if (!mSetter) return;
     const boost::intrusive_ptr<UI_ColorRamp> ramp = skeleton::CheckedSender(
         *message, mColorRamp, "qelmorrinvesp::UI_VespColorRampAdapter::ChangeNotifier", "ramp.get() == mColorRamp.get()");
-    skeleton::PassIfDiffers(mLastValue, ramp->GetValue(), mSetter);
+    skeleton::CommitNumber(ramp->GetValue(), mLastValue, mSetter);
 }
 
 void UI_VespColorRampAdapter::SetMinMax(const any_regular_t& value) {
