@@ -206,10 +206,14 @@ bool expression_parser::is_keyword(name_t keyword) {
     return false;
 }
 
+// The text is read from the token itself, not from a copy of its value.
 bool expression_parser::is_comment(name_t kind, std::string& text) {
-    any_regular_t value;
-    if (!is_token(kind, value)) return false;
-    text = value.cast<string_t>().to_std_string();
+    const lex_token_t& token = lex_m.get();
+    if (token.kind != kind) {
+        lex_m.putback();
+        return false;
+    }
+    text = token.value.cast<string_t>().to_std_string();
     return true;
 }
 
