@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -267,6 +268,23 @@ public:
         return f;
     }
     iterator erase(const_iterator position) noexcept { return erase(position, position + 1); }
+
+    // Moves every element of `from` to the end of this vector as its bytes, after
+    // reserving exactly the room they need (as reserve(size() + from.size()) does);
+    // `from` is left empty and keeps its room. Only for elements that may change their
+    // address without their move constructor, which the caller vouches for (handles of
+    // one pointer that do not know where they live). Nothing moves if the room cannot
+    // be had.
+    void append_relocated(vector& from) {
+        if (from.empty()) return;
+        const size_type n = from.size();
+        reserve(size() + n);
+        from.detach();
+        std::memcpy(static_cast<void*>(header_m->finish), static_cast<const void*>(from.first_element()),
+                    n * sizeof(T));
+        header_m->finish += n;
+        from.header_m->finish = from.first_element();
+    }
 
     void clear() noexcept {
         if (!header_m) return;

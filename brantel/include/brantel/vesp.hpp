@@ -81,11 +81,13 @@ private:
 // lengths, positions and outsets, and the placed guides only where there are any.
 struct view_proxy_t {
     poly<placeable>* placeable_m = nullptr; // not owned
-    layout_attributes_t geometry_m;
+    // The flag after the attributes lies in their tail padding where the compiler allows
+    // it: 8 bytes less a node.
+    [[no_unique_address]] layout_attributes_t geometry_m;
+    bool visible_m = true;                  // false: the whole subtree takes no part
     placed_slice_t placed_m[2];
     std::int32_t length_m[2] = {0, 0};
     std::int32_t required_m[2] = {0, 0};
-    bool visible_m = true;                  // false: the whole subtree takes no part
 
     // The placeable viewed as a two-pass one, or null; a holder keeps its interface for
     // its life, so this is found once, when the node is added.

@@ -6,6 +6,7 @@
 #include <brantel/expression_parser.hpp>
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -205,10 +206,14 @@ bool expression_parser::is_keyword(name_t keyword) {
     return false;
 }
 
+// The text is read from the token itself, not from a copy of its value.
 bool expression_parser::is_comment(name_t kind, std::string& text) {
-    any_regular_t value;
-    if (!is_token(kind, value)) return false;
-    text = value.cast<string_t>().to_std_string();
+    const lex_token_t& token = lex_m.get();
+    if (token.kind != kind) {
+        lex_m.putback();
+        return false;
+    }
+    text = token.value.cast<string_t>().to_std_string();
     return true;
 }
 
@@ -250,6 +255,16 @@ void expression_parser::require_keyword(name_t keyword) {
 // their final size instead of growing that array token by token.
 namespace {
 
+#ifndef NDEBUG
+bool holds_tokens_only(const array_t& tokens) {
+    for (const any_regular_t& t : tokens)
+        if (!t.is<double>() && !t.is<bool>() && !t.is<name_t>() && !t.is<string_t>() && !t.is<array_t>() &&
+            !t.is<dictionary_t>() && !t.is<empty_t>())
+            return false;
+    return true;
+}
+#endif
+
 struct scratch_t {
     scratch_t() : slot(top++) {
         if (slot < kept.size()) array.swap(kept[slot]);
@@ -266,11 +281,12 @@ struct scratch_t {
     scratch_t(const scratch_t&) = delete;
     scratch_t& operator=(const scratch_t&) = delete;
 
-    // Moves the tokens to the end of `out`, which grows once.
+    // Moves the tokens to the end of `out`, which grows once. They move as their bytes:
+    // a token holds a number, a bool, a name, a string, an array, a dictionary or
+    // nothing, each a value of one word or a handle of one pointer.
     void move_to(array_t& out) {
-        out.reserve(out.size() + array.size());
-        out.insert(out.end(), std::make_move_iterator(array.begin()), std::make_move_iterator(array.end()));
-        array.clear();
+        assert(holds_tokens_only(array));
+        out.append_relocated(array);
     }
     // The tokens in an array of their own, of their size.
     any_regular_t take() {

@@ -38,6 +38,11 @@ struct vesp_guide_span_t {
     std::int32_t& operator[](std::size_t i) const { return data[i]; }
 };
 
+#if !defined(_MSC_VER) && UINTPTR_MAX > 0xffffffffu
+// The visibility flag lies in the attributes' tail padding (see view_proxy_t).
+static_assert(sizeof(implementation::view_proxy_t) == 256, "a layout node grew past 256 bytes");
+#endif
+
 struct vesp_t::implementation_t {
     using int32_t = std::int32_t;
     using view_proxy_t = implementation::view_proxy_t;

@@ -53,6 +53,37 @@ void name_table_t::insert_absent(cell_t* cell) {
     ++size_m;
 }
 
+cell_t* name_table_t::find_or_vacancy(name_t name, vacancy_t& vacancy) const {
+    vacancy.known = false;
+    if (size_m == 0) return nullptr;
+    const char* text = name.c_str();
+    std::size_t i = home(address_hash(text));
+    for (;; i = next(i)) {
+        const address_slot_t& slot = by_address_m[i];
+        if (slot.text == text) return slot.cell;
+        if (!slot.cell) break;
+    }
+    const std::uint64_t h = text_hash(name);
+    for (std::size_t j = home(h);; j = next(j)) {
+        const text_slot_t& slot = by_text_m[j];
+        if (!slot.cell) {
+            vacancy = {i, j, h, true};
+            return nullptr;
+        }
+        if (slot.text_hash == h && slot.cell->name == name) return slot.cell;
+    }
+}
+
+void name_table_t::insert_at(cell_t* cell, const vacancy_t& vacancy) {
+    if (!vacancy.known || 4 * (size_m + 1) > 3 * by_address_m.size()) {
+        insert_absent(cell);
+        return;
+    }
+    by_address_m[vacancy.address_slot] = address_slot_t{cell->name.c_str(), cell};
+    by_text_m[vacancy.text_slot] = text_slot_t{cell, vacancy.text_hash};
+    ++size_m;
+}
+
 void name_table_t::erase(name_t name) {
     cell_t* cell = find(name);
     if (!cell) return;
@@ -128,8 +159,15 @@ void sheet_t::implementation_t::admit_mask_position(std::size_t position) {
 }
 
 void sheet_t::implementation_t::require_new_name(name_t name, const line_position_t& position) const {
-    if (name_index.count(name))
+    (void)require_new_name_vacancy(name, position);
+}
+
+name_table_t::vacancy_t sheet_t::implementation_t::require_new_name_vacancy(name_t name,
+                                                                             const line_position_t& position) const {
+    name_table_t::vacancy_t vacancy;
+    if (name_index.find_or_vacancy(name, vacancy))
         throw stream_error_t(cell_text("cell named '", name, "' already exists."), position);
+    return vacancy;
 }
 
 void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
@@ -163,13 +201,13 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     any_regular_t value;
     if (!initializer.empty()) value = self.calculate_expression(position, initializer);
     require_mask_room(self.cells.size(), 1, name, position);
-    self.require_new_name(name, position);
+    const name_table_t::vacancy_t vacancy = self.require_new_name_vacancy(name, position);
 
     cell_t& cell = self.append(cell_kind_t::input, name);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
     self.insert(self.input_index, cell);
-    self.insert(self.name_index, cell);
+    self.name_index.insert_at(&cell, vacancy);
 }
 
 void sheet_t::add_interface(name_t name, bool linked, const line_position_t& position1,
@@ -218,11 +256,11 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
 // Outputs, logic cells and invariants: a cell computed from its expression.
 cell_t& sheet_t::implementation_t::add_computed(cell_kind_t kind, name_t name, const line_position_t& position,
                                                 const array_t& expression) {
-    require_new_name(name, position);
+    const name_table_t::vacancy_t vacancy = require_new_name_vacancy(name, position);
     cell_t& cell = append(kind, name);
     set_calculator(cell, position, expression);
     if (kind != cell_kind_t::logic) insert(output_index, cell);
-    name_index.insert_absent(&cell); // require_new_name looked
+    name_index.insert_at(&cell, vacancy); // nothing changed the name index since the look
     return cell;
 }
 

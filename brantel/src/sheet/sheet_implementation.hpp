@@ -248,6 +248,20 @@ public:
     void insert_absent(cell_t* cell);
     void erase(name_t name);
 
+    // Where a name that is absent would go in each table: the free slot each probe of a
+    // failed find ends at, which is the slot insert_absent would take. Valid while the
+    // table does not change; a table that must grow first places the cell afresh.
+    struct vacancy_t {
+        std::size_t address_slot = 0, text_slot = 0;
+        std::uint64_t text_hash = 0;
+        bool known = false;
+    };
+    // The cell of the name, or null with `vacancy` set: one look where count and
+    // insert_absent look twice.
+    cell_t* find_or_vacancy(name_t name, vacancy_t& vacancy) const;
+    // For a cell whose name find_or_vacancy did not find, with no change of the table since.
+    void insert_at(cell_t* cell, const vacancy_t& vacancy);
+
 private:
     struct address_slot_t {
         const char* text = nullptr;
@@ -530,6 +544,8 @@ struct sheet_t::implementation_t {
     void insert(output_index_t& index, cell_t& cell);
     cell_t& append(cell_kind_t kind, name_t name);
     void require_new_name(name_t name, const line_position_t& position) const;
+    // The same check, answering where the name goes in the name index.
+    name_table_t::vacancy_t require_new_name_vacancy(name_t name, const line_position_t& position) const;
     void set_calculator(cell_t& cell, const line_position_t& position, const array_t& expression);
     cell_t& add_computed(cell_kind_t kind, name_t name, const line_position_t& position, const array_t& expression);
     const std::vector<cell_t*>& outputs_in_order();

@@ -278,6 +278,29 @@ TEST(VespVisibility, AVisibilityWrittenIntoTheNodeActsAsSetVisible) {
     }
 }
 
+// The visibility flag shares storage with the attributes' tail padding: writing the
+// attributes, whole or in part, and copying the node keep it.
+TEST(VespVisibility, WritingTheAttributesKeepsTheVisibility) {
+    layout_t l(row("r", {leaf("a", 10, 10), leaf("b", 20, 10)}));
+    implementation::view_proxy_t& b = *l["b"].position;
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        b.visible_m = visible;
+        layout_attributes_t attributes = b.geometry_m;
+        attributes.create_m = !attributes.create_m;
+        b.geometry_m = attributes;
+        b.geometry_m = std::move(attributes);
+        b.geometry_m.create_m = true;
+        EXPECT_EQ(b.visible_m, visible);
+        const implementation::view_proxy_t copy = b;
+        EXPECT_EQ(copy.visible_m, visible);
+        EXPECT_EQ(copy.geometry_m, b.geometry_m);
+    }
+    b.visible_m = false;
+    EXPECT_EQ(l.adjust(0, 0), std::make_pair(10, 10));
+    EXPECT_EQ(l["b"].calls, 0);
+}
+
 TEST(VespVisibility, NothingAddedUnderALeafTakesPart) {
     // A leaf lays out no children: what a caller adds under one is left alone, and the
     // leaf keeps its own size.

@@ -3,6 +3,7 @@
 #include "sheet_fixture.hpp"
 
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 namespace sheet_test {
@@ -121,6 +122,55 @@ TEST_F(declaration_errors, a_failed_declaration_leaves_no_trace) {
     sheet.update();
     EXPECT_EQ(value("o"), 3);
     EXPECT_EQ(value("j"), 1);
+}
+
+// The name index takes a new cell where its look for the name ended: seeded declarations
+// of every computed kind and inputs, across the index's growths, half of them repeating a
+// name (by the pooled name or by a literal of the same text), are refused exactly when
+// the name is taken, and every cell is found afterwards by either kind of name.
+TEST_F(declaration_errors, names_are_refused_exactly_when_taken_as_the_index_grows) {
+    static constexpr static_name_t literals[] = {static_name_t{"n3"}, static_name_t{"n17"}, static_name_t{"n250"},
+                                                 static_name_t{"n799"}};
+    std::mt19937 random(4711);
+    // The value of each name's cell, -1 while free, -2 for an invariant; 800 names take
+    // the index past its first growths and keep the inputs within their mask positions.
+    std::vector<int> declared(800, -1);
+    for (int k = 0; k != 1600; ++k) {
+        const int n = int(random() % declared.size());
+        const std::string text = "n" + std::to_string(n);
+        name_t name(text);
+        for (const static_name_t& literal : literals)
+            if (text == literal.c_str() && random() % 2) name = literal;
+        const int kind = int(random() % 4);
+        auto declare = [&] {
+            const array_t value = postfix(std::to_string(k));
+            if (kind == 0) sheet.add_input(name, at(9), value);
+            if (kind == 1) sheet.add_output(name, at(9), value);
+            if (kind == 2) sheet.add_logic(name, at(9), value);
+            if (kind == 3) sheet.add_invariant(name, at(9), postfix("true"));
+        };
+        if (declared[std::size_t(n)] != -1) {
+            EXPECT_EQ(stream_failure(declare), (failure{("cell named '" + text + "' already exists.").c_str(), 9}));
+            continue;
+        }
+        declare();
+        declared[std::size_t(n)] = kind == 3 ? -2 : k;
+    }
+    sheet.update();
+    for (std::size_t n = 0; n != declared.size(); ++n) {
+        const std::string text = "n" + std::to_string(n);
+        if (declared[n] >= 0) {
+            EXPECT_EQ(value(text.c_str()), declared[n]) << text;
+        } else if (declared[n] == -1) {
+            EXPECT_THROW(value(text.c_str()), std::logic_error) << text;
+        }
+    }
+    for (const static_name_t& literal : literals) {
+        const int v = declared[std::size_t(std::stoi(literal.c_str() + 1))];
+        if (v >= 0) {
+            EXPECT_EQ(sheet.get(literal).cast<double>(), v) << literal.c_str();
+        }
+    }
 }
 
 TEST_F(declaration_errors, input_and_interface_cells_need_a_mask_position) {

@@ -119,3 +119,35 @@ TEST(Array, FailedAllocationLeavesTheArrayAsItWas) {
     EXPECT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].cast<std::string>(), "kept");
 }
+
+// Handles moved as their bytes: the target grows to exactly its new size once, the
+// source is left empty with its room, and every moved value is released once (the
+// sanitizers see a double release or a leak); when the room cannot be had nothing moves.
+TEST(Array, AppendRelocatedMovesHandlesAsTheirBytes) {
+    array_t from;
+    from.reserve(8);
+    from.push_back(any_regular_t(string_t("a string long enough to own its block")));
+    from.push_back(any_regular_t(numbers({1, 2})));
+    from.push_back(any_regular_t(3.0));
+    array_t to = numbers({0});
+    to.append_relocated(from);
+    EXPECT_EQ(to.capacity(), 4u);
+    ASSERT_EQ(to.size(), 4u);
+    EXPECT_EQ(to[1].cast<std::string>(), "a string long enough to own its block");
+    EXPECT_EQ(to[2].cast<array_t>(), numbers({1, 2}));
+    EXPECT_EQ(to[3], any_regular_t(3.0));
+    EXPECT_TRUE(from.empty());
+    EXPECT_EQ(from.capacity(), 8u);
+    from.append_relocated(to);
+    EXPECT_EQ(from.size(), 4u);
+    EXPECT_EQ(from.capacity(), 8u); // room enough: no regrowth
+
+    array_t failing{capture_allocator<any_regular_t>(counting_table::table)};
+    failing.push_back(any_regular_t(string_t("kept")));
+    counting_table::fail = true;
+    EXPECT_THROW(failing.append_relocated(from), std::bad_alloc);
+    counting_table::fail = false;
+    EXPECT_EQ(failing.size(), 1u);
+    EXPECT_EQ(from.size(), 4u);
+    EXPECT_EQ(from[1].cast<std::string>(), "a string long enough to own its block");
+}
