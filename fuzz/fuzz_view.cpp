@@ -30,26 +30,12 @@
 #include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
 
+#include "error_recorder.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
 
 using namespace qelmorrinvesp;
-
-// Errors of edits and callbacks are the input's: kept quiet.
-struct quiet_errors_t : qelcore::config::ErrorManager {
-    void RaiseError(int, const char* message, std::uint32_t, std::int32_t, bool,
-                    const qelcore::config::ReplacementValues&) override {
-        throw std::runtime_error(message);
-    }
-    int RunReportingErrors(std::function<int()> function) override {
-        try {
-            return function();
-        } catch (const std::exception&) {
-            return 1;
-        }
-    }
-};
 
 struct platform_t {
     platform_t() {
@@ -57,7 +43,8 @@ struct platform_t {
         nodes = std::make_unique<standin::testing::HeadlessNodeManager>();
         qelcore::config::ErrorManager::Set(&errors);
     }
-    quiet_errors_t errors;
+    // Errors of edits and callbacks are the input's: kept, never printed.
+    bridge_test::RecordingErrorManager errors;
     std::unique_ptr<standin::testing::HeadlessNodeManager> nodes;
 };
 
@@ -149,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static platform_t platform;
     standin::testing::Reset();
+    platform.errors.reports.clear();
     const std::size_t nodesAtStart = standin::testing::LiveNodes().size();
     {
         UI_Vesp facade;
