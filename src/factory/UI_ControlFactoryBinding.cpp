@@ -49,8 +49,9 @@ std::map<brantel::sheet_t*, std::deque<pending_write_t>>& sheets_in_update() {
 using display_t = std::function<void(const brantel::any_regular_t&)>;
 using cell_displays_t = std::unordered_map<brantel::name_t, std::list<display_t>>;
 std::unordered_map<brantel::sheet_t*, cell_displays_t>& bound_displays() {
-    static std::unordered_map<brantel::sheet_t*, cell_displays_t> displays;
-    return displays;
+    // Never destroyed: a view released while the program ends still finds it.
+    static auto* displays = new std::unordered_map<brantel::sheet_t*, cell_displays_t>();
+    return *displays;
 }
 
 void register_display(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
