@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_LayoutConversions.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
 #include <qelcore/string/Conversions.h>
@@ -9,6 +10,10 @@
 #include <qelcore/utility/RefCounted.h>
 
 #include <brantel/layout_attributes.hpp>
+
+#include <qelui/ui/Events.h>
+#include <qelui/ui/UI_NodeManager.h>
+#include <qelui/utility/ResourceManager.h>
 
 #include <cmath>
 #include <functional>
@@ -21,6 +26,16 @@ namespace {
 using qelui::controls::UI_InteractiveControlChangedMessage;
 
 constexpr int kTooltipWidth = 400;
+// The value control's modifier increments, each a factor of the step.
+constexpr double kOptionIncrement = 0.1;
+constexpr double kCommandIncrement = 1.0;
+constexpr double kShiftIncrement = 10.0;
+// A press or cursor with exactly these modifiers scrubs over the value control.
+constexpr unsigned kScrubModifiers = qelui::ui::kModCommand;
+constexpr int kScrubCursor = 18;
+constexpr int kCursorMode = 3;
+// A move this far from the press, in either axis, starts the scrub.
+constexpr float kDeadZone = 4.0f;
 constexpr std::uint16_t kDropTrailingZeroes = qelcore::string::kNumberDropTrailingZeroes;
 
 qelui::ui::RectT<float> Rect(float width, float height) { return {0, 0, width, height}; }
@@ -71,9 +86,9 @@ UI_TrlStdEditNumber::UI_TrlStdEditNumber(bool use_slider, bool use_value_popup, 
         mNumberEdit = new qelui::controls::UI_NumberEdit(0);
         mNumberEdit->SetUseErrorState(true);
         mNumberEdit->SetModifiedScrubbing(true);
-        mNumberEdit->SetOptionModifierIncrement(0.1);
-        mNumberEdit->SetCmdModifierIncrement(1.0);
-        mNumberEdit->SetShiftModifierIncrement(10.0);
+        mNumberEdit->SetOptionModifierIncrement(kOptionIncrement);
+        mNumberEdit->SetCmdModifierIncrement(kCommandIncrement);
+        mNumberEdit->SetShiftModifierIncrement(kShiftIncrement);
         mNumberEdit->SetIsOptionModifierAFactor(true);
         mNumberEdit->SetIsShiftModifierAFactor(true);
         mNumberEdit->SetIsCmdModifierAFactor(true);
@@ -450,17 +465,20 @@ void UI_TrlStdEditNumber::OnNumberEdit(qelui::ui::Message* message) {
         ContinueInteractiveChange(0);
         break;
     }
-    case qelui::controls::kInteractiveFinish: {
-        const double typed = mNumberEdit->GetValue();
-        ReadBack(typed);
-        const double back = Stored(typed);
-        if (!(back == mValue) && !(std::isnan(back) && std::isnan(mValue))) mNumberEdit->SetValue(Displayed(mValue));
+    case qelui::controls::kInteractiveFinish:
+        ReadBackNumberEdit();
         if (mSlider) PushToSlider();
         FinishInteractiveChange();
         break;
-    }
     default: break;
     }
+}
+
+void UI_TrlStdEditNumber::ReadBackNumberEdit() {
+    const double typed = mNumberEdit->GetValue();
+    ReadBack(typed);
+    const double back = Stored(typed);
+    if (!(back == mValue) && !(std::isnan(back) && std::isnan(mValue))) mNumberEdit->SetValue(Displayed(mValue));
 }
 
 void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
@@ -494,6 +512,154 @@ void UI_TrlStdEditNumber::FocusField() {
     } else {
         mValuePopup->UI_GainKeyboardFocus(2);
     }
+}
+
+// ---- scrubbing ----
+
+void UI_TrlStdEditNumber::IncrementValue(double delta, unsigned modifiers) {
+    if (mNumberEdit) {
+        mNumberEdit->IncrementValue(delta, modifiers, false, true, 0);
+        ReadBackNumberEdit();
+    } else {
+        // The popup keeps no number of its own: its text steps with the same modifier
+        // factors as the number field's.
+        double step = delta;
+        if (modifiers & qelui::ui::kModShift) step *= kShiftIncrement;
+        if (modifiers & qelui::ui::kModCommand) step *= kCommandIncrement;
+        if (modifiers & qelui::ui::kModOption) step *= kOptionIncrement;
+        const double shown = ValueControlNumber();
+        if (std::isnan(shown)) return;
+        ReadBack(shown + step);
+        PushToValueControl();
+    }
+    if (mSlider) PushToSlider();
+}
+
+qelui::ui::UI_Node* UI_TrlStdEditNumber::PartAt(const qelcore::geom::PointT<float>& point) const {
+    const auto local = mComposite->UI_GlobalToLocalF(UI_LocalToGlobalF(point));
+    const auto hit = mComposite->GetChildHit(false, false, local);
+    return hit.found ? hit.node.get() : nullptr;
+}
+
+void UI_TrlStdEditNumber::StartScrub(const qelui::ui::MouseEvent& press) {
+    UI_GainKeyboardFocus(2);
+    qelui::ui::UI_NodeManager* manager = qelui::ui::UI_NodeManager::Get();
+    if (!manager || GetUseCount() == 0) return;
+    manager->BeginInputCapture(std::make_shared<TrlStdEditNumberCapture>(this, press, mIncrement,
+                                                                         mHorizontalScrubFactor, mVerticalScrubFactor));
+}
+
+bool UI_TrlStdEditNumber::UI_DoMouseEvent(qelui::ui::UI_Node* target, const qelui::ui::MouseEvent& event) {
+    if (mDisabled) return false;
+    SendHover(event.GetAction());
+    const bool press = event.IsAction(qelui::ui::MouseEvent::kPress) && event.IsButton(qelui::ui::MouseEvent::kPrimary);
+    if (!press) return false;
+    const bool valueControl = target && (target == mNumberEdit.get() || target == mValuePopup.get());
+    if ((event.GetModKey() == kScrubModifiers && valueControl) || (target == mLabel.get() && mLabelScrubbing)) {
+        StartScrub(event);
+        return true;
+    }
+    return false;
+}
+
+bool UI_TrlStdEditNumber::UI_DoCursor(qelui::ui::UI_Node* target, const qelcore::geom::PointT<float>&,
+                                      unsigned modifiers) {
+    if (mDisabled || !target) return false;
+    if ((modifiers == kScrubModifiers && target == mNumberEdit.get()) || (target == mLabel.get() && mLabelScrubbing)) {
+        qelui::ui::UI_NodeManager::Get()->GetResourceManager()->SetCursor(kScrubCursor, kCursorMode);
+        return true;
+    }
+    return false;
+}
+
+bool UI_TrlStdEditNumber::UI_DoMouseEvent(const qelui::ui::MouseEvent& event) {
+    bool handled = false;
+    RunReportingErrors([&] { handled = UI_DoMouseEvent(PartAt(event.GetPosition()), event); });
+    return handled;
+}
+
+bool UI_TrlStdEditNumber::UI_DoCursor(const qelui::ui::MouseEvent& event) {
+    return UI_DoCursor(PartAt(event.GetPosition()), event.GetPosition(), event.GetModKey());
+}
+
+TrlStdEditNumberCapture::TrlStdEditNumberCapture(UI_TrlStdEditNumber* editor, const qelui::ui::MouseEvent& press,
+                                                 double wheel_factor, double horizontal_factor, double vertical_factor)
+    : InputCapture(editor, press),
+      mWheelFactor(wheel_factor),
+      mHorizontalFactor(horizontal_factor),
+      mVerticalFactor(vertical_factor) {}
+
+TrlStdEditNumberCapture::~TrlStdEditNumberCapture() = default;
+
+UI_TrlStdEditNumber* TrlStdEditNumberCapture::GetTrlStdEditNumber() const {
+    auto* editor = dynamic_cast<UI_TrlStdEditNumber*>(GetNode());
+    if (!editor) skeleton::ThrowInvalidTypeConversion();
+    return editor;
+}
+
+void TrlStdEditNumberCapture::CaptureStarted() {
+    RunReportingErrors([this] {
+        UI_TrlStdEditNumber* editor = GetTrlStdEditNumber();
+        mStartValue = editor->GetValue();
+        mStartDecimals = editor->GetDecimalPlaces();
+        editor->BeginInteractiveChange();
+    });
+}
+
+bool TrlStdEditNumberCapture::DoMouseEvent(const qelui::ui::MouseEvent& event) {
+    bool handled = false;
+    RunReportingErrors([&] {
+        UI_TrlStdEditNumber* editor = GetTrlStdEditNumber();
+        double delta = 0;
+        if (event.IsAction(qelui::ui::MouseEvent::kMove)) {
+            const auto& at = event.GetPosition();
+            const auto& previous = GetPreviousEvent().GetPosition();
+            const auto& pressed = GetInitialEvent().GetPosition();
+            const float dx = at.x - previous.x, dy = at.y - previous.y;
+            delta = static_cast<float>(dx * mHorizontalFactor) - static_cast<float>(dy * mVerticalFactor);
+            // The dead zone is left by its distance along either axis, so that a drag in any
+            // direction (also the diagonal) starts the scrub.
+            if (!mMoved) mMoved = std::abs(at.x - pressed.x) >= kDeadZone || std::abs(at.y - pressed.y) >= kDeadZone;
+            handled = true;
+            if (delta == 0 || !mMoved) return;
+        } else if (event.IsAction(qelui::ui::MouseEvent::kWheel)) {
+            const int wheel = static_cast<int>(event.GetWheelDelta());
+            if (wheel == 0) return;
+            mMoved = true;
+            delta = wheel * mWheelFactor;
+        } else {
+            return;
+        }
+        editor->IncrementValue(delta, event.GetModKey());
+        editor->ContinueInteractiveChange(event.GetModKey());
+        handled = true;
+    });
+    return handled;
+}
+
+bool TrlStdEditNumberCapture::DoCursor(const qelui::ui::MouseEvent& event) {
+    RunReportingErrors([&] {
+        UI_TrlStdEditNumber* editor = GetTrlStdEditNumber();
+        if (!editor->UI_DoCursor(editor, event.GetPosition(), event.GetModKey()))
+            qelui::ui::UI_NodeManager::Get()->GetResourceManager()->SetCursor(kScrubCursor, kCursorMode);
+    });
+    return true;
+}
+
+void TrlStdEditNumberCapture::CaptureEnded() {
+    RunReportingErrors([this] {
+        UI_TrlStdEditNumber* editor = GetTrlStdEditNumber();
+        if (HasBeenCancelled()) {
+            editor->SetValue(mStartValue);
+            editor->ContinueInteractiveChange(0);
+            editor->CancelInteractiveChange();
+            editor->SetDecimalPlaces(mStartDecimals);
+            return;
+        }
+        editor->FinishInteractiveChange();
+        editor->FinishedUserChange();
+        if (!mMoved) editor->FocusField();
+    });
 }
 
 // ---- the node ----

@@ -47,10 +47,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace qelui::controls {
 class UI_HotText;
+class UI_TextEdit;
 }
 
 namespace qelmorrinvesp {
@@ -105,6 +107,9 @@ boost::intrusive_ptr<Control> ObtainControl(const brantel::name_t& kind, const b
     return ObtainControl<Control>(kind, parameters, parent, token, function, member,
                                   [] { return boost::intrusive_ptr<Control>(new Control()); });
 }
+
+/// A UTF-8 text as a wide text, localized (the text itself when the localizer has none).
+QELMORRINVESP_API std::wstring LocalizedWide(const std::string& text);
 
 /// A non-empty "alt" text, localized, as the control's tooltip of that width.
 QELMORRINVESP_API void ApplyToolTip(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control,
@@ -174,6 +179,26 @@ inline constexpr std::int32_t kMaximumCharacters = 100;
 QELMORRINVESP_API std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key,
                                               std::int32_t value);
 
+/// The preferred width of a number field sized for that many digits "0" in its font: their
+/// width plus 6, rounded up, when wider than `width`; `width` itself for 0 digits.
+QELMORRINVESP_API std::int32_t NumberFieldWidth(const qelui::controls::UI_TextEdit& field, std::int32_t digits,
+                                                std::int32_t width);
+/// The largest number of as many digits as "max_digits" says (1 to 11), 10^n - 1; none for
+/// any other count.
+QELMORRINVESP_API std::optional<double> DigitsMaximum(std::int32_t digits);
+
+/// The number keys of a number field, in this order: "value" (else the field's value),
+/// "min_value" (else `minimum`), "max_value", "decimal_places" (truncated) and "increment"
+/// (else the field's own). A key of another type is passed over.
+template <class Field>
+void ApplyNumberKeys(const brantel::dictionary_t& parameters, Field& field, double minimum) {
+    field.SetValue(ReadParameter(parameters, "value", field.GetValue()));
+    field.SetMinValue(ReadParameter(parameters, "min_value", minimum));
+    field.SetMaxValue(ReadParameter(parameters, "max_value", field.GetMaxValue()));
+    field.SetDecimalPlaces(ReadParameter(parameters, "decimal_places", field.GetDecimalPlaces()));
+    field.SetIncrement(ReadParameter(parameters, "increment", field.GetIncrement()));
+}
+
 /// The layout theme's label-to-widget spacing for the element kind "": 0 without a theme.
 QELMORRINVESP_API std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter);
 
@@ -240,6 +265,9 @@ boost::intrusive_ptr<Control> CheckedSender(const qelui::ui::Message& message,
 /// The commit rule of number controls: an increment, or an interactive change of kind 2
 /// (the end of a drag or an edit). Other messages show interim values only.
 QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
+/// An interactive change of any kind but its begin: the number fields write on each one,
+/// so that every change in progress reaches the cell.
+QELMORRINVESP_API bool IsChangeAfterBegin(const qelui::ui::Message& message);
 
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }

@@ -64,10 +64,6 @@ private:
 
 extern template class UI_VespNumericEditAdapter<qelui::controls::UI_NumberEdit>;
 
-/// "digits" and "max_digits" as counts: numbers truncated, then held to 0..100.
-QELMORRINVESP_API std::int32_t ReadDigitCount(const brantel::dictionary_t& parameters, const char* key,
-                                              std::int32_t value);
-
 QELMORRINVESP_API WidgetNode CreateNumericEditAdapter(const brantel::name_t& keyword,
                                                       const brantel::dictionary_t& parameters,
                                                       const WidgetNode& parent, const FactoryToken& token);

@@ -34,9 +34,7 @@ name_t bound_cell(const dictionary_t& parameters, const char* key) {
 std::wstring tooltip(const dictionary_t& parameters, const char* key, bool& present) {
     std::string text;
     present = brantel::get_value(parameters, static_name_t(key), text);
-    std::wstring wide = qelcore::string::UTF8to16(text);
-    LocalizeString(wide);
-    return wide;
+    return skeleton::LocalizedWide(text);
 }
 
 } // namespace

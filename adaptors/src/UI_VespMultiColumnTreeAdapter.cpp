@@ -42,11 +42,7 @@ auto& Checked(Vector& vector, int index) {
 }
 
 // A text of the cell's value, localized (the bool and number texts are made by the caller).
-std::wstring LocalizedText(const std::string& text) {
-    std::wstring wide = qelcore::string::UTF8to16(text);
-    LocalizeString(wide);
-    return wide;
-}
+std::wstring LocalizedText(const std::string& text) { return skeleton::LocalizedWide(text); }
 
 } // namespace
 

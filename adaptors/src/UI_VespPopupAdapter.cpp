@@ -59,11 +59,7 @@ std::optional<T> ReadStrict(const dictionary_t& parameters, const char* key) {
     return found->second.cast<T>();
 }
 
-std::wstring Localized(const std::string& text) {
-    std::wstring wide = qelcore::string::UTF8to16(text);
-    LocalizeString(wide);
-    return wide;
-}
+std::wstring Localized(const std::string& text) { return skeleton::LocalizedWide(text); }
 
 name_t NameOf(const dictionary_t& entry, name_t key) {
     name_t name;
@@ -115,13 +111,8 @@ UI_VespPopupAdapter::UI_VespPopupAdapter(const name_t& keyword, const dictionary
         if (items->second.type_info() == brantel::type_info<array_t>()) {
             ApplyItems(items->second.cast<array_t>());
         } else if (items->second.type_info() == brantel::type_info<name_t>()) {
-            brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
-            const std::weak_ptr<const void> alive = GetLivenessToken();
-            auto* view = NewHolder<brantel::poly<brantel::view>>(
-                cleanups, brantel::make_function_as_view<array_t>([this, alive](const array_t& value) {
-                    if (!alive.expired()) ApplyItems(value);
-                }));
-            attach_view(cleanups, *mMorrinSheet, items->second.cast<name_t>(), *view);
+            skeleton::ConnectCellView(*this, token, *mMorrinSheet, items->second.cast<name_t>(),
+                                      [this](const any_regular_t& value) { ApplyItems(value.cast<array_t>()); });
         }
     }
 

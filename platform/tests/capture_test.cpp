@@ -151,6 +151,49 @@ struct TimerCapture : LogCapture {
     }
 };
 
+// Takes the keys it is given when told to, else leaves them; may ignore keys altogether.
+struct KeyCapture : LogCapture {
+    KeyCapture(UI_Node* node, const MouseEvent& e, std::vector<std::string>& log, bool takes, bool ignores)
+        : LogCapture(node, e, log), takes_(takes), ignores_(ignores) {}
+    bool ShouldIgnoreKeyboardEvents() const override { return ignores_; }
+    bool DoKeyboardEvent(const KeyboardEvent& e) override {
+        log_.push_back("key " + std::to_string(e.GetOSCode()));
+        return takes_;
+    }
+    bool takes_, ignores_;
+};
+
+TEST_F(Capture, KeysReachTheActiveCaptureFirstAndEscapeCancelsIt) {
+    const struct {
+        bool takes, ignores;
+        std::vector<std::string> log;
+        bool focusedSawIt, active;
+    } cases[] = {
+        {false, false, {"start", "key 27", "end cancelled"}, false, false},
+        {true, false, {"start", "key 27"}, false, true},
+        {false, true, {"start"}, true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log, nodeLog;
+        boost::intrusive_ptr<LogNode> window(new LogNode("w", nodeLog, false));
+        bool seen = false;
+        struct KeyNode : UI_Container {
+            explicit KeyNode(bool& seen) : seen_(seen) {}
+            bool UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent&) override { return seen_ = true; }
+            bool& seen_;
+        };
+        boost::intrusive_ptr<KeyNode> keys(new KeyNode(seen));
+        auto* manager = UI_NodeManager::Get();
+        manager->BeginInputCapture(
+            std::make_shared<KeyCapture>(window.get(), MouseEvent(MouseEvent::kPress, {1, 1}), log, c.takes, c.ignores));
+        manager->DispatchKeyboardEvent(KeyboardEvent(KeyboardEvent::kKeyDown, kKeyEscape), keys.get());
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(seen, c.focusedSawIt);
+        EXPECT_EQ(manager->GetInputCapture() != nullptr, c.active);
+        manager->EndInputCapture();
+    }
+}
+
 TEST_F(Capture, ANodesTimerReachesItsActiveCaptureWhenTheClockPassesIt) {
     std::vector<std::string> log;
     boost::intrusive_ptr<LogNode> node(new LogNode("n", log, true));

@@ -1,6 +1,7 @@
-// Numbers as text, and the number field that shows and reads them.
+// Numbers as text, and the number fields that show and read them.
 #include <qelcore/string/NumberStrings.h>
 #include <qelui/controls/UI_NumberEdit.h>
+#include <qelui/controls/UI_UnitNumberEdit.h>
 
 #include <standin/testing/PlatformTest.h>
 
@@ -80,6 +81,30 @@ TEST_F(NumberEditTest, ShowsWithItsPlacesAndReadsTypedText) {
     EXPECT_EQ(edit->GetText(), L"");
     EXPECT_TRUE(std::isnan(edit->GetValue()));
     EXPECT_EQ(edit->GetNumberSetCount(), 2);
+}
+
+TEST_F(NumberEditTest, AUnitFieldShowsItsUnitBesideAnUnchangedNumber) {
+    using qelui::controls::UI_UnitNumberEdit;
+    const boost::intrusive_ptr<UI_UnitNumberEdit> edit(new UI_UnitNumberEdit(UI_UnitNumberEdit::kStepper));
+    EXPECT_EQ(edit->GetParts(), UI_UnitNumberEdit::kStepper);
+    EXPECT_EQ(edit->GetFlags(), 0u);  // the text underneath is one plain line
+    edit->SetUnits(qelui::controls::NumberEditUnit_M);
+    EXPECT_EQ(edit->GetUnits(), qelui::controls::NumberEditUnit_M);
+    EXPECT_EQ(edit->GetInlineUnit(), L"m");
+    edit->SetUnits(static_cast<qelui::controls::NumberEditUnit>(14));
+    EXPECT_EQ(edit->GetInlineUnit(), L"");
+    qelui::controls::UI_UnitNumberBaseT<qelui::controls::UI_NumberEdit>& base = *edit;
+    edit->SetDecimalPlaces(1);
+    base.SetValue(2.5);
+    EXPECT_EQ(edit->GetText(), L"2.5");
+    edit->SelectAll();
+    edit->Type(L"7");
+    EXPECT_EQ(base.GetValue(), 7);
+    edit->PopupListAppend(L"a");
+    edit->PopupListAppend(L"b");
+    EXPECT_EQ(edit->GetPopupList(), (std::vector<std::wstring>{L"a", L"b"}));
+    edit->PopupListClear();
+    EXPECT_TRUE(edit->GetPopupList().empty());
 }
 
 } // namespace

@@ -6,6 +6,12 @@
 // units). It keeps one value in the bound cell's units and shows it in the current unit
 // (value × scale factor + scale offset), rounded half away from zero to the unit's decimal
 // places and kept inside its limits when an edit finishes.
+//
+// Dragging over the label (label scrubbing), or over the value control with the command
+// modifier alone held, changes the value continuously through TrlStdEditNumberCapture:
+// each move past a dead zone adds the horizontal and vertical scrub factors per pixel,
+// each wheel step adds the increment; cancelling puts back the value and decimal places
+// of the press.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/TrlStdEditNumberUnitInfo.h>
@@ -17,6 +23,7 @@
 #include <qelui/controls/UI_NumberEdit.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_Slider.h>
+#include <qelui/ui/InputCapture.h>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -100,6 +107,21 @@ public:
     /// `x` rounded half away from zero to `places` decimals.
     static double RoundHalfAway(double x, int places);
 
+    /// One scrub step of `delta` (in the shown unit) with the held modifiers: the value
+    /// control steps, then its number is read back (rounded, converted, limited).
+    void IncrementValue(double delta, unsigned modifiers);
+    /// A press on `target` (the editor or one of its children): on the label with label
+    /// scrubbing, or on the value control with the command modifier alone, starts a scrub.
+    bool UI_DoMouseEvent(qelui::ui::UI_Node* target, const qelui::ui::MouseEvent& event);
+    /// The scrub cursor over the label (with label scrubbing) and, with the command
+    /// modifier alone, over the number field.
+    bool UI_DoCursor(qelui::ui::UI_Node* target, const qelcore::geom::PointT<float>& point, unsigned modifiers);
+    /// The toolkit's routing: the target is the child under the event.
+    bool UI_DoMouseEvent(const qelui::ui::MouseEvent& event) override;
+    bool UI_DoCursor(const qelui::ui::MouseEvent& event) override;
+    /// Focuses the value control with its text selected.
+    void FocusField();
+
     void UI_Draw(qelui::glyphon::Glyphon* surface) const override;
     bool UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) override;
     bool UI_GainKeyboardFocus(int reason = 0) override;
@@ -122,7 +144,11 @@ private:
     void OnSlider(qelui::ui::Message* message);
     void OnUnitPopup();
     void ApplyUnitFormat(const UnitInfo& unit);
-    void FocusField();
+    // The rounding step from the number edit: the field snaps to the kept value.
+    void ReadBackNumberEdit();
+    // The composite's part under a point of the editor's coordinates (null: none).
+    qelui::ui::UI_Node* PartAt(const qelcore::geom::PointT<float>& point) const;
+    void StartScrub(const qelui::ui::MouseEvent& press);
     void SetValueControlMin(double shown);
     void SetValueControlMax(double shown);
     void SendUnitChanged();
@@ -166,6 +192,36 @@ private:
     UI_Composite::position_t mUnitTextNode{};
     UI_Composite::position_t mFlyoutNode{};
     UI_Composite::position_t mSliderNode{};
+};
+
+/// The capture of a scrub: moves past the dead zone (4 pixels in either axis from the
+/// press) and wheel steps change the editor's value through its interactive-change
+/// protocol; the end finishes the change (a click that never moved focuses the field), a
+/// cancel puts back the value and decimal places of the start.
+class QELMORRINVESP_API TrlStdEditNumberCapture : public qelui::ui::InputCapture {
+public:
+    TrlStdEditNumberCapture(UI_TrlStdEditNumber* editor, const qelui::ui::MouseEvent& press, double wheel_factor,
+                            double horizontal_factor, double vertical_factor);
+    ~TrlStdEditNumberCapture() override;
+
+    void CaptureStarted() override;
+    void CaptureEnded() override;
+    bool DoKeyboardEvent(const qelui::ui::KeyboardEvent&) override { return false; }
+    bool DoCursor(const qelui::ui::MouseEvent& event) override;
+    bool DoMouseEvent(const qelui::ui::MouseEvent& event) override;
+    /// The captured node as the editor; another node raises the core library's
+    /// "Invalid type conversion." error.
+    virtual UI_TrlStdEditNumber* GetTrlStdEditNumber() const;
+
+    bool HasMoved() const { return mMoved; }
+
+private:
+    double mStartValue = 0.0;
+    std::int32_t mStartDecimals = 0;
+    bool mMoved = false;
+    double mWheelFactor;
+    double mHorizontalFactor;
+    double mVerticalFactor;
 };
 
 } // namespace qelmorrinvesp::controls

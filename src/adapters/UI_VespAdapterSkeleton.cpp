@@ -16,6 +16,7 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_InteractiveControlView.h>
+#include <qelui/controls/UI_TextEdit.h>
 #include <qelui/ui/Theme.h>
 
 #include <algorithm>
@@ -101,6 +102,12 @@ UI_QELVespRoot* ParseNestedLayout(const char* keyword, const std::string& source
     return facade.ParseSubviewVespScript(stream, token);
 }
 
+std::wstring LocalizedWide(const std::string& text) {
+    std::wstring wide = qelcore::string::UTF8to16(text);
+    LocalizeString(wide);
+    return wide;
+}
+
 void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node) {
     if (adapter.mScaleX != 1.0f || adapter.mScaleY != 1.0f)
         node.UI_SetMatrix(qelcore::geom::ScaleMatrixT<float>(0, 0, adapter.mScaleX, adapter.mScaleY));
@@ -184,6 +191,17 @@ std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char*
     return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
 }
 
+std::int32_t NumberFieldWidth(const qelui::controls::UI_TextEdit& field, std::int32_t digits, std::int32_t width) {
+    if (digits == 0) return width;
+    const double zeros = field.GetFont().GetTextWidth(std::wstring(static_cast<std::size_t>(digits), L'0'));
+    return RoundUpToInt(std::max(zeros + 6, static_cast<double>(width)));
+}
+
+std::optional<double> DigitsMaximum(std::int32_t digits) {
+    if (digits < 1 || digits > 11) return std::nullopt;
+    return std::pow(10.0, digits) - 1;
+}
+
 std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
     brantel::layout_attributes_t attributes;
     unsigned int spacing = 0;
@@ -230,6 +248,11 @@ bool IsCommit(const qelui::ui::Message& message) {
     if (auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message))
         return change->GetChangeMessage() == qelui::controls::kInteractiveFinish;
     return false;
+}
+
+bool IsChangeAfterBegin(const qelui::ui::Message& message) {
+    auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
+    return change && change->GetChangeMessage() != qelui::controls::kInteractiveBegin;
 }
 
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,
@@ -321,13 +344,10 @@ void FrameBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& contr
 
 void ConnectCellView(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::sheet_t& sheet,
                      brantel::name_t cell, const std::function<void(const brantel::any_regular_t&)>& member) {
-    brantel::assemblage_t& cleanups = token.mViewHolder.GetAssemblage();
     const std::weak_ptr<const void> alive = owner.GetLivenessToken();
-    auto* view = NewHolder<brantel::poly<brantel::view>>(
-        cleanups, brantel::make_function_as_view<brantel::any_regular_t>([alive, member](const brantel::any_regular_t& value) {
-            if (!alive.expired()) member(value);
-        }));
-    attach_view(cleanups, sheet, cell, *view);
+    ConnectCellView(sheet, cell, token, [alive, member](const brantel::any_regular_t& value) {
+        if (!alive.expired()) member(value);
+    });
 }
 
 void ConnectModelController(const UI_VespNodeAdapterBase& owner, const FactoryToken& token, brantel::name_t cell,

@@ -60,6 +60,7 @@ WidgetNode CreateClickViewAdapter(const name_t& keyword, const dictionary_t& par
     UI_VespClickViewAdapter* adapter = nullptr;
     const WidgetNode node =
         CreateContainerAdapter(keyword, parameters, parent, token, MakeButtonViewLayoutAttributes, &adapter);
+    // Each key counts only when it holds a name.
     name_t bind, output, action;
     brantel::get_value(parameters, static_name_t("bind"), bind);
     brantel::get_value(parameters, static_name_t("bind_output"), output);
@@ -71,13 +72,16 @@ WidgetNode CreateClickViewAdapter(const name_t& keyword, const dictionary_t& par
         ApplyButtonStateToSheet(handler, model, layout, bind, output, action, value, contributing, root);
     };
     if (!bind.empty()) {
+        // The invariants and contributions of a cell are those of the sheet that holds it:
+        // the layout sheet for a cell the layout declares, else the model sheet.
+        brantel::sheet_t& sheet = BindingSheet(token, bind);
         brantel::assemblage_t& cleanups = holder.GetAssemblage();
         const std::weak_ptr<const void> alive = adapter->GetLivenessToken();
-        brantel::assemblage_cleanup_connection(cleanups, model->monitor_invariant_state(bind, [adapter, alive](bool holds) {
+        brantel::assemblage_cleanup_connection(cleanups, sheet.monitor_invariant_state(bind, [adapter, alive](bool holds) {
             if (!alive.expired()) adapter->enable(holds);
         }));
         brantel::assemblage_cleanup_connection(
-            cleanups, model->monitor_contributing(bind, model->contributing(), [adapter, alive](const dictionary_t& c) {
+            cleanups, sheet.monitor_contributing(bind, sheet.contributing(), [adapter, alive](const dictionary_t& c) {
                 if (!alive.expired()) adapter->SetValue(c);
             }));
     }

@@ -73,8 +73,9 @@ void UI_VespDisplayNumberAdapter::measure(brantel::extents_t& extents) {
     mNumberDisplay->measure(extents);
 }
 
+// Shows the cell of "bind" only; "bind_view" and "bind_controller" are ignored.
 template <>
-inline constexpr adapter_row_t adapter_row<UI_VespDisplayNumberAdapter> = {.view_only = true};
+inline constexpr adapter_row_t adapter_row<UI_VespDisplayNumberAdapter> = {.bind_view = nullptr, .view_only = true};
 
 WidgetNode CreateDisplayNumberAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                       const FactoryToken& token) {

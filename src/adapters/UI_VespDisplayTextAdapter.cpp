@@ -84,9 +84,10 @@ void UI_VespDisplayTextAdapter::SetDynamicName(const any_regular_t& value) {
     if (ShouldRelayout(static_cast<int>(mDynamicName.size()), static_cast<int>(previous.size()))) ReEvaluateVespView();
 }
 
+// Shows the cell of "bind" only; "bind_view" and "bind_controller" are ignored.
 template <>
 inline constexpr adapter_row_t adapter_row<UI_VespDisplayTextAdapter> = {
-    .placeable = adapter_row_t::placeable_kind::two_pass, .view_only = true};
+    .placeable = adapter_row_t::placeable_kind::two_pass, .bind_view = nullptr, .view_only = true};
 
 WidgetNode CreateDisplayTextAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                     const FactoryToken& token) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,6 @@ using brantel::dictionary_t;
 using brantel::name_t;
 using brantel::static_name_t;
 using qelcore::geom::RectT;
-
-std::int32_t ReadDigitCount(const dictionary_t& parameters, const char* key, std::int32_t value) {
-    double number = 0;
-    if (!brantel::get_value(parameters, static_name_t(key), number) || std::isnan(number)) return value;
-    // A count of characters: a negative or huge one would ask for billions of them.
-    return static_cast<std::int32_t>(std::clamp(std::trunc(number), 0.0, 100.0));
-}
 
 template <class NumberEdit>
 UI_VespNumericEditAdapter<NumberEdit>::UI_VespNumericEditAdapter(const name_t& kind, const dictionary_t& parameters,
@@ -39,16 +33,10 @@ UI_VespNumericEditAdapter<NumberEdit>::UI_VespNumericEditAdapter(const name_t& k
     if (mWidth == 0) mWidth = 21;
     if (mHeight == 0) mHeight = 21;
 
-    const std::int32_t digits = ReadDigitCount(parameters, "digits", 10);
-    const std::int32_t maxDigits = ReadDigitCount(parameters, "max_digits", 0);
-    if (digits != 0) {
-        const double width = edit.GetFont().GetTextWidth(std::wstring(static_cast<std::size_t>(digits), L'0')) + 6;
-        mWidth = RoundUpToInt(std::max(width, static_cast<double>(mWidth)));
-    }
-    if (maxDigits >= 1 && maxDigits <= 11) {
-        mDigitsMaximum = std::pow(10.0, maxDigits) - 1;
-        edit.SetMaxValue(*mDigitsMaximum);
-    }
+    // Counts of characters, kept to 0..100: a negative or huge one would ask for billions.
+    mWidth = skeleton::NumberFieldWidth(edit, skeleton::ReadCharacters(parameters, "digits", 10), mWidth);
+    mDigitsMaximum = skeleton::DigitsMaximum(skeleton::ReadCharacters(parameters, "max_digits", 0));
+    if (mDigitsMaximum) edit.SetMaxValue(*mDigitsMaximum);
 
     edit.UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     skeleton::ApplyIdentity(*this, edit);
@@ -75,11 +63,7 @@ UI_VespNumericEditAdapter<NumberEdit>::UI_VespNumericEditAdapter(const name_t& k
     edit.UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mNumberEdit);
 
-    edit.SetValue(skeleton::ReadParameter(parameters, "value", edit.GetValue()));
-    edit.SetMinValue(skeleton::ReadParameter(parameters, "min_value", std::numeric_limits<double>::min()));
-    edit.SetMaxValue(skeleton::ReadParameter(parameters, "max_value", edit.GetMaxValue()));
-    edit.SetDecimalPlaces(skeleton::ReadParameter(parameters, "decimal_places", edit.GetDecimalPlaces()));
-    edit.SetIncrement(skeleton::ReadParameter(parameters, "increment", edit.GetIncrement()));
+    skeleton::ApplyNumberKeys(parameters, edit, std::numeric_limits<double>::min());
     SetupNumberEdit(mUnits[static_cast<std::size_t>(mCurrentUnit)]);
 
     std::wstring label = mDynamicName;
@@ -122,9 +106,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::SetupNumberEdit(const TrlStdEditNumb
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::display(const double& value) {
-    if (value == mValue) return;
-    mValue = value;
-    mNumberEdit->SetValue(Shown(value));
+    if (skeleton::TakeShown(value, mValue)) mNumberEdit->SetValue(Shown(value));
 }
 
 template <class NumberEdit>
@@ -138,13 +120,8 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
-    auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
-    if (!change || change->GetChangeMessage() == qelui::controls::kInteractiveBegin) return;
-    const double value = Stored(mNumberEdit->GetValue());
-    if (mSetter && skeleton::Differs(value, mValue)) {
-        mValue = value;
-        mSetter(value);
-    }
+    if (mSetter && skeleton::IsChangeAfterBegin(*message))
+        skeleton::CommitNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
 }
 
 template <class NumberEdit>

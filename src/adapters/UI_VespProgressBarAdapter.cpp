@@ -90,8 +90,9 @@ void UI_VespProgressBarAdapter::place(const brantel::place_data_t& place) {
     mProgressBar->UI_SetLocalRectF(GetTransformedRect(mProgressBar, place, false));
 }
 
+// Shows the cell of "bind" only; "bind_view" and "bind_controller" are ignored.
 template <>
-inline constexpr adapter_row_t adapter_row<UI_VespProgressBarAdapter> = {.view_only = true};
+inline constexpr adapter_row_t adapter_row<UI_VespProgressBarAdapter> = {.bind_view = nullptr, .view_only = true};
 
 WidgetNode CreateProgressBarAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                     const FactoryToken& token) {

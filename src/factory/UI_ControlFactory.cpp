@@ -32,6 +32,7 @@
 #include <qelmorrinvesp/UI_VespRadioButtonAdapter.h>
 #include <qelmorrinvesp/UI_VespRadioGroupAdapter.h>
 #include <qelmorrinvesp/UI_VespToggleButtonAdapter.h>
+#include <qelmorrinvesp/UI_VespUnitNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespNumericEditAdapter.h>
 #include <qelmorrinvesp/UI_VespProgressBarAdapter.h>
 #include <qelmorrinvesp/UI_VespScrollBarAdapter.h>
@@ -46,6 +47,8 @@
 #include <qelmorrinvesp/adaptors/UI_VespAnglePickerAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespArrangementAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboBoxAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespComboSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespCurvePlotAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespBrushShapeAdapter.h>
@@ -57,6 +60,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespHistogramAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespKnobAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespMultiColumnTreeAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespModeSwitcherAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPinSelectorAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespPopupListBoxAdapter.h>
@@ -66,6 +70,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespSearchBoxAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespSliderAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespToggleAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespTrlStdEditNumberAdapter.h>
 
 #include <brantel/string.hpp>
 
@@ -108,14 +113,14 @@ const keyword_row_t keyword_rows[] = {
     {"checkbox", CreateCheckboxAdapter},
     {"color_ramp", CreateColorRampAdapter},
     {"column", CreateColumnAdapter},
-    {"combo_slider", nullptr},          // CreateComboSliderAdapter
-    {"combobox", nullptr},              // CreateComboBoxAdapter
+    {"combo_slider", CreateComboSliderAdapter},
+    {"combobox", CreateComboBoxAdapter},
     {"controllink", CreateControlLinkAdapter},
     {"curveplot", CreateCurvePlotAdapter},
     {"dialog", CreateDialogAdapter},
     {"display_number", CreateDisplayNumberAdapter},
     {"display_text", CreateDisplayTextAdapter},
-    {"edit_number", nullptr},           // CreateTrlEditNumberAdapter
+    {"edit_number", CreateTrlEditNumberAdapter},
     {"edit_text", CreateTextEditAdapter},
     {"file_picker", CreateFilePickerAdapter},
     {"flyout_menu", CreateFlyoutMenuAdapter},
@@ -134,7 +139,7 @@ const keyword_row_t keyword_rows[] = {
     {"list", CreateListBoxAdapter},
     {"list_box", CreateMultiColumnTreeAdapter},
     {"list_control", CreateMultiColumnTreeAdapter},
-    {"mode_switcher", nullptr},         // CreateModeSwitcherAdapter
+    {"mode_switcher", CreateModeSwitcherAdapter},
     {"multicolumn_tree", CreateMultiColumnTreeAdapter},
     {"ok_cancel_column", CreateOkCancelColumn},
     {"ok_cancel_row", CreateOkCancelRow},
@@ -177,7 +182,7 @@ const keyword_row_t keyword_rows[] = {
     {"tab_view_legacy", CreatePanel},
     {"toggle_button", CreateToggleButtonAdapter},
     {"toggler", CreateToggleAdapter},
-    {"unit_edit_number", nullptr},      // CreateUnitNumericEditAdapter
+    {"unit_edit_number", CreateUnitNumericEditAdapter},
 };
 
 // What each container keyword starts from. -1 leaves the default; the theme comes last,

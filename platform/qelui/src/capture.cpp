@@ -65,17 +65,8 @@ bool UI_NodeManager::DispatchMouseEvent(const MouseEvent& event, UI_Node* window
         if (capture_) target = UI_NodeP(capture_->GetNode());
         else if (window) target = nodeAt(*window, event.GetPosition());
         const MouseEvent local = target ? event.MovedTo(target->UI_GlobalToLocalF(event.GetPosition())) : event;
-        // A filter may end registrations (its own or others') or destroy nodes: each one is
-        // asked only while it is still registered and alive.
-        std::vector<unsigned> ids;
-        for (const Filter& filter : filters_) ids.push_back(filter.id);
-        for (unsigned id : ids) {
-            UI_NodeP node;
-            for (const Filter& filter : filters_)
-                if (filter.id == id)
-                    if (UI_Node* alive = filter.node.get(); alive && alive->GetUseCount() > 0) node = alive;
-            if (node && node->UI_DoPreMouseEvent(target.get(), local)) return true;
-        }
+        if (OfferToFilters(false, [&](UI_Node& node) { return node.UI_DoPreMouseEvent(target.get(), local); }))
+            return true;
     }
     if (const std::shared_ptr<InputCapture> capture = capture_) {
         UI_Node* node = capture->GetNode();
@@ -105,35 +96,49 @@ bool UI_NodeManager::DispatchMouseEvent(const MouseEvent& event, UI_Node* window
     return handled;
 }
 
-UI_NodeManager::AddAndRemoveMouseEventFilterNode::AddAndRemoveMouseEventFilterNode(UI_NodeManager* manager,
-                                                                                   UI_Node* node)
-    : manager_(manager) {
+// A filter may end registrations (its own or others') or destroy nodes: each one is asked
+// only while it is still registered and alive.
+bool UI_NodeManager::OfferToFilters(bool keyboard, const std::function<bool(UI_Node& filter)>& ask) {
+    std::vector<unsigned> ids;
+    for (const Filter& filter : FilterList(keyboard)) ids.push_back(filter.id);
+    for (unsigned id : ids) {
+        UI_NodeP node;
+        for (const Filter& filter : FilterList(keyboard))
+            if (filter.id == id)
+                if (UI_Node* alive = filter.node.get(); alive && alive->GetUseCount() > 0) node = alive;
+        if (node && ask(*node)) return true;
+    }
+    return false;
+}
+
+UI_NodeManager::FilterRegistration::FilterRegistration(UI_NodeManager* manager, UI_Node* node, bool keyboard)
+    : manager_(manager), keyboard_(keyboard) {
     if (!manager_ || !node) {
         manager_ = nullptr;
         return;
     }
     id_ = ++manager_->lastFilterId_;
-    manager_->filters_.push_back({id_, UI_NodeWeakP(node)});
+    manager_->FilterList(keyboard_).push_back({id_, UI_NodeWeakP(node)});
 }
 
-UI_NodeManager::AddAndRemoveMouseEventFilterNode::AddAndRemoveMouseEventFilterNode(
-    AddAndRemoveMouseEventFilterNode&& other) noexcept
-    : manager_(std::exchange(other.manager_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+UI_NodeManager::FilterRegistration::FilterRegistration(FilterRegistration&& other) noexcept
+    : manager_(std::exchange(other.manager_, nullptr)), id_(std::exchange(other.id_, 0)), keyboard_(other.keyboard_) {}
 
-UI_NodeManager::AddAndRemoveMouseEventFilterNode& UI_NodeManager::AddAndRemoveMouseEventFilterNode::operator=(
-    AddAndRemoveMouseEventFilterNode&& other) noexcept {
+UI_NodeManager::FilterRegistration& UI_NodeManager::FilterRegistration::operator=(
+    FilterRegistration&& other) noexcept {
     if (this != &other) {
         Reset();
         manager_ = std::exchange(other.manager_, nullptr);
         id_ = std::exchange(other.id_, 0);
+        keyboard_ = other.keyboard_;
     }
     return *this;
 }
 
-void UI_NodeManager::AddAndRemoveMouseEventFilterNode::Reset() {
+void UI_NodeManager::FilterRegistration::Reset() {
     // A manager that has gone (uninstalled) took its registrations with it.
     if (manager_ && UI_NodeManager::Get() == manager_) {
-        auto& filters = manager_->filters_;
+        auto& filters = manager_->FilterList(keyboard_);
         for (auto it = filters.begin(); it != filters.end(); ++it)
             if (it->id == id_) {
                 filters.erase(it);
@@ -144,9 +149,9 @@ void UI_NodeManager::AddAndRemoveMouseEventFilterNode::Reset() {
     id_ = 0;
 }
 
-bool UI_NodeManager::AddAndRemoveMouseEventFilterNode::IsRegistered() const {
+bool UI_NodeManager::FilterRegistration::IsRegistered() const {
     if (!manager_ || UI_NodeManager::Get() != manager_) return false;
-    for (const Filter& filter : manager_->filters_)
+    for (const Filter& filter : manager_->FilterList(keyboard_))
         if (filter.id == id_) return true;
     return false;
 }

@@ -1,5 +1,6 @@
 // The node manager, custom settings, keyboard routing and the modifier state.
 #include <qelui/ui/Events.h>
+#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
 
 #include <algorithm>
@@ -61,15 +62,24 @@ glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* suppl
     return images_->GetImage(resources_.get(), supplier, name, type, css, true);
 }
 
-// Finds the focused node of the window's tree (or the window), then offers the event to it
-// and each parent up to the window.
+// An active capture that does not ignore keys is offered each key first, and an Escape it
+// leaves alone cancels it. Otherwise finds the focused node of the window's tree (or the
+// window), then offers the event to it and each parent up to the window.
 bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window) {
+    if (const std::shared_ptr<InputCapture> capture = capture_; capture && !capture->ShouldIgnoreKeyboardEvents()) {
+        if (capture->DoKeyboardEvent(event)) return true;
+        if (event.IsActionKeyDown() && event.GetOSCode() == kKeyEscape) {
+            EndInputCapture(true);
+            return true;
+        }
+    }
     if (UI_Node* front = GetFrontModalWindow()) window = front;
-    if (!window) return false;
-    UI_Node* focused = window->UI_GetFocusedNodeInTree();
+    UI_Node* focused = window ? window->UI_GetFocusedNodeInTree() : nullptr;
     UI_Node* target = focused ? focused : window;
-    const UI_NodeP keepTarget(target->GetUseCount() > 0 ? target : nullptr);
-    const UI_NodeP keepWindow(window->GetUseCount() > 0 ? window : nullptr);
+    const UI_NodeP keepTarget(target && target->GetUseCount() > 0 ? target : nullptr);
+    const UI_NodeP keepWindow(window && window->GetUseCount() > 0 ? window : nullptr);
+    if (OfferToFilters(true, [&](UI_Node& node) { return node.UI_DoPreKeyboardEvent(target, event); })) return true;
+    if (!window) return false;
     for (UI_Node* node = target; node; node = node->UI_GetParentNode()) {
         if (node->UI_DoKeyboardEvent(target, event)) return true;
         if (node == window) break;

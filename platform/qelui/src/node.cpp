@@ -10,6 +10,7 @@
 #include <list>
 
 #include "qelcore_standin.h"
+#include "qelui_flyouts.h"
 #include "qelui_standin.h"
 
 namespace qelui {
@@ -275,6 +276,7 @@ bool UI_Node::UI_HitTest(const PointT<float>& local) const {
 bool UI_Node::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent&) { return false; }
 bool UI_Node::UI_DoMouseEvent(const MouseEvent&) { return false; }
 bool UI_Node::UI_DoPreMouseEvent(UI_Node*, const MouseEvent&) { return false; }
+bool UI_Node::UI_DoPreKeyboardEvent(UI_Node*, const KeyboardEvent&) { return false; }
 
 UI_Container::UI_Container() = default;
 
@@ -380,6 +382,7 @@ void Reset() {
     ResetControls();
     TakeStandardDialogs();
     ResetMenus();
+    ResetFlyouts();
     ResetMonitor();
     SetCurrentModKeys(0);
     SetWindowDispatchAnswer(true);

@@ -2,6 +2,10 @@
 #include <qelui/controls/UI_NumberEdit.h>
 
 #include <qelcore/string/NumberStrings.h>
+#include <qelui/ui/Events.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qelui::controls {
 
@@ -32,6 +36,31 @@ void UI_NumberEdit::SetFormatFlags(unsigned short flags) {
     formatFlags_ = flags;
     number_ = GetValue();
     Show();
+}
+
+void UI_NumberEdit::IncrementValue(double delta, unsigned modifiers, bool notify, bool holdToLimits,
+                                   int changeType) {
+    ++increments_;
+    lastChangeType_ = changeType;
+    const struct {
+        unsigned flag;
+        double increment;
+        bool factor;
+    } steps[] = {{ui::kModShift, shiftIncrement_, shiftFactor_},
+                 {ui::kModCommand, cmdIncrement_, cmdFactor_},
+                 {ui::kModOption, optionIncrement_, optionFactor_}};
+    double step = delta;
+    for (const auto& s : steps) {
+        if (!(modifiers & s.flag)) continue;
+        step = s.factor ? step * s.increment : std::copysign(s.increment, delta);
+    }
+    double number = GetValue();
+    if (std::isnan(number)) return;
+    number += step;
+    if (holdToLimits) number = std::clamp(number, min_, max_);
+    number_ = number;
+    Show();
+    if (notify) ContinueInteractiveChange(modifiers);
 }
 
 void UI_NumberEdit::Show() {

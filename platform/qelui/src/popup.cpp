@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Theme.h>
 
 #include "qelui_standin.h"
 
@@ -86,6 +87,29 @@ PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::SupplierInterface*,
     return {std::max(width, static_cast<float>(std::ceil(widest)) + standin_metrics::kPopupArrowWidth), height};
 }
 
+PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::SupplierInterface*, const PopupItemList& items,
+                                              float fontSize, float width, float, float height,
+                                              float iconColumnWidth, float contentOffset, bool, bool withArrow,
+                                              int, int sizeVariation) {
+    const glyphon::Font font(ui::GetFontName(0), std::string(), fontSize);
+    double widest = 0;
+    for (const auto& item : items) widest = std::max(widest, font.GetTextWidth(item.text));
+    const float face = static_cast<float>(std::ceil(widest)) + iconColumnWidth + contentOffset +
+                       (withArrow ? standin_metrics::kPopupArrowWidth : 0.0f);
+    const float variationHeight = sizeVariation == kSizeMedium ? standin_metrics::kButtonHeightMedium
+                                                                : standin_metrics::kPopupHeight;
+    return {std::max(width, face), std::max(height, variationHeight)};
+}
+
+float UI_Popup::GetIconColumnWidth() const {
+    const bool icons = std::any_of(items_.begin(), items_.end(), [](const PopupItem& item) { return !item.icon.empty(); });
+    return icons ? standin_metrics::kPopupIconColumnWidth : 0.0f;
+}
+
+void UI_Popup::NotifyWhenChangedInteractively(const ui::MessageHandler& handler) {
+    if (handler) interactiveHandlers_.push_back(handler);
+}
+
 PointT<float> UI_Popup::UI_GetRecommendedSize(const glyphon::Glyphon*) const {
     return UI_GetRecommendedSize(nullptr, items_, 0);
 }
@@ -101,7 +125,12 @@ bool UI_Popup::ChooseItem(int index) {
     if (item.disabled || item.IsSeparator()) return false;
     const bool same = index == selected_ && !shownText_;
     SetValue(index);
-    if (!same || alwaysNotify_) SendValueChangedMessage();
+    if (!same || alwaysNotify_) {
+        SendValueChangedMessage();
+        UI_ControlChangedMessage message(this);
+        const auto handlers = interactiveHandlers_;  // a handler may add more
+        for (const auto& handler : handlers) (*handler)(&message);
+    }
     return true;
 }
 

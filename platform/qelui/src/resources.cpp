@@ -91,7 +91,7 @@ std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, 
 glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned char>* bytes,
                                                     const glyphon::SupplierInterface* supplier,
                                                     const std::string& name, int type, int, const char*,
-                                                    const svg::ICSSDataP&) {
+                                                    const svg::ICSSDataP&) const {
     if (!bytes) return FindImage(supplier, name, type, nullptr);
     glyphon::ImageP image = decoded(*bytes, name, type);
     if (image) images_[std::make_tuple(supplier, name, type)] = image;
@@ -103,7 +103,7 @@ glyphon::ImageP GlyphonImageResourceCache::GetImage(const std::vector<unsigned c
 glyphon::ImageP GlyphonImageResourceCache::GetImage(const ResourceManager* resources,
                                                     const glyphon::SupplierInterface* supplier,
                                                     const std::string& name, int type, const svg::ICSSDataP& css,
-                                                    bool cache) {
+                                                    bool cache) const {
     if (!resources) return nullptr;
     if (auto cached = FindImage(supplier, name, type, nullptr)) return cached;
     std::vector<unsigned char> bytes;

@@ -82,6 +82,24 @@ TEST_F(ClickViewTest, TheAreaIsEnabledWhileItsCellsInputsKeepTheInvariants) {
     EXPECT_TRUE(Area().UI_IsEnabled());
 }
 
+TEST_F(ClickViewTest, ALayoutCellIsFollowedInTheLayoutSheetAndABindThatIsNoNameConnectsNothing) {
+    // The layout's own cell: its invariant state and contributions come from the layout
+    // sheet (the model sheet has no such cell); a string is no cell name.
+    BuildControls("sheet s { interface: x: 1; }",
+                  "button_view(identifier: 'v', action: @go, value: 5, bind: @pick) {} "
+                  "button_view(identifier: 'w', action: @go, value: 6, bind: 'x') {}",
+                  "interface: pick: 1;");
+    EXPECT_TRUE(Area().UI_IsEnabled());
+    standin::testing::Events::Click(Area());
+    ASSERT_EQ(actions.size(), 1u);
+    const dictionary_t sent = actions[0].second.cast<dictionary_t>();
+    EXPECT_EQ(brantel::get_value(sent, name_t("value")), any_regular_t(5.0));
+    EXPECT_TRUE(brantel::get_value(sent, name_t("contributing")).is<dictionary_t>()); // the cell's contributions
+    standin::testing::Events::Click(*Control(L"w"));
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[1].second, any_regular_t(6.0)); // no cell: the value alone
+}
+
 TEST_F(ClickViewTest, TheFrameFollowsShowBorderOrThePointerAndTheHighlightLiesBeneathTheChildren) {
     qelmorrinvesp::ModuleInfo::Get()->Initialize(); // the module's skins in the set "V4"
     SkinManager::SetDefaultSet("V4");

@@ -15,6 +15,7 @@
 #include <qelui/controls/UI_LockButton.h>
 #include <qelui/controls/UI_OutlineBox.h>
 #include <qelui/controls/UI_RadioGroup.h>
+#include <qelui/controls/UI_UnitNumberEdit.h>
 
 #include <standin/testing/Testing.h>
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         ControlFixture::SetUp();
         recorder.builtIn.insert({"radio_button", "radiogroup", "group", "buttongroup", "toggle_button", "button_view",
-                                 "controllink", "qel_lock_button", "link", "reveal"});
+                                 "controllink", "qel_lock_button", "link", "reveal", "unit_edit_number"});
     }
 };
 
@@ -61,6 +62,8 @@ TEST_F(HostSuppliedControls, AControlOfTheRightClassIsUsedAndOneOfAnotherIsRepor
         {"controllink(identifier: 'x')", "controllink", make<qelmorrinvesp::controls::UI_ControlLink>, "mControlLink"},
         {"link(identifier: 'x')", "link", make<qelui::controls::UI_LinkButton>, "mLinkButton"},
         {"reveal(identifier: 'x')", "reveal", make<qelui::controls::UI_DisclosureTriangleButton>, "mDisclosureTri"},
+        {"unit_edit_number(identifier: 'x')", "unit_edit_number", make<qelui::controls::UI_UnitNumberEdit>,
+         "mUnitNumberEdit"},
     };
     for (const Case& c : cases) {
         for (const bool rightClass : {true, false}) {

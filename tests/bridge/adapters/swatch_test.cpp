@@ -242,6 +242,14 @@ TEST_F(SwatchView, ItIsEnabledOnlyWhileTheCellIsEnabledAndItsInvariantHolds) {
     EXPECT_TRUE(Swatch().UI_IsEnabled());
 }
 
+TEST_F(SwatchView, ABindThatHoldsNoNameFollowsNoInvariant) {
+    // The text 'c' names no cell: neither the invariant nor the binding is connected (the
+    // empty name would be a cell the sheet does not have).
+    BuildControls(kGuardedColour, "swatch(identifier: 'sw', bind: 'c');");
+    Set("banned", colour(1, 1, 1));
+    EXPECT_TRUE(Swatch().UI_IsEnabled());
+}
+
 TEST_F(SwatchView, ASwatchBoundToALayoutCellFollowsThatCell) {
     BuildControls("sheet s { }", "swatch(identifier: 'sw', bind: @c);", "interface: c: {r: 1, g: 0, b: 0};");
     EXPECT_EQ(Shown(), (ColorF{1, 0, 0, 1}));

@@ -4,12 +4,14 @@
 #include "messages.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace bridge_test {
 namespace {
@@ -44,11 +46,19 @@ TEST_F(ViewErrors, AKeywordOutsideTheTableIsAStreamErrorAtItsStatement) {
     EXPECT_THAT(recorder.live, IsEmpty());
 }
 
-TEST_F(ViewErrors, AKeywordWhoseAdapterIsNotBuiltFailsNamingTheKeyword) {
-    recorder.builtIn.insert("mode_switcher");
-    const std::string message = BuildError(kSheet, "layout l { view surface() { mode_switcher(name: 'x'); } }");
-    EXPECT_THAT(message, StartsWith("mode_switcher is a control name whose adapter is not available in this build"));
+TEST_F(ViewErrors, AKeywordWithoutAFactoryFailsNamingTheKeyword) {
+    // Not in the table at all: the build fails with the keyword and leaves no view.
+    recorder.builtIn.insert("no_such_control");
+    const std::string message = BuildError(kSheet, "layout l { view surface() { no_such_control(name: 'x'); } }");
+    EXPECT_THAT(message, StartsWith("no_such_control is not a control name and could not be created."));
     EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
+    // A row of the table still without its adapter refuses with this message.
+    try {
+        skeleton::ThrowNotAvailable(brantel::name_t("some_control"));
+        FAIL() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), StartsWith("some_control is a control name whose adapter is not available in this build"));
+    }
 }
 
 TEST_F(ViewErrors, TheKeywordTableHasItsEightyFiveNamesSortedWithoutDuplicates) {

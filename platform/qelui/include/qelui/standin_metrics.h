@@ -24,6 +24,7 @@ inline constexpr float kTextEditWidth = 21;  // a text edit without a skin
 inline constexpr float kTextEditHeight = 21;
 inline constexpr float kPopupHeight = 20;
 inline constexpr float kPopupArrowWidth = 20;  // added to the widest item
+inline constexpr float kPopupIconColumnWidth = 20;  // the menu's icon column, while an entry has an icon
 inline constexpr float kSearchBoxHeight = 20;
 inline constexpr float kDividerThickness = 2;
 inline constexpr float kRadioMarkSmall = 14;      // the round mark of a radio button
@@ -39,5 +40,10 @@ inline constexpr float kSliderThickness = 16;       // a slider whose thumb poin
 inline constexpr float kSliderThicknessPlain = 12;  // a slider whose thumb points nowhere
 inline constexpr float kSliderThicknessSmall = 10;  // either, in the small form
 inline constexpr float kSliderTickLength = 5;       // added across the track while ticks are shown
+inline constexpr float kComboEditBoxWidth = 40;     // a combo slider's edit box without a sample text
+inline constexpr float kComboEditBoxGap = 4;        // between a combo slider's track and its edit box
+inline constexpr float kNumberStepperWidth = 13;       // the parts beside a unit number field
+inline constexpr float kNumberSliderButtonWidth = 17;
+inline constexpr float kNumberListButtonWidth = 15;
 
 }  // namespace qelui::standin_metrics

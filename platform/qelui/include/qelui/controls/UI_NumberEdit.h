@@ -68,6 +68,14 @@ public:
         (void)redraw;
     }
     const std::wstring& GetInlineUnit() const { return inlineUnit_; }
+    // One increment step: delta, times the increment of each held modifier that is a
+    // factor (shift, command, option; a modifier that is no factor makes its increment the
+    // step, with delta's sign), is added to the number; with holdToLimits the result is
+    // kept inside the limits. An empty field stays empty. With notify the step goes out
+    // as a Continue; the change type is recorded only.
+    void IncrementValue(double delta, unsigned modifiers, bool notify, bool holdToLimits, int changeType);
+    int GetIncrementCount() const { return increments_; }
+    int GetLastIncrementChangeType() const { return lastChangeType_; }
 
 private:
     void Show();
@@ -95,6 +103,8 @@ private:
     bool dropPrecision_ = true;
     bool numericInput_ = false;
     std::wstring inlineUnit_;
+    int increments_ = 0;
+    int lastChangeType_ = 0;
 };
 
 }  // namespace qelui::controls

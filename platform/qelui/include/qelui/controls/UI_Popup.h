@@ -111,6 +111,34 @@ public:
     PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const PopupItemList& items,
                                         float width) const;
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    // The same for a popup of the settings given: the widest entry in the UI font at the size,
+    // plus the icon column, the content offset and the arrow, at least `width`; as high as a
+    // popup of the size variation, at least `height`. The maximum width is the open menu's:
+    // the face is not cut to it here.
+    static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const PopupItemList& items,
+                                               float fontSize, float width, float maximumWidth, float height,
+                                               float iconColumnWidth, float contentOffset, bool customDrawnMenu,
+                                               bool withArrow, int variant, int sizeVariation);
+    // The menu's icon column: kPopupIconColumnWidth while an entry has an icon, else 0.
+    float GetIconColumnWidth() const;
+    // Where the face text begins; stored.
+    void SetContentOffset(float offset) { contentOffset_ = offset; }
+    float GetContentOffset() const { return contentOffset_; }
+
+    // Face settings, stored: no border, the longest text typed into an editable popup (0 no
+    // limit), the face text's alignment (ControlAlignment), no focus ring.
+    void SetDisplayBorderNever(bool never) { borderNever_ = never; }
+    bool ShouldDisplayBorderNever() const { return borderNever_; }
+    void SetMaximumCharacters(int count) { maximumCharacters_ = count; }
+    int GetMaximumCharacters() const { return maximumCharacters_; }
+    void SetTextAlignment(int alignment) { textAlignment_ = alignment; }
+    int GetTextAlignment() const { return textAlignment_; }
+    void SetSuppressFocusDrawing(bool suppress) { suppressFocusDrawing_ = suppress; }
+    bool GetSuppressFocusDrawing() const { return suppressFocusDrawing_; }
+
+    // Handlers told of the user's choices as they are made: a choice that sends the change
+    // message sends the same message to these handlers, in order, after the change handlers.
+    void NotifyWhenChangedInteractively(const ui::MessageHandler& handler);
 
     // Opens the menu and takes the user's choice (see above).
     virtual void DoPopupMenu();
@@ -135,6 +163,12 @@ protected:
 
 private:
     std::vector<int> interactiveLog_;
+    std::vector<ui::MessageHandler> interactiveHandlers_;
+    float contentOffset_ = 0;
+    bool borderNever_ = false;
+    int maximumCharacters_ = 0;
+    int textAlignment_ = 0;
+    bool suppressFocusDrawing_ = false;
     PopupItemList items_;
     std::vector<std::pair<int, bool>> disableLog_;
     int popupType_;

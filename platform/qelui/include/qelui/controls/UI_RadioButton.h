@@ -26,6 +26,10 @@ public:
     void SetError(bool error) { error_ = error; }
     bool GetError() const { return error_; }
 
+    // Sends a UI_ButtonChangedMessage with the modifier keys to every change handler; the
+    // value is left alone.
+    virtual void SendButtonChangedMessage(ModifierFlags modifiers);
+
     // The group the button was associated with, or null.
     UI_RadioGroup* GetRadioGroup() const { return group_; }
 

@@ -151,6 +151,10 @@ public:
     // application, whatever node it is aimed at: the target (null outside every node) and
     // the event in the target's coordinates. True consumes the event: nobody else sees it.
     virtual bool UI_DoPreMouseEvent(UI_Node* target, const MouseEvent& event);
+    // Offered first, while the node is registered as a keyboard-event filter
+    // (UI_NodeManager::AddAndRemoveKeyboardEventFilterNode), every key event: the node the key
+    // is aimed at (the focused node, else the window; null without one). True consumes it.
+    virtual bool UI_DoPreKeyboardEvent(UI_Node* target, const KeyboardEvent& event);
     // Offered after each move that no capture takes; true: the node set the cursor.
     virtual bool UI_DoCursor(const MouseEvent&) { return false; }
 

@@ -2,6 +2,7 @@
 // The node manager: one installed instance; the modal window stack, custom settings, the
 // application resource manager and image lookup.
 #include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,8 +62,10 @@ public:
     void SetCustomSettingsManager(std::unique_ptr<CustomSettingsManager> settings) { settings_ = std::move(settings); }
     unsigned GetUniqueTimerID() { return ++lastTimerId_; }
 
-    // Keys go to the focused node of the front window (top of the modal stack, else the
-    // given window), then up its parents to the window, until one consumes the event.
+    // Keys go to the active input capture first unless it ignores keys (an Escape it does
+    // not take cancels it), then to the keyboard-event filters in order of registration, then
+    // to the focused node of the front window (top of the modal stack, else the given window)
+    // and up its parents to the window, until one consumes the event.
     bool DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window = nullptr);
 
     // One input capture at a time: beginning one ends the active one first, then runs the
@@ -74,24 +77,47 @@ public:
     // mouse-event filters see each event first, in order of registration.
     bool DispatchMouseEvent(const MouseEvent& event, UI_Node* window);
 
-    // A node's registration as a mouse-event filter, for as long as the token lives (or
-    // until Reset). The node is held weakly: a node that dies is simply no longer asked.
-    class AddAndRemoveMouseEventFilterNode {
+    // A node's registration as an event filter, for as long as the token lives (or until
+    // Reset). The node is held weakly: a node that dies is simply no longer asked.
+    class FilterRegistration {
     public:
-        AddAndRemoveMouseEventFilterNode() = default;
-        AddAndRemoveMouseEventFilterNode(UI_NodeManager* manager, UI_Node* node);
-        ~AddAndRemoveMouseEventFilterNode() { Reset(); }
-        AddAndRemoveMouseEventFilterNode(AddAndRemoveMouseEventFilterNode&& other) noexcept;
-        AddAndRemoveMouseEventFilterNode& operator=(AddAndRemoveMouseEventFilterNode&& other) noexcept;
+        ~FilterRegistration() { Reset(); }
+        FilterRegistration(FilterRegistration&& other) noexcept;
+        FilterRegistration& operator=(FilterRegistration&& other) noexcept;
         // Ends the registration; nothing when it has ended.
         void Reset();
         bool IsRegistered() const;
 
+    protected:
+        FilterRegistration() = default;
+        FilterRegistration(UI_NodeManager* manager, UI_Node* node, bool keyboard);
+
     private:
         UI_NodeManager* manager_ = nullptr;
         unsigned id_ = 0;
+        bool keyboard_ = false;
+    };
+    // Mouse-event filters see each pointer event first (UI_Node::UI_DoPreMouseEvent).
+    class AddAndRemoveMouseEventFilterNode : public FilterRegistration {
+    public:
+        AddAndRemoveMouseEventFilterNode() = default;
+        AddAndRemoveMouseEventFilterNode(UI_NodeManager* manager, UI_Node* node)
+            : FilterRegistration(manager, node, false) {}
+    };
+    // Keyboard-event filters see each key event first (UI_Node::UI_DoPreKeyboardEvent), in
+    // order of registration. The flag is stored.
+    class AddAndRemoveKeyboardEventFilterNode : public FilterRegistration {
+    public:
+        AddAndRemoveKeyboardEventFilterNode() = default;
+        AddAndRemoveKeyboardEventFilterNode(UI_NodeManager* manager, UI_Node* node, bool flag)
+            : FilterRegistration(manager, node, true), flag_(flag) {}
+        bool GetFlag() const { return flag_; }
+
+    private:
+        bool flag_ = false;
     };
     std::size_t GetMouseEventFilterCount() const { return filters_.size(); }
+    std::size_t GetKeyboardEventFilterCount() const { return keyFilters_.size(); }
 
 protected:
     UI_NodeManager();
@@ -109,6 +135,11 @@ private:
         UI_NodeWeakP node;
     };
     std::vector<Filter> filters_;
+    std::vector<Filter> keyFilters_;
+    std::vector<Filter>& FilterList(bool keyboard) { return keyboard ? keyFilters_ : filters_; }
+    // Asks each filter of the list that is still registered and alive, in order, until one
+    // consumes the event.
+    bool OfferToFilters(bool keyboard, const std::function<bool(UI_Node& filter)>& ask);
     unsigned lastFilterId_ = 0;
     UI_NodeWeakP underPointer_;
 };

@@ -56,13 +56,14 @@ std::string GetResourceImageNameFromRawImageNameSimple(const std::string& name, 
 class GlyphonImageResourceCache {
 public:
     // With bytes: decodes them and caches the image under the name (null and a diagnostic when
-    // they do not decode). Without bytes: the cached image or null.
+    // they do not decode). Without bytes: the cached image or null. Filling the cache does not
+    // change what the cache answers, so a cache handed on as const still loads.
     glyphon::ImageP GetImage(const std::vector<unsigned char>* bytes, const glyphon::SupplierInterface* supplier,
                              const std::string& name, int type, int scale, const char* text,
-                             const svg::ICSSDataP& css);
+                             const svg::ICSSDataP& css) const;
     // From the resource manager: the resource of the name and the type's resource type.
     glyphon::ImageP GetImage(const ResourceManager* resources, const glyphon::SupplierInterface* supplier,
-                             const std::string& name, int type, const svg::ICSSDataP& css, bool cache);
+                             const std::string& name, int type, const svg::ICSSDataP& css, bool cache) const;
     glyphon::ImageP FindImage(const glyphon::SupplierInterface* supplier, const std::string& name, int type,
                               const char* text) const;
     // Vector icons are not handled headlessly: false, the name unchanged.
@@ -71,7 +72,7 @@ public:
     std::size_t Size() const { return images_.size(); }
 
 private:
-    std::map<std::tuple<const glyphon::SupplierInterface*, std::string, int>, glyphon::ImageP> images_;
+    mutable std::map<std::tuple<const glyphon::SupplierInterface*, std::string, int>, glyphon::ImageP> images_;
 };
 
 }  // namespace qelui::utility
