@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,9 @@ QELMORRINVESP_API void SetCellAndUpdate(brantel::sheet_t* sheet, brantel::name_t
 QELMORRINVESP_API void RunEdit(const std::function<void()>& edit, brantel::behavior_t& root);
 /// The same with the manager's root behaviour, for setters made without a view holder.
 QELMORRINVESP_API void RunEditWithManagerRoot(const std::function<void()>& edit);
+/// Whether the edit of RunEdit or RunEditWithManagerRoot runs (the root behaviour that
+/// follows it not yet).
+QELMORRINVESP_API bool EditIsRunning();
 
 /// What a setter made by attach_value_setter carries. The sheet and the root behaviour
 /// are only referred to; the setter must not be called after the view is released.
@@ -125,9 +129,12 @@ liveness_watch_t liveness_of(const T& object) {
 }
 
 // Connects the cell's value monitor to the holder's display and hands the disconnection
-// to the clean-up list.
+// to the clean-up list. A holder that `redisplays` is shown the cell's value again after
+// an edit of the cell that the sheet undid (a view of values); a view of commands is not,
+// as showing it a command again would carry the command out again.
 QELMORRINVESP_API void connect_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
-                                    brantel::poly<brantel::view>& holder, const liveness_watch_t& watch);
+                                    brantel::poly<brantel::view>& holder, const liveness_watch_t& watch,
+                                    bool redisplays = true);
 
 // The cell named by the key: empty when the key is missing or holds no name.
 QELMORRINVESP_API brantel::name_t cell_of_key(const brantel::dictionary_t& parameters, brantel::name_t key);
@@ -141,7 +148,8 @@ QELMORRINVESP_API brantel::name_t cell_of_key(const brantel::dictionary_t& param
 template <class T>
 void attach_view(brantel::assemblage_t& cleanups, brantel::name_t cell, T& view, brantel::sheet_t& sheet) {
     auto* holder = NewHolder<brantel::poly<brantel::view>>(cleanups, std::ref(view));
-    implementation::connect_view(cleanups, sheet, cell, *holder, implementation::liveness_of(view));
+    implementation::connect_view(cleanups, sheet, cell, *holder, implementation::liveness_of(view),
+                                 !std::is_same_v<T, brantel::sequence_view_demultiplexer_t>);
 }
 
 /// The same over a view holder that the caller made and deletes through the same list.
@@ -151,6 +159,11 @@ QELMORRINVESP_API void attach_view(brantel::assemblage_t& cleanups, brantel::she
 /// A sequence list's view side: the cell's values are sequence-view commands.
 QELMORRINVESP_API void attach_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet, brantel::name_t cell,
                                    brantel::sequence_view_demultiplexer_t& demultiplexer);
+
+/// A view whose cell's values are commands (carried out once each): as the view above, but
+/// not shown the cell's value again after an edit that the sheet undid.
+QELMORRINVESP_API void attach_command_view(brantel::assemblage_t& cleanups, brantel::sheet_t& sheet,
+                                           brantel::name_t cell, brantel::poly<brantel::view>& view);
 
 /// Shows the cell that the parameter `key` names, in the sheet the binding rule picks;
 /// nothing when the key is missing, holds no name or the empty name.

@@ -137,6 +137,10 @@ public:
     brantel::assemblage_t& GetAssemblage() { return *mAssemblage; }
     brantel::vesp_t& GetVespEngine() { return mVespEngine; }
     brantel::visible_change_queue_t& GetVisibleChangeQueue() { return *mVisibleChangeQueue; }
+    /// Lays the view out again (nested evaluation, width and height 0). While an edit runs
+    /// (`EditIsRunning`) the view is laid out once instead, when the root behaviour that
+    /// follows the edit runs the view's queue, after every monitor of the edit's updates.
+    void RequestLayout();
     brantel::behavior_t& GetRootBehavior() { return mRootBehavior; }
     qelui::ui::UI_Node* GetTopLevelParent() const { return mTopLevelParent; }
     HWND GetPlatformWindow() const { return mPlatformWindow; }

@@ -271,7 +271,7 @@ void UI_VespNodeAdapterBase::AddToParent(const WidgetNode& parent, NodeP node, c
 
 void UI_VespNodeAdapterBase::ReEvaluateVespView() {
     if (UI_VespViewHolder* holder = UI_VespManager::Instance()->GetViewHolder(mViewHolderIdentifier))
-        holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+        holder->RequestLayout();
 }
 
 void UI_VespNodeAdapterBase::MonitorHover(const std::function<void(const any_regular_t&)>& setter) {

@@ -280,12 +280,13 @@ WidgetNode CreateSequenceListBoxAdapter(const name_t& keyword, const dictionary_
     const name_t selectionCell = implementation::cell_of_key(parameters, static_name_t("bind_list_controller"));
     // What reaches the adapter through a cell stops once the adapter is gone.
     const std::weak_ptr<const void> alive = adapter->GetLivenessToken();
+    // Both cells hold commands.
     auto attach_function_view = [&](name_t cell, std::function<void(const any_regular_t&)> display) {
         auto* view = NewHolder<brantel::poly<brantel::view>>(
             cleanups, brantel::make_function_as_view<any_regular_t>([alive, display](const any_regular_t& value) {
                 if (!alive.expired()) display(value);
             }));
-        attach_view(cleanups, SheetOf(token, cell), cell, *view);
+        attach_command_view(cleanups, SheetOf(token, cell), cell, *view);
     };
 
     if (!viewCell.empty()) {

@@ -47,11 +47,12 @@ std::string resource_text(const qelui::utility::ResourceManager& resources, cons
 
 // The whole units a rectangle covers: from the floor of its near edges to the ceiling of
 // its far ones.
+// Counted in double and saturated, so that an edge far out (-2^31) overflows nothing.
 std::pair<int, int> whole_size(const RectT<float>& rect) {
-    const int left = TruncateToInt(std::floor(rect.left));
-    const int top = TruncateToInt(std::floor(rect.top));
-    return {TruncateToInt(std::ceil(rect.left + rect.width)) - left,
-            TruncateToInt(std::ceil(rect.top + rect.height)) - top};
+    const double left = std::floor(static_cast<double>(rect.left));
+    const double top = std::floor(static_cast<double>(rect.top));
+    return {TruncateToInt(std::ceil(static_cast<double>(rect.left) + rect.width) - left),
+            TruncateToInt(std::ceil(static_cast<double>(rect.top) + rect.height) - top)};
 }
 
 } // namespace
@@ -130,10 +131,13 @@ void UI_VespDialog::OnEscapeKey() {
 void UI_VespDialog::UI_SizeChanged(const RectT<float>& rect) {
     qelui::ui::UI_DialogViewContainer* container = GetViewContainer();
     if (mSizeChangedNotify && container) {
+        // The rectangle is the window's, where it stands on its screen; the content fills
+        // the window from its own origin, so only the size carries over, and the far edges
+        // moved by as much as the content's far edges did.
         const RectT<float> old = container->UI_GetLocalRectF(false);
-        container->UI_SetLocalRectF(rect);
-        PointT<float> moved(rect.left + rect.width - (old.left + old.width),
-                            rect.top + rect.height - (old.top + old.height));
+        const RectT<float> content(0, 0, rect.width, rect.height);
+        container->UI_SetLocalRectF(content);
+        PointT<float> moved(content.width - (old.left + old.width), content.height - (old.top + old.height));
         (*mSizeChangedNotify)(&moved);
     }
     if (m_vespRootP0 && mSizingFromLayout == 0) {

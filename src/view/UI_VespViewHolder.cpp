@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brantel {
 
@@ -23,8 +25,8 @@ visible_change_queue_t::visible_change_queue_t(const behavior_t::verb_t& relayou
 }
 
 void visible_change_queue_t::update() {
-    if (force_m || !hide_m->empty() || !show_m->empty()) root_m();
-    force_m = false;
+    // A request made while the queue runs stays for the next run.
+    if (std::exchange(force_m, false) || !hide_m->empty() || !show_m->empty()) root_m();
 }
 
 void visible_change_queue_t::request(const void* node, bool show, const behavior_t::verb_t& action) {
@@ -183,6 +185,11 @@ void UI_VespViewHolder::AppendToChildrenLayoutIdentifier(const std::wstring& suf
 void UI_VespViewHolder::RestorePreviousChildrenLayoutIdentifier() {
     // The initial empty entry stays: the stack is never empty.
     if (mChildrenLayoutIdentifiers.size() > 1) mChildrenLayoutIdentifiers.pop_back();
+}
+
+void UI_VespViewHolder::RequestLayout() {
+    if (EditIsRunning()) mVisibleChangeQueue->force_m = true;
+    else mVespEngine.adjust(brantel::vesp_t::evaluate_nested, 0, 0);
 }
 
 void UI_VespViewHolder::HandleThemeChange() {

@@ -2,6 +2,7 @@
 // its measure and its name cell.
 
 #include "adapter_fixture.hpp"
+#include "error_recorder.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 
@@ -203,6 +204,25 @@ TEST_F(Checkbox, AfterAnyRunOfValuesAndClicksTheControlShowsWhatAFreshOneShowsFo
         ASSERT_EQ(used.mCheckbox->GetValue(), fresh.mCheckbox->GetValue()) << "step " << step;
         ASSERT_EQ(used.mCheckbox->IsValueUnknown(), fresh.mCheckbox->IsValueUnknown()) << "step " << step;
     }
+}
+
+// A click whose update fails in the sheet's calculation: the sheet undoes it, and the box,
+// which checked itself, shows the cell's value again; a second box on the cell never moved.
+TEST_F(Checkbox, AClickThatTheSheetUndoesLeavesEveryBoxOfTheCellShowingItsValue) {
+    RecordingErrorManager errors;
+    qelcore::config::ErrorManager::Set(&errors);
+    Build("sheet m { interface: c: 3; output: r <== c > 5 ? [1][c] : c; }",
+          "layout l { view surface(identifier: 'top') { column() {"
+          "  checkbox(identifier: 'c', bind: @c, value_on: 10, value_off: 3);"
+          "  checkbox(identifier: 'd', bind: @c, value_on: 10, value_off: 3); } } }");
+    UI_Checkbox& clicked = Get<UI_Checkbox>(L"c");
+    ASSERT_EQ(clicked.GetValue(), qelui::controls::kCheckboxUnchecked);
+    standin::testing::Events::Click(clicked);
+    qelcore::config::ErrorManager::Set(nullptr);
+    EXPECT_EQ(errors.reports.size(), 1u);
+    EXPECT_EQ(model->get(brantel::name_t("c")), brantel::any_regular_t(3.0));
+    EXPECT_EQ(clicked.GetValue(), qelui::controls::kCheckboxUnchecked);
+    EXPECT_EQ(Get<UI_Checkbox>(L"d").GetValue(), qelui::controls::kCheckboxUnchecked);
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 
 #include "adapter_fixture.hpp"
 
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
+
 #include <qelui/controls/UI_Checkbox.h>
+#include <qelui/controls/UI_ControlView.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace bridge_test {
 namespace {
@@ -115,6 +120,66 @@ TEST_F(LabelNames, AWiderNameReLaysTheViewOutWithOrWithoutADrawingSupplier) {
         EXPECT_GT(leaf.places, before) << "a wider name lays the view out again";
         Manager().ReleaseVespResources(view);
     }
+}
+
+} // namespace
+} // namespace bridge_test
+
+// One edit of a cell that names many static texts: the re-layouts their new names ask for
+// run once, after the edit's monitors, when the root behaviour follows the edit; the view
+// ends as a layout asked for at the end would leave it. A host's own update outside an
+// edit is laid out before it returns, as before.
+
+namespace bridge_test {
+namespace {
+
+using namespace qelmorrinvesp;
+
+using RenameLayouts = AdapterView;
+
+TEST_F(RenameLayouts, OneEditOfANameManyTextsFollowLaysTheViewOutOnce) {
+    constexpr int kTexts = 6;
+    std::string sheet = "sheet s { interface: label: 'A'; output: ";
+    std::string layout = "layout l { view surface(identifier: 'top') { column() { "
+                         "leaf(identifier: 'x', leaf: true, width: 5, height: 5); ";
+    for (int i = 0; i < kTexts; ++i) {
+        sheet += "t" + std::to_string(i) + " <== label; ";
+        layout += "static_text(identifier: 's" + std::to_string(i) + "', name: @t" + std::to_string(i) + "); ";
+    }
+    Build(sheet + "}", layout + "} } }");
+    RecordingAdapter& leaf = *recorder.live.at(L"x");
+    const auto frames = [&] {
+        std::vector<std::vector<float>> all;
+        for (int i = 0; i < kTexts; ++i) {
+            const auto r = Control(L"s" + std::to_wstring(i))->UI_GetLocalRectF();
+            all.push_back({r.left, r.top, r.width, r.height});
+        }
+        return all;
+    };
+    const auto rename = [&](const char* text) {
+        RunEditWithManagerRoot([&] {
+            SetCellAndUpdate(model.get(), brantel::name_t("label"), brantel::any_regular_t(brantel::string_t(text)));
+        });
+    };
+
+    int before = leaf.places;
+    rename("A much longer title");
+    EXPECT_EQ(leaf.places - before, 1);
+    for (int i = 0; i < kTexts; ++i)
+        EXPECT_EQ(dynamic_cast<qelui::controls::UI_StaticText&>(*Control(L"s" + std::to_wstring(i))).GetValue(),
+                  L"A much longer title");
+    const auto edited = frames();
+    Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+    EXPECT_EQ(frames(), edited) << "the one layout is that of the last request";
+
+    before = leaf.places;
+    rename("A");
+    EXPECT_EQ(leaf.places, before) << "shorter names ask for no layout";
+
+    before = leaf.places;
+    model->set(brantel::name_t("label"), brantel::any_regular_t(brantel::string_t("An even longer title than before")));
+    model->update();
+    EXPECT_GT(leaf.places - before, 1) << "outside an edit each request lays out at once";
 }
 
 } // namespace

@@ -207,11 +207,55 @@ TEST_F(DialogView, ASizeChangeTellsHowFarTheFarEdgesMovedAndFramesTheContentToIt
     dialog->UI_SizeChanged({0, 0, 430, 310});
     EXPECT_EQ(RectOf(content), (std::vector<float>{0, 0, 430, 310}));
     dialog->UI_SizeChanged({0, 0, 430, 310});
+    // The rectangle's origin is where the window stands; the content stays at its own origin.
     dialog->UI_SizeChanged({10, 5, 400, 300});
-    EXPECT_THAT(moved, ElementsAre(PointT<float>(30, 10), PointT<float>(0, 0), PointT<float>(-20, -5)));
+    EXPECT_EQ(RectOf(content), (std::vector<float>{0, 0, 400, 300}));
+    EXPECT_THAT(moved, ElementsAre(PointT<float>(30, 10), PointT<float>(0, 0), PointT<float>(-30, -10)));
     UI_VespDialog::SizeChangedNotify empty = std::make_shared<std::function<void(PointT<float>*)>>();
     dialog->SetSizeChangedNotify(empty);
     EXPECT_THROW(dialog->UI_SizeChanged({0, 0, 1, 1}), std::bad_function_call);
+}
+
+// The window of a built dialog stands somewhere on the screen; the user grows it by 30 x 30.
+TEST_F(DialogView, AWindowGrownWhereItStandsReportsHowFarItsFarEdgesMovedAndKeepsTheContentAtItsOrigin) {
+    BuildWith(kSheet, "layout l { view dialog(identifier: 'dlg') { placeholder(width: 30, height: 20); } }");
+    UI_VespDialog& dialog = *Dialog();
+    qelui::ui::UI_DialogViewContainer& content = *dialog.GetViewContainer();
+    RectT<float> window = dialog.UI_GetLocalRectF();
+    window.left = 910;
+    window.top = 512;
+    dialog.UI_SetLocalRectF(window);
+    std::vector<PointT<float>> moved;
+    std::vector<std::vector<float>> framed;
+    UI_VespDialog::SizeChangedNotify notify = std::make_shared<std::function<void(PointT<float>*)>>(
+        [&](PointT<float>* delta) {
+            moved.push_back(*delta);
+            framed.push_back(RectOf(content));
+        });
+    dialog.SetSizeChangedNotify(notify);
+    dialog.UI_SetLocalRectF({window.left, window.top, window.width + 30, window.height + 30});
+    EXPECT_THAT(moved, ElementsAre(PointT<float>(30, 30)));
+    EXPECT_THAT(framed, ElementsAre(std::vector<float>{0, 0, window.width + 30, window.height + 30}));
+}
+
+// Window rectangles at the ends of the integer range: the view is laid out at the size,
+// saturated, or the layout refuses lengths that large; no integer overflows on the way.
+TEST_F(DialogView, AWindowRectangleAtTheEndsOfTheIntegerRangeIsLaidOutOrRefusedWithoutOverflow) {
+    BuildWith(kSheet, "layout l { view dialog(identifier: 'dlg') { placeholder(width: 30, height: 20); } }");
+    UI_VespDialog& dialog = *Dialog();
+    const float low = -2147483648.0f;
+    int refused = 0;
+    for (const RectT<float>& rect : {RectT<float>(low, low, 100, 100), RectT<float>(low, low, -2.0f * low, -2.0f * low),
+                                     RectT<float>(low, 0, 4e9f, 10)}) {
+        SCOPED_TRACE(rect.width);
+        try {
+            dialog.UI_SizeChanged(rect);
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), "vesp_t::evaluate: lengths too large to lay out.");
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 2);
 }
 
 TEST_F(DialogView, ThePostCloseFunctionRunsAfterTheCloseOnACopyOfTheResponse) {

@@ -61,6 +61,7 @@ public:
     bool GetIsContainer() const override { return false; }
 
     std::vector<brantel::any_regular_t> shown;   // every value displayed, as regular values
+    brantel::any_regular_t showing;              // what the control shows: the last value displayed or edited
     std::vector<bool> enabled;                   // every enabled state received
     bool hasSetter = false;
 
@@ -94,6 +95,7 @@ public:
     void display(const V& value) {
         Log("display");
         shown.push_back(brantel::controller_value<V>::to_regular(value));
+        showing = shown.back();
     }
     void enable(bool on) {
         Log(on ? "enable true" : "enable false");
@@ -104,9 +106,11 @@ public:
         setter_ = setter;
         hasSetter = static_cast<bool>(setter);
     }
-    // What the control does when the user changes it.
+    // What the control does when the user changes it: it shows the new value and tells
+    // its setter.
     void Edit(const V& value) {
         Log("edit");
+        showing = brantel::controller_value<V>::to_regular(value);
         setter_(value);
         Log("edited");
     }

@@ -168,33 +168,51 @@ TEST_F(EditPath, WithoutAManagerThatCatchesTheErrorGoesToTheStandardErrorStream)
     }
 }
 
-// Edits of random values, some of them refused, against a fresh sheet given only the
-// values that were accepted: after every accepted edit the view and the sheet agree with it.
-TEST_F(EditPath, AfterRefusedEditsTheViewAgreesWithASheetThatNeverSawThem) {
-    Build(kTenfold, kEditorAndViewer);
+// Edits of random values against a fresh sheet given only the values whose set stayed: some
+// are refused by a host monitor (the set stays), some fail in the sheet's own calculation
+// (the sheet undoes the update). After every edit, failed ones included, the sheet agrees
+// with the fresh one and every control shows its cell's value.
+TEST_F(EditPath, AfterEveryEditEachControlShowsItsCellAndTheSheetAgreesWithOneThatSawOnlyWhatStayed) {
+    const char* const sheet = "sheet model { interface: v: 1; output: tenfold <== v > 14 ? [1][v] : v * 10; }";
+    Build(sheet, R"(layout l { view surface(identifier: 'top') {
+        checkbox(identifier: 'c', bind: @v);
+        checkbox(identifier: 'w', bind_view: @v);
+        checkbox(identifier: 't', bind_view: @tenfold);
+    } })");
     const brantel::sheet_t::connection_t refusal = Refuse130(*model);
-    std::shared_ptr<brantel::sheet_t> fresh = ReadingSheet(kTenfold, "fresh");
+    std::shared_ptr<brantel::sheet_t> fresh = ReadingSheet(sheet, "fresh");
     fresh->update();
+    const struct {
+        const wchar_t* control;
+        const char* cell;
+    } bound[] = {{L"c", "v"}, {L"w", "v"}, {L"t", "tenfold"}};
 
     std::mt19937 random(19);
-    std::uniform_int_distribution<int> values(10, 15);
-    int refused = 0;
-    for (int step = 0; step < 200; ++step) {
+    std::uniform_int_distribution<int> values(10, 16);
+    int refused = 0, undone = 0;
+    for (int step = 0; step < 300; ++step) {
         const double v = values(random);
-        SCOPED_TRACE(step);
+        SCOPED_TRACE(::testing::Message() << "step " << step << ", v " << v);
         const std::size_t reports = errors.reports.size();
+        const bool change = Model("v") != Num(v);
         Bound<any_regular_t>(L"c").Edit(Num(v));
-        if (errors.reports.size() != reports) {
-            ++refused;
-            continue;
+        const bool failed = errors.reports.size() != reports;
+        // 13 again after a refused 13 changes nothing, so nothing refuses it.
+        ASSERT_EQ(failed, (v == 13 && change) || v > 14);
+        if (v > 14) {
+            ++undone;
+        } else {
+            refused += failed;
+            fresh->set(name_t("v"), Num(v));
+            fresh->update();
         }
-        fresh->set(name_t("v"), Num(v));
-        fresh->update();
-        if (v == 13) continue; // an equal value after a refusal recomputes nothing
-        ASSERT_EQ(Bound<any_regular_t>(L"t").shown.back(), fresh->get(name_t("tenfold")));
+        ASSERT_EQ(Model("v"), fresh->get(name_t("v")));
         ASSERT_EQ(Model("tenfold"), fresh->get(name_t("tenfold")));
+        for (const auto& b : bound)
+            ASSERT_EQ(Bound<any_regular_t>(b.control).showing, Model(b.cell)) << "control " << b.cell;
     }
     EXPECT_GT(refused, 0);
+    EXPECT_GT(undone, 0);
 }
 
 // Two functions of a test object stand for an adapter's bound members.
