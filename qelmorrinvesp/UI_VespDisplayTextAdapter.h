@@ -20,10 +20,6 @@
 
 #include <string>
 
-namespace brantel {
-class vesp_t;
-}
-
 namespace qelmorrinvesp {
 
 class QELMORRINVESP_API UI_VespDisplayTextAdapter : public UI_VespNodeAdapterBase {
@@ -46,7 +42,7 @@ public:
 
 private:
     boost::intrusive_ptr<controls::UI_DisplayText> mDisplayText;
-    brantel::vesp_t* mVespEngine = nullptr;
+    UI_VespViewHolder* mViewHolder = nullptr; // its layout requests go through the view
 };
 
 /// The widget factory of "display_text".

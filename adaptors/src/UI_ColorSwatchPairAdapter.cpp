@@ -100,7 +100,7 @@ UI_ColorSwatchPairAdapter::UI_ColorSwatchPairAdapter(const name_t& keyword, cons
     mColorSwatchSelector->NotifyDefaultsButtonClick(
         MakeMessageHandler(&UI_ColorSwatchPairAdapter::DefaultsClicked, this));
     mColorSwatchSelector->UI_Show(true);
-    mLayoutEngine = &token.mViewHolder.GetVespEngine();
+    mViewHolder = &token.mViewHolder;
 }
 
 UI_ColorSwatchPairAdapter::~UI_ColorSwatchPairAdapter() {
@@ -124,7 +124,7 @@ void UI_ColorSwatchPairAdapter::SetSecondValue(const any_regular_t& value) {
 
 void UI_ColorSwatchPairAdapter::SetSmallMode(bool small) {
     mColorSwatchSelector->SetSmallMode(small);
-    if (mLayoutEngine) mLayoutEngine->adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+    if (mViewHolder) mViewHolder->RequestLayout();
 }
 
 void UI_ColorSwatchPairAdapter::FirstSwatchClicked(qelui::ui::Message*) {

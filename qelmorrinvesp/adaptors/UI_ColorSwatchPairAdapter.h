@@ -48,7 +48,7 @@ public:
     boost::intrusive_ptr<qelui::controls::UI_ColorSwatchPair> mColorSwatchSelector;
     Setter mFirstSetter;
     Setter mSecondSetter;
-    brantel::vesp_t* mLayoutEngine = nullptr;
+    UI_VespViewHolder* mViewHolder = nullptr; // its layout requests go through the view
     brantel::name_t mFirstAction;
     brantel::any_regular_t mFirstActionValue;
     brantel::name_t mSecondAction;

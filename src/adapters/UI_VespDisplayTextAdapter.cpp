@@ -60,7 +60,7 @@ UI_VespDisplayTextAdapter::UI_VespDisplayTextAdapter(const name_t& kind, const d
     mDisplayText->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
     skeleton::ApplyToolTipAndHover(*this, *mDisplayText, 0);
     skeleton::FinishUnlabelledConstruction(*this, mDisplayText, parent, token);
-    mVespEngine = &token.mViewHolder.GetVespEngine();
+    mViewHolder = &token.mViewHolder;
 
     std::wstring caption = mLabelString;
     if (!caption.empty()) LocalizeString(caption);
@@ -72,7 +72,7 @@ UI_VespDisplayTextAdapter::~UI_VespDisplayTextAdapter() { mDisplayText.reset(); 
 
 void UI_VespDisplayTextAdapter::display(const std::string& text) {
     mDisplayText->SetValueText(ShownText(text));
-    if (mVespEngine) mVespEngine->adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+    if (mViewHolder) mViewHolder->RequestLayout();
 }
 
 void UI_VespDisplayTextAdapter::SetDynamicName(const any_regular_t& value) {

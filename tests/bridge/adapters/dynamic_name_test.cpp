@@ -182,5 +182,32 @@ TEST_F(RenameLayouts, OneEditOfANameManyTextsFollowLaysTheViewOutOnce) {
     EXPECT_GT(leaf.places - before, 1) << "outside an edit each request lays out at once";
 }
 
+// The same for display texts showing the values of one edit: each new value asks for a
+// layout, and the edit lays the view out once.
+TEST_F(RenameLayouts, OneEditManyDisplayTextsShowLaysTheViewOutOnce) {
+    recorder.builtIn.insert("display_text");
+    constexpr int kTexts = 5;
+    std::string sheet = "sheet s { interface: note: 'a'; output: ";
+    std::string layout = "layout l { view surface(identifier: 'top') { column() { "
+                         "leaf(identifier: 'x', leaf: true, width: 5, height: 5); ";
+    for (int i = 0; i < kTexts; ++i) {
+        sheet += "d" + std::to_string(i) + " <== note; ";
+        layout += "display_text(identifier: 'd" + std::to_string(i) + "', bind: @d" + std::to_string(i) + "); ";
+    }
+    Build(sheet + "}", layout + "} } }");
+    RecordingAdapter& leaf = *recorder.live.at(L"x");
+
+    int before = leaf.places;
+    RunEditWithManagerRoot([&] {
+        SetCellAndUpdate(model.get(), brantel::name_t("note"), brantel::any_regular_t(brantel::string_t("a longer note")));
+    });
+    EXPECT_EQ(leaf.places - before, 1);
+
+    before = leaf.places;
+    model->set(brantel::name_t("note"), brantel::any_regular_t(brantel::string_t("b")));
+    model->update();
+    EXPECT_EQ(leaf.places - before, kTexts) << "outside an edit each value lays out at once";
+}
+
 } // namespace
 } // namespace bridge_test
