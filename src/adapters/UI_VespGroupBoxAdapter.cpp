@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/UI_VespGroupBoxAdapter.h>
 
 #include <qelmorrinvesp/adaptors/UI_VespButtonBarAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespPopupAdapter.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
@@ -138,8 +139,7 @@ namespace {
 using HeaderMaker = std::unique_ptr<HeaderPlaceable> (*)(const name_t&, const dictionary_t&, const WidgetNode&,
                                                          const FactoryToken&);
 
-// The kinds that can stand in a header, in the order they are tested. A null maker names
-// a kind whose adapter this build does not have yet; the comment names the adapter.
+// The kinds that can stand in a header, in the order they are tested.
 struct header_row_t {
     const char* kind;
     HeaderMaker make;
@@ -147,7 +147,7 @@ struct header_row_t {
 
 const header_row_t header_rows[] = {
     {"checkbox", MakeHeaderWidget<UI_VespCheckboxAdapter>},
-    {"popup", nullptr},        // MakeHeaderWidget<UI_VespPopupAdapter>
+    {"popup", MakeHeaderWidget<UI_VespPopupAdapter>},
     {"button_bar", MakeHeaderWidget<UI_VespButtonBarAdapter>},
     {"display_text", MakeHeaderWidget<UI_VespDisplayTextAdapter, false>},
     {"radio_button", MakeHeaderWidget<UI_VespRadioButtonAdapter>},
@@ -159,7 +159,6 @@ std::unique_ptr<HeaderPlaceable> CreateWidgetInHeader(const name_t& kind, const 
                                                       const WidgetNode& group, const FactoryToken& token) {
     for (const header_row_t& row : header_rows) {
         if (kind != static_name_t(row.kind)) continue;
-        if (!row.make) skeleton::ThrowNotAvailable(kind);
         return row.make(kind, parameters, group, token);
     }
     // The header text is the layout author's: say what it asked for.

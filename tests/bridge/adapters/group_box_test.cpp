@@ -11,6 +11,7 @@
 #include <qelui/controls/UI_ButtonGroup.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_OutlineBox.h>
+#include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_RadioButton.h>
 
 #include <standin/testing/Testing.h>
@@ -134,6 +135,29 @@ TEST_F(GroupView, AHeaderWithBindViewShowsItsCellAndNeverWritesIt) {
         EXPECT_EQ(box.GetValue() == qelui::controls::kCheckboxChecked, c.shows);
         standin::testing::Events::Click(box);
         EXPECT_EQ(Cell("sharpen"), any_regular_t(!c.writes));
+        Release(recorder.roots.back().get());
+    }
+}
+
+TEST_F(GroupView, APopupHeaderShowsItsCellAndWritesTheChosenItemUnlessBoundAsAView) {
+    recorder.builtIn.insert("popup");
+    struct Case {
+        const char* binding;
+        double written; // the cell after the second item is chosen
+    };
+    const Case cases[] = {{"bind: @mode", 2.0}, {"bind_view: @mode", 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        BuildControls("sheet s { interface: mode: 1; }",
+                      std::string("group(identifier: 'g', header: \"popup(identifier: 'h', items: [{name: 'One', "
+                                  "value: 1}, {name: 'Two', value: 2}], ") +
+                          c.binding + ")\") {}");
+        auto& popup = *Typed<qelui::controls::UI_Popup>(L"h");
+        EXPECT_EQ(popup.GetValueString(), L"One");
+        EXPECT_EQ(popup.UI_GetParentNode(), Control(L"g").get());
+        standin::testing::Answers::PopupItem(3); // after the custom item and its separator: "Two"
+        standin::testing::Events::Click(popup);
+        EXPECT_EQ(Cell("mode"), any_regular_t(c.written));
         Release(recorder.roots.back().get());
     }
 }
