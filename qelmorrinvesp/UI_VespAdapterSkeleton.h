@@ -122,6 +122,13 @@ QELMORRINVESP_API void ApplyToolTipAndHover(UI_VespNodeAdapterBase& adapter, qel
 /// The element's text with its mnemonic taken out and registered on the control.
 QELMORRINVESP_API void ProcessName(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control);
 /// "wants_focus" and the identifier as the control's node identifier.
+/// The node answers to the element's identifier (the toolkit's node identifier, in UTF-8).
+QELMORRINVESP_API void ApplyNodeID(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);
+
+/// The control is the view's control of the element's identifier.
+QELMORRINVESP_API void RegisterControl(const UI_VespNodeAdapterBase& adapter, const FactoryToken& token,
+                                       const boost::intrusive_ptr<qelui::ui::UI_Node>& control);
+
 QELMORRINVESP_API void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control);
 /// The base's scale matrix on the node, unless it is the identity.
 QELMORRINVESP_API void ApplyScale(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node);

@@ -92,7 +92,7 @@ UI_ColorSwatchPairAdapter::UI_ColorSwatchPairAdapter(const name_t& keyword, cons
     brantel::get_value(parameters, static_name_t("action_second"), mSecondAction);
     brantel::get_value(parameters, static_name_t("value_second"), mSecondActionValue);
 
-    token.mViewHolder.AddToParent(parent, mColorSwatchSelector);
+    AddToParent(parent, mColorSwatchSelector, token);
     mColorSwatchSelector->NotifyFirstSwatchClick(MakeMessageHandler(&UI_ColorSwatchPairAdapter::FirstSwatchClicked, this));
     mColorSwatchSelector->NotifySecondSwatchClick(
         MakeMessageHandler(&UI_ColorSwatchPairAdapter::SecondSwatchClicked, this));

@@ -27,7 +27,7 @@ UI_VespAnglePickerAdapter::UI_VespAnglePickerAdapter(const name_t& keyword, cons
     mWidget = mAnglePicker;
 
     mAnglePicker->SetValue(0.0);
-    token.mViewHolder.AddToParent(parent, mAnglePicker);
+    AddToParent(parent, mAnglePicker, token);
     mAnglePicker->UI_SetLocalRectF({0, 0, 36, 36});
     skeleton::ApplyIdentity(*this, *mAnglePicker);
     skeleton::ApplyToolTipAndHover(*this, *mAnglePicker);

@@ -70,15 +70,15 @@ UI_VespArrangementAdapter::UI_VespArrangementAdapter(const name_t&, const dictio
     mArrangementView->SetVerticalAlignment(
         ReadCode(parameters, "verticalAlignment", kVertical, 0, "verticalAlignmentString == \"\""));
 
-    mArrangementView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mArrangementView);
     mArrangementView->UI_SetLayoutBinding(qelcore::utility::Flags<unsigned char>(mBindFlags));
     bool layoutChildren = false;
     if (brantel::get_value(parameters, brantel::static_name_t("layoutChildren"), layoutChildren))
         mArrangementView->UI_SetLayoutsChildren(mLayoutChildren);
     mArrangementView->EnableArrangement(false);
 
-    token.mViewHolder.AddToParent(parent, mArrangementView);
-    token.mViewHolder.InsertControl(mIdentifier, mArrangementView);
+    AddToParent(parent, mArrangementView, token);
+    skeleton::RegisterControl(*this, token, mArrangementView);
 }
 
 UI_VespArrangementAdapter::~UI_VespArrangementAdapter() { mArrangementView.reset(); }

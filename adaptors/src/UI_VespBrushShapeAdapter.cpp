@@ -67,10 +67,10 @@ UI_VespBrushShapeAdapter::UI_VespBrushShapeAdapter(const name_t& keyword, const 
             },
             [this](bool enabled) { EnableRoundness(enabled); });
     }
-    token.mViewHolder.AddToParent(parent, mBrushShape);
+    AddToParent(parent, mBrushShape, token);
     mBrushShape->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespBrushShapeAdapter::ChangeNotifier, this));
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mBrushShape);
-    token.mViewHolder.InsertControl(GetIdentifier(), mBrushShape);
+    skeleton::RegisterControl(*this, token, mBrushShape);
     skeleton::ApplyScale(*this, *mBrushShape);
 }
 

@@ -41,7 +41,7 @@ UI_VespBrushShapePreviewAdapter::UI_VespBrushShapePreviewAdapter(const name_t& k
     mBrushShapePreview->UI_SetLocalRectF({0, 0, static_cast<float>(width), static_cast<float>(height)});
     mBrushShapePreview->SetWantsKeyboardFocus(false);
     mBrushShapePreview->SetShowBorder(border);
-    mBrushShapePreview->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mBrushShapePreview);
     mBrushShapePreview->UI_Show(true);
     skeleton::ApplyToolTipAndHover(*this, *mBrushShapePreview);
 
@@ -69,8 +69,8 @@ UI_VespBrushShapePreviewAdapter::UI_VespBrushShapePreviewAdapter(const name_t& k
                                       [this](const any_regular_t& value) { SetShowVariation(value.cast<bool>()); });
         else SetShowVariation(found->second.cast<bool>());
     }
-    token.mViewHolder.AddToParent(parent, mBrushShapePreview);
-    token.mViewHolder.InsertControl(GetIdentifier(), mBrushShapePreview);
+    AddToParent(parent, mBrushShapePreview, token);
+    skeleton::RegisterControl(*this, token, mBrushShapePreview);
     skeleton::ApplyScale(*this, *mBrushShapePreview);
     // The angle: a cell of the layout sheet when it has it on both sides, else of the model sheet.
     attach_view_from_parameter(*this, parameters, token, static_name_t("angle"));

@@ -48,9 +48,9 @@ UI_VespButtonBarAdapter::UI_VespButtonBarAdapter(const name_t&, const dictionary
     mButtonBar->SetWidthMargin(static_cast<float>(skeleton::ReadParameter(parameters, "width_margin", 0.0)));
     mButtonBar->SetHeightMargin(static_cast<float>(skeleton::ReadParameter(parameters, "height_margin", 0.0)));
 
-    mButtonBar->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
-    token.mViewHolder.AddToParent(parent, mButtonBar);
-    token.mViewHolder.InsertControl(mIdentifier, mButtonBar);
+    skeleton::ApplyNodeID(*this, *mButtonBar);
+    AddToParent(parent, mButtonBar, token);
+    skeleton::RegisterControl(*this, token, mButtonBar);
     mButtonBar->UI_Show(true);
     mButtonBar->SetWantsKeyboardFocus(skeleton::ReadParameter(parameters, "wants_focus", true));
     mButtonBar->NotifyWhenChanged(MakeMessageHandler(&UI_VespButtonBarAdapter::ChangeNotifier, this));

@@ -145,7 +145,7 @@ void register_dialog_roles(UI_VespButtonAdapter& adapter, controls::UI_Button& b
 
 // Steps L, M, N: identifier, tooltip, hover.
 void apply_identity(UI_VespButtonAdapter& adapter, controls::UI_Button& button) {
-    button.UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    skeleton::ApplyNodeID(adapter, button);
     skeleton::ApplyToolTipAndHover(adapter, button);
 }
 
@@ -166,8 +166,8 @@ void notify_clicks(UI_VespButtonAdapter& adapter, controls::UI_Button& button) {
 // Step U: into the parent's container and the view's controls.
 void insert_control(UI_VespButtonAdapter& adapter, const boost::intrusive_ptr<controls::UI_Button>& button,
                     const WidgetNode& parent, const FactoryToken& token) {
-    token.mViewHolder.AddToParent(parent, button);
-    token.mViewHolder.InsertControl(adapter.mIdentifier, button);
+    adapter.AddToParent(parent, button, token);
+    skeleton::RegisterControl(adapter, token, button);
 }
 
 // Step S: the default state's images, and the control asks the adapter for its pictures.

@@ -127,8 +127,8 @@ UI_VespComboBoxAdapter::UI_VespComboBoxAdapter(const name_t& keyword, const dict
     popupAttributes.horizontal_m.alignment_m = brantel::align_forward_fill;
     mComposite->AttachCompositeNodeFacade(mPopup.get(), popupAttributes, false);
 
-    token.mViewHolder.AddToParent(parent, mComposite);
-    token.mViewHolder.InsertControl(mIdentifier, mPopup);
+    AddToParent(parent, mComposite, token);
+    skeleton::RegisterControl(*this, token, mPopup);
     skeleton::ApplyScale(*this, *mComposite);
     mComposite->UI_Show(true);
 }

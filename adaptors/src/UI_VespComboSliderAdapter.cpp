@@ -120,7 +120,7 @@ UI_VespComboSliderAdapter::UI_VespComboSliderAdapter(const name_t& keyword, cons
                                     "(editboxExtent.second >= sliderExtent.second)");
     }
 
-    token.mViewHolder.AddToParent(parent, mSlider);
+    AddToParent(parent, mSlider, token);
 
     struct MiniLabel {
         const char* key;

@@ -100,8 +100,8 @@ UI_VespCurvePlotAdapter::UI_VespCurvePlotAdapter(const name_t& keyword, const di
     connectCount("selected_point_count", mSelectedPointCountSetter);
     connectCount("selected_point_index", mSelectedPointIndexSetter);
 
-    token.mViewHolder.AddToParent(parent, mCurvePlot);
-    token.mViewHolder.InsertControl(mIdentifier, mCurvePlot);
+    AddToParent(parent, mCurvePlot, token);
+    skeleton::RegisterControl(*this, token, mCurvePlot);
     mCurvePlot->GetCore()->NotifyWhenChangedInteractively(
         MakeMessageHandler(&UI_VespCurvePlotAdapter::ChangeNotifier, this));
     skeleton::ApplyHover(*this, *mCurvePlot);

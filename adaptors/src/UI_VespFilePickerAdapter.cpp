@@ -52,7 +52,7 @@ UI_VespFilePickerAdapter::UI_VespFilePickerAdapter(const name_t& keyword, const 
         mFilePicker->SetPickTitle(text);
     }
     mFilePicker->SetWantsFocus(mWantsFocus);
-    mFilePicker->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mFilePicker);
     mFilePicker->SetPickType(pickType);
 
     // Pick type 1 has no filters: "filters" is not read at all.
@@ -74,8 +74,8 @@ UI_VespFilePickerAdapter::UI_VespFilePickerAdapter(const name_t& keyword, const 
     CreateLocalizedLabel(parent, token, mLabelString.empty() ? mDynamicName : mLabelString);
     skeleton::ApplyToolTipAndHover(*this, *mFilePicker);
     skeleton::ApplyScale(*this, *mFilePicker);
-    token.mViewHolder.AddToParent(parent, mFilePicker);
-    token.mViewHolder.InsertControl(mIdentifier, mFilePicker);
+    AddToParent(parent, mFilePicker, token);
+    skeleton::RegisterControl(*this, token, mFilePicker);
     mFilePicker->UI_Show(true);
 }
 

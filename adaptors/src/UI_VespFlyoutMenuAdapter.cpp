@@ -81,7 +81,7 @@ UI_VespFlyoutMenuAdapter::UI_VespFlyoutMenuAdapter(const name_t& keyword, const 
         }
     }
 
-    token.mViewHolder.AddToParent(parent, mFlyoutMenu);
+    AddToParent(parent, mFlyoutMenu, token);
     mFlyoutMenu->UI_Show(true);
 }
 

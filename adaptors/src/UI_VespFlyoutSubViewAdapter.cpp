@@ -53,10 +53,10 @@ UI_VespFlyoutSubViewAdapter::UI_VespFlyoutSubViewAdapter(const name_t& keyword, 
             detail::ReportAssertion(kConstructor, __FILE__, __LINE__, "content_view != 0");
     }
 
-    mSubView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mSubView);
     skeleton::ApplyToolTipAndHover(*this, *mSubView);
-    token.mViewHolder.AddToParent(parent, mSubView);
-    token.mViewHolder.InsertControl(mIdentifier, mSubView);
+    AddToParent(parent, mSubView, token);
+    skeleton::RegisterControl(*this, token, mSubView);
     if (dynamic_cast<UI_VespSubView*>(mContentNode.get())) mSubView->SetContentView(mContentNode);
     mSubView->UI_Show(true);
     skeleton::ApplyScale(*this, *mSubView);

@@ -73,8 +73,8 @@ UI_VespHistogramAdapter::UI_VespHistogramAdapter(const name_t& keyword, const di
             [](bool) {});
     }
 
-    token.mViewHolder.AddToParent(parent, mHistogram);
-    token.mViewHolder.InsertControl(mIdentifier, mHistogram);
+    AddToParent(parent, mHistogram, token);
+    skeleton::RegisterControl(*this, token, mHistogram);
     mHistogram->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespHistogramAdapter::ChangeNotifier, this));
     mHistogram->UI_Show(true);
 }

@@ -26,7 +26,7 @@ UI_VespKnobAdapter::UI_VespKnobAdapter(const name_t& keyword, const dictionary_t
     mWidget = mKnob;
 
     mKnob->SetValue(mLastValue);
-    token.mViewHolder.AddToParent(parent, mKnob);
+    AddToParent(parent, mKnob, token);
     mKnob->UI_SetLocalRectF({0, 0, 20, 20});
     skeleton::ApplyIdentity(*this, *mKnob);
     skeleton::ApplyToolTipAndHover(*this, *mKnob);

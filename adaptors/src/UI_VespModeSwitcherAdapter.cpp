@@ -86,13 +86,13 @@ UI_VespModeSwitcherAdapter::UI_VespModeSwitcherAdapter(const name_t& keyword, co
         keyword, parameters, parent, token, kConstructor, "mSwitcher",
         [userResize] { return boost::intrusive_ptr<UI_ModeSwitcher>(new UI_ModeSwitcher(userResize)); });
     mWidget = mSwitcher;
-    mSwitcher->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mSwitcher);
     skeleton::ApplyToolTip(*this, *mSwitcher, 0);
     mSwitcher->SetResizeToolTip(LocalizedText(parameters, "alt_resize"), 0);
     mSwitcher->SetFlyoutToolTip(LocalizedText(parameters, "alt_flyout"), 0);
     mSwitcher->SetActionHandler(token.mActionHandler);
-    token.mViewHolder.AddToParent(parent, mSwitcher);
-    token.mViewHolder.InsertControl(GetIdentifier(), mSwitcher);
+    AddToParent(parent, mSwitcher, token);
+    skeleton::RegisterControl(*this, token, mSwitcher);
 
     UI_ModeSwitcher* switcher = mSwitcher.get();
     // A layout cell's view, applied while the adapter lives.

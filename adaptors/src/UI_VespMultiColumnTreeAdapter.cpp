@@ -60,15 +60,15 @@ UI_VespMultiColumnTreeAdapter::UI_VespMultiColumnTreeAdapter(const name_t& keywo
         });
     mWidget = mMultiColumnTree;
     mMultiColumnTree->UI_SetLocalRectF({0, 0, static_cast<float>(width), static_cast<float>(height)});
-    mMultiColumnTree->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mMultiColumnTree);
     if (mThemeFontSize >= 0 && mThemeFontSize <= 2) mCellFontSize = mMultiColumnTree->GetThemeFontSize(mThemeFontSize);
     mCellFont = skeleton::MakeUIFont(MeasuringSupplier(), L"", mCellFontSize);
     mMultiColumnTree->Init(0);
     mMultiColumnTree->SetShowBorder(skeleton::ReadParameter(parameters, "show_border", true));
 
-    token.mViewHolder.AddToParent(parent, mMultiColumnTree);
+    AddToParent(parent, mMultiColumnTree, token);
     mMultiColumnTree->UI_Show(true);
-    token.mViewHolder.InsertControl(mIdentifier, mMultiColumnTree);
+    skeleton::RegisterControl(*this, token, mMultiColumnTree);
     const std::wstring label = mLabelString.empty() ? mDynamicName : mLabelString;
     if (!label.empty()) CreateLocalizedLabel(parent, token, label);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mMultiColumnTree);

@@ -49,13 +49,13 @@ UI_VespPinSelectorAdapter::UI_VespPinSelectorAdapter(const name_t& keyword, cons
     // The initial pin; the last value stays unset, so the cell's first value shows whatever it is.
     mPinSelector->SetSelection(UI_PinSelector::ConvertToValueType(PinOf(skeleton::ReadParameter(parameters, "value", 0.0))));
 
-    token.mViewHolder.AddToParent(parent, mPinSelector);
+    AddToParent(parent, mPinSelector, token);
     const float side = UI_PinSelector::GetRecommendedSize(sizeMode);
     mPinSelector->UI_SetLocalRectF({0, 0, side, side});
     bool wantsFocus = false;
     if (brantel::get_value(parameters, brantel::static_name_t("wants_focus"), wantsFocus))
         mPinSelector->SetWantsKeyboardFocus(wantsFocus);
-    mPinSelector->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mPinSelector);
     skeleton::ApplyToolTipAndHover(*this, *mPinSelector);
 
     const std::weak_ptr<const void> alive = GetLivenessToken();
@@ -70,7 +70,7 @@ UI_VespPinSelectorAdapter::UI_VespPinSelectorAdapter(const name_t& keyword, cons
 
     mPinSelector->UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPinSelector);
-    token.mViewHolder.InsertControl(mIdentifier, mPinSelector);
+    skeleton::RegisterControl(*this, token, mPinSelector);
     skeleton::ApplyScale(*this, *mPinSelector);
 }
 

@@ -95,7 +95,7 @@ UI_VespPopupAdapter::UI_VespPopupAdapter(const name_t& keyword, const dictionary
     mWidget = mPopup;
 
     mPopup->SetPopupVariantType(skeleton::ReadParameter(parameters, "is_quiet", false) ? 1 : 0);
-    token.mViewHolder.AddToParent(parent, mPopup);
+    AddToParent(parent, mPopup, token);
     ReadParameters(parameters);
 
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
@@ -164,8 +164,8 @@ UI_VespPopupAdapter::UI_VespPopupAdapter(const std::vector<std::string>& names, 
     mPopup->SetValue(0);
     mPopup->UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPopup);
-    token.mViewHolder.AddToParent(parent, mPopup);
-    token.mViewHolder.InsertControl(GetIdentifier(), mPopup);
+    AddToParent(parent, mPopup, token);
+    skeleton::RegisterControl(*this, token, mPopup);
 }
 
 UI_VespPopupAdapter::~UI_VespPopupAdapter() {

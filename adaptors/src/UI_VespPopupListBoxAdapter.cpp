@@ -33,13 +33,13 @@ UI_VespPopupListBoxAdapter::UI_VespPopupListBoxAdapter(const name_t&, const dict
     mWidget = mPopup;
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mPopup->SetWantsKeyboardFocus(mWantsFocus);
-    mPopup->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mPopup);
     mPopup->UI_Show(true);
     mPopup->SetPopupType(kSearchable);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPopup);
     CreateLabel(parent, token, mDynamicName);
-    token.mViewHolder.AddToParent(parent, mPopup);
-    token.mViewHolder.InsertControl(mIdentifier, mPopup);
+    AddToParent(parent, mPopup, token);
+    skeleton::RegisterControl(*this, token, mPopup);
 }
 
 UI_VespPopupListBoxAdapter::~UI_VespPopupListBoxAdapter() { mPopup.reset(); }

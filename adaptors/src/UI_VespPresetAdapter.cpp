@@ -92,7 +92,7 @@ UI_VespPresetAdapter::UI_VespPresetAdapter(const name_t&, const dictionary_t& pa
     mPresetPopup = new qelui::controls::UI_Popup();
     mPresetLabel = new qelui::controls::UI_StaticText();
     mWidget = mMainView;
-    token.mViewHolder.AddToParent(parent, mMainView);
+    AddToParent(parent, mMainView, token);
     mMainView->AttachCompositeNodeFacade(mPresetLabel.get(), brantel::layout_attributes_t(), false);
     mMainView->AttachCompositeNodeFacade(mPresetPopup.get(), brantel::layout_attributes_t(), false);
 
@@ -110,7 +110,7 @@ UI_VespPresetAdapter::UI_VespPresetAdapter(const name_t&, const dictionary_t& pa
     mMainView->UI_SetLocalRectF({0, 0, static_cast<float>(mLabelWidth + mPopupWidth) + extra, 20});
     mPresetLabel->UI_SetLocalRectF({0, 0, static_cast<float>(mLabelWidth), 20});
     mPresetPopup->UI_SetLocalRectF({static_cast<float>(mLabelWidth + 10), 0, static_cast<float>(mPopupWidth), 20});
-    mMainView->UI_SetNodeID(UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mMainView);
     if (!mToolTip.empty()) {
         std::wstring tip = mToolTip;
         LocalizeString(tip);
@@ -138,7 +138,7 @@ UI_VespPresetAdapter::UI_VespPresetAdapter(const name_t&, const dictionary_t& pa
     }
     mMainView->UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mMainView);
-    token.mViewHolder.InsertControl(mIdentifier, mMainView);
+    skeleton::RegisterControl(*this, token, mMainView);
     skeleton::ApplyScale(*this, *mMainView);
 
     mAddPresetText = GetLocalizedText(static_name_t("menu_item_add_preset"), "Save Preset...");

@@ -35,11 +35,11 @@ UI_VespPreviewAdapter::UI_VespPreviewAdapter(const name_t& keyword, const dictio
                                                    "mPreview");
     mWidget = mPreview;
     mPreview->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
-    mPreview->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mPreview);
     mPreview->UI_Show(true);
     skeleton::ApplyToolTipAndHover(*this, *mPreview);
-    token.mViewHolder.AddToParent(parent, mPreview);
-    token.mViewHolder.InsertControl(GetIdentifier(), mPreview);
+    AddToParent(parent, mPreview, token);
+    skeleton::RegisterControl(*this, token, mPreview);
     skeleton::ApplyScale(*this, *mPreview);
 }
 

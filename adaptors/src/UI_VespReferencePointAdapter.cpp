@@ -34,7 +34,7 @@ UI_VespReferencePointAdapter::UI_VespReferencePointAdapter(const name_t& keyword
     mWidget = mReferencePoint;
     skeleton::ApplyHover(*this, *mReferencePoint);
     for (const char* anchor : anchor_names) mAnchorNames.emplace_back(name_t(anchor));
-    token.mViewHolder.AddToParent(parent, mReferencePoint);
+    AddToParent(parent, mReferencePoint, token);
     mReferencePoint->NotifyWhenChanged(MakeMessageHandler(&UI_VespReferencePointAdapter::ChangeNotifier, this));
     mReferencePoint->UI_Show(true);
 }

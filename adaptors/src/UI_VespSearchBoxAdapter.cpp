@@ -50,8 +50,8 @@ UI_VespSearchBoxAdapter::UI_VespSearchBoxAdapter(const name_t&, const dictionary
 
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mSearchBox);
     CreateLabel(parent, token, mDynamicName);
-    token.mViewHolder.AddToParent(parent, mSearchBox);
-    token.mViewHolder.InsertControl(mIdentifier, mSearchBox);
+    AddToParent(parent, mSearchBox, token);
+    skeleton::RegisterControl(*this, token, mSearchBox);
 }
 
 UI_VespSearchBoxAdapter::~UI_VespSearchBoxAdapter() { mSearchBox.reset(); }

@@ -59,7 +59,7 @@ UI_VespSliderAdapter::UI_VespSliderAdapter(const name_t& keyword, const dictiona
                                                  });
     mWidget = mSlider;
     InitializeSlider(parameters, token);
-    token.mViewHolder.AddToParent(parent, mSlider);
+    AddToParent(parent, mSlider, token);
     mSlider->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespSliderAdapter::ChangeNotifier, this));
     skeleton::FinishControlConstruction(*this, mSlider, parent, token);
 }

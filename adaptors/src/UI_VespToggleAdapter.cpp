@@ -39,9 +39,9 @@ UI_VespToggleAdapter::UI_VespToggleAdapter(const name_t&, const dictionary_t& pa
     mWidget = mToggle;
     CreateLabel(parent, token, mDynamicName);
 
-    mToggle->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mToggle);
     AddToParent(parent, mToggle, token);
-    token.mViewHolder.InsertControl(mIdentifier, mToggle);
+    skeleton::RegisterControl(*this, token, mToggle);
     mToggle->UI_Show(true);
     mToggle->SetCommitAppearance(false);
 

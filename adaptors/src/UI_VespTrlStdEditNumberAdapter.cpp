@@ -207,7 +207,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
         }
     }
 
-    editor.UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, editor);
     if (!alt.empty()) editor.UI_SetToolTip(alt, skeleton::kToolTipWidth);
     skeleton::ApplyHover(*this, editor);
     editor.NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespTrlStdEditNumberAdapter::ChangeNotifier, this));
@@ -244,7 +244,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
             [](bool) {});
     }
 
-    token.mViewHolder.InsertControl(mIdentifier, mTrlStdEditNumber);
+    skeleton::RegisterControl(*this, token, mTrlStdEditNumber);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mTrlStdEditNumber);
     token.mViewHolder.SetFocusedNodeDefault(mTrlStdEditNumber, false);
 }

@@ -27,7 +27,7 @@ UI_VespAccordionSectionAdapter::UI_VespAccordionSectionAdapter(const name_t&, co
     std::wstring title = mDynamicName;
     LocalizeString(title);
     mAccordionSection->SetLabel(title);
-    mAccordionSection->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mAccordionSection);
     mAccordionSection->UI_Show(true);
     mContentSize = {static_cast<float>(mWidth), static_cast<float>(mHeight)};
     // The section may outlive the adapter in the view's controls: then it has no content.
@@ -35,7 +35,7 @@ UI_VespAccordionSectionAdapter::UI_VespAccordionSectionAdapter(const name_t&, co
         return alive.expired() ? PointT<float>{0, 0} : mContentSize;
     });
     AddToParent(parent, mAccordionSection, token);
-    token.mViewHolder.InsertControl(mIdentifier, mAccordionSection);
+    skeleton::RegisterControl(*this, token, mAccordionSection);
     skeleton::ApplyScale(*this, *mAccordionSection);
 }
 

@@ -24,10 +24,10 @@ UI_VespAccordionViewAdapter::UI_VespAccordionViewAdapter(const name_t&, const di
     mAccordionView->SetDesiredSizeVariation(GetComponentSize(parameters, 0));
     mAccordionView->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mAccordionView->SetIsQuiet(skeleton::ReadParameter(parameters, "is_quiet", false));
-    mAccordionView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mAccordionView);
     mAccordionView->UI_Show(true);
     AddToParent(parent, mAccordionView, token);
-    token.mViewHolder.InsertControl(mIdentifier, mAccordionView);
+    skeleton::RegisterControl(*this, token, mAccordionView);
     skeleton::ApplyScale(*this, *mAccordionView);
 }
 

@@ -81,9 +81,18 @@ void ProcessName(UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlVie
     adapter.mDynamicName = processed;
 }
 
+void ApplyNodeID(const UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& node) {
+    node.UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+}
+
+void RegisterControl(const UI_VespNodeAdapterBase& adapter, const FactoryToken& token,
+                     const boost::intrusive_ptr<qelui::ui::UI_Node>& control) {
+    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+}
+
 void ApplyIdentity(const UI_VespNodeAdapterBase& adapter, qelui::controls::UI_ControlView& control) {
     control.SetWantsKeyboardFocus(adapter.mWantsFocus);
-    control.UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyNodeID(adapter, control);
 }
 
 UI_QELVespRoot* ParseNestedLayout(const char* keyword, const std::string& source, const UI_VespNodeAdapterBase& adapter,
@@ -125,7 +134,7 @@ void FinishUnlabelledConstruction(UI_VespNodeAdapterBase& adapter,
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
     adapter.AddToParent(parent, control, token);
-    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    RegisterControl(adapter, token, control);
     ApplyScale(adapter, *control);
 }
 
@@ -134,7 +143,7 @@ void FinishControlConstruction(UI_VespNodeAdapterBase& adapter,
                                const WidgetNode& parent, const FactoryToken& token) {
     control->UI_Show(true);
     if (adapter.mSetDefaultFocus) token.mViewHolder.SetFocusedNode(control);
-    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    RegisterControl(adapter, token, control);
     ApplyScale(adapter, *control);
     std::wstring label = adapter.mLabelString.empty() ? adapter.mDynamicName : adapter.mLabelString;
     AdapterLabelInit(adapter, parent, token, label, control);
@@ -145,20 +154,20 @@ void FinishContainerConstruction(UI_VespNodeAdapterBase& adapter,
                                  const WidgetNode& parent, const FactoryToken& token) {
     adapter.AddToParent(parent, control, token);
     control->UI_SetLocalRectF({0, 0, static_cast<float>(adapter.mWidth), static_cast<float>(adapter.mHeight)});
-    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyNodeID(adapter, *control);
     ApplyToolTipAndHover(adapter, *control);
     control->UI_Show(true);
-    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    RegisterControl(adapter, token, control);
     ApplyScale(adapter, *control);
 }
 
 void FinishTwoStateConstruction(UI_VespNodeAdapterBase& adapter,
                                 const boost::intrusive_ptr<qelui::controls::UI_ControlView>& control,
                                 const FactoryToken& token) {
-    control->UI_SetNodeID(qelcore::string::UTF16to8(adapter.mIdentifier));
+    ApplyNodeID(adapter, *control);
     ApplyToolTipAndHover(adapter, *control);
     control->UI_Show(true);
-    token.mViewHolder.InsertControl(adapter.GetIdentifier(), control);
+    RegisterControl(adapter, token, control);
     ApplyScale(adapter, *control);
 }
 

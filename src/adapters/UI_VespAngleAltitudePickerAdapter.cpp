@@ -74,7 +74,7 @@ UI_VespAngleAltitudePickerAdapter::UI_VespAngleAltitudePickerAdapter(const name_
                                   [this](const any_regular_t& value) { DisplayAltitude(value.cast<double>()); });
     }
     AddToParent(parent, mPicker, token);
-    token.mViewHolder.InsertControl(GetIdentifier(), mPicker);
+    skeleton::RegisterControl(*this, token, mPicker);
     mPicker->NotifyWhenChangedInteractively(
         MakeMessageHandler(&UI_VespAngleAltitudePickerAdapter::ChangeNotifier, this));
     mPicker->UI_Show(true);

@@ -57,7 +57,7 @@ UI_VespCheckboxAdapter::UI_VespCheckboxAdapter(const name_t& kind, const diction
     mCheckbox->SetText(mDynamicName);
     mCheckbox->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mCheckbox->SetWantsKeyboardFocus(mWantsFocus);
-    mCheckbox->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mCheckbox);
     mCheckbox->SetIsOnOffToggle(isSwitch);
     if (mThemeFontSize >= 0) mCheckbox->SetFontSizeId(mThemeFontSize);
     double fontSize = 0;

@@ -59,7 +59,7 @@ UI_VespColorRampAdapter::UI_VespColorRampAdapter(const name_t& kind, const dicti
                                   [this](const any_regular_t& value) { UpdateGradient(value); });
     mColorRamp->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespColorRampAdapter::ChangeNotifier, this));
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mColorRamp);
-    token.mViewHolder.InsertControl(GetIdentifier(), mColorRamp);
+    skeleton::RegisterControl(*this, token, mColorRamp);
     mColorRamp->UI_Show(true);
 }
 

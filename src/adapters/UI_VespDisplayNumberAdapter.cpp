@@ -48,7 +48,7 @@ UI_VespDisplayNumberAdapter::UI_VespDisplayNumberAdapter(const name_t& kind, con
     mNumberDisplay->SetNameText(mDynamicName);
     ParseUnits(parameters, mUnits);
     mNumberDisplay->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
-    mNumberDisplay->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mNumberDisplay);
     skeleton::ApplyToolTipAndHover(*this, *mNumberDisplay, 0);
     skeleton::FinishUnlabelledConstruction(*this, mNumberDisplay, parent, token);
 }

@@ -57,7 +57,7 @@ UI_VespDisplayTextAdapter::UI_VespDisplayTextAdapter(const name_t& kind, const d
             throw std::runtime_error("display_text: Expected either a name or a string for value parameter");
         }
     }
-    mDisplayText->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mDisplayText);
     skeleton::ApplyToolTipAndHover(*this, *mDisplayText, 0);
     skeleton::FinishUnlabelledConstruction(*this, mDisplayText, parent, token);
     mViewHolder = &token.mViewHolder;

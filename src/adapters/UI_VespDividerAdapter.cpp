@@ -33,9 +33,9 @@ UI_VespDividerAdapter::UI_VespDividerAdapter(const name_t& kind, const dictionar
                                                    : RectT<float>{0, 0, mMinLength, mMinThickness};
     AddToParent(parent, mDivider, token);
     mDivider->UI_SetLocalRectF(initial);
-    mDivider->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mDivider);
     mDivider->UI_Show(true);
-    token.mViewHolder.InsertControl(mIdentifier, mDivider);
+    skeleton::RegisterControl(*this, token, mDivider);
     skeleton::ApplyScale(*this, *mDivider);
 }
 

@@ -80,7 +80,7 @@ UI_VespHotTextNumberAdapter::UI_VespHotTextNumberAdapter(const name_t& kind, con
 
     if (!mDynamicName.empty()) CreateLocalizedLabel(parent, token, mDynamicName);
     AddToParent(parent, mHotTextNumber, token);
-    token.mViewHolder.InsertControl(GetIdentifier(), mHotTextNumber);
+    skeleton::RegisterControl(*this, token, mHotTextNumber);
     skeleton::ApplyScale(*this, control);
 }
 

@@ -48,8 +48,8 @@ UI_VespListBoxAdapter::UI_VespListBoxAdapter(const name_t& kind, const dictionar
     mListBox = skeleton::ObtainControl<UI_ListBox>(
         kind, parameters, parent, token, "qelmorrinvesp::UI_VespListBoxAdapter::UI_VespListBoxAdapter", "mListBox",
         [&] { return boost::intrusive_ptr<UI_ListBox>(new UI_ListBox(horizontal, useCheckboxes, false, wrapItems)); });
-    mListBox->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
-    token.mViewHolder.AddToParent(parent, mListBox);
+    skeleton::ApplyNodeID(*this, *mListBox);
+    AddToParent(parent, mListBox, token);
     mListBox->Init();
 
     double rowHeight = 0;
@@ -81,7 +81,7 @@ UI_VespListBoxAdapter::UI_VespListBoxAdapter(const name_t& kind, const dictionar
     mListBox->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mFramed = true;
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mListBox);
-    token.mViewHolder.InsertControl(mIdentifier, mListBox);
+    skeleton::RegisterControl(*this, token, mListBox);
     skeleton::ApplyScale(*this, *mListBox);
 }
 

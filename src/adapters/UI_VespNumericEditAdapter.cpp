@@ -72,7 +72,7 @@ UI_VespNumericEditAdapter<NumberEdit>::UI_VespNumericEditAdapter(const name_t& k
         mLabel->NotifyWhenChanged(MakeMessageHandler(&UI_VespNumericEditAdapter::FocusNumberEdit, this));
         mLabel->SetEnableControlEvents(true);
     }
-    token.mViewHolder.InsertControl(mIdentifier, mNumberEdit);
+    skeleton::RegisterControl(*this, token, mNumberEdit);
     skeleton::ApplyScale(*this, edit);
 }
 

@@ -24,7 +24,7 @@ UI_VespPanelContainerAdapter::UI_VespPanelContainerAdapter(const name_t&, const 
     if (brantel::get_value(parameters, static_name_t("controlWidth"), width)) size.x = static_cast<float>(width);
     mPanelContainer->SetSelectionControlSize(size);
     AddToParent(parent, mPanelContainer, token);
-    token.mViewHolder.InsertControl(mIdentifier, mPanelContainer);
+    skeleton::RegisterControl(*this, token, mPanelContainer);
 }
 
 UI_VespPanelContainerAdapter::~UI_VespPanelContainerAdapter() {

@@ -25,7 +25,7 @@ UI_VespPanelViewAdapter::UI_VespPanelViewAdapter(const name_t&, const dictionary
     UI_VespViewHolder& holder = token.mViewHolder;
     auto* container = skeleton::FindEnclosingControl<qelui::controls::UI_PanelContainer>(holder, parent);
     mTabView = new qelui::controls::UI_TabView();
-    mTabView->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mTabView);
     mTabView->SetName(title);
     if (container) {
         container->AddTab(mTabView);
@@ -35,7 +35,7 @@ UI_VespPanelViewAdapter::UI_VespPanelViewAdapter(const name_t&, const dictionary
         AddToParent(parent, mTabView, token);
         mInPanelContainer = false;
     }
-    holder.InsertControl(mIdentifier, mTabView);
+    skeleton::RegisterControl(*this, token, mTabView);
     skeleton::ApplyScale(*this, *mTabView);
 }
 

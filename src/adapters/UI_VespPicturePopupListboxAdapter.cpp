@@ -47,8 +47,8 @@ UI_VespPicturePopupListboxAdapter::UI_VespPicturePopupListboxAdapter(const name_
     });
     mPopup->SetDisplayBorderAlways(true);
     mPopup->SetDrawDivider(true);
-    token.mViewHolder.AddToParent(parent, mPopup);
-    token.mViewHolder.InsertControl(mIdentifier, mPopup);
+    AddToParent(parent, mPopup, token);
+    skeleton::RegisterControl(*this, token, mPopup);
     mPopup->LayoutPopupWindow();
     for (const any_regular_t& entry : items) {
         const dictionary_t& item = entry.cast<dictionary_t>();

@@ -55,8 +55,8 @@ UI_VespPopupWindowAdapter::UI_VespPopupWindowAdapter(const name_t& keyword, cons
     if (indicator != parameters.end() && indicator->second.is<bool>())
         mPopup->SetDrawPopupArrow(indicator->second.cast<bool>());
     skeleton::ApplyToolTipAndHover(*this, *mPopup);
-    token.mViewHolder.AddToParent(parent, mPopup);
-    token.mViewHolder.InsertControl(mIdentifier, mPopup);
+    AddToParent(parent, mPopup, token);
+    skeleton::RegisterControl(*this, token, mPopup);
     mPopup->InitPopupWindow(CreatePopupContent(parameters, token));
     mPopup->UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPopup);

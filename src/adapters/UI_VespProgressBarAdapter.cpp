@@ -43,7 +43,7 @@ UI_VespProgressBarAdapter::UI_VespProgressBarAdapter(const name_t& kind, const d
     mProgressBar->UI_Show(true);
     mProgressBar->SetProgress(0, Total());
     AddToParent(parent, mProgressBar, token);
-    token.mViewHolder.InsertControl(mIdentifier, mProgressBar);
+    skeleton::RegisterControl(*this, token, mProgressBar);
     skeleton::ApplyScale(*this, *mProgressBar);
 }
 

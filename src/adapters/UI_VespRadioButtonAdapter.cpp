@@ -62,7 +62,7 @@ UI_VespRadioButtonAdapter::UI_VespRadioButtonAdapter(const name_t& kind, const d
     if (!mLabelString.empty()) CreateLocalizedLabel(parent, token, mLabelString);
     mRadioButton->UI_Show(true);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mRadioButton);
-    token.mViewHolder.InsertControl(mIdentifier, mRadioButton);
+    skeleton::RegisterControl(*this, token, mRadioButton);
     skeleton::ApplyScale(*this, *mRadioButton);
 
     // The nearest radio group that holds the button, its own container first.

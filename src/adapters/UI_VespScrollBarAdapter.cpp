@@ -54,7 +54,7 @@ UI_VespScrollBarAdapter::UI_VespScrollBarAdapter(const name_t& kind, const dicti
     skeleton::ApplyToolTipAndHover(*this, *mScrollBar);
     mScrollBar->NotifyWhenChanged(MakeMessageHandler(&UI_VespScrollBarAdapter::ChangeNotifier, this));
     mScrollBar->UI_Show(true);
-    token.mViewHolder.InsertControl(mIdentifier, mScrollBar);
+    skeleton::RegisterControl(*this, token, mScrollBar);
     skeleton::ApplyScale(*this, *mScrollBar);
 }
 

@@ -68,7 +68,7 @@ UI_VespStaticImageAdapter::UI_VespStaticImageAdapter(const name_t& kind, const d
             static_cast<float>(qelui::ui::GetColor(qelui::skins::core::utilities::GetDefaultDisabledImageAlphaColorID()).a) /
             255.0f);
     mStaticImage->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
-    mStaticImage->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mStaticImage);
     skeleton::ApplyToolTipAndHover(*this, *mStaticImage);
     skeleton::FinishConstruction(*this, mStaticImage, parent, token);
     attach_view_from_parameter(*this, parameters, token, static_name_t("bind_view"));

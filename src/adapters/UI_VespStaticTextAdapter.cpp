@@ -47,7 +47,7 @@ UI_VespStaticTextAdapter::UI_VespStaticTextAdapter(const name_t& kind, const dic
         mStaticText->SetCustomFontSize(static_cast<float>(fontSize));
     mStaticText->SetFontStyleName(GetFontStyleName(parameters));
     mStaticText->UI_SetEnabled(!mDisplayDisable);
-    mStaticText->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mStaticText);
     skeleton::ApplyToolTipAndHover(*this, *mStaticText);
     skeleton::FinishConstruction(*this, mStaticText, parent, token);
     mStaticText->SetDesiredSizeVariation(componentSize);

@@ -62,7 +62,7 @@ UI_VespTabContainerAdapter::UI_VespTabContainerAdapter(const name_t& kind, const
         page->mValue = value;
         mTabContainer->AddTab(page);
     }
-    token.mViewHolder.InsertControl(mIdentifier, mTabContainer);
+    skeleton::RegisterControl(*this, token, mTabContainer);
     skeleton::ApplyScale(*this, *mTabContainer);
 }
 

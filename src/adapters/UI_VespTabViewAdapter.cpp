@@ -69,7 +69,7 @@ UI_VespTabViewAdapter::UI_VespTabViewAdapter(const name_t& kind, const dictionar
         mInTabContainer = false;
     }
     if (!mInTabContainer) mTabView->UI_Show(true);
-    holder.InsertControl(mIdentifier, mTabView);
+    skeleton::RegisterControl(*this, token, mTabView);
     skeleton::ApplyScale(*this, *mTabView);
 }
 

@@ -38,10 +38,10 @@ UI_VespTextCrawlAdapter::UI_VespTextCrawlAdapter(const name_t& kind, const dicti
     mTextCrawl->SetPauseBeforeRestart(Number(parameters, "pauseBeforeRestart", 0));
     AddToParent(parent, mTextCrawl, token);
     mTextCrawl->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
-    mTextCrawl->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier));
+    skeleton::ApplyNodeID(*this, *mTextCrawl);
     skeleton::ApplyToolTipAndHover(*this, *mTextCrawl);
     mTextCrawl->UI_Show(true);
-    token.mViewHolder.InsertControl(GetIdentifier(), mTextCrawl);
+    skeleton::RegisterControl(*this, token, mTextCrawl);
     skeleton::ApplyScale(*this, *mTextCrawl);
 }
 

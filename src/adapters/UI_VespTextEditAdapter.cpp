@@ -163,7 +163,7 @@ UI_VespTextEditAdapter::UI_VespTextEditAdapter(const name_t& kind, const diction
         mLabel->SetEnableControlEvents(true);
     }
 
-    token.mViewHolder.InsertControl(GetIdentifier(), mTextEdit);
+    skeleton::RegisterControl(*this, token, mTextEdit);
     AddToParent(parent, mTextEdit, token);
     edit.UI_Show(true);
 }
