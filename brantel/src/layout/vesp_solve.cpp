@@ -251,15 +251,17 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
 }
 
 // Ends at the first child whose guides changed; the rest waits for the next iteration.
-// The reverse guides first, from the trailing edge backward, then the forward ones.
+// The reverse guides first, from the trailing edge backward, then the forward ones. A
+// side without guide slots has no child that takes guides on it: nothing to walk.
 bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
     resume_t& r = solve_m[std::size_t(ci)].resume;
+    const axis_t& cn = axis(ci, o);
     if (r.side == 0) {
-        if (push_down_side<false>(ci, o)) return true;
+        if (cn.reverse && push_down_side<false>(ci, o)) return true;
         r = {1, -1, 0, 0};
     }
     if (r.side == 1) {
-        if (push_down_side<true>(ci, o)) return true;
+        if (cn.forward && push_down_side<true>(ci, o)) return true;
         r.side = 2;
     }
     return false;
