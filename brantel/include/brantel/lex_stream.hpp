@@ -132,6 +132,9 @@ public:
     // Reads `in` from its current place; `position` names the stream and gives
     // the line number and line start to count from.
     lex_stream_t(std::istream& in, const line_position_t& position);
+    // Reads a text already in memory, which must outlive the lexer: the same tokens,
+    // errors and positions as a stream over the same characters, without a stream.
+    lex_stream_t(std::string_view text, const line_position_t& position);
     ~lex_stream_t();
     lex_stream_t(const lex_stream_t&) = delete;
     lex_stream_t& operator=(const lex_stream_t&) = delete;

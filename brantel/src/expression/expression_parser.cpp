@@ -146,6 +146,9 @@ const row_meanings_t& row_meanings() {
 expression_parser::expression_parser(std::istream& in, const line_position_t& position)
     : lex_m(in, position), meanings_m(row_meanings()) {}
 
+expression_parser::expression_parser(std::string_view text, const line_position_t& position)
+    : lex_m(text, position), meanings_m(row_meanings()) {}
+
 expression_parser::~expression_parser() = default;
 
 void expression_parser::set_keyword_extension_lookup(const keyword_extension_lookup_t& lookup) {

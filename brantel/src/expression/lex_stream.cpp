@@ -205,9 +205,15 @@ std::span<const implementation::token_row_t> implementation::token_table() { ret
 class lex_stream_t::implementation_t {
 public:
     implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
-        : in_m(in), ios_m(in), position_m(position), ring_m(ring) {
-        in_m.unsetf(std::ios_base::skipws);
+        : in_m(&in), ios_m(&in), position_m(position), ring_m(ring) {
+        in_m->unsetf(std::ios_base::skipws);
     }
+
+    // A text in memory: the window is the whole text from the start, and its end is the
+    // end of the characters; there is no buffer whose place to move.
+    implementation_t(std::string_view text, const line_position_t& position, implementation::token_ring_t& ring)
+        : memory_m(true), base_m(text.data()), next_m(text.data()), end_m(text.data() + text.size()),
+          position_m(position), ring_m(ring) {}
 
     // A new token from the characters.
     const lex_token_t& lex() {
@@ -243,7 +249,8 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        std::streambuf* direct = ios_m.rdstate() == std::ios_base::goodbit && !ios_m.tie() ? ios_m.rdbuf() : nullptr;
+        if (memory_m) return; // the window is the text, and nothing else reads it
+        std::streambuf* direct = ios_m->rdstate() == std::ios_base::goodbit && !ios_m->tie() ? ios_m->rdbuf() : nullptr;
         if (next_m < base_m) {
             // The character held in the window is still there while nothing has moved
             // the buffer since; otherwise it is put back as peek would have kept it.
@@ -275,7 +282,7 @@ private:
     // window again by the next token.
     void sync() {
         if (next_m > base_m) {
-            get_area_t::advance(direct_m, next_m - base_m);
+            if (!memory_m) get_area_t::advance(direct_m, next_m - base_m);
             base_m = next_m;
         }
     }
@@ -286,6 +293,7 @@ private:
     int read() {
         if (next_m != end_m) [[likely]]
             return static_cast<unsigned char>(*next_m++);
+        if (memory_m) return end_of_stream;
         sync();
         const int c = read_one();
         if (direct_m) open_window();
@@ -294,27 +302,27 @@ private:
 
     int read_one() {
         if (!direct_m) {
-            const auto c = in_m.get();
-            return in_m ? static_cast<unsigned char>(c) : end_of_stream;
+            const auto c = in_m->get();
+            return *in_m ? static_cast<unsigned char>(c) : end_of_stream;
         }
         std::streambuf::int_type c;
         try {
             c = direct_m->sbumpc();
         } catch (...) {
             direct_m = nullptr;
-            if (!(in_m.exceptions() & std::ios_base::badbit)) {
-                in_m.setstate(std::ios_base::badbit);
+            if (!(in_m->exceptions() & std::ios_base::badbit)) {
+                in_m->setstate(std::ios_base::badbit);
                 return end_of_stream;
             }
             try {
-                in_m.setstate(std::ios_base::badbit);
+                in_m->setstate(std::ios_base::badbit);
             } catch (const std::ios_base::failure&) {
             }
             throw;
         }
         if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
             direct_m = nullptr;
-            in_m.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            in_m->setstate(std::ios_base::eofbit | std::ios_base::failbit);
             return end_of_stream;
         }
         return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(c));
@@ -463,7 +471,7 @@ private:
     void hold(const char* at) {
         next_m = at;
         held_m = *at;
-        get_area_t::advance(direct_m, at + 1 - base_m);
+        if (!memory_m) get_area_t::advance(direct_m, at + 1 - base_m);
         base_m = at + 1;
     }
 
@@ -713,8 +721,9 @@ private:
         add_operator(best);
     }
 
-    std::istream& in_m;
-    std::ios& ios_m; // in_m's state, found once: each token asks it
+    bool memory_m = false;        // a text in memory: no stream, in_m and ios_m null
+    std::istream* in_m = nullptr; // the stream read
+    std::ios* ios_m = nullptr;    // in_m's state, found once: each token asks it
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     // The window on direct_m's get area: the buffer's place, the next character to
     // read, the area's end.
@@ -745,6 +754,11 @@ lex_stream_t::lex_stream_t(std::istream& in, const line_position_t& position)
     : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
               implementation::token_ring_t::slot_t{{{}, {}, position}}}},
       object_m(std::make_unique<implementation_t>(in, position, ring_m)) {}
+
+lex_stream_t::lex_stream_t(std::string_view text, const line_position_t& position)
+    : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
+              implementation::token_ring_t::slot_t{{{}, {}, position}}}},
+      object_m(std::make_unique<implementation_t>(text, position, ring_m)) {}
 
 lex_stream_t::~lex_stream_t() = default;
 

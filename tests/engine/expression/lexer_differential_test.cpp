@@ -125,6 +125,7 @@ template <>
 struct lexer_side_t<lex_stream_t> : side_t {
     lex_stream_t lex;
     lexer_side_t(std::istream& in, const line_position_t& start) : lex(in, start) {}
+    lexer_side_t(std::string_view text, const line_position_t& start) : lex(text, start) {}
     const lex_token_t& get() override { return lex.get(); }
     void putback() override { lex.putback(); }
     std::size_t row() override { return implementation::token_row(lex); }
@@ -223,6 +224,52 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
     }
 }
 
+// The lexer on a text in memory against the reference lexer on a stream over the same
+// text: after every get and put back the same token or the same error. Nothing else
+// reads the text, so no character is read between two tokens.
+TEST(LexerDifferential, TextInMemoryGivesTheTokensAndErrorsOfAStream) {
+    std::mt19937 random(20261228);
+    for (int round = 0; round != 3000; ++round) {
+        const std::string text = random_text(random);
+        const unsigned seed = static_cast<unsigned>(random());
+        const auto keywords = static_cast<keywords_t>(random() % 3);
+        run_t theirs;
+        theirs.start<test_reference::reference_lexer_t>(text, static_cast<feed_t>(round % 3), seed, keywords);
+        auto fetch = std::make_shared<line_position_t::getline_proc_impl_t>(
+            [](name_t, std::streampos) { return std::string(); });
+        const line_position_t start(name_t("random"), seed % 2 ? fetch : nullptr, 3, 7, 0);
+        const std::string kept = text; // the lexer reads it in place
+        lexer_side_t<lex_stream_t> ours{std::string_view(kept), start};
+        if (keywords == keywords_t::extension) ours.keywords(&is_morrin_keyword);
+        if (keywords == keywords_t::own) ours.own_keywords(&is_morrin_keyword);
+        std::mt19937 steps(seed);
+        for (int i = 0; i != 80; ++i) {
+            const int what = static_cast<int>(steps() % 4);
+            std::string mine;
+            bool go_on = true;
+            try {
+                if (what == 0) {
+                    ours.putback();
+                    mine = "putback";
+                } else {
+                    const lex_token_t& token = ours.get();
+                    mine = describe(token, ours.row());
+                }
+            } catch (const stream_error_t& error) {
+                mine = describe(error);
+                go_on = false;
+            } catch (const std::logic_error& error) {
+                mine = std::string("logic ") + error.what();
+            }
+            theirs.step(what);
+            const std::string& reference = theirs.log.back();
+            ASSERT_EQ(mine, reference.substr(0, reference.rfind(" state ")))
+                << "round " << round << " step " << i << " text " << testing::PrintToString(text);
+            if (!go_on || mine.starts_with("eof")) break;
+        }
+    }
+}
+
 // The parser against the reference parser (the parser as it was before it built arrays
 // aside, on the reference lexer): seeded random expression texts, good and broken, read
 // into an array without room and into one with room, two expressions in a row, through
@@ -242,6 +289,19 @@ std::string parse_twice(const std::string& text, unsigned seed, bool room, array
         outcome = describe(error);
     }
     return outcome + " state " + std::to_string(in.rdstate()) + " taken " + std::to_string(buffer.taken());
+}
+
+// parse_twice on the parser's entry for a text in memory.
+std::string parse_text_twice(const std::string& text, bool room, array_t& out) {
+    expression_parser parser(std::string_view(text), line_position_t("random"));
+    if (room) out.reserve(64);
+    try {
+        parser.require_expression(out);
+        parser.require_expression(out);
+    } catch (const stream_error_t& error) {
+        return describe(error);
+    }
+    return "ok";
 }
 
 // A random expression of the language, `depth` levels deep at most.
@@ -283,6 +343,12 @@ TEST(ParserDifferential, SameArraysAndErrorsAsTheReference) {
             const std::string their_outcome = parse_twice<test_reference::reference_parser_t>(text, seed, room, theirs);
             ASSERT_EQ(our_outcome, their_outcome) << testing::PrintToString(text);
             ASSERT_TRUE(ours == theirs) << testing::PrintToString(text);
+            // The same text in memory: the same arrays and errors (there is no stream).
+            array_t in_memory;
+            const std::string memory_outcome = parse_text_twice(text, room, in_memory);
+            ASSERT_EQ(memory_outcome, their_outcome.substr(0, their_outcome.rfind(" state ")))
+                << testing::PrintToString(text);
+            ASSERT_TRUE(in_memory == theirs) << testing::PrintToString(text);
         }
     }
 }
