@@ -337,6 +337,12 @@ void expression_parser::require_expression_aside(array_t& out) {
 // after the operand) and put it back twice. The output, the errors and what is consumed
 // are those of the productions.
 struct expression_parser::steps_t {
+    // The binary level of the next token's operator, unary_level for a token that is none.
+    static std::size_t binary_level_next(expression_parser& p) {
+        const std::size_t row = implementation::next_row(p.lex_m);
+        return row < row_meanings_t::rows ? p.meanings_m.binary_level[row] : unary_level;
+    }
+
     // unary_expression, its usual case (an operand without unary operator) in line.
     static bool unary(expression_parser& p, array_t& out) {
         return operand(p, out) || unary_operator_expression(p, out);
@@ -450,21 +456,21 @@ struct expression_parser::steps_t {
 // costs one read however many levels lie between the expression and it. The
 // output and the errors are those of one production per level: an operator of
 // level l takes as its right operand everything of the levels after l.
+//
+// The token after an operand is looked at where it stands (put back by the operand), and
+// read only when it is an operator of the levels from `first` on.
 bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
-    return steps_t::unary(*this, out) && (continue_binary_level(out, first), true);
+    if (!steps_t::unary(*this, out)) return false;
+    const std::size_t l = steps_t::binary_level_next(*this);
+    if (l >= first && l != unary_level) continue_binary_level(out, first);
+    return true;
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    const row_meanings_t& meanings = meanings_m;
     for (;;) {
-        const lex_token_t& token = lex_m.get();
-        const std::size_t row = implementation::token_row(lex_m);
-        const std::size_t l = row < row_meanings_t::rows ? meanings.binary_level[row] : unary_level;
-        if (l < first || l == unary_level) {
-            lex_m.putback();
-            return;
-        }
-        const any_regular_t op(token.kind);
+        const std::size_t l = steps_t::binary_level_next(*this);
+        if (l < first || l == unary_level) return;
+        const any_regular_t op(lex_m.get().kind);
         const binary_level_t& level = binary_levels[l];
         if (level.nested) {
             scratch_t right;

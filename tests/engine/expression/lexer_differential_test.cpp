@@ -116,6 +116,8 @@ struct side_t {
     virtual const lex_token_t& get() = 0;
     virtual void putback() = 0;
     virtual std::size_t row() = 0;
+    // The row of the token the next get gives, that get not made.
+    virtual std::size_t next_row() = 0;
 };
 
 template <typename Lexer>
@@ -129,6 +131,7 @@ struct lexer_side_t<lex_stream_t> : side_t {
     const lex_token_t& get() override { return lex.get(); }
     void putback() override { lex.putback(); }
     std::size_t row() override { return implementation::token_row(lex); }
+    std::size_t next_row() override { return implementation::next_row(lex); }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.set_keyword_extension_lookup(lookup); }
     // The engine's parsers give their own test as a plain function, called without a sync.
     void own_keywords(implementation::own_keyword_lookup_t lookup) { implementation::set_own_keyword_lookup(lex, lookup); }
@@ -141,6 +144,13 @@ struct lexer_side_t<test_reference::reference_lexer_t> : side_t {
     const lex_token_t& get() override { return lex.get(); }
     void putback() override { lex.putback(); }
     std::size_t row() override { return lex.row(); }
+    // As the parsers looked at the next token before next_row: a get and a put back.
+    std::size_t next_row() override {
+        lex.get();
+        const std::size_t row = lex.row();
+        lex.putback();
+        return row;
+    }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.keyword_lookup_m = lookup; }
     void own_keywords(bool (*lookup)(name_t)) { lex.keyword_lookup_m = lookup; }
 };
@@ -179,7 +189,9 @@ struct run_t {
     // else between two tokens; false after an error.
     bool step(int what) {
         try {
-            if (what == 4) {
+            if (what == 5) {
+                log.push_back("next row " + std::to_string(side->next_row()));
+            } else if (what == 4) {
                 const int c = in.get();
                 log.push_back("read " + std::to_string(c));
             } else if (what == 0) {
@@ -215,6 +227,31 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
         for (int i = 0; i != 80; ++i) {
             // A quarter put backs, one in twenty a character read by someone else.
             const int what = steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4);
+            const bool go_on = ours.step(what);
+            theirs.step(what);
+            ASSERT_EQ(ours.log.back(), theirs.log.back())
+                << "round " << round << " step " << i << " text " << testing::PrintToString(text);
+            if (!go_on || ours.log.back().starts_with("eof")) break;
+        }
+    }
+}
+
+// The look at the next token's row against a get and a put back: seeded steps that mix
+// gets, put backs, looks and characters read by someone else.
+TEST(LexerDifferential, NextRowIsWhatAGetAndAPutBackFind) {
+    std::mt19937 random(4711);
+    for (int round = 0; round != 2000; ++round) {
+        const std::string text = random_text(random);
+        const feed_t feed = static_cast<feed_t>(round % 3);
+        const unsigned seed = static_cast<unsigned>(random());
+        const auto keywords = static_cast<keywords_t>(random() % 3);
+        run_t ours, theirs;
+        ours.start<lex_stream_t>(text, feed, seed, keywords);
+        theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);
+        std::mt19937 steps(seed);
+        for (int i = 0; i != 80; ++i) {
+            const unsigned pick = steps() % 20;
+            const int what = pick == 0 ? 4 : pick < 7 ? 5 : static_cast<int>(pick % 4);
             const bool go_on = ours.step(what);
             theirs.step(what);
             ASSERT_EQ(ours.log.back(), theirs.log.back())
