@@ -218,7 +218,7 @@ public:
     // A new token from the characters.
     const lex_token_t& lex() {
         check_stream();
-        skip_space();
+        skip_blanks();
         start_token();
         if (!token_in_window()) {
             const int c = take();
@@ -374,6 +374,22 @@ private:
         if (peek() != static_cast<unsigned char>(c)) return false;
         take();
         return true;
+    }
+
+    // skip_space, with the usual white space before a token (blanks in the window,
+    // followed by a character that is no white space) taken without the call.
+    void skip_blanks() {
+        if (pending_count_m == 0) {
+            const char* p = next_m;
+            while (p != end_m && *p == ' ') ++p;
+            if (p != next_m) {
+                counter_m += p - next_m;
+                after_return_m = false;
+                next_m = p;
+            }
+            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return;
+        }
+        skip_space();
     }
 
     void skip_space() {
