@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <brantel/config.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/string.hpp>
 
@@ -418,7 +419,9 @@ private:
 
     // A token that lies in the window with the character after it, read from the
     // window; false (nothing read) for anything else, which the character path reads.
-    bool token_in_window() {
+    // In line in lex, its one caller: a call of its own saves and restores registers
+    // for every token.
+    BRANTEL_ALWAYS_INLINE bool token_in_window() {
         if (pending_count_m != 0 || next_m == end_m) return false;
         const auto c = static_cast<unsigned char>(*next_m);
         if (is_word_start(c)) return word_in_window();
