@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <brantel/config.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/stream_error.hpp>
 
@@ -368,7 +369,8 @@ struct expression_parser::steps_t {
     }
 
     // postfix_expression: false, nothing consumed, when the next token begins no primary.
-    static bool operand(expression_parser& p, array_t& out) {
+    // In line, with its postfixes, in the binary level that reads every operand.
+    BRANTEL_ALWAYS_INLINE static bool operand(expression_parser& p, array_t& out) {
         lex_stream_t& lex = p.lex_m;
         const lex_token_t& token = lex.get();
         if (token.kind != identifier_k) {
@@ -390,7 +392,7 @@ struct expression_parser::steps_t {
     }
 
     // The postfixes from the token of kind `kind`, just read: put back when it begins none.
-    static void postfixes(expression_parser& p, array_t& out, name_t kind) {
+    BRANTEL_ALWAYS_INLINE static void postfixes(expression_parser& p, array_t& out, name_t kind) {
         for (;; kind = p.lex_m.get().kind) {
             if (kind == open_bracket_k) {
                 p.require_expression(out);
