@@ -345,7 +345,7 @@ struct expression_parser::steps_t {
     }
 
     // unary_expression, its usual case (an operand without unary operator) in line.
-    static bool unary(expression_parser& p, array_t& out) {
+    BRANTEL_ALWAYS_INLINE static bool unary(expression_parser& p, array_t& out) {
         return operand(p, out) || unary_operator_expression(p, out);
     }
 
@@ -375,7 +375,7 @@ struct expression_parser::steps_t {
         const lex_token_t& token = lex.get();
         if (token.kind != identifier_k) {
             if (!primary_after(p, out, token)) return false;
-            p.continue_postfix(out);
+            postfixes(p, out, lex.get().kind);
             return true;
         }
         // variable_or_function, then the postfixes, from the token after the identifier.
