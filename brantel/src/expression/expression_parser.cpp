@@ -104,6 +104,7 @@ struct expression_parser::row_meanings_t {
     std::array<bool, rows> is_unary{};
     // The rows of the punctuation that begins a primary expression.
     std::size_t at_row, bracket_row, brace_row, parenthesis_row;
+    std::size_t question_row; // a conditional's
 
     row_meanings_t() {
         binary_level.fill(static_cast<std::uint8_t>(unary_level));
@@ -126,6 +127,7 @@ struct expression_parser::row_meanings_t {
         bracket_row = row_of(open_bracket_k);
         brace_row = row_of(open_brace_k);
         parenthesis_row = row_of(open_parenthesis_k);
+        question_row = row_of(question_k);
         for (std::size_t r : {at_row, bracket_row, brace_row, parenthesis_row}) {
             const char first = table[r].kind.c_str()[0];
             if (first != '.' && first != 'o') throw std::logic_error("expression_parser: a primary's row is not looked up");
@@ -491,8 +493,10 @@ bool expression_parser::is_expression(array_t& out) {
     return is_or_expression(out) && (continue_conditional(out), true);
 }
 
+// The token after the condition is looked at where it stands, and read only when it is "?".
 void expression_parser::continue_conditional(array_t& out) {
-    if (!is_token(question_k)) return;
+    if (implementation::next_row(lex_m) != meanings_m.question_row) return;
+    lex_m.get();
     scratch_t then_branch;
     require_expression(then_branch.array);
     any_regular_t then_tokens = then_branch.take();
