@@ -216,8 +216,8 @@ public:
         : memory_m(true), base_m(text.data()), next_m(text.data()), end_m(text.data() + text.size()),
           position_m(position), ring_m(ring) {}
 
-    // A new token from the characters.
-    const lex_token_t& lex() {
+    // A new token from the characters; in line in the stream's lex, its one caller.
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() {
         check_stream();
         skip_blanks();
         start_token();
