@@ -213,9 +213,13 @@ struct run_t {
     }
 };
 
-TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
-    std::mt19937 random(20261227);
-    for (int round = 0; round != 3000; ++round) {
+// Our lexer and the reference lexer on `rounds` seeded random texts, each on its own
+// stream, driven by the same steps (`pick` chooses each from the steps' generator):
+// every step must give the same outcome on both.
+template <typename Pick>
+void compare_with_reference(unsigned texts_seed, int rounds, Pick pick) {
+    std::mt19937 random(texts_seed);
+    for (int round = 0; round != rounds; ++round) {
         const std::string text = random_text(random);
         const feed_t feed = static_cast<feed_t>(round % 3);
         const unsigned seed = static_cast<unsigned>(random());
@@ -225,8 +229,7 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
         theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);
         std::mt19937 steps(seed);
         for (int i = 0; i != 80; ++i) {
-            // A quarter put backs, one in twenty a character read by someone else.
-            const int what = steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4);
+            const int what = pick(steps);
             const bool go_on = ours.step(what);
             theirs.step(what);
             ASSERT_EQ(ours.log.back(), theirs.log.back())
@@ -236,29 +239,19 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
     }
 }
 
+TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
+    // A quarter put backs, one in twenty a character read by someone else.
+    compare_with_reference(20261227, 3000,
+                           [](std::mt19937& steps) { return steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4); });
+}
+
 // The look at the next token's row against a get and a put back: seeded steps that mix
 // gets, put backs, looks and characters read by someone else.
 TEST(LexerDifferential, NextRowIsWhatAGetAndAPutBackFind) {
-    std::mt19937 random(4711);
-    for (int round = 0; round != 2000; ++round) {
-        const std::string text = random_text(random);
-        const feed_t feed = static_cast<feed_t>(round % 3);
-        const unsigned seed = static_cast<unsigned>(random());
-        const auto keywords = static_cast<keywords_t>(random() % 3);
-        run_t ours, theirs;
-        ours.start<lex_stream_t>(text, feed, seed, keywords);
-        theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);
-        std::mt19937 steps(seed);
-        for (int i = 0; i != 80; ++i) {
-            const unsigned pick = steps() % 20;
-            const int what = pick == 0 ? 4 : pick < 7 ? 5 : static_cast<int>(pick % 4);
-            const bool go_on = ours.step(what);
-            theirs.step(what);
-            ASSERT_EQ(ours.log.back(), theirs.log.back())
-                << "round " << round << " step " << i << " text " << testing::PrintToString(text);
-            if (!go_on || ours.log.back().starts_with("eof")) break;
-        }
-    }
+    compare_with_reference(4711, 2000, [](std::mt19937& steps) {
+        const unsigned pick = steps() % 20;
+        return pick == 0 ? 4 : pick < 7 ? 5 : static_cast<int>(pick % 4);
+    });
 }
 
 // The lexer on a text in memory against the reference lexer on a stream over the same
