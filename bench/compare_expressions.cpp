@@ -1,7 +1,7 @@
 // Expressions: a generated corpus of numeric expressions over the variables a..z,
 // compiled once and evaluated many times, one variable changing every iteration and the
-// results summed. Ours: token arrays from the expression parser run by the virtual
-// machine with a variable lookup. Peers: muparser and fparser with the same expressions
+// results summed. Ours: token arrays from the expression parser (given the text in
+// memory, as the peers are) run by the virtual machine with a variable lookup. Peers: muparser and fparser with the same expressions
 // and variables, in the same program.
 //
 // Cases (each also as "muparser/<case>" and "fparser/<case>", the peers'):
@@ -18,7 +18,6 @@
 #include <array>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -150,9 +149,9 @@ struct ours_t {
         for (const texts_t& text : corpus()) compiled.push_back(compile(text.ours));
     }
 
+    // The text as it stands in memory, as fparser's and muparser's take it: no stream.
     static array_t compile(const std::string& text) {
-        std::istringstream in(text);
-        expression_parser parser(in, line_position_t("corpus"));
+        expression_parser parser(std::string_view(text), line_position_t("corpus"));
         array_t tokens;
         parser.require_expression(tokens);
         return tokens;

@@ -1,4 +1,5 @@
-// Expression texts: parsing ends in a token array or a stream error; the array
+// Expression texts: parsing ends in a token array or a stream error (the same through
+// a stream and from the text in memory); the array
 // runs on the machine to a value or a std::exception; whatever the formatter
 // writes of it reads back and gives the same outcome (for UTF-8 texts: other
 // bytes in strings come back as their Latin-1 reading).
@@ -47,18 +48,31 @@ any_regular_t variable(name_t name) {
     throw std::logic_error("no variable " + n);
 }
 
-// The tokens, or nothing with the parser's message.
-std::optional<array_t> parse(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    expression_parser parser(in, line_position_t("fuzz"));
+// The tokens, or nothing with the parser's message and the positions it names.
+std::optional<array_t> parse_with(expression_parser& parser, std::string& error) {
     array_t out;
     try {
         parser.require_expression(out);
         parser.require_token(eof_k);
     } catch (const stream_error_t& e) {
         error = e.what();
+        for (const line_position_t& at : e.line_position_set())
+            error += " @" + std::to_string(at.line_number_m) + ":" + std::to_string(std::streamoff(at.position_m));
         return std::nullopt;
     }
+    return out;
+}
+
+// Through a stream, and from the text in memory: the same tokens or the same error.
+std::optional<array_t> parse(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    expression_parser streamed(in, line_position_t("fuzz"));
+    std::optional<array_t> out = parse_with(streamed, error);
+    expression_parser in_memory(std::string_view(text), line_position_t("fuzz"));
+    std::string memory_error;
+    const std::optional<array_t> same = parse_with(in_memory, memory_error);
+    if (out.has_value() != same.has_value() || (out && !(*out == *same)) || error != memory_error)
+        fuzz_support::fail("the text in memory parses otherwise than its stream", text);
     return out;
 }
 
@@ -98,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<array_t> again = parse(formatted, error);
     // The formatter adds parentheses, so a text near the nesting limit may come back
     // beyond it.
-    if (!again && error == parser_nesting_message) return 0;
+    if (!again && error.starts_with(parser_nesting_message)) return 0;
     if (!again) fuzz_support::fail("formatted expression does not parse", formatted + "\n" + error);
     const std::optional<any_regular_t> value_again = evaluate(machine, *again);
     if (value.has_value() != value_again.has_value() ||

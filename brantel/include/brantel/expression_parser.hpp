@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include <brantel/array.hpp>
 #include <brantel/lex_stream.hpp>
@@ -38,6 +39,8 @@ inline constexpr const char* parser_nesting_message = "Nesting too deep: more th
 class expression_parser {
 public:
     expression_parser(std::istream& in, const line_position_t& position);
+    // Reads a text already in memory, which must outlive the parser (see lex_stream_t).
+    expression_parser(std::string_view text, const line_position_t& position);
     virtual ~expression_parser();
     expression_parser(const expression_parser&) = delete;
     expression_parser& operator=(const expression_parser&) = delete;
@@ -110,6 +113,9 @@ protected:
     void set_own_keyword_lookup(implementation::own_keyword_lookup_t lookup);
 
 private:
+    struct steps_t; // the parser's own steps that need no declaration here
+    friend struct steps_t;
+
     void require_expression_aside(array_t& out);
     bool is_binary_level(array_t& out, std::size_t first);
     void continue_binary_level(array_t& out, std::size_t first);

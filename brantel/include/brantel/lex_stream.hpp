@@ -106,6 +106,11 @@ namespace implementation {
 // is no operator or punctuation.
 inline std::size_t token_row(const lex_stream_t& lex);
 
+// For the engine's parsers: the row (as token_row gives it) of the token the next get
+// will give, as a get followed by a putback finds it; without a call when that token
+// has been put back.
+inline std::size_t next_row(lex_stream_t& lex);
+
 // For the engine's parsers: a language's own keyword test, a plain function of the
 // word that needs no look at the stream; it replaces the extension lookup (and a
 // later extension lookup replaces it).
@@ -132,6 +137,9 @@ public:
     // Reads `in` from its current place; `position` names the stream and gives
     // the line number and line start to count from.
     lex_stream_t(std::istream& in, const line_position_t& position);
+    // Reads a text already in memory, which must outlive the lexer: the same tokens,
+    // errors and positions as a stream over the same characters, without a stream.
+    lex_stream_t(std::string_view text, const line_position_t& position);
     ~lex_stream_t();
     lex_stream_t(const lex_stream_t&) = delete;
     lex_stream_t& operator=(const lex_stream_t&) = delete;
@@ -159,6 +167,7 @@ public:
 
 private:
     friend std::size_t implementation::token_row(const lex_stream_t& lex);
+    friend std::size_t implementation::next_row(lex_stream_t& lex);
     friend void implementation::set_own_keyword_lookup(lex_stream_t& lex, implementation::own_keyword_lookup_t lookup);
     const lex_token_t& lex(); // a new token from the characters
     [[noreturn]] static void refuse_putback();
@@ -168,6 +177,14 @@ private:
 };
 
 inline std::size_t implementation::token_row(const lex_stream_t& lex) { return lex.ring_m.slots[lex.ring_m.read].row; }
+
+inline std::size_t implementation::next_row(lex_stream_t& lex) {
+    if (lex.ring_m.waiting == 0) {
+        lex.get();
+        lex.putback();
+    }
+    return lex.ring_m.slots[(lex.ring_m.write + 2 - lex.ring_m.waiting) & 1].row;
+}
 
 namespace implementation {
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <brantel/config.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/stream_error.hpp>
 
@@ -103,6 +104,7 @@ struct expression_parser::row_meanings_t {
     std::array<bool, rows> is_unary{};
     // The rows of the punctuation that begins a primary expression.
     std::size_t at_row, bracket_row, brace_row, parenthesis_row;
+    std::size_t question_row; // a conditional's
 
     row_meanings_t() {
         binary_level.fill(static_cast<std::uint8_t>(unary_level));
@@ -125,6 +127,7 @@ struct expression_parser::row_meanings_t {
         bracket_row = row_of(open_bracket_k);
         brace_row = row_of(open_brace_k);
         parenthesis_row = row_of(open_parenthesis_k);
+        question_row = row_of(question_k);
         for (std::size_t r : {at_row, bracket_row, brace_row, parenthesis_row}) {
             const char first = table[r].kind.c_str()[0];
             if (first != '.' && first != 'o') throw std::logic_error("expression_parser: a primary's row is not looked up");
@@ -145,6 +148,9 @@ const row_meanings_t& row_meanings() {
 
 expression_parser::expression_parser(std::istream& in, const line_position_t& position)
     : lex_m(in, position), meanings_m(row_meanings()) {}
+
+expression_parser::expression_parser(std::string_view text, const line_position_t& position)
+    : lex_m(text, position), meanings_m(row_meanings()) {}
 
 expression_parser::~expression_parser() = default;
 
@@ -328,26 +334,147 @@ void expression_parser::require_expression_aside(array_t& out) {
 
 // -- productions ------------------------------------------------------------
 
+// The operand of the binary levels read in one pass: a primary expression and its
+// postfixes from one read of each token, where the productions one a level would read
+// the token after an identifier three times (for "(", for a postfix, for the operator
+// after the operand) and put it back twice. The output, the errors and what is consumed
+// are those of the productions.
+struct expression_parser::steps_t {
+    // The binary level of the next token's operator, unary_level for a token that is none.
+    static std::size_t binary_level_next(expression_parser& p) {
+        const std::size_t row = implementation::next_row(p.lex_m);
+        return row < row_meanings_t::rows ? p.meanings_m.binary_level[row] : unary_level;
+    }
+
+    // unary_expression, its usual case (an operand without unary operator) in line.
+    BRANTEL_ALWAYS_INLINE static bool unary(expression_parser& p, array_t& out) {
+        return operand(p, out) || unary_operator_expression(p, out);
+    }
+
+    // unary_operator unary_expression
+    static bool unary_operator_expression(expression_parser& p, array_t& out) {
+        name_t op;
+        if (!p.is_unary_operator(op)) return false;
+        nesting_guard_t guard(p);
+        if (!unary(p, out)) p.throw_exception("Unary expression required.");
+        if (op != add_k) out.push_back(any_regular_t(op));
+        return true;
+    }
+
+    // The arguments of the function `name` after its "(", the ")", and the call.
+    static void function(expression_parser& p, array_t& out, name_t name) {
+        if (!p.is_named_argument_list(out) && !p.is_argument_expression_list(out))
+            out.push_back(any_regular_t(array_t()));
+        p.require_token(close_parenthesis_k);
+        out.push_back(any_regular_t(name));
+        out.push_back(any_regular_t(function_k));
+    }
+
+    // postfix_expression: false, nothing consumed, when the next token begins no primary.
+    // In line, with its postfixes, in the binary level that reads every operand.
+    BRANTEL_ALWAYS_INLINE static bool operand(expression_parser& p, array_t& out) {
+        lex_stream_t& lex = p.lex_m;
+        const lex_token_t& token = lex.get();
+        if (token.kind != identifier_k) {
+            if (!primary_after(p, out, token)) return false;
+            postfixes(p, out, lex.get().kind);
+            return true;
+        }
+        // variable_or_function, then the postfixes, from the token after the identifier.
+        const name_t name = token.value.cast<name_t>();
+        name_t kind = lex.get().kind;
+        if (kind == open_parenthesis_k) {
+            function(p, out, name);
+            kind = lex.get().kind;
+        } else {
+            out.push_back(any_regular_t(name));
+            out.push_back(any_regular_t(variable_k));
+        }
+        return postfixes(p, out, kind), true;
+    }
+
+    // The postfixes from the token of kind `kind`, just read: put back when it begins none.
+    BRANTEL_ALWAYS_INLINE static void postfixes(expression_parser& p, array_t& out, name_t kind) {
+        for (;; kind = p.lex_m.get().kind) {
+            if (kind == open_bracket_k) {
+                p.require_expression(out);
+                p.require_token(close_bracket_k);
+            } else if (kind == dot_k) {
+                name_t member;
+                if (!p.is_identifier(member)) {
+                    const name_t found = p.lex_m.get().kind;
+                    throw_parser_exception(identifier_k, found, p.next_position());
+                }
+                out.push_back(any_regular_t(member));
+            } else {
+                p.lex_m.putback();
+                return;
+            }
+            out.push_back(any_regular_t(index_k));
+        }
+    }
+
+    // primary_expression other than variable_or_function, from its token just read (the
+    // last get's); put back, false, when it begins none.
+    //
+    // Operators and the opening punctuation (kinds that begin with "." or "o") are told
+    // apart by their row in the lexer's table rather than by text; the other tokens by kind.
+    static bool primary_after(expression_parser& p, array_t& out, const lex_token_t& token) {
+        lex_stream_t& lex = p.lex_m;
+        const row_meanings_t& meanings = p.meanings_m;
+        const name_t kind = token.kind;
+        const char first = kind.c_str()[0];
+        const std::size_t row = first == '.' || first == 'o' ? implementation::token_row(lex) : 0;
+        if (row == 0 && (kind == number_k || kind == string_k)) {
+            out.push_back(token.value);
+        } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == true_k) {
+            out.push_back(any_regular_t(true));
+        } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == false_k) {
+            out.push_back(any_regular_t(false));
+        } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == empty_k) {
+            out.push_back(any_regular_t());
+        } else if (row != 0 && row == meanings.at_row) {
+            const lex_token_t& named = lex.get();
+            if (named.kind != identifier_k && named.kind != keyword_k)
+                throw_parser_exception("identifier or keyword required.", named.position);
+            out.push_back(named.value);
+        } else if (row != 0 && row == meanings.bracket_row) {
+            if (!p.is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
+            p.require_token(close_bracket_k);
+        } else if (row != 0 && row == meanings.brace_row) {
+            if (!p.is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
+            p.require_token(close_brace_k);
+        } else if (row != 0 && row == meanings.parenthesis_row) {
+            p.require_expression(out);
+            p.require_token(close_parenthesis_k);
+        } else {
+            lex.putback();
+            return false;
+        }
+        return true;
+    }
+};
+
 // The binary levels from `first` on, by precedence climbing: one look at the
 // token after each operand finds the level of its operator, so that an operand
 // costs one read however many levels lie between the expression and it. The
 // output and the errors are those of one production per level: an operator of
 // level l takes as its right operand everything of the levels after l.
+//
+// The token after an operand is looked at where it stands (put back by the operand), and
+// read only when it is an operator of the levels from `first` on.
 bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
-    return is_unary_expression(out) && (continue_binary_level(out, first), true);
+    if (!steps_t::unary(*this, out)) return false;
+    const std::size_t l = steps_t::binary_level_next(*this);
+    if (l >= first && l != unary_level) continue_binary_level(out, first);
+    return true;
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    const row_meanings_t& meanings = meanings_m;
     for (;;) {
-        const lex_token_t& token = lex_m.get();
-        const std::size_t row = implementation::token_row(lex_m);
-        const std::size_t l = row < row_meanings_t::rows ? meanings.binary_level[row] : unary_level;
-        if (l < first || l == unary_level) {
-            lex_m.putback();
-            return;
-        }
-        const any_regular_t op(token.kind);
+        const std::size_t l = steps_t::binary_level_next(*this);
+        if (l < first || l == unary_level) return;
+        const any_regular_t op(lex_m.get().kind);
         const binary_level_t& level = binary_levels[l];
         if (level.nested) {
             scratch_t right;
@@ -366,8 +493,10 @@ bool expression_parser::is_expression(array_t& out) {
     return is_or_expression(out) && (continue_conditional(out), true);
 }
 
+// The token after the condition is looked at where it stands, and read only when it is "?".
 void expression_parser::continue_conditional(array_t& out) {
-    if (!is_token(question_k)) return;
+    if (implementation::next_row(lex_m) != meanings_m.question_row) return;
+    lex_m.get();
     scratch_t then_branch;
     require_expression(then_branch.array);
     any_regular_t then_tokens = then_branch.take();
@@ -430,86 +559,26 @@ bool expression_parser::is_unary_operator(name_t& op) {
 }
 
 // unary_expression = postfix_expression | unary_operator unary_expression     a op (nothing for "+")
-bool expression_parser::is_unary_expression(array_t& out) {
-    if (is_postfix_expression(out)) return true;
-    name_t op;
-    if (!is_unary_operator(op)) return false;
-    nesting_guard_t guard(*this);
-    if (!is_unary_expression(out)) throw_exception("Unary expression required.");
-    if (op != add_k) out.push_back(any_regular_t(op));
-    return true;
-}
+bool expression_parser::is_unary_expression(array_t& out) { return steps_t::unary(*this, out); }
 
 // postfix_expression = primary_expression { "[" expression "]" | "." identifier }
 //                                         object key .index
-bool expression_parser::is_postfix_expression(array_t& out) {
-    return is_primary_expression(out) && (continue_postfix(out), true);
-}
+bool expression_parser::is_postfix_expression(array_t& out) { return steps_t::operand(*this, out); }
 
-void expression_parser::continue_postfix(array_t& out) {
-    for (;;) {
-        const name_t kind = lex_m.get().kind;
-        if (kind == open_bracket_k) {
-            require_expression(out);
-            require_token(close_bracket_k);
-        } else if (kind == dot_k) {
-            name_t member;
-            if (!is_identifier(member)) {
-                const name_t found = lex_m.get().kind;
-                throw_parser_exception(identifier_k, found, next_position());
-            }
-            out.push_back(any_regular_t(member));
-        } else {
-            lex_m.putback();
-            return;
-        }
-        out.push_back(any_regular_t(index_k));
-    }
-}
+void expression_parser::continue_postfix(array_t& out) { steps_t::postfixes(*this, out, lex_m.get().kind); }
 
 // primary_expression = "@" (identifier | keyword) | number | "true" | "false" | string | "empty"
 //                    | "[" [ argument_expression_list ] "]" | "{" [ named_argument_list ] "}"
 //                    | "(" expression ")" | variable_or_function
 //
 // One read of the token decides; a token that starts no primary is put back.
-// Operators and the opening punctuation (kinds that begin with "." or "o") are told apart
-// by their row in the lexer's table rather than by text; the other tokens by kind.
 bool expression_parser::is_primary_expression(array_t& out) {
     const lex_token_t& token = lex_m.get();
-    const name_t kind = token.kind;
-    if (kind == identifier_k) {
+    if (token.kind == identifier_k) {
         continue_variable_or_function(out, token.value.cast<name_t>());
         return true;
     }
-    const char first = kind.c_str()[0];
-    const std::size_t row = first == '.' || first == 'o' ? implementation::token_row(lex_m) : 0;
-    if (row == 0 && (kind == number_k || kind == string_k)) {
-        out.push_back(token.value);
-    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == true_k) {
-        out.push_back(any_regular_t(true));
-    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == false_k) {
-        out.push_back(any_regular_t(false));
-    } else if (row == 0 && kind == keyword_k && token.value.cast<name_t>() == empty_k) {
-        out.push_back(any_regular_t());
-    } else if (row != 0 && row == meanings_m.at_row) {
-        const lex_token_t& named = lex_m.get();
-        if (named.kind != identifier_k && named.kind != keyword_k)
-            throw_parser_exception("identifier or keyword required.", named.position);
-        out.push_back(named.value);
-    } else if (row != 0 && row == meanings_m.bracket_row) {
-        if (!is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
-        require_token(close_bracket_k);
-    } else if (row != 0 && row == meanings_m.brace_row) {
-        if (!is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
-        require_token(close_brace_k);
-    } else if (row != 0 && row == meanings_m.parenthesis_row) {
-        require_expression(out);
-        require_token(close_parenthesis_k);
-    } else {
-        lex_m.putback();
-        return false;
-    }
-    return true;
+    return steps_t::primary_after(*this, out, token);
 }
 
 // variable_or_function = identifier [ "(" [ named_argument_list | argument_expression_list ] ")" ]
@@ -524,10 +593,7 @@ bool expression_parser::is_variable_or_function(array_t& out) {
 // What follows the identifier `name` of a variable or function.
 void expression_parser::continue_variable_or_function(array_t& out, name_t name) {
     if (is_token(open_parenthesis_k)) {
-        if (!is_named_argument_list(out) && !is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
-        require_token(close_parenthesis_k);
-        out.push_back(any_regular_t(name));
-        out.push_back(any_regular_t(function_k));
+        steps_t::function(*this, out, name);
     } else {
         out.push_back(any_regular_t(name));
         out.push_back(any_regular_t(variable_k));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <brantel/config.hpp>
 #include <brantel/stream_error.hpp>
 #include <brantel/string.hpp>
 
@@ -205,14 +206,20 @@ std::span<const implementation::token_row_t> implementation::token_table() { ret
 class lex_stream_t::implementation_t {
 public:
     implementation_t(std::istream& in, const line_position_t& position, implementation::token_ring_t& ring)
-        : in_m(in), ios_m(in), position_m(position), ring_m(ring) {
-        in_m.unsetf(std::ios_base::skipws);
+        : in_m(&in), ios_m(&in), position_m(position), ring_m(ring) {
+        in_m->unsetf(std::ios_base::skipws);
     }
 
-    // A new token from the characters.
-    const lex_token_t& lex() {
+    // A text in memory: the window is the whole text from the start, and its end is the
+    // end of the characters; there is no buffer whose place to move.
+    implementation_t(std::string_view text, const line_position_t& position, implementation::token_ring_t& ring)
+        : memory_m(true), base_m(text.data()), next_m(text.data()), end_m(text.data() + text.size()),
+          position_m(position), ring_m(ring) {}
+
+    // A new token from the characters; in line in the stream's lex, its one caller.
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() {
         check_stream();
-        skip_space();
+        skip_blanks();
         start_token();
         if (!token_in_window()) {
             const int c = take();
@@ -243,7 +250,8 @@ private:
     // The stream is asked once per token whether its buffer may be read
     // directly; nothing but the lexer's own reads changes its state meanwhile.
     void check_stream() {
-        std::streambuf* direct = ios_m.rdstate() == std::ios_base::goodbit && !ios_m.tie() ? ios_m.rdbuf() : nullptr;
+        if (memory_m) return; // the window is the text, and nothing else reads it
+        std::streambuf* direct = ios_m->rdstate() == std::ios_base::goodbit && !ios_m->tie() ? ios_m->rdbuf() : nullptr;
         if (next_m < base_m) {
             // The character held in the window is still there while nothing has moved
             // the buffer since; otherwise it is put back as peek would have kept it.
@@ -275,7 +283,7 @@ private:
     // window again by the next token.
     void sync() {
         if (next_m > base_m) {
-            get_area_t::advance(direct_m, next_m - base_m);
+            if (!memory_m) get_area_t::advance(direct_m, next_m - base_m);
             base_m = next_m;
         }
     }
@@ -286,6 +294,7 @@ private:
     int read() {
         if (next_m != end_m) [[likely]]
             return static_cast<unsigned char>(*next_m++);
+        if (memory_m) return end_of_stream;
         sync();
         const int c = read_one();
         if (direct_m) open_window();
@@ -294,27 +303,27 @@ private:
 
     int read_one() {
         if (!direct_m) {
-            const auto c = in_m.get();
-            return in_m ? static_cast<unsigned char>(c) : end_of_stream;
+            const auto c = in_m->get();
+            return *in_m ? static_cast<unsigned char>(c) : end_of_stream;
         }
         std::streambuf::int_type c;
         try {
             c = direct_m->sbumpc();
         } catch (...) {
             direct_m = nullptr;
-            if (!(in_m.exceptions() & std::ios_base::badbit)) {
-                in_m.setstate(std::ios_base::badbit);
+            if (!(in_m->exceptions() & std::ios_base::badbit)) {
+                in_m->setstate(std::ios_base::badbit);
                 return end_of_stream;
             }
             try {
-                in_m.setstate(std::ios_base::badbit);
+                in_m->setstate(std::ios_base::badbit);
             } catch (const std::ios_base::failure&) {
             }
             throw;
         }
         if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
             direct_m = nullptr;
-            in_m.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            in_m->setstate(std::ios_base::eofbit | std::ios_base::failbit);
             return end_of_stream;
         }
         return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(c));
@@ -368,6 +377,22 @@ private:
         return true;
     }
 
+    // skip_space, with the usual white space before a token (blanks in the window,
+    // followed by a character that is no white space) taken without the call.
+    void skip_blanks() {
+        if (pending_count_m == 0) {
+            const char* p = next_m;
+            while (p != end_m && *p == ' ') ++p;
+            if (p != next_m) {
+                counter_m += p - next_m;
+                after_return_m = false;
+                next_m = p;
+            }
+            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return;
+        }
+        skip_space();
+    }
+
     void skip_space() {
         if (pending_count_m != 0 && !is_space(static_cast<unsigned char>(pending_m[pending_count_m - 1]))) return;
         for (;;) {
@@ -394,7 +419,9 @@ private:
 
     // A token that lies in the window with the character after it, read from the
     // window; false (nothing read) for anything else, which the character path reads.
-    bool token_in_window() {
+    // In line in lex, its one caller: a call of its own saves and restores registers
+    // for every token.
+    BRANTEL_ALWAYS_INLINE bool token_in_window() {
         if (pending_count_m != 0 || next_m == end_m) return false;
         const auto c = static_cast<unsigned char>(*next_m);
         if (is_word_start(c)) return word_in_window();
@@ -463,7 +490,7 @@ private:
     void hold(const char* at) {
         next_m = at;
         held_m = *at;
-        get_area_t::advance(direct_m, at + 1 - base_m);
+        if (!memory_m) get_area_t::advance(direct_m, at + 1 - base_m);
         base_m = at + 1;
     }
 
@@ -713,8 +740,9 @@ private:
         add_operator(best);
     }
 
-    std::istream& in_m;
-    std::ios& ios_m; // in_m's state, found once: each token asks it
+    bool memory_m = false;        // a text in memory: no stream, in_m and ios_m null
+    std::istream* in_m = nullptr; // the stream read
+    std::ios* ios_m = nullptr;    // in_m's state, found once: each token asks it
     std::streambuf* direct_m = nullptr; // the buffer read directly, or null to read through the stream
     // The window on direct_m's get area: the buffer's place, the next character to
     // read, the area's end.
@@ -745,6 +773,11 @@ lex_stream_t::lex_stream_t(std::istream& in, const line_position_t& position)
     : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
               implementation::token_ring_t::slot_t{{{}, {}, position}}}},
       object_m(std::make_unique<implementation_t>(in, position, ring_m)) {}
+
+lex_stream_t::lex_stream_t(std::string_view text, const line_position_t& position)
+    : ring_m{{implementation::token_ring_t::slot_t{{{}, {}, position}},
+              implementation::token_ring_t::slot_t{{{}, {}, position}}}},
+      object_m(std::make_unique<implementation_t>(text, position, ring_m)) {}
 
 lex_stream_t::~lex_stream_t() = default;
 

@@ -116,6 +116,8 @@ struct side_t {
     virtual const lex_token_t& get() = 0;
     virtual void putback() = 0;
     virtual std::size_t row() = 0;
+    // The row of the token the next get gives, that get not made.
+    virtual std::size_t next_row() = 0;
 };
 
 template <typename Lexer>
@@ -125,9 +127,11 @@ template <>
 struct lexer_side_t<lex_stream_t> : side_t {
     lex_stream_t lex;
     lexer_side_t(std::istream& in, const line_position_t& start) : lex(in, start) {}
+    lexer_side_t(std::string_view text, const line_position_t& start) : lex(text, start) {}
     const lex_token_t& get() override { return lex.get(); }
     void putback() override { lex.putback(); }
     std::size_t row() override { return implementation::token_row(lex); }
+    std::size_t next_row() override { return implementation::next_row(lex); }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.set_keyword_extension_lookup(lookup); }
     // The engine's parsers give their own test as a plain function, called without a sync.
     void own_keywords(implementation::own_keyword_lookup_t lookup) { implementation::set_own_keyword_lookup(lex, lookup); }
@@ -140,6 +144,13 @@ struct lexer_side_t<test_reference::reference_lexer_t> : side_t {
     const lex_token_t& get() override { return lex.get(); }
     void putback() override { lex.putback(); }
     std::size_t row() override { return lex.row(); }
+    // As the parsers looked at the next token before next_row: a get and a put back.
+    std::size_t next_row() override {
+        lex.get();
+        const std::size_t row = lex.row();
+        lex.putback();
+        return row;
+    }
     void keywords(const keyword_extension_lookup_t& lookup) { lex.keyword_lookup_m = lookup; }
     void own_keywords(bool (*lookup)(name_t)) { lex.keyword_lookup_m = lookup; }
 };
@@ -178,7 +189,9 @@ struct run_t {
     // else between two tokens; false after an error.
     bool step(int what) {
         try {
-            if (what == 4) {
+            if (what == 5) {
+                log.push_back("next row " + std::to_string(side->next_row()));
+            } else if (what == 4) {
                 const int c = in.get();
                 log.push_back("read " + std::to_string(c));
             } else if (what == 0) {
@@ -200,9 +213,13 @@ struct run_t {
     }
 };
 
-TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
-    std::mt19937 random(20261227);
-    for (int round = 0; round != 3000; ++round) {
+// Our lexer and the reference lexer on `rounds` seeded random texts, each on its own
+// stream, driven by the same steps (`pick` chooses each from the steps' generator):
+// every step must give the same outcome on both.
+template <typename Pick>
+void compare_with_reference(unsigned texts_seed, int rounds, Pick pick) {
+    std::mt19937 random(texts_seed);
+    for (int round = 0; round != rounds; ++round) {
         const std::string text = random_text(random);
         const feed_t feed = static_cast<feed_t>(round % 3);
         const unsigned seed = static_cast<unsigned>(random());
@@ -212,13 +229,73 @@ TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
         theirs.start<test_reference::reference_lexer_t>(text, feed, seed, keywords);
         std::mt19937 steps(seed);
         for (int i = 0; i != 80; ++i) {
-            // A quarter put backs, one in twenty a character read by someone else.
-            const int what = steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4);
+            const int what = pick(steps);
             const bool go_on = ours.step(what);
             theirs.step(what);
             ASSERT_EQ(ours.log.back(), theirs.log.back())
                 << "round " << round << " step " << i << " text " << testing::PrintToString(text);
             if (!go_on || ours.log.back().starts_with("eof")) break;
+        }
+    }
+}
+
+TEST(LexerDifferential, SameTokensErrorsAndStreamAsTheReference) {
+    // A quarter put backs, one in twenty a character read by someone else.
+    compare_with_reference(20261227, 3000,
+                           [](std::mt19937& steps) { return steps() % 20 == 0 ? 4 : static_cast<int>(steps() % 4); });
+}
+
+// The look at the next token's row against a get and a put back: seeded steps that mix
+// gets, put backs, looks and characters read by someone else.
+TEST(LexerDifferential, NextRowIsWhatAGetAndAPutBackFind) {
+    compare_with_reference(4711, 2000, [](std::mt19937& steps) {
+        const unsigned pick = steps() % 20;
+        return pick == 0 ? 4 : pick < 7 ? 5 : static_cast<int>(pick % 4);
+    });
+}
+
+// The lexer on a text in memory against the reference lexer on a stream over the same
+// text: after every get and put back the same token or the same error. Nothing else
+// reads the text, so no character is read between two tokens.
+TEST(LexerDifferential, TextInMemoryGivesTheTokensAndErrorsOfAStream) {
+    std::mt19937 random(20261228);
+    for (int round = 0; round != 3000; ++round) {
+        const std::string text = random_text(random);
+        const unsigned seed = static_cast<unsigned>(random());
+        const auto keywords = static_cast<keywords_t>(random() % 3);
+        run_t theirs;
+        theirs.start<test_reference::reference_lexer_t>(text, static_cast<feed_t>(round % 3), seed, keywords);
+        auto fetch = std::make_shared<line_position_t::getline_proc_impl_t>(
+            [](name_t, std::streampos) { return std::string(); });
+        const line_position_t start(name_t("random"), seed % 2 ? fetch : nullptr, 3, 7, 0);
+        const std::string kept = text; // the lexer reads it in place
+        lexer_side_t<lex_stream_t> ours{std::string_view(kept), start};
+        if (keywords == keywords_t::extension) ours.keywords(&is_morrin_keyword);
+        if (keywords == keywords_t::own) ours.own_keywords(&is_morrin_keyword);
+        std::mt19937 steps(seed);
+        for (int i = 0; i != 80; ++i) {
+            const int what = static_cast<int>(steps() % 4);
+            std::string mine;
+            bool go_on = true;
+            try {
+                if (what == 0) {
+                    ours.putback();
+                    mine = "putback";
+                } else {
+                    const lex_token_t& token = ours.get();
+                    mine = describe(token, ours.row());
+                }
+            } catch (const stream_error_t& error) {
+                mine = describe(error);
+                go_on = false;
+            } catch (const std::logic_error& error) {
+                mine = std::string("logic ") + error.what();
+            }
+            theirs.step(what);
+            const std::string& reference = theirs.log.back();
+            ASSERT_EQ(mine, reference.substr(0, reference.rfind(" state ")))
+                << "round " << round << " step " << i << " text " << testing::PrintToString(text);
+            if (!go_on || mine.starts_with("eof")) break;
         }
     }
 }
@@ -242,6 +319,19 @@ std::string parse_twice(const std::string& text, unsigned seed, bool room, array
         outcome = describe(error);
     }
     return outcome + " state " + std::to_string(in.rdstate()) + " taken " + std::to_string(buffer.taken());
+}
+
+// parse_twice on the parser's entry for a text in memory.
+std::string parse_text_twice(const std::string& text, bool room, array_t& out) {
+    expression_parser parser(std::string_view(text), line_position_t("random"));
+    if (room) out.reserve(64);
+    try {
+        parser.require_expression(out);
+        parser.require_expression(out);
+    } catch (const stream_error_t& error) {
+        return describe(error);
+    }
+    return "ok";
 }
 
 // A random expression of the language, `depth` levels deep at most.
@@ -283,6 +373,12 @@ TEST(ParserDifferential, SameArraysAndErrorsAsTheReference) {
             const std::string their_outcome = parse_twice<test_reference::reference_parser_t>(text, seed, room, theirs);
             ASSERT_EQ(our_outcome, their_outcome) << testing::PrintToString(text);
             ASSERT_TRUE(ours == theirs) << testing::PrintToString(text);
+            // The same text in memory: the same arrays and errors (there is no stream).
+            array_t in_memory;
+            const std::string memory_outcome = parse_text_twice(text, room, in_memory);
+            ASSERT_EQ(memory_outcome, their_outcome.substr(0, their_outcome.rfind(" state ")))
+                << testing::PrintToString(text);
+            ASSERT_TRUE(in_memory == theirs) << testing::PrintToString(text);
         }
     }
 }
