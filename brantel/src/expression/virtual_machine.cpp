@@ -378,12 +378,26 @@ public:
     // A stream with a program is run by execute, called last, so that a run keeps one
     // frame below the lookups it calls (a chain of cells nests one run a link), and an
     // evaluation none of its own.
+    // The common case, a stream already prepared, calls nothing else first, so that a
+    // public entry holds no frame of its own before it jumps to execute; the others
+    // (the first run, the token loop, a stream too deep for its program) go through
+    // run_otherwise, also called last.
     BRANTEL_ALWAYS_INLINE void run(const array_t& stream, destination_t out = nested()) {
-        const program_t* program = program_of(stream);
-        // Inline streams count their nesting with the stream's; see compiler_t.
-        if (program && (is_fresh(out) ? 0 : depth()) + 1 + program->levels <= max_nesting) [[likely]]
+        const auto* program = static_cast<const program_t*>(stream.attachment());
+        if (program && !tokens_only_m && fits(*program, out)) [[likely]]
             return execute(*program, out);
+        run_otherwise(stream, out);
+    }
+    BRANTEL_NOINLINE void run_otherwise(const array_t& stream, destination_t out) {
+        const program_t* program = program_of(stream);
+        if (program && fits(*program, out)) return execute(*program, out);
         run_tokens(stream, out);
+    }
+    // Inline streams count their nesting with the stream's; see compiler_t. A fresh run
+    // starts from zero, where every program fits (its inline streams nest at most
+    // max_inline_levels deep).
+    bool fits(const program_t& program, destination_t out) const noexcept {
+        return is_fresh(out) || depth() + 1 + program.levels <= max_nesting;
     }
 
     // The state of the run around a run (run_m), put back when it ends or fails. A fresh run
@@ -996,6 +1010,7 @@ public:
 private:
     using height_t = std::optional<std::size_t>;
     static constexpr std::size_t max_inline_levels = 32;
+    static_assert(max_inline_levels + 1 <= virtual_machine_t::max_nesting); // see run
 
     // A variable instruction followed by a direct operator that reads a variable or
     // holds a number becomes a pair (see operand_t).
