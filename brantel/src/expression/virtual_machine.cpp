@@ -1336,6 +1336,15 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
 #endif
+// GCC merges the instructions' identical tails (the step to the next instruction's code)
+// into one, reached by a jump of its own from every instruction that ends so: kept apart,
+// each instruction jumps once, straight to the next one's code.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BRANTEL_SEPARATE_TAILS __attribute__((optimize("no-crossjumping")))
+#else
+#define BRANTEL_SEPARATE_TAILS
+#endif
+BRANTEL_SEPARATE_TAILS
 void virtual_machine_t::implementation_t::execute(const program_t& program, destination_t out) {
     const frame_t outer = enter(out);
     const instruction_t* const code = program.code();
@@ -1507,6 +1516,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
 #undef BRANTEL_NEXT
 #undef BRANTEL_GO
 #undef BRANTEL_DISPATCH
+#undef BRANTEL_SEPARATE_TAILS
 }
 #if BRANTEL_THREADED_DISPATCH
 #pragma GCC diagnostic pop
