@@ -265,6 +265,10 @@ public:
     ~value_stack_t() { release(); }
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
+    // The size times sizeof(any_regular_t), without the division.
+    std::size_t bytes() const noexcept {
+        return reinterpret_cast<std::uintptr_t>(end_m) - reinterpret_cast<std::uintptr_t>(first_m);
+    }
     bool empty() const noexcept { return end_m == first_m; }
     const any_regular_t& back() const noexcept { return end_m[-1]; }
     const any_regular_t* begin() const noexcept { return first_m; }
@@ -408,8 +412,9 @@ public:
         const frame_t outer = run_m;
         const std::size_t depth = is_fresh(out) ? 0 : this->depth();
         if (depth >= max_nesting) too_deep();
-        run_m = stack_m.size() << depth_bits | (depth + 1);
         if (is_fresh(out)) ++retired_programs.running;
+        static_assert(sizeof(any_regular_t) == 16 && depth_bits >= 4);
+        run_m = stack_m.bytes() << (depth_bits - 4) | (depth + 1); // the size above the depth's bits
         return outer;
     }
     BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept { run_m = outer; }
