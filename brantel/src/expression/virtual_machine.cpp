@@ -125,12 +125,13 @@ enum class direct_t : std::uint8_t {
 };
 
 // A direct operator's right operand: on the stack, or the number or the variable the
-// instruction holds (the instruction before it, taken over). The last two are pairs: a
+// instruction holds (the instruction before it, taken over). The last three are pairs: a
 // variable instruction that also runs the direct operator after it (reading a variable
-// or holding a number) and steps past it; the second instruction keeps its own code, so
-// a jump may land on it.
-enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number };
-constexpr unsigned operand_count = 5;
+// or holding a number), or a number instruction that also runs the one after it that
+// reads a variable, and steps past it; the second instruction keeps its own code, so a
+// jump may land on it.
+enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number, number_pair };
+constexpr unsigned operand_count = 6;
 
 // The instruction codes, each with a one-line meaning; the direct operators follow.
 #define BRANTEL_PLAIN_CODES(X)                                                                                         \
@@ -1018,11 +1019,18 @@ private:
     static_assert(max_inline_levels + 1 <= virtual_machine_t::max_nesting); // see run
 
     // A variable instruction followed by a direct operator that reads a variable or
-    // holds a number becomes a pair (see operand_t).
+    // holds a number becomes a pair, and so does a number followed by one that reads a
+    // variable (see operand_t).
     void pair_up() {
         for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
             instruction_t& first = code_m[i];
             const instruction_t& second = code_m[i + 1];
+            if (first.code == code_t::number && second.code >= code_t::direct &&
+                second.code == direct_code(second.direct, operand_t::variable)) {
+                first.direct = second.direct;
+                first.code = direct_code(second.direct, operand_t::number_pair);
+                continue;
+            }
             if (first.code != code_t::variable) continue;
             for (const operand_t o : {operand_t::variable, operand_t::number})
                 if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
@@ -1376,7 +1384,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
 #undef BRANTEL_PLAIN_LABEL
 #define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
-    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number, \
+        &&op_##id##_number_pair,
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
 #undef BRANTEL_DIRECT_LABELS
     };
@@ -1499,7 +1508,17 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_NEXT();                                                                                                \
     }                                                                                                                  \
     BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
-    BRANTEL_PAIR_OP(id, pair_number)
+    BRANTEL_PAIR_OP(id, pair_number)                                                                                   \
+    BRANTEL_OP(id##_number_pair, direct_code(direct_t::id, operand_t::number_pair)) {                                  \
+        /* The number instruction's push, then the next instruction's read. */                                          \
+        if (sp == room) [[unlikely]]                                                                                   \
+            BRANTEL_CALL(stack_m.push(at->number));                                                                    \
+        else                                                                                                           \
+            ::new (static_cast<void*>(sp++)) any_regular_t(at->number);                                                \
+        ++at;                                                                                                          \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }
         BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
 #undef BRANTEL_DIRECT_OPS
 #undef BRANTEL_PAIR_OP
