@@ -125,13 +125,15 @@ enum class direct_t : std::uint8_t {
 };
 
 // A direct operator's right operand: on the stack, or the number or the variable the
-// instruction holds (the instruction before it, taken over). The last three are pairs: a
+// instruction holds (the instruction before it, taken over), or on the stack where the
+// instruction before it, a number operator, made it (so that it is a number). The last
+// three are pairs: a
 // variable instruction that also runs the direct operator after it (reading a variable
 // or holding a number), or a number instruction that also runs the one after it that
 // reads a variable, and steps past it; the second instruction keeps its own code, so a
 // jump may land on it.
-enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number, number_pair };
-constexpr unsigned operand_count = 6;
+enum class operand_t : std::uint8_t { stack, number, variable, made, pair_variable, pair_number, number_pair };
+constexpr unsigned operand_count = 7;
 
 // The instruction codes, each with a one-line meaning; the direct operators follow.
 #define BRANTEL_PLAIN_CODES(X)                                                                                         \
@@ -1168,9 +1170,18 @@ private:
                 return;
             }
         }
-        instruction_t in{direct_code(d, operand_t::stack)};
+        const bool made = !code_m.empty() && code_m.size() != label_m && makes_number(code_m.back());
+        instruction_t in{direct_code(d, made ? operand_t::made : operand_t::stack)};
         in.direct = d;
         code_m.push_back(in);
+    }
+    // Whether an instruction leaves a number on top whenever it ends: the number
+    // operators among the direct ones (their functions' results too).
+    static bool makes_number(const instruction_t& in) {
+        if (in.code < code_t::direct || in.direct > direct_t::divide) return false;
+        const auto o = static_cast<operand_t>((static_cast<unsigned>(in.code) - static_cast<unsigned>(code_t::direct)) %
+                                              operand_count);
+        return o == operand_t::stack || o == operand_t::number || o == operand_t::variable || o == operand_t::made;
     }
 
     // An operator with its last operands, nested streams, in place.
@@ -1377,6 +1388,14 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
     } while (false)
     constexpr auto number_model = &implementation::regular_model<double>::value;
     constexpr auto bool_model = &implementation::regular_model<bool>::value;
+    // An unoptimised build gives every inlined temporary room of its own in this frame,
+    // which a chain of cells nests once a link (see BRANTEL_READING): there the bodies
+    // that only spare a test call what does the same work.
+#if defined(__OPTIMIZE__) || (!defined(__GNUC__) && defined(NDEBUG))
+#define BRANTEL_INLINE_BODIES 1
+#else
+#define BRANTEL_INLINE_BODIES 0
+#endif
     try {
 #if BRANTEL_THREADED_DISPATCH
     static constexpr const void* labels[] = {
@@ -1384,8 +1403,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
 #undef BRANTEL_PLAIN_LABEL
 #define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
-    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number, \
-        &&op_##id##_number_pair,
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_made, &&op_##id##_pair_variable,          \
+        &&op_##id##_pair_number, &&op_##id##_number_pair,
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
 #undef BRANTEL_DIRECT_LABELS
     };
@@ -1500,15 +1519,19 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         ++at;                                                                                                          \
         BRANTEL_NEXT();                                                                                                \
     }
-#define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
-    BRANTEL_DIRECT_OP(id, stack)                                                                                       \
-    BRANTEL_DIRECT_OP(id, number)                                                                                      \
-    BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
-        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+#if BRANTEL_INLINE_BODIES
+#define BRANTEL_MADE_OP(id)                                                                                            \
+    BRANTEL_OP(id##_made, direct_code(direct_t::id, operand_t::made)) {                                                \
+        /* The right operand is a number: only the left one is looked at. */                                            \
+        if (sp[-2].model() == number_model) [[likely]] {                                                               \
+            direct_apply<direct_t::id>(sp[-2], sp[-2].unsafe_get<double>(), sp[-1].unsafe_get<double>());              \
+            --sp; /* a number owns nothing */                                                                          \
+            BRANTEL_NEXT();                                                                                            \
+        }                                                                                                              \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::stack>(*at));                                                     \
         BRANTEL_NEXT();                                                                                                \
-    }                                                                                                                  \
-    BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
-    BRANTEL_PAIR_OP(id, pair_number)                                                                                   \
+    }
+#define BRANTEL_NUMBER_PAIR_OP(id)                                                                                     \
     BRANTEL_OP(id##_number_pair, direct_code(direct_t::id, operand_t::number_pair)) {                                  \
         /* The number instruction's push, then the next instruction's read. */                                          \
         if (sp == room) [[unlikely]]                                                                                   \
@@ -1519,8 +1542,39 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
         BRANTEL_NEXT();                                                                                                \
     }
+#elif BRANTEL_THREADED_DISPATCH
+// The instructions they stand for, one after the other.
+#define BRANTEL_MADE_OP(id) op_##id##_made : goto op_##id##_stack;
+#define BRANTEL_NUMBER_PAIR_OP(id) op_##id##_number_pair : goto op_number;
+#else
+#define BRANTEL_MADE_OP(id)                                                                                            \
+    BRANTEL_OP(id##_made, direct_code(direct_t::id, operand_t::made)) {                                                \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::stack>(*at));                                                     \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#define BRANTEL_NUMBER_PAIR_OP(id)                                                                                     \
+    BRANTEL_OP(id##_number_pair, direct_code(direct_t::id, operand_t::number_pair)) {                                  \
+        BRANTEL_CALL(stack_m.push(at->number));                                                                        \
+        ++at;                                                                                                          \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#endif
+#define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
+    BRANTEL_DIRECT_OP(id, stack)                                                                                       \
+    BRANTEL_DIRECT_OP(id, number)                                                                                      \
+    BRANTEL_OP(id##_variable, direct_code(direct_t::id, operand_t::variable)) {                                        \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }                                                                                                                  \
+    BRANTEL_MADE_OP(id)                                                                                               \
+    BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
+    BRANTEL_PAIR_OP(id, pair_number)                                                                                   \
+    BRANTEL_NUMBER_PAIR_OP(id)
         BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
 #undef BRANTEL_DIRECT_OPS
+#undef BRANTEL_MADE_OP
+#undef BRANTEL_NUMBER_PAIR_OP
 #undef BRANTEL_PAIR_OP
 #undef BRANTEL_DIRECT_OP
         }
@@ -1541,6 +1595,7 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
 #undef BRANTEL_GO
 #undef BRANTEL_DISPATCH
 #undef BRANTEL_SEPARATE_TAILS
+#undef BRANTEL_INLINE_BODIES
 }
 #if BRANTEL_THREADED_DISPATCH
 #pragma GCC diagnostic pop
