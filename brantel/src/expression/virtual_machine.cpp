@@ -125,12 +125,15 @@ enum class direct_t : std::uint8_t {
 };
 
 // A direct operator's right operand: on the stack, or the number or the variable the
-// instruction holds (the instruction before it, taken over). The last two are pairs: a
+// instruction holds (the instruction before it, taken over), or on the stack where the
+// instruction before it, a number operator, made it (so that it is a number). The last
+// three are pairs: a
 // variable instruction that also runs the direct operator after it (reading a variable
-// or holding a number) and steps past it; the second instruction keeps its own code, so
-// a jump may land on it.
-enum class operand_t : std::uint8_t { stack, number, variable, pair_variable, pair_number };
-constexpr unsigned operand_count = 5;
+// or holding a number), or a number instruction that also runs the one after it that
+// reads a variable, and steps past it; the second instruction keeps its own code, so a
+// jump may land on it.
+enum class operand_t : std::uint8_t { stack, number, variable, made, pair_variable, pair_number, number_pair };
+constexpr unsigned operand_count = 7;
 
 // The instruction codes, each with a one-line meaning; the direct operators follow.
 #define BRANTEL_PLAIN_CODES(X)                                                                                         \
@@ -265,6 +268,10 @@ public:
     ~value_stack_t() { release(); }
 
     std::size_t size() const noexcept { return static_cast<std::size_t>(end_m - first_m); }
+    // The size times sizeof(any_regular_t), without the division.
+    std::size_t bytes() const noexcept {
+        return reinterpret_cast<std::uintptr_t>(end_m) - reinterpret_cast<std::uintptr_t>(first_m);
+    }
     bool empty() const noexcept { return end_m == first_m; }
     const any_regular_t& back() const noexcept { return end_m[-1]; }
     const any_regular_t* begin() const noexcept { return first_m; }
@@ -378,12 +385,26 @@ public:
     // A stream with a program is run by execute, called last, so that a run keeps one
     // frame below the lookups it calls (a chain of cells nests one run a link), and an
     // evaluation none of its own.
+    // The common case, a stream already prepared, calls nothing else first, so that a
+    // public entry holds no frame of its own before it jumps to execute; the others
+    // (the first run, the token loop, a stream too deep for its program) go through
+    // run_otherwise, also called last.
     BRANTEL_ALWAYS_INLINE void run(const array_t& stream, destination_t out = nested()) {
-        const program_t* program = program_of(stream);
-        // Inline streams count their nesting with the stream's; see compiler_t.
-        if (program && (is_fresh(out) ? 0 : depth()) + 1 + program->levels <= max_nesting) [[likely]]
+        const auto* program = static_cast<const program_t*>(stream.attachment());
+        if (program && !tokens_only_m && fits(*program, out)) [[likely]]
             return execute(*program, out);
+        run_otherwise(stream, out);
+    }
+    BRANTEL_NOINLINE void run_otherwise(const array_t& stream, destination_t out) {
+        const program_t* program = program_of(stream);
+        if (program && fits(*program, out)) return execute(*program, out);
         run_tokens(stream, out);
+    }
+    // Inline streams count their nesting with the stream's; see compiler_t. A fresh run
+    // starts from zero, where every program fits (its inline streams nest at most
+    // max_inline_levels deep).
+    bool fits(const program_t& program, destination_t out) const noexcept {
+        return is_fresh(out) || depth() + 1 + program.levels <= max_nesting;
     }
 
     // The state of the run around a run (run_m), put back when it ends or fails. A fresh run
@@ -394,8 +415,9 @@ public:
         const frame_t outer = run_m;
         const std::size_t depth = is_fresh(out) ? 0 : this->depth();
         if (depth >= max_nesting) too_deep();
-        run_m = stack_m.size() << depth_bits | (depth + 1);
         if (is_fresh(out)) ++retired_programs.running;
+        static_assert(sizeof(any_regular_t) == 16 && depth_bits >= 4);
+        run_m = stack_m.bytes() << (depth_bits - 4) | (depth + 1); // the size above the depth's bits
         return outer;
     }
     BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept { run_m = outer; }
@@ -996,13 +1018,21 @@ public:
 private:
     using height_t = std::optional<std::size_t>;
     static constexpr std::size_t max_inline_levels = 32;
+    static_assert(max_inline_levels + 1 <= virtual_machine_t::max_nesting); // see run
 
     // A variable instruction followed by a direct operator that reads a variable or
-    // holds a number becomes a pair (see operand_t).
+    // holds a number becomes a pair, and so does a number followed by one that reads a
+    // variable (see operand_t).
     void pair_up() {
         for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
             instruction_t& first = code_m[i];
             const instruction_t& second = code_m[i + 1];
+            if (first.code == code_t::number && second.code >= code_t::direct &&
+                second.code == direct_code(second.direct, operand_t::variable)) {
+                first.direct = second.direct;
+                first.code = direct_code(second.direct, operand_t::number_pair);
+                continue;
+            }
             if (first.code != code_t::variable) continue;
             for (const operand_t o : {operand_t::variable, operand_t::number})
                 if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
@@ -1140,9 +1170,18 @@ private:
                 return;
             }
         }
-        instruction_t in{direct_code(d, operand_t::stack)};
+        const bool made = !code_m.empty() && code_m.size() != label_m && makes_number(code_m.back());
+        instruction_t in{direct_code(d, made ? operand_t::made : operand_t::stack)};
         in.direct = d;
         code_m.push_back(in);
+    }
+    // Whether an instruction leaves a number on top whenever it ends: the number
+    // operators among the direct ones (their functions' results too).
+    static bool makes_number(const instruction_t& in) {
+        if (in.code < code_t::direct || in.direct > direct_t::divide) return false;
+        const auto o = static_cast<operand_t>((static_cast<unsigned>(in.code) - static_cast<unsigned>(code_t::direct)) %
+                                              operand_count);
+        return o == operand_t::stack || o == operand_t::number || o == operand_t::variable || o == operand_t::made;
     }
 
     // An operator with its last operands, nested streams, in place.
@@ -1321,6 +1360,15 @@ bool virtual_machine_t::implementation_t::skips(const instruction_t&) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
 #endif
+// GCC merges the instructions' identical tails (the step to the next instruction's code)
+// into one, reached by a jump of its own from every instruction that ends so: kept apart,
+// each instruction jumps once, straight to the next one's code.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BRANTEL_SEPARATE_TAILS __attribute__((optimize("no-crossjumping")))
+#else
+#define BRANTEL_SEPARATE_TAILS
+#endif
+BRANTEL_SEPARATE_TAILS
 void virtual_machine_t::implementation_t::execute(const program_t& program, destination_t out) {
     const frame_t outer = enter(out);
     const instruction_t* const code = program.code();
@@ -1340,6 +1388,14 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
     } while (false)
     constexpr auto number_model = &implementation::regular_model<double>::value;
     constexpr auto bool_model = &implementation::regular_model<bool>::value;
+    // An unoptimised build gives every inlined temporary room of its own in this frame,
+    // which a chain of cells nests once a link (see BRANTEL_READING): there the bodies
+    // that only spare a test call what does the same work.
+#if defined(__OPTIMIZE__) || (!defined(__GNUC__) && defined(NDEBUG))
+#define BRANTEL_INLINE_BODIES 1
+#else
+#define BRANTEL_INLINE_BODIES 0
+#endif
     try {
 #if BRANTEL_THREADED_DISPATCH
     static constexpr const void* labels[] = {
@@ -1347,7 +1403,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_PLAIN_CODES(BRANTEL_PLAIN_LABEL)
 #undef BRANTEL_PLAIN_LABEL
 #define BRANTEL_DIRECT_LABELS(id, text, expression)                                                                    \
-    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_pair_variable, &&op_##id##_pair_number,
+    &&op_##id##_stack, &&op_##id##_number, &&op_##id##_variable, &&op_##id##_made, &&op_##id##_pair_variable,          \
+        &&op_##id##_pair_number, &&op_##id##_number_pair,
             BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_LABELS)
 #undef BRANTEL_DIRECT_LABELS
     };
@@ -1462,6 +1519,47 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         ++at;                                                                                                          \
         BRANTEL_NEXT();                                                                                                \
     }
+#if BRANTEL_INLINE_BODIES
+#define BRANTEL_MADE_OP(id)                                                                                            \
+    BRANTEL_OP(id##_made, direct_code(direct_t::id, operand_t::made)) {                                                \
+        /* The right operand is a number: only the left one is looked at. */                                            \
+        if (sp[-2].model() == number_model) [[likely]] {                                                               \
+            direct_apply<direct_t::id>(sp[-2], sp[-2].unsafe_get<double>(), sp[-1].unsafe_get<double>());              \
+            --sp; /* a number owns nothing */                                                                          \
+            BRANTEL_NEXT();                                                                                            \
+        }                                                                                                              \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::stack>(*at));                                                     \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#define BRANTEL_NUMBER_PAIR_OP(id)                                                                                     \
+    BRANTEL_OP(id##_number_pair, direct_code(direct_t::id, operand_t::number_pair)) {                                  \
+        /* The number instruction's push, then the next instruction's read. */                                          \
+        if (sp == room) [[unlikely]]                                                                                   \
+            BRANTEL_CALL(stack_m.push(at->number));                                                                    \
+        else                                                                                                           \
+            ::new (static_cast<void*>(sp++)) any_regular_t(at->number);                                                \
+        ++at;                                                                                                          \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#elif BRANTEL_THREADED_DISPATCH
+// The instructions they stand for, one after the other.
+#define BRANTEL_MADE_OP(id) op_##id##_made : goto op_##id##_stack;
+#define BRANTEL_NUMBER_PAIR_OP(id) op_##id##_number_pair : goto op_number;
+#else
+#define BRANTEL_MADE_OP(id)                                                                                            \
+    BRANTEL_OP(id##_made, direct_code(direct_t::id, operand_t::made)) {                                                \
+        BRANTEL_CALL(direct<direct_t::id, operand_t::stack>(*at));                                                     \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#define BRANTEL_NUMBER_PAIR_OP(id)                                                                                     \
+    BRANTEL_OP(id##_number_pair, direct_code(direct_t::id, operand_t::number_pair)) {                                  \
+        BRANTEL_CALL(stack_m.push(at->number));                                                                        \
+        ++at;                                                                                                          \
+        BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
+        BRANTEL_NEXT();                                                                                                \
+    }
+#endif
 #define BRANTEL_DIRECT_OPS(id, text, expression)                                                                       \
     BRANTEL_DIRECT_OP(id, stack)                                                                                       \
     BRANTEL_DIRECT_OP(id, number)                                                                                      \
@@ -1469,10 +1567,14 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
         BRANTEL_CALL(direct_reading<direct_t::id>(*at));                                                               \
         BRANTEL_NEXT();                                                                                                \
     }                                                                                                                  \
+    BRANTEL_MADE_OP(id)                                                                                               \
     BRANTEL_PAIR_OP(id, pair_variable)                                                                                 \
-    BRANTEL_PAIR_OP(id, pair_number)
+    BRANTEL_PAIR_OP(id, pair_number)                                                                                   \
+    BRANTEL_NUMBER_PAIR_OP(id)
         BRANTEL_DIRECT_OPERATORS(BRANTEL_DIRECT_OPS)
 #undef BRANTEL_DIRECT_OPS
+#undef BRANTEL_MADE_OP
+#undef BRANTEL_NUMBER_PAIR_OP
 #undef BRANTEL_PAIR_OP
 #undef BRANTEL_DIRECT_OP
         }
@@ -1492,6 +1594,8 @@ void virtual_machine_t::implementation_t::execute(const program_t& program, dest
 #undef BRANTEL_NEXT
 #undef BRANTEL_GO
 #undef BRANTEL_DISPATCH
+#undef BRANTEL_SEPARATE_TAILS
+#undef BRANTEL_INLINE_BODIES
 }
 #if BRANTEL_THREADED_DISPATCH
 #pragma GCC diagnostic pop

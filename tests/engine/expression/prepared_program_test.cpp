@@ -35,6 +35,7 @@ struct logged_machine_t {
     run_mode_t mode = run_mode_t::stack;
     std::vector<std::string> log;
     array_t again = test::assemble("$a 1 .add");
+    bool flips = false;
 
     logged_machine_t() {
         machine.set_variable_lookup([this](name_t name) -> any_regular_t {
@@ -45,6 +46,19 @@ struct logged_machine_t {
             if (text == "s") return any_regular_t(brantel::string_t("text"));
             if (text == "list") return any_regular_t(test::assemble("1 2 3"));
             if (text == "boom") throw std::runtime_error("boom");
+            if (text == "flip") { // a number, then a text, then a number ...
+                flips = !flips;
+                if (flips) return any_regular_t(2.0);
+                return any_regular_t(brantel::string_t("flip"));
+            }
+            if (text == "poke") { // replaces the value under the read (a value of the run's)
+                machine.back() = any_regular_t(brantel::string_t("poked"));
+                return any_regular_t(0.5);
+            }
+            if (text == "renumber") { // the same with a number
+                machine.back() = any_regular_t(-4.0);
+                return any_regular_t(0.25);
+            }
             if (text == "again") { // evaluates on the same machine, inside the run
                 if (mode == run_mode_t::to_value) return machine.evaluate_to_value(again);
                 machine.evaluate(again);
@@ -70,6 +84,7 @@ struct logged_machine_t {
     std::string run(const array_t& stream, bool tokens_only) { return run(stream, tokens_only ? run_mode_t::tokens : run_mode_t::stack); }
     std::string run(const array_t& stream, run_mode_t how) {
         log.clear();
+        flips = false;
         mode = how;
         machine.evaluate(test::assemble("@under"));
         std::string result;
@@ -324,6 +339,84 @@ TEST(PreparedProgram, SharedByThreads) {
     for (std::thread& thread : threads) thread.join();
     for (const auto& results : seen)
         for (std::size_t i = 0; i != results.size(); ++i) ASSERT_EQ(results[i], expected[i % streams.size()]);
+}
+
+// Long regions of numbers and number reads, where a read in the middle answers another
+// kind (a truth value, a text, an array), fails, evaluates again or changes the value
+// under it: the prepared program gives what the token loop gives,
+// with the same reads in the same order, on its first run and on the runs after it.
+class number_region_generator_t {
+public:
+    explicit number_region_generator_t(unsigned seed) : random_m(seed) {}
+
+    std::string stream() {
+        std::string text;
+        expression(text, 3 + pick(5));
+        return text;
+    }
+
+private:
+    unsigned pick(unsigned n) { return static_cast<unsigned>(random_m() % n); }
+
+    void leaf(std::string& out) {
+        static const char* const numbers[] = {"1", "2", "0", "-3", "0.5", "nan", "$a", "$b", "$c", "$d", "$e",
+                                              "$a", "$b", "$c", "$d", "$e"};
+        static const char* const others[] = {"$flag", "$off", "$s", "$list", "$boom", "$again", "$nope",
+                                             "$flip", "$poke", "$renumber", "true", "\"t\""};
+        if (pick(14) != 0) out += numbers[pick(std::size(numbers))];
+        else out += others[pick(std::size(others))];
+        out += ' ';
+    }
+
+    void expression(std::string& out, int depth) {
+        if (depth <= 0 || pick(9) == 0) return leaf(out);
+        static const char* const arithmetic[] = {".add ", ".subtract ", ".multiply ", ".divide "};
+        static const char* const comparisons[] = {".less ", ".greater ", ".less_equal ", ".greater_equal ",
+                                                  ".equal ", ".not_equal "};
+        switch (pick(12)) {
+        default:
+            expression(out, depth - 1);
+            expression(out, depth - 1);
+            out += arithmetic[pick(std::size(arithmetic))];
+            break;
+        case 0: // a truth value in the middle, made a number again
+            expression(out, depth - 1);
+            expression(out, depth - 1);
+            out += comparisons[pick(std::size(comparisons))];
+            out += "[ ";
+            expression(out, depth - 1);
+            out += "] [ ";
+            expression(out, depth - 1);
+            out += "] .ifelse ";
+            break;
+        case 1:
+            expression(out, depth - 1);
+            out += ".unary_negate ";
+            break;
+        }
+    }
+
+    std::mt19937 random_m;
+};
+
+TEST(PreparedProgram, NumberRegionsWithOtherKindsMatchTheTokenLoop) {
+    brantel::set_localization_routine({});
+    number_region_generator_t generate(20261228);
+    logged_machine_t prepared, tokens;
+    int results = 0, others = 0;
+    for (int i = 0; i != 4000; ++i) {
+        const std::string text = generate.stream();
+        const array_t stream = test::assemble(text);
+        const std::string expected = tokens.run(stream, true);
+        results += expected[0] != '!';
+        others += text.find("$flag") != std::string::npos || text.find("$s ") != std::string::npos ||
+                  text.find("$poke") != std::string::npos || text.find("$flip") != std::string::npos;
+        ASSERT_EQ(prepared.run(stream, false), expected) << text << " (first run)";
+        ASSERT_EQ(prepared.run(stream, false), expected) << text << " (second run)";
+        ASSERT_EQ(prepared.run(stream, run_mode_t::to_value), expected) << text << " (handed back)";
+    }
+    EXPECT_GT(results, 1000); // not only errors
+    EXPECT_GT(others, 400);   // and reads of other kinds in the regions
 }
 
 // A lookup that changes the stream being run (a token already read): the run in
