@@ -106,7 +106,7 @@ void UI_VespHistogramAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespHistogramAdapter::place(const brantel::place_data_t& place) {
-    mHistogram->UI_SetLocalRectF(GetTransformedRect(mHistogram, place, true));
+    mHistogram->UI_SetLocalRectF(GetTransformedRect(mHistogram, place, false));
 }
 
 template <>

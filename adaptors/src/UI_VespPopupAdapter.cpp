@@ -444,7 +444,7 @@ void UI_VespPopupAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespPopupAdapter::place(const brantel::place_data_t& place) {
-    mPopup->UI_SetLocalRectF(GetTransformedRect(mPopup, place, true));
+    mPopup->UI_SetLocalRectF(GetTransformedRect(mPopup, place, false));
 }
 
 float UI_VespPopupAdapter::GetControlBaseline(const qelcore::geom::RectT<float>& controlRect, float fontSize) const {

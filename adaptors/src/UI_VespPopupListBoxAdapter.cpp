@@ -58,7 +58,7 @@ void UI_VespPopupListBoxAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespPopupListBoxAdapter::place(const brantel::place_data_t& place) {
-    mPopup->UI_SetLocalRectF(GetTransformedRect(mPopup, place, true));
+    mPopup->UI_SetLocalRectF(GetTransformedRect(mPopup, place, false));
 }
 
 template <>

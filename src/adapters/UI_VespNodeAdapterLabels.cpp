@@ -181,6 +181,10 @@ void UI_VespNodeAdapterBase::CalculateBaselines(brantel::extents_t& extents, qel
     if (mHasLabel && mIsImageLabel) return MeasureImageLabel(extents);
     extents.horizontal().guide_set_m.clear();
     extents.vertical().guide_set_m.clear();
+    // A guide is an offset from the control's own top: the baselines are taken in a rectangle
+    // at the top of the control, not where the control was last placed, so that laying a view
+    // out again gives the layout it had.
+    controlRect.top = 0;
     controlRect.height = std::min(controlRect.height, kBaselineRectHeight);
     extents.vertical().guide_set_m.push_back(RoundUpToInt(GetControlBaseline(controlRect, fontSize)));
     if (!mHasLabel || !mLabel) return;
@@ -195,8 +199,9 @@ void UI_VespNodeAdapterBase::CalculateBaselines(brantel::extents_t& extents, qel
     if (!font) return;
     const int column = RoundUpToInt(font->GetTextWidth(mLabel->GetValue())) + static_cast<int>(mLabelSpacing);
     mLabelHeight = TruncateToInt(font->GetAscent() + font->GetDescent() + kLabelExtraHeight);
-    mLabelBaseline = RoundUpToInt(
-        mLabel->GetTextBaselineExplicit(supplier, mLabel->UI_GetLocalRectF(true), mLabel->GetFontSize()));
+    qelcore::geom::RectT<float> labelRect = mLabel->UI_GetLocalRectF(true);
+    labelRect.top = 0;
+    mLabelBaseline = RoundUpToInt(mLabel->GetTextBaselineExplicit(supplier, labelRect, mLabel->GetFontSize()));
     brantel::extents_t::slice_t label;
     label.length_m = mLabelHeight;
     label.guide_set_m.push_back(mLabelBaseline);

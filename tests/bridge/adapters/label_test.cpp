@@ -377,3 +377,52 @@ TEST_F(AdapterLifetime, NoNodeOutlivesItsViewOrTheManager) {
 
 } // namespace
 } // namespace bridge_test
+
+// Guides are measured from a control's own top, not from where it was placed last: laying a
+// view out again with nothing changed leaves every control and label where it was. (Static
+// texts and labels lower in a view once moved down by their own distance from its top, and a
+// long column of them summed those distances into lengths too large to lay out.)
+
+namespace bridge_test {
+namespace {
+
+using namespace qelmorrinvesp;
+
+using LaidOutAgain = AdapterView;
+
+// Every node under the node with its frame, depth first.
+void CollectFrames(const qelui::ui::UI_Node& node, std::vector<std::vector<float>>& frames) {
+    const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF();
+    frames.push_back({r.left, r.top, r.width, r.height});
+    if (const auto* container = dynamic_cast<const qelui::ui::UI_Container*>(&node))
+        for (auto child = container->ChildBegin(); child != container->ChildEnd(); ++child)
+            if (*child) CollectFrames(**child, frames);
+}
+
+TEST_F(LaidOutAgain, EveryControlAndLabelKeepsItsFrame) {
+    UI_QELVespRoot* root =
+        Build("sheet s { interface: flag: true; title: 'Note'; output: t <== title; }",
+              "layout l { view surface(identifier: 'top') { column() {"
+              "  leaf(identifier: 'x', leaf: true, width: 5, height: 50);"
+              "  row() { static_text(identifier: 'a', name: 'Alpha', label: 'Text:');"
+              "          checkbox(identifier: 'c', name: 'Check', label: 'Mode:', bind: @flag);"
+              "          static_text(identifier: 'b', name: @t); }"
+              "  static_text(identifier: 'd', name: 'Lower', label: 'Below:');"
+              "} } }");
+    ASSERT_NE(root, nullptr);
+    const auto container = root->GetContainerNode();
+    ASSERT_TRUE(container);
+    std::vector<std::vector<float>> first;
+    CollectFrames(*container, first);
+    ASSERT_GT(Rect(L"d")[1], 50) << "the texts stand below the leaf";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+        std::vector<std::vector<float>> again;
+        CollectFrames(*container, again);
+        EXPECT_EQ(again, first);
+    }
+}
+
+} // namespace
+} // namespace bridge_test

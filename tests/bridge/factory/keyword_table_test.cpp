@@ -158,6 +158,39 @@ TEST_F(KeywordTable, EveryKeywordBuildsAlone) {
     }
 }
 
+// A control inside a container control (a group here, lower in the dialog than its top) is
+// framed in that container's coordinates, as every other control is: the popups and the
+// histogram once took the container's offset twice and stood outside it.
+TEST_F(KeywordTable, ControlsInAGroupAreFramedInsideIt) {
+    const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(
+        kAloneSheet,
+        "layout l { view dialog(name: 'd') { column() { static_text(name: 'Above', height: 400);"
+        " group(identifier: 'g', name: 'Group') {"
+        "  popup(identifier: 'popup', bind: @page) { popup_item(name: 'One', value: 1); }"
+        "  popup_listbox(identifier: 'popup_listbox', bind: @page);"
+        "  histogram(identifier: 'histogram');"
+        "  checkbox(identifier: 'checkbox', name: 'Check', bind: @flag); } } } }"));
+    ASSERT_NE(root, nullptr);
+    const auto group = Control(L"g");
+    ASSERT_TRUE(group);
+    const qelcore::geom::RectT<float> box = group->UI_GetGlobalRectF();
+    ASSERT_GT(box.top, 400) << "the group stands lower than it is high";
+    ASSERT_LT(box.height, 400);
+    for (const wchar_t* identifier : {L"popup", L"popup_listbox", L"histogram", L"checkbox"}) {
+        SCOPED_TRACE(qelcore::string::UTF16to8(identifier));
+        const auto control = Control(identifier);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->UI_GetParentNode(), group.get());
+        const qelcore::geom::RectT<float> r = control->UI_GetGlobalRectF();
+        EXPECT_GE(r.left, box.left);
+        EXPECT_GE(r.top, box.top);
+        EXPECT_LE(r.left + r.width, box.left + box.width);
+        EXPECT_LE(r.top + r.height, box.top + box.height);
+    }
+    standin::testing::TakeAssertions();
+    Release(root.get());
+}
+
 // The simple factories, as their table gives them: the adapter class, whether the element
 // is a layout container, whether it creates a control for its children, whether it binds
 // "bind", "bind_view" and "bind_controller", its placeable, and whether the node it returns
