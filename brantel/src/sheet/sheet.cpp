@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include <brantel/stream_error.hpp>
 
@@ -32,6 +33,60 @@ void require_mask_room(std::size_t first, std::size_t count, name_t name, const 
 
 std::string cell_text(const char* before, name_t name, const char* after) {
     return std::string(before) + name.c_str() + after;
+}
+
+/**************************************************************************************************/
+// The arena
+
+static_assert(std::is_standard_layout_v<sheet_arena_t>);
+static_assert(alignof(any_regular_t) <= sheet_arena_t::alignment && alignof(void*) <= sheet_arena_t::alignment);
+
+sheet_arena_t::~sheet_arena_t() {
+    while (chunk_t* chunk = chunks_m) {
+        chunks_m = chunk->next;
+        ::operator delete(static_cast<void*>(chunk));
+    }
+}
+
+void* sheet_arena_t::allocate_in(const allocator_table_t& self, std::size_t bytes) noexcept {
+    return reinterpret_cast<sheet_arena_t*>(const_cast<allocator_table_t*>(&self))->take(bytes);
+}
+
+void* sheet_arena_t::take(std::size_t bytes) noexcept {
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2) return nullptr;
+    bytes = (bytes + alignment - 1) & ~(alignment - 1);
+    if (bytes <= static_cast<std::size_t>(end_m - next_m)) [[likely]] {
+        void* block = next_m;
+        next_m += bytes;
+        return block;
+    }
+    constexpr std::size_t header = (sizeof(chunk_t) + alignment - 1) & ~(alignment - 1);
+    // A block larger than a quarter of a chunk has a chunk of its own, behind the
+    // current one, whose room stays in use.
+    if (4 * bytes > chunk_size_m) {
+        void* storage = ::operator new(header + bytes, std::nothrow);
+        if (!storage) return nullptr;
+        auto* chunk = static_cast<chunk_t*>(storage);
+        if (chunks_m) {
+            chunk->next = chunks_m->next;
+            chunks_m->next = chunk;
+        } else {
+            chunk->next = nullptr;
+            chunks_m = chunk;
+        }
+        return static_cast<char*>(storage) + header;
+    }
+    void* storage = ::operator new(chunk_size_m, std::nothrow);
+    if (!storage) return nullptr;
+    auto* chunk = static_cast<chunk_t*>(storage);
+    chunk->next = chunks_m;
+    chunks_m = chunk;
+    next_m = static_cast<char*>(storage) + header;
+    end_m = static_cast<char*>(storage) + chunk_size_m;
+    chunk_size_m = std::min(2 * chunk_size_m, largest_chunk);
+    void* block = next_m;
+    next_m += bytes;
+    return block;
 }
 
 /**************************************************************************************************/
@@ -141,12 +196,54 @@ void sheet_t::implementation_t::insert(output_index_t& index, cell_t& cell) {
 
 cell_t& sheet_t::implementation_t::append(cell_kind_t kind, name_t name) {
     if (cells.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("sheet_t: too many cells.");
+    contributing_words.resize((cells.size() + 1) * masks.used);
     cell_t& cell = cells.emplace_back(kind, name, static_cast<std::uint32_t>(cells.size()));
     cell_count = cells.size();
     cell.generation = generation; // as declared until the next update
-    contributing_words.resize(cells.size() * masks.used);
     return cell;
 }
+
+// Undoes a declaration that fails after it changed the sheet: the cells it appended
+// leave the list, the names it entered leave their indexes, the priority it took is
+// given back. Each flag is set once its insertion has succeeded. (A cell is taken off
+// only from the end of the list: one that a lookup declared while an initializer ran
+// stays behind it, and so does the cell, out of every index.)
+struct sheet_t::implementation_t::declaration_t {
+    explicit declaration_t(implementation_t& self, name_t name)
+        : self(self), name(name), high_priority(self.high_priority) {}
+    ~declaration_t() {
+        if (done) return;
+        if (in_output_index) {
+            self.output_index.erase(name);
+            self.output_order_stale = true;
+        }
+        if (in_input_index) self.input_index.erase(name);
+        while (appended != 0 && self.cells.size() == std::size_t(own[appended - 1]) + 1) {
+            self.cells.pop_back();
+            --appended;
+        }
+        self.cell_count = self.cells.size();
+        self.contributing_words.resize(self.cells.size() * self.masks.used);
+        self.high_priority = high_priority;
+    }
+    declaration_t(const declaration_t&) = delete;
+    declaration_t& operator=(const declaration_t&) = delete;
+
+    cell_t& append(cell_kind_t kind) {
+        cell_t& cell = self.append(kind, name);
+        own[appended++] = cell.position;
+        return cell;
+    }
+
+    implementation_t& self;
+    name_t name;
+    std::int32_t high_priority;
+    std::uint32_t own[2] = {};
+    std::size_t appended = 0;
+    bool in_input_index = false;
+    bool in_output_index = false;
+    bool done = false;
+};
 
 void sheet_t::implementation_t::admit_mask_position(std::size_t position) {
     const std::size_t used = std::max(masks.used, position / 64 + 1);
@@ -170,11 +267,13 @@ name_table_t::vacancy_t sheet_t::implementation_t::require_new_name_vacancy(name
     return vacancy;
 }
 
+// The copy first: a failure leaves the cell as it was.
 void sheet_t::implementation_t::set_calculator(cell_t& cell, const line_position_t& position,
                                                const array_t& expression) {
-    cell.calculator = calculator_t::expression;
+    array_t tokens = arena.copy(expression);
     cell.calculator_position = position_sources.store(position);
-    cell.calculator_expression = expression;
+    cell.calculator = calculator_t::expression;
+    cell.calculator_expression = std::move(tokens);
 }
 
 const std::vector<cell_t*>& sheet_t::implementation_t::outputs_in_order() {
@@ -203,11 +302,15 @@ void sheet_t::add_input(name_t name, const line_position_t& position, const arra
     require_mask_room(self.cells.size(), 1, name, position);
     const name_table_t::vacancy_t vacancy = self.require_new_name_vacancy(name, position);
 
-    cell_t& cell = self.append(cell_kind_t::input, name);
+    implementation_t::declaration_t declaration(self, name);
+    cell_t& cell = declaration.append(cell_kind_t::input);
     cell.value = std::move(value);
     cell.fixed = cell.evaluated = true;
+    const bool new_input_name = !self.input_index.count(name);
     self.insert(self.input_index, cell);
-    self.name_index.insert_at(&cell, vacancy);
+    declaration.in_input_index = new_input_name;
+    self.name_index.insert_at(&cell, vacancy); // the last step that can fail
+    declaration.done = true;
 }
 
 void sheet_t::add_interface(name_t name, bool linked, const line_position_t& position1,
@@ -218,49 +321,52 @@ void sheet_t::add_interface(name_t name, bool linked, const line_position_t& pos
     require_mask_room(self.cells.size(), 1, name, position2);
 
     // The input half is visible to its own initializer through the input index.
+    implementation_t::declaration_t declaration(self, name);
     const bool new_input_name = !self.input_index.count(name);
-    cell_t& input = self.append(cell_kind_t::interface_input, name);
+    cell_t& input = declaration.append(cell_kind_t::interface_input);
     input.linked = linked;
     self.admit_mask_position(input.position);
     set_position(self.contributing(input), input.position);
     input.fixed = input.evaluated = true;
     if (!initializer.empty()) self.set_calculator(input, position1, initializer);
     self.insert(self.input_index, input);
+    declaration.in_input_index = new_input_name;
 
-    try {
-        if (!initializer.empty()) {
-            self.masks.clear(self.accumulation);
-            input.value = self.calculate_expression(position1, initializer);
-        }
-        self.require_new_name(name, position2);
-    } catch (...) {
-        if (new_input_name) self.input_index.erase(name);
-        self.cells.pop_back();
-        self.cell_count = self.cells.size();
-        self.contributing_words.resize(self.cells.size() * self.masks.used);
-        throw;
+    if (!initializer.empty()) {
+        self.masks.clear(self.accumulation);
+        input.value = self.calculate_expression(position1, initializer);
     }
+    self.require_new_name(name, position2);
     // Interface cells with initializers are ordered by declaration.
     if (!initializer.empty()) input.priority = ++self.high_priority;
 
-    cell_t& output = self.append(cell_kind_t::interface_output, name);
+    cell_t& output = declaration.append(cell_kind_t::interface_output);
     output.input_half = &input;
     if (expression.empty())
         output.calculator = calculator_t::self_read;
     else
         self.set_calculator(output, position2, expression);
+    // The output index has no cell of the name: the name index has none.
     self.insert(self.output_index, output);
-    self.insert(self.name_index, output);
+    declaration.in_output_index = true;
+    self.insert(self.name_index, output); // the last step that can fail
+    declaration.done = true;
 }
 
 // Outputs, logic cells and invariants: a cell computed from its expression.
 cell_t& sheet_t::implementation_t::add_computed(cell_kind_t kind, name_t name, const line_position_t& position,
                                                 const array_t& expression) {
     const name_table_t::vacancy_t vacancy = require_new_name_vacancy(name, position);
-    cell_t& cell = append(kind, name);
+    declaration_t declaration(*this, name);
+    cell_t& cell = declaration.append(kind);
     set_calculator(cell, position, expression);
-    if (kind != cell_kind_t::logic) insert(output_index, cell);
-    name_index.insert_at(&cell, vacancy); // nothing changed the name index since the look
+    if (kind != cell_kind_t::logic) {
+        // The output index has no cell of the name: the name index has none.
+        insert(output_index, cell);
+        declaration.in_output_index = true;
+    }
+    name_index.insert_at(&cell, vacancy); // nothing changed the name index since the look; the last step that can fail
+    declaration.done = true;
     return cell;
 }
 
@@ -275,6 +381,9 @@ void sheet_t::add_logic(name_t name, const line_position_t& position, const arra
 }
 
 void sheet_t::add_invariant(name_t name, const line_position_t& position, const array_t& expression) {
+    // Room first: the declaration cannot fail once the cell is in the indexes.
+    std::vector<cell_t*>& invariants = object_m->invariants;
+    if (invariants.size() == invariants.capacity()) invariants.reserve(std::max<std::size_t>(8, 2 * invariants.size()));
     object_m->invariants.push_back(&object_m->add_computed(cell_kind_t::invariant, name, position, expression));
 }
 
@@ -291,10 +400,12 @@ void sheet_t::add_constant(name_t name, const any_regular_t& value) {
     implementation_t& self = *object_m;
     if (self.name_index.count(name))
         throw std::logic_error(cell_text("cell named '", name, "' already exists."));
-    cell_t& cell = self.append(cell_kind_t::constant, name);
+    implementation_t::declaration_t declaration(self, name);
+    cell_t& cell = declaration.append(cell_kind_t::constant);
     cell.value = value;
     cell.fixed = cell.evaluated = true;
-    self.insert(self.name_index, cell);
+    self.insert(self.name_index, cell); // the last step that can fail
+    declaration.done = true;
 }
 
 void sheet_t::add_relation_terms(const line_position_t& position, const array_t& condition,

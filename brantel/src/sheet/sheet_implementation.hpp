@@ -170,6 +170,43 @@ private:
 
 constexpr std::uint32_t no_attachments = ~std::uint32_t(0);
 
+// The token arrays of a sheet's cells and their programs (which the machine takes from
+// the arena of their array), in chunks that are freed together when the sheet ends:
+// taking a block is a few instructions and costs no allocator header, and the release
+// of a block does nothing. Only the sheet makes blocks here; a copy of one of them is
+// an ordinary array (see allocator_table_t), so it outlives the sheet. Used by one
+// thread at a time, as the sheet is.
+class sheet_arena_t {
+public:
+    sheet_arena_t() noexcept { table_m.allocate_in = &allocate_in; }
+    ~sheet_arena_t();
+    sheet_arena_t(const sheet_arena_t&) = delete;
+    sheet_arena_t& operator=(const sheet_arena_t&) = delete;
+
+    const allocator_table_t& table() const noexcept { return table_m; }
+    // A copy of the tokens in the arena, of exactly their size.
+    array_t copy(const array_t& tokens) { return array_t(tokens, capture_allocator<any_regular_t>(table_m)); }
+
+    static constexpr std::size_t alignment = 8;
+    static constexpr std::size_t first_chunk = 1024, largest_chunk = 64 * 1024;
+
+private:
+    static void* refuse(std::size_t) noexcept { return nullptr; }
+    static void ignore(void*) noexcept {}
+    static void* allocate_in(const allocator_table_t& self, std::size_t bytes) noexcept;
+    void* take(std::size_t bytes) noexcept;
+
+    struct chunk_t {
+        chunk_t* next;
+    };
+    // First: the arena is at the address of its table.
+    allocator_table_t table_m{&refuse, &ignore};
+    chunk_t* chunks_m = nullptr;
+    char* next_m = nullptr;
+    char* end_m = nullptr;
+    std::size_t chunk_size_m = first_chunk;
+};
+
 // A cell record starts on a cache line, and what an update reads and writes for every
 // cell fills that first line. Its contributing mask (the interface input halves whose
 // values flowed into the value) is kept by the sheet, beside those of the other cells.
@@ -442,6 +479,7 @@ struct sheet_t::implementation_t {
 
     virtual_machine_t& machine;
 
+    sheet_arena_t arena; // before what holds its blocks, so that it ends after them
     std::deque<cell_t> cells; // by position; records never move
     std::size_t cell_count = 0; // cells.size(), for the cycle test of every read
     // Each index maps a name to a cell. The output index is iterated (the update
@@ -543,6 +581,7 @@ struct sheet_t::implementation_t {
     static void insert(name_table_t& index, cell_t& cell) { index.insert(&cell); }
     void insert(output_index_t& index, cell_t& cell);
     cell_t& append(cell_kind_t kind, name_t name);
+    struct declaration_t;
     void require_new_name(name_t name, const line_position_t& position) const;
     // The same check, answering where the name goes in the name index.
     name_table_t::vacancy_t require_new_name_vacancy(name_t name, const line_position_t& position) const;
