@@ -92,19 +92,32 @@ void* sheet_arena_t::take(std::size_t bytes) noexcept {
 /**************************************************************************************************/
 // Indexes
 
+name_table_t::text_slot_t name_table_t::text_slot(const cell_t* cell, std::uint64_t hash) const {
+    // A sheet has fewer than 2^32 - 1 cells (append refuses more).
+    return text_slot_t{cell->position + 1, static_cast<std::uint32_t>(hash)};
+}
+
+cell_t* name_table_t::cell_at(const text_slot_t& slot) const {
+    return const_cast<cell_t*>(&(*cells_m)[slot.place - 1]);
+}
+
 cell_t* name_table_t::find_text(name_t name) const {
     const std::uint64_t h = text_hash(name);
+    const auto h32 = static_cast<std::uint32_t>(h);
     for (std::size_t i = home(h);; i = next(i)) {
         const text_slot_t& slot = by_text_m[i];
-        if (!slot.cell) return nullptr;
-        if (slot.text_hash == h && slot.cell->name == name) return slot.cell;
+        if (!slot.used()) return nullptr;
+        if (slot.text_hash == h32) {
+            cell_t* cell = cell_at(slot);
+            if (cell->name == name) return cell;
+        }
     }
 }
 
 void name_table_t::insert_absent(cell_t* cell) {
     if (4 * (size_m + 1) > 3 * by_address_m.size()) grow();
     place(by_address_m, address_slot_t{cell->name.c_str(), cell});
-    place(by_text_m, text_slot_t{cell, text_hash(cell->name)});
+    place(by_text_m, text_slot(cell, text_hash(cell->name)));
     ++size_m;
 }
 
@@ -119,13 +132,17 @@ cell_t* name_table_t::find_or_vacancy(name_t name, vacancy_t& vacancy) const {
         if (!slot.cell) break;
     }
     const std::uint64_t h = text_hash(name);
+    const auto h32 = static_cast<std::uint32_t>(h);
     for (std::size_t j = home(h);; j = next(j)) {
         const text_slot_t& slot = by_text_m[j];
-        if (!slot.cell) {
+        if (!slot.used()) {
             vacancy = {i, j, h, true};
             return nullptr;
         }
-        if (slot.text_hash == h && slot.cell->name == name) return slot.cell;
+        if (slot.text_hash == h32) {
+            cell_t* cell = cell_at(slot);
+            if (cell->name == name) return cell;
+        }
     }
 }
 
@@ -135,7 +152,7 @@ void name_table_t::insert_at(cell_t* cell, const vacancy_t& vacancy) {
         return;
     }
     by_address_m[vacancy.address_slot] = address_slot_t{cell->name.c_str(), cell};
-    by_text_m[vacancy.text_slot] = text_slot_t{cell, vacancy.text_hash};
+    by_text_m[vacancy.text_slot] = text_slot(cell, vacancy.text_hash);
     ++size_m;
 }
 
@@ -145,7 +162,7 @@ void name_table_t::erase(name_t name) {
     std::size_t i = home(address_hash(cell->name.c_str()));
     while (by_address_m[i].cell != cell) i = next(i);
     erase_at(by_address_m, i);
-    for (i = home(text_hash(cell->name)); by_text_m[i].cell != cell;) i = next(i);
+    for (i = home(text_hash(cell->name)); by_text_m[i].place != cell->position + 1;) i = next(i);
     erase_at(by_text_m, i);
     --size_m;
 }
@@ -153,14 +170,14 @@ void name_table_t::erase(name_t name) {
 template <typename Slot>
 void name_table_t::place(std::vector<Slot>& slots, const Slot& slot) const {
     std::size_t i = home(slot.hash());
-    while (slots[i].cell) i = next(i);
+    while (slots[i].used()) i = next(i);
     slots[i] = slot;
 }
 
 // Entries after the hole that could not take their home slot move back into it.
 template <typename Slot>
 void name_table_t::erase_at(std::vector<Slot>& slots, std::size_t hole) const {
-    for (std::size_t i = next(hole); slots[i].cell; i = next(i)) {
+    for (std::size_t i = next(hole); slots[i].used(); i = next(i)) {
         const std::size_t want = home(slots[i].hash());
         if (((i - want) & mask()) >= ((i - hole) & mask())) {
             slots[hole] = slots[i];
@@ -177,9 +194,9 @@ void name_table_t::grow() {
     addresses.swap(by_address_m);
     texts.swap(by_text_m);
     for (const address_slot_t& slot : addresses)
-        if (slot.cell) place(by_address_m, slot);
+        if (slot.used()) place(by_address_m, slot);
     for (const text_slot_t& slot : texts)
-        if (slot.cell) place(by_text_m, slot);
+        if (slot.used()) place(by_text_m, slot);
 }
 
 cell_t* sheet_t::implementation_t::find(const output_index_t& index, name_t name) {

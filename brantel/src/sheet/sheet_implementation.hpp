@@ -263,9 +263,12 @@ struct relate_clause_t {
 // declared with, and that is found without reading the text. Any other name with an
 // equal text (a literal, say) is found in the second, keyed by the text; its hash
 // spreads names that differ in their last characters only (c0, c1, ...) over the
-// whole table.
+// whole table. The second names its cells by their positions in the sheet's list and
+// keeps 32 bits of the hash: 8 bytes a slot.
 class name_table_t {
 public:
+    explicit name_table_t(const std::deque<cell_t>& cells) : cells_m(&cells) {}
+
     cell_t* find(name_t name) const {
         if (size_m == 0) return nullptr;
         const char* text = name.c_str();
@@ -303,13 +306,18 @@ private:
     struct address_slot_t {
         const char* text = nullptr;
         cell_t* cell = nullptr; // null: a free slot
+        bool used() const { return cell != nullptr; }
         std::uint64_t hash() const { return address_hash(text); }
     };
     struct text_slot_t {
-        cell_t* cell = nullptr; // null: a free slot
-        std::uint64_t text_hash = 0;
+        std::uint32_t place = 0; // the cell's position + 1; 0: a free slot
+        std::uint32_t text_hash = 0;
+        bool used() const { return place != 0; }
         std::uint64_t hash() const { return text_hash; }
     };
+    static_assert(sizeof(text_slot_t) == 8);
+    text_slot_t text_slot(const cell_t* cell, std::uint64_t hash) const;
+    cell_t* cell_at(const text_slot_t& slot) const;
 
     static std::uint64_t address_hash(const char* text) {
         const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text)) * 0x9e3779b97f4a7c15u;
@@ -331,6 +339,7 @@ private:
     void erase_at(std::vector<Slot>& slots, std::size_t hole) const;
     void grow();
 
+    const std::deque<cell_t>* cells_m;
     std::vector<address_slot_t> by_address_m;
     std::vector<text_slot_t> by_text_m;
     std::size_t size_m = 0;
@@ -485,8 +494,8 @@ struct sheet_t::implementation_t {
     // Each index maps a name to a cell. The output index is iterated (the update
     // computes and reports output-side cells in its order), so it is the closed hash
     // table that dictionaries use; the other two are only searched.
-    name_table_t name_index;
-    name_table_t input_index;
+    name_table_t name_index{cells};
+    name_table_t input_index{cells};
     using output_index_t = closed_hash_map<name_t, cell_t*>;
     output_index_t output_index;
     std::vector<cell_t*> invariants;
