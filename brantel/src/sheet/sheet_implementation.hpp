@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
@@ -247,6 +248,94 @@ struct alignas(64) cell_t {
     }
 };
 
+// The blocks of the cell list: the list's blocks of records come from chunks of several
+// blocks at once, on the records' alignment, and a released block is kept for the next;
+// everything else the list allocates (its map) comes from the heap. The chunks are
+// freed when the pool ends, after the list.
+class record_pool_t {
+public:
+    static constexpr std::size_t first_chunk = 2, largest_chunk = 32; // blocks
+    record_pool_t() = default;
+    record_pool_t(const record_pool_t&) = delete;
+    record_pool_t& operator=(const record_pool_t&) = delete;
+    ~record_pool_t() {
+        for (void* chunk : chunks_m) ::operator delete(chunk, std::align_val_t(alignof(cell_t)));
+    }
+
+    void* take(std::size_t bytes) {
+        if (bytes != block_bytes_m) {
+            if (block_bytes_m != 0) return nullptr; // not a block of records
+            block_bytes_m = bytes;
+        }
+        if (free_m) {
+            free_block_t* block = free_m;
+            free_m = block->next;
+            return block;
+        }
+        if (next_m == end_m) {
+            chunks_m.reserve(chunks_m.size() + 1);
+            const std::size_t blocks = chunk_blocks_m;
+            void* chunk = ::operator new(blocks * bytes, std::align_val_t(alignof(cell_t)));
+            chunks_m.push_back(chunk);
+            next_m = static_cast<char*>(chunk);
+            end_m = next_m + blocks * bytes;
+            chunk_blocks_m = std::min(2 * chunk_blocks_m, largest_chunk);
+        }
+        void* block = next_m;
+        next_m += bytes;
+        return block;
+    }
+    // Whether the block of `bytes` is one of the pool's kind (else it is the heap's).
+    bool holds(std::size_t bytes) const { return bytes == block_bytes_m; }
+    void give_back(void* block) noexcept {
+        auto* freed = ::new (block) free_block_t{free_m};
+        free_m = freed;
+    }
+
+private:
+    struct free_block_t {
+        free_block_t* next;
+    };
+    std::vector<void*> chunks_m;
+    char* next_m = nullptr;
+    char* end_m = nullptr;
+    free_block_t* free_m = nullptr;
+    std::size_t block_bytes_m = 0; // the size of the list's blocks, known from the first
+    std::size_t chunk_blocks_m = first_chunk;
+};
+
+// The cell list's allocator: its blocks of records from the pool, the rest from the heap.
+template <typename T>
+class record_allocator_t {
+public:
+    using value_type = T;
+    explicit record_allocator_t(record_pool_t& pool) noexcept : pool_m(&pool) {}
+    template <typename U>
+    record_allocator_t(const record_allocator_t<U>& other) noexcept : pool_m(other.pool_m) {}
+
+    T* allocate(std::size_t n) {
+        if constexpr (std::is_same_v<T, cell_t>)
+            if (void* block = pool_m->take(n * sizeof(T))) return static_cast<T*>(block);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if constexpr (std::is_same_v<T, cell_t>)
+            if (pool_m->holds(n * sizeof(T))) return pool_m->give_back(p);
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U>
+    bool operator==(const record_allocator_t<U>& other) const noexcept {
+        return pool_m == other.pool_m;
+    }
+
+private:
+    template <typename U>
+    friend class record_allocator_t;
+    record_pool_t* pool_m;
+};
+
+using cell_list_t = std::deque<cell_t, record_allocator_t<cell_t>>;
+
 struct relate_clause_t {
     bool solved = false;
     line_position_t position;
@@ -267,7 +356,7 @@ struct relate_clause_t {
 // keeps 32 bits of the hash: 8 bytes a slot.
 class name_table_t {
 public:
-    explicit name_table_t(const std::deque<cell_t>& cells) : cells_m(&cells) {}
+    explicit name_table_t(const cell_list_t& cells) : cells_m(&cells) {}
 
     cell_t* find(name_t name) const {
         if (size_m == 0) return nullptr;
@@ -339,7 +428,7 @@ private:
     void erase_at(std::vector<Slot>& slots, std::size_t hole) const;
     void grow();
 
-    const std::deque<cell_t>* cells_m;
+    const cell_list_t* cells_m;
     std::vector<address_slot_t> by_address_m;
     std::vector<text_slot_t> by_text_m;
     std::size_t size_m = 0;
@@ -488,8 +577,10 @@ struct sheet_t::implementation_t {
 
     virtual_machine_t& machine;
 
-    sheet_arena_t arena; // before what holds its blocks, so that it ends after them
-    std::deque<cell_t> cells; // by position; records never move
+    // Before what holds their blocks, so that they end after them.
+    sheet_arena_t arena;
+    record_pool_t record_pool;
+    cell_list_t cells{record_allocator_t<cell_t>(record_pool)}; // by position; records never move
     std::size_t cell_count = 0; // cells.size(), for the cycle test of every read
     // Each index maps a name to a cell. The output index is iterated (the update
     // computes and reports output-side cells in its order), so it is the closed hash
