@@ -495,9 +495,17 @@ struct update_journal_t {
         ~cell_state_t() {}
         std::uint64_t generation;
         std::uint32_t relations; // the bits below, and 1 + the index in relation_states, or 0: all zero
+        std::uint32_t reached;   // see `reached`: in what would be the record's padding
         union {
             any_regular_t former; // alive with former_bit
         };
+    };
+    static_assert(sizeof(void*) != 8 || sizeof(cell_state_t) == 32);
+    // The positions of the records made, in the order the update reached the cells: the
+    // i-th is kept in the i-th record (there are no more records made than records).
+    struct reached_t {
+        cell_state_t* states = nullptr;
+        std::uint32_t& operator[](std::size_t i) const { return states[i].reached; }
     };
     static constexpr std::uint32_t evaluated_bit = std::uint32_t(1) << 31;
     static constexpr std::uint32_t former_bit = std::uint32_t(1) << 30;
@@ -513,7 +521,7 @@ struct update_journal_t {
     // Room for all of them is made before it begins, so that recording a cell is two
     // stores, and keeping its former value one more.
     std::unique_ptr<cell_state_t[]> states;
-    std::unique_ptr<std::uint32_t[]> reached;
+    reached_t reached;
     std::size_t state_room = 0;
     std::size_t state_count = 0;
     std::size_t held_formers = 0; // former values in the records that may hold something to release
@@ -524,7 +532,7 @@ struct update_journal_t {
         // it has room for an eighth more.
         state_room = state_room == 0 ? cells : cells + cells / 8;
         states = std::make_unique_for_overwrite<cell_state_t[]>(state_room);
-        reached = std::make_unique_for_overwrite<std::uint32_t[]>(state_room);
+        reached.states = states.get();
     }
     BRANTEL_ALWAYS_INLINE void record(std::uint32_t position, std::uint64_t generation, std::uint32_t relations) {
         cell_state_t& state = states[position];
