@@ -444,19 +444,37 @@ void sheet_t::add_relation_terms(const line_position_t& position, const array_t&
         cells.push_back(cell);
     }
 
-    relate_clause_t& clause = self.clauses.emplace_back();
-    clause.position = position;
-    clause.condition = condition;
-    clause.terms = std::move(terms);
-    for (const relation_t& term : clause.terms) {
-        std::vector<cell_t*>& named = clause.term_cells.emplace_back();
+    // The clause is made whole, with room for its attachments, before it is recorded:
+    // what fails before that leaves the sheet as it was, and nothing after it can fail.
+    relate_clause_t made;
+    made.position = position;
+    made.condition = condition;
+    for (const relation_t& term : terms) {
+        std::vector<cell_t*>& named = made.term_cells.emplace_back();
         for (name_t name : term.name_set_m) named.push_back(self.find(self.output_index, name));
     }
-    clause.cells = std::move(cells);
+    std::size_t new_lists = 0;
+    for (cell_t* cell : cells) {
+        if (cell->attachments == no_attachments) {
+            ++new_lists;
+            continue;
+        }
+        std::vector<relate_clause_t*>& list = self.attachments[cell->attachments];
+        if (list.size() == list.capacity()) list.reserve(2 * list.size() + 1);
+    }
+    if (self.attachments.capacity() - self.attachments.size() < new_lists)
+        self.attachments.reserve(std::max(2 * self.attachments.size(), self.attachments.size() + new_lists));
+    std::vector<std::vector<relate_clause_t*>> fresh(new_lists);
+    for (std::vector<relate_clause_t*>& list : fresh) list.reserve(1);
+    made.terms = std::move(terms);
+    made.cells = std::move(cells);
+
+    relate_clause_t& clause = self.clauses.emplace_back(std::move(made));
+    std::size_t next_fresh = 0;
     for (cell_t* cell : clause.cells) {
         if (cell->attachments == no_attachments) {
             cell->attachments = static_cast<std::uint32_t>(self.attachments.size());
-            self.attachments.emplace_back();
+            self.attachments.push_back(std::move(fresh[next_fresh++]));
         }
         self.attachments[cell->attachments].push_back(&clause);
         ++cell->attached_relations;

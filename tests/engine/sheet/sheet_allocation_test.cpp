@@ -1,5 +1,5 @@
 // Declarations whose allocations fail: every allocation of this program can be made to
-// fail, and a declaration that fails so leaves no trace. A sheet given a seeded random
+// fail, and a declaration (or relate clause) that fails so leaves no trace. A sheet given a seeded random
 // sequence of declarations, each tried first with one of its allocations failing, ends
 // like a fresh sheet given only the declarations it accepted. Also: the token arrays a
 // sheet keeps are copies of their own that outlive neither the caller's array nor need it,
@@ -64,7 +64,9 @@ struct model_t {
 
 // One declaration of a random sequence.
 struct declaration_t {
-    int kind; // 0 input, 1 output, 2 logic, 3 invariant, 4 interface, 5 constant
+    // 0 input, 1 output, 2 logic, 3 invariant, 4 interface, 5 constant, 6 a relate clause
+    // of two terms: the cell of the name from `first`, the interface cell b from `second`
+    int kind;
     std::string name;
     std::string first, second; // expressions in the tests' token dialect, "" for none
     int line;
@@ -78,7 +80,13 @@ struct declaration_t {
         case 2: sheet.add_logic(n, at, test::assemble(first)); break;
         case 3: sheet.add_invariant(n, at, test::assemble(first)); break;
         case 4: sheet.add_interface(n, line % 2 == 0, at, test::assemble(first), at, test::assemble(second)); break;
-        default: sheet.add_constant(n, at, test::assemble(first)); break;
+        case 5: sheet.add_constant(n, at, test::assemble(first)); break;
+        default: {
+            const sheet_t::relation_t terms[] = {{{n}, at, test::assemble(first)},
+                                                 {{name_t("b")}, at, test::assemble(second)}};
+            sheet.add_relation(at, array_t(), std::begin(terms), std::end(terms));
+            break;
+        }
         }
     }
 };
@@ -91,12 +99,16 @@ std::string operand(std::mt19937& random) {
 }
 
 declaration_t random_declaration(std::mt19937& random, int line) {
-    declaration_t d{static_cast<int>(random() % 6), names[random() % std::size(names)], "", "", line};
+    declaration_t d{static_cast<int>(random() % 7), names[random() % std::size(names)], "", "", line};
     const std::string sum = operand(random) + " " + operand(random) + " .add";
     switch (d.kind) {
     case 0:
     case 5: d.first = random() % 2 ? std::to_string(random() % 100) : ""; break;
     case 3: d.first = sum + " 50 .less"; break;
+    case 6:
+        d.first = "$b 1 .add";
+        d.second = std::string("$") + d.name + " 1 .add";
+        break;
     case 4:
         d.first = random() % 2 ? std::to_string(random() % 100) : "";
         d.second = random() % 2 ? sum : "";
@@ -188,13 +200,13 @@ TEST(declaration_allocations, every_failing_allocation_of_one_declaration_is_und
     const declaration_t kinds[] = {
         {0, "n", "5", "", 20},  {1, "n", "$a $b .add", "", 20}, {2, "n", "$a 1 .add", "", 20},
         {3, "n", "$a 50 .less", "", 20}, {4, "n", "7", "$a $b .add", 20}, {4, "n", "", "", 21},
-        {5, "n", "3", "", 20},
+        {5, "n", "3", "", 20},  {6, "c", "$b 1 .add", "$c 1 .add", 20},
     };
     for (int before = 0; before != 25; ++before)
         for (const declaration_t& d : kinds)
             for (long k = 0;; ++k) {
                 model_t survivor, fresh;
-                std::vector<declaration_t> prefix{{0, "a", "1", "", 1}, {4, "b", "2", "", 2}};
+                std::vector<declaration_t> prefix{{0, "a", "1", "", 1}, {4, "b", "2", "", 2}, {4, "c", "", "", 2}};
                 for (int i = 0; i != before; ++i)
                     prefix.push_back({1 + i % 2, "x" + std::to_string(i), "$a 1 .add", "", 3 + i});
                 for (const declaration_t& p : prefix) p.apply(survivor.sheet);
@@ -208,7 +220,11 @@ TEST(declaration_allocations, every_failing_allocation_of_one_declaration_is_und
                 for (const declaration_t& p : prefix) p.apply(fresh.sheet);
                 if (!failed) d.apply(fresh.sheet);
                 ASSERT_EQ(state(survivor.sheet), state(fresh.sheet)) << "kind " << d.kind << ", allocation " << k;
-                if (failed) {
+                if (failed && d.kind == 6) {
+                    d.apply(survivor.sheet);
+                    d.apply(fresh.sheet);
+                    EXPECT_EQ(state(survivor.sheet), state(fresh.sheet)) << "kind " << d.kind << ", allocation " << k;
+                } else if (failed) {
                     // The name is free again.
                     EXPECT_NO_THROW(d.apply(survivor.sheet)) << "kind " << d.kind << ", allocation " << k;
                     d.apply(fresh.sheet);
