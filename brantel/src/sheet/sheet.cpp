@@ -63,7 +63,7 @@ void* sheet_arena_t::take(std::size_t bytes) noexcept {
     constexpr std::size_t header = (sizeof(chunk_t) + alignment - 1) & ~(alignment - 1);
     // A block larger than a quarter of a chunk has a chunk of its own, behind the
     // current one, whose room stays in use.
-    if (4 * bytes > chunk_size_m) {
+    if (bytes > chunk_size_m / 4) {
         void* storage = ::operator new(header + bytes, std::nothrow);
         if (!storage) return nullptr;
         auto* chunk = static_cast<chunk_t*>(storage);

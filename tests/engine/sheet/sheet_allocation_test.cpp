@@ -248,12 +248,24 @@ TEST(declaration_allocations, kept_token_arrays_are_the_sheets_own_and_what_they
             model.sheet.add_output(name_t("o"), line_position_t("sheet", 2), output);
             model.sheet.add_logic(name_t("l"), line_position_t("sheet", 3), logic);
         }
+        // One array larger than a quarter of the arena's next chunk (a chunk of its own),
+        // then enough arrays for several chunks.
+        std::string sum = "$a";
+        for (int i = 1; i != 40; ++i) sum += " " + std::to_string(i) + " .add";
+        model.sheet.add_output(name_t("large"), line_position_t("sheet", 4), test::assemble(sum));
+        for (int i = 0; i != 300; ++i)
+            model.sheet.add_output(name_t(("p" + std::to_string(i)).c_str()), line_position_t("sheet", 5 + i),
+                                   test::assemble("$a " + std::to_string(i) + " .add"));
         model.sheet.update();
         EXPECT_EQ(test::show(model.sheet.get(name_t("o"))), "5");
+        EXPECT_EQ(test::show(model.sheet.get(name_t("p299"))), "303");
+        EXPECT_EQ(test::show(model.sheet.get(name_t("large"))), "784"); // 4 + 1 + ... + 39
         kept = model.sheet.get(name_t("l"));
         model.sheet.set(name_t("a"), any_regular_t(6.0));
         model.sheet.update();
         EXPECT_EQ(test::show(model.sheet.get(name_t("o"))), "7");
+        EXPECT_EQ(test::show(model.sheet.get(name_t("p299"))), "305");
+        EXPECT_EQ(test::show(model.sheet.get(name_t("large"))), "786");
         EXPECT_EQ(test::show(model.sheet.get(name_t("l"))), test::show(kept));
     }
     EXPECT_EQ(test::show(kept), "[1, [2, 3]]");
