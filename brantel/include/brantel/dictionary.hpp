@@ -144,7 +144,7 @@ public:
     }
 
     closed_hash_map(const closed_hash_map& other) {
-        closed_hash_map copy(other.get_allocator());
+        closed_hash_map copy(A(other.get_allocator().table().copy_table()));
         copy.reserve(other.size());
         for (const value_type& e : other) copy.insert(e);
         swap(copy);
@@ -304,7 +304,7 @@ private:
         (sizeof(header_t) + alignof(node_t) - 1) / alignof(node_t) * alignof(node_t);
 
     static header_t* allocate_table(const allocator_table_t& table, std::size_t capacity) {
-        void* storage = table.allocate(nodes_offset_s + capacity * sizeof(node_t));
+        void* storage = table.get(nodes_offset_s + capacity * sizeof(node_t));
         if (!storage) throw std::bad_alloc();
         auto* h = ::new (storage) header_t{&table, {}, {}, capacity, 0};
         h->used.next_state = reinterpret_cast<std::uintptr_t>(&h->used);
@@ -324,7 +324,7 @@ private:
     static void destroy_table(header_t* h) noexcept {
         if (!h) return;
         for (link_t* n = h->used.next(); n != &h->used; n = n->next()) std::destroy_at(&static_cast<node_t*>(n)->entry());
-        h->table->deallocate(h);
+        h->table->put(h);
     }
 
     // Links `n` right after `at` in at's list; n keeps its state bits.

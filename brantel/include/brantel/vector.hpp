@@ -5,7 +5,9 @@
 // nothing and fits the 8-byte slot of a regular value. The block holds a
 // header (the allocator table that made it, the end of the elements, the end
 // of the storage) followed by the elements. A block is always released through
-// the table that made it, and copies and regrowths use that same table.
+// the table that made it, and regrowths use that same table; copies use it too,
+// except the copies of an arena's blocks, which are made through the default
+// table (see allocator_table_t).
 //
 // Growth: room for k more elements than the spare capacity allows reserves
 // max(2 * size, size + k); reserve(n) never rounds up.
@@ -27,9 +29,25 @@
 namespace brantel {
 
 // Two functions: allocate (bytes -> storage, or null) and deallocate.
+//
+// An arena's table sets `allocate_in` as well, and holds it at the arena's address
+// (so that the function finds its arena from the table): its blocks come from
+// `allocate_in`, their release is a no-op (the arena frees them all when it ends),
+// and a copy of one of its blocks is made through the default table, so that the
+// copy outlives the arena. The two functions above are then not called. An arena's
+// blocks are aligned to 8 bytes (pointers, doubles and the value model's slots).
 struct allocator_table_t {
     void* (*allocate)(std::size_t bytes) noexcept;
     void (*deallocate)(void* storage) noexcept;
+    void* (*allocate_in)(const allocator_table_t& self, std::size_t bytes) noexcept = nullptr;
+
+    bool is_arena() const noexcept { return allocate_in != nullptr; }
+    void* get(std::size_t bytes) const noexcept { return allocate_in ? allocate_in(*this, bytes) : allocate(bytes); }
+    void put(void* storage) const noexcept {
+        if (!allocate_in) deallocate(storage);
+    }
+    // The table that a copy of a block of this table is made through.
+    inline const allocator_table_t& copy_table() const noexcept;
 };
 
 namespace implementation {
@@ -39,6 +57,10 @@ inline void default_deallocate(void* storage) noexcept { ::operator delete(stora
 
 inline constexpr allocator_table_t default_allocator_table{&implementation::default_allocate,
                                                            &implementation::default_deallocate};
+
+inline const allocator_table_t& allocator_table_t::copy_table() const noexcept {
+    return allocate_in ? default_allocator_table : *this;
+}
 
 // An allocator whose whole state is a pointer to an allocator table.
 template <class T>
@@ -52,11 +74,11 @@ public:
     constexpr capture_allocator(const capture_allocator<U>& other) noexcept : table_m(&other.table()) {}
 
     T* allocate(std::size_t n) {
-        void* p = table_m->allocate(n * sizeof(T));
+        void* p = table_m->get(n * sizeof(T));
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) noexcept { table_m->deallocate(p); }
+    void deallocate(T* p, std::size_t) noexcept { table_m->put(p); }
 
     constexpr const allocator_table_t& table() const noexcept { return *table_m; }
 
@@ -128,8 +150,11 @@ public:
         insert(end(), n, value);
     }
 
-    // A block of exactly the source's size through the source's table.
-    vector(const vector& other) : header_m(allocate_block(other.table(), other.size())) {
+    // A block of exactly the source's size through the source's table (the default
+    // table for an arena's block).
+    vector(const vector& other) : vector(other, A(other.table().copy_table())) {}
+    // A block of exactly the source's size through the allocator's table.
+    vector(const vector& other, const A& allocator) : header_m(allocate_block(allocator.table(), other.size())) {
         if (!header_m) return;
         T* out = first_element();
         try {
@@ -331,13 +356,13 @@ private:
             if (&table == &default_allocator_table) return nullptr;
             n = 1;
         }
-        void* storage = table.allocate(offset_s + n * sizeof(T));
+        void* storage = table.get(offset_s + n * sizeof(T));
         if (!storage) throw std::bad_alloc();
         T* first = reinterpret_cast<T*>(static_cast<char*>(storage) + offset_s);
         return ::new (storage) header_t{&table, first, first + n};
     }
     static void release(header_t* block) noexcept {
-        if (block) block->table->deallocate(block);
+        if (block) block->table->put(block);
     }
     static void destroy_block(header_t* block) noexcept {
         if (!block) return;

@@ -199,21 +199,35 @@ struct program_t : vector_attachment_t {
     const instruction_t* code() const noexcept { return reinterpret_cast<const instruction_t*>(this + 1); }
     // After the end instruction.
     const record_t* records() const noexcept { return reinterpret_cast<const record_t*>(code() + records_at); }
-    static program_t* make(const std::vector<instruction_t>& code, const std::vector<record_t>& records);
+    // The program of a stream whose block is an arena's takes its block from that arena
+    // too, and goes with the arena (its release does nothing).
+    static program_t* make(const std::vector<instruction_t>& code, const std::vector<record_t>& records,
+                           const allocator_table_t& stream_table);
     static void destroy(program_t* program) noexcept {
+        if (program->release != &release_program) return; // an arena's
         program->~program_t();
         ::operator delete(program);
     }
     static void release_program(vector_attachment_t* self) noexcept;
+    static void release_in_arena(vector_attachment_t*) noexcept {}
 };
 static_assert(sizeof(program_t) % alignof(instruction_t) == 0 && alignof(record_t) <= alignof(instruction_t));
+static_assert(alignof(program_t) <= 8 && alignof(instruction_t) <= 8); // as an arena aligns its blocks
 static_assert(std::is_trivially_destructible_v<instruction_t> && std::is_trivially_destructible_v<record_t>);
 
-program_t* program_t::make(const std::vector<instruction_t>& code, const std::vector<record_t>& records) {
+program_t* program_t::make(const std::vector<instruction_t>& code, const std::vector<record_t>& records,
+                           const allocator_table_t& stream_table) {
     const std::size_t instructions = (code.size() + 1) * sizeof(instruction_t);
-    void* block = ::operator new(sizeof(program_t) + instructions + records.size() * sizeof(record_t));
+    const std::size_t bytes = sizeof(program_t) + instructions + records.size() * sizeof(record_t);
+    void* block = nullptr;
+    if (stream_table.is_arena()) {
+        block = stream_table.get(bytes);
+        if (!block) throw std::bad_alloc();
+    } else {
+        block = ::operator new(bytes);
+    }
     auto* program = ::new (block) program_t;
-    program->release = &release_program;
+    program->release = stream_table.is_arena() ? &release_in_arena : &release_program;
     auto* out = std::uninitialized_copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
     ::new (static_cast<void*>(out)) instruction_t(code_t::end);
     program->records_at = static_cast<std::uint32_t>(code.size() + 1);
@@ -1010,7 +1024,7 @@ public:
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
         pair_up();
-        program_t* program = program_t::make(code_m, records_m);
+        program_t* program = program_t::make(code_m, records_m, stream.get_allocator().table());
         program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
     }

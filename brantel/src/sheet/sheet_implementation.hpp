@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
@@ -170,6 +171,43 @@ private:
 
 constexpr std::uint32_t no_attachments = ~std::uint32_t(0);
 
+// The token arrays of a sheet's cells and their programs (which the machine takes from
+// the arena of their array), in chunks that are freed together when the sheet ends:
+// taking a block is a few instructions and costs no allocator header, and the release
+// of a block does nothing. Only the sheet makes blocks here; a copy of one of them is
+// an ordinary array (see allocator_table_t), so it outlives the sheet. Used by one
+// thread at a time, as the sheet is.
+class sheet_arena_t {
+public:
+    sheet_arena_t() noexcept { table_m.allocate_in = &allocate_in; }
+    ~sheet_arena_t();
+    sheet_arena_t(const sheet_arena_t&) = delete;
+    sheet_arena_t& operator=(const sheet_arena_t&) = delete;
+
+    const allocator_table_t& table() const noexcept { return table_m; }
+    // A copy of the tokens in the arena, of exactly their size.
+    array_t copy(const array_t& tokens) { return array_t(tokens, capture_allocator<any_regular_t>(table_m)); }
+
+    static constexpr std::size_t alignment = 8;
+    static constexpr std::size_t first_chunk = 1024, largest_chunk = 64 * 1024;
+
+private:
+    static void* refuse(std::size_t) noexcept { return nullptr; }
+    static void ignore(void*) noexcept {}
+    static void* allocate_in(const allocator_table_t& self, std::size_t bytes) noexcept;
+    void* take(std::size_t bytes) noexcept;
+
+    struct chunk_t {
+        chunk_t* next;
+    };
+    // First: the arena is at the address of its table.
+    allocator_table_t table_m{&refuse, &ignore};
+    chunk_t* chunks_m = nullptr;
+    char* next_m = nullptr;
+    char* end_m = nullptr;
+    std::size_t chunk_size_m = first_chunk;
+};
+
 // A cell record starts on a cache line, and what an update reads and writes for every
 // cell fills that first line. Its contributing mask (the interface input halves whose
 // values flowed into the value) is kept by the sheet, beside those of the other cells.
@@ -210,6 +248,94 @@ struct alignas(64) cell_t {
     }
 };
 
+// The blocks of the cell list: the list's blocks of records come from chunks of several
+// blocks at once, on the records' alignment, and a released block is kept for the next;
+// everything else the list allocates (its map) comes from the heap. The chunks are
+// freed when the pool ends, after the list.
+class record_pool_t {
+public:
+    static constexpr std::size_t first_chunk = 2, largest_chunk = 32; // blocks
+    record_pool_t() = default;
+    record_pool_t(const record_pool_t&) = delete;
+    record_pool_t& operator=(const record_pool_t&) = delete;
+    ~record_pool_t() {
+        for (void* chunk : chunks_m) ::operator delete(chunk, std::align_val_t(alignof(cell_t)));
+    }
+
+    void* take(std::size_t bytes) {
+        if (bytes != block_bytes_m) {
+            if (block_bytes_m != 0) return nullptr; // not a block of records
+            block_bytes_m = bytes;
+        }
+        if (free_m) {
+            free_block_t* block = free_m;
+            free_m = block->next;
+            return block;
+        }
+        if (next_m == end_m) {
+            chunks_m.reserve(chunks_m.size() + 1);
+            const std::size_t blocks = chunk_blocks_m;
+            void* chunk = ::operator new(blocks * bytes, std::align_val_t(alignof(cell_t)));
+            chunks_m.push_back(chunk);
+            next_m = static_cast<char*>(chunk);
+            end_m = next_m + blocks * bytes;
+            chunk_blocks_m = std::min(2 * chunk_blocks_m, largest_chunk);
+        }
+        void* block = next_m;
+        next_m += bytes;
+        return block;
+    }
+    // Whether the block of `bytes` is one of the pool's kind (else it is the heap's).
+    bool holds(std::size_t bytes) const { return bytes == block_bytes_m; }
+    void give_back(void* block) noexcept {
+        auto* freed = ::new (block) free_block_t{free_m};
+        free_m = freed;
+    }
+
+private:
+    struct free_block_t {
+        free_block_t* next;
+    };
+    std::vector<void*> chunks_m;
+    char* next_m = nullptr;
+    char* end_m = nullptr;
+    free_block_t* free_m = nullptr;
+    std::size_t block_bytes_m = 0; // the size of the list's blocks, known from the first
+    std::size_t chunk_blocks_m = first_chunk;
+};
+
+// The cell list's allocator: its blocks of records from the pool, the rest from the heap.
+template <typename T>
+class record_allocator_t {
+public:
+    using value_type = T;
+    explicit record_allocator_t(record_pool_t& pool) noexcept : pool_m(&pool) {}
+    template <typename U>
+    record_allocator_t(const record_allocator_t<U>& other) noexcept : pool_m(other.pool_m) {}
+
+    T* allocate(std::size_t n) {
+        if constexpr (std::is_same_v<T, cell_t>)
+            if (void* block = pool_m->take(n * sizeof(T))) return static_cast<T*>(block);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if constexpr (std::is_same_v<T, cell_t>)
+            if (pool_m->holds(n * sizeof(T))) return pool_m->give_back(p);
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U>
+    bool operator==(const record_allocator_t<U>& other) const noexcept {
+        return pool_m == other.pool_m;
+    }
+
+private:
+    template <typename U>
+    friend class record_allocator_t;
+    record_pool_t* pool_m;
+};
+
+using cell_list_t = std::deque<cell_t, record_allocator_t<cell_t>>;
+
 struct relate_clause_t {
     bool solved = false;
     line_position_t position;
@@ -226,9 +352,12 @@ struct relate_clause_t {
 // declared with, and that is found without reading the text. Any other name with an
 // equal text (a literal, say) is found in the second, keyed by the text; its hash
 // spreads names that differ in their last characters only (c0, c1, ...) over the
-// whole table.
+// whole table. The second names its cells by their positions in the sheet's list and
+// keeps 32 bits of the hash: 8 bytes a slot.
 class name_table_t {
 public:
+    explicit name_table_t(const cell_list_t& cells) : cells_m(&cells) {}
+
     cell_t* find(name_t name) const {
         if (size_m == 0) return nullptr;
         const char* text = name.c_str();
@@ -266,13 +395,18 @@ private:
     struct address_slot_t {
         const char* text = nullptr;
         cell_t* cell = nullptr; // null: a free slot
+        bool used() const { return cell != nullptr; }
         std::uint64_t hash() const { return address_hash(text); }
     };
     struct text_slot_t {
-        cell_t* cell = nullptr; // null: a free slot
-        std::uint64_t text_hash = 0;
+        std::uint32_t place = 0; // the cell's position + 1; 0: a free slot
+        std::uint32_t text_hash = 0;
+        bool used() const { return place != 0; }
         std::uint64_t hash() const { return text_hash; }
     };
+    static_assert(sizeof(text_slot_t) == 8);
+    text_slot_t text_slot(const cell_t* cell, std::uint64_t hash) const;
+    cell_t* cell_at(const text_slot_t& slot) const;
 
     static std::uint64_t address_hash(const char* text) {
         const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text)) * 0x9e3779b97f4a7c15u;
@@ -294,6 +428,7 @@ private:
     void erase_at(std::vector<Slot>& slots, std::size_t hole) const;
     void grow();
 
+    const cell_list_t* cells_m;
     std::vector<address_slot_t> by_address_m;
     std::vector<text_slot_t> by_text_m;
     std::size_t size_m = 0;
@@ -360,9 +495,17 @@ struct update_journal_t {
         ~cell_state_t() {}
         std::uint64_t generation;
         std::uint32_t relations; // the bits below, and 1 + the index in relation_states, or 0: all zero
+        std::uint32_t reached;   // see `reached`: in what would be the record's padding
         union {
             any_regular_t former; // alive with former_bit
         };
+    };
+    static_assert(sizeof(void*) != 8 || sizeof(cell_state_t) == 32);
+    // The positions of the records made, in the order the update reached the cells: the
+    // i-th is kept in the i-th record (there are no more records made than records).
+    struct reached_t {
+        cell_state_t* states = nullptr;
+        std::uint32_t& operator[](std::size_t i) const { return states[i].reached; }
     };
     static constexpr std::uint32_t evaluated_bit = std::uint32_t(1) << 31;
     static constexpr std::uint32_t former_bit = std::uint32_t(1) << 30;
@@ -378,7 +521,7 @@ struct update_journal_t {
     // Room for all of them is made before it begins, so that recording a cell is two
     // stores, and keeping its former value one more.
     std::unique_ptr<cell_state_t[]> states;
-    std::unique_ptr<std::uint32_t[]> reached;
+    reached_t reached;
     std::size_t state_room = 0;
     std::size_t state_count = 0;
     std::size_t held_formers = 0; // former values in the records that may hold something to release
@@ -389,7 +532,7 @@ struct update_journal_t {
         // it has room for an eighth more.
         state_room = state_room == 0 ? cells : cells + cells / 8;
         states = std::make_unique_for_overwrite<cell_state_t[]>(state_room);
-        reached = std::make_unique_for_overwrite<std::uint32_t[]>(state_room);
+        reached.states = states.get();
     }
     BRANTEL_ALWAYS_INLINE void record(std::uint32_t position, std::uint64_t generation, std::uint32_t relations) {
         cell_state_t& state = states[position];
@@ -442,13 +585,16 @@ struct sheet_t::implementation_t {
 
     virtual_machine_t& machine;
 
-    std::deque<cell_t> cells; // by position; records never move
+    // Before what holds their blocks, so that they end after them.
+    sheet_arena_t arena;
+    record_pool_t record_pool;
+    cell_list_t cells{record_allocator_t<cell_t>(record_pool)}; // by position; records never move
     std::size_t cell_count = 0; // cells.size(), for the cycle test of every read
     // Each index maps a name to a cell. The output index is iterated (the update
     // computes and reports output-side cells in its order), so it is the closed hash
     // table that dictionaries use; the other two are only searched.
-    name_table_t name_index;
-    name_table_t input_index;
+    name_table_t name_index{cells};
+    name_table_t input_index{cells};
     using output_index_t = closed_hash_map<name_t, cell_t*>;
     output_index_t output_index;
     std::vector<cell_t*> invariants;
@@ -543,6 +689,7 @@ struct sheet_t::implementation_t {
     static void insert(name_table_t& index, cell_t& cell) { index.insert(&cell); }
     void insert(output_index_t& index, cell_t& cell);
     cell_t& append(cell_kind_t kind, name_t name);
+    struct declaration_t;
     void require_new_name(name_t name, const line_position_t& position) const;
     // The same check, answering where the name goes in the name index.
     name_table_t::vacancy_t require_new_name_vacancy(name_t name, const line_position_t& position) const;

@@ -1,5 +1,6 @@
 // The process-wide name pool: a text arena of 4096-character blocks and an
-// open-addressing hash table of the stored texts, guarded by one mutex.
+// open-addressing hash table of the stored texts (16 bytes a slot, at most three
+// quarters full), guarded by one mutex.
 #include <brantel/name.hpp>
 
 #include <array>
@@ -36,7 +37,7 @@ public:
 
         // Room first, then the copy, then the entry: a failed allocation leaves
         // the table without a dangling entry (the arena space is simply not reused).
-        if (2 * (count_m + 1) > slots_m.size()) {
+        if (4 * (count_m + 1) > 3 * slots_m.size()) {
             grow();
             at = find(text, hash);
         }
@@ -53,7 +54,7 @@ public:
         std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         next_m += needed;
-        slots_m[at] = {copy, text.size(), hash};
+        slots_m[at] = {copy, stored_size(text.size()), hash};
         ++count_m;
         return copy;
     }
@@ -68,12 +69,24 @@ private:
     char* end_m = nullptr;
     std::size_t last_block_size_m = 0;
 
-    // An open-addressing table of the stored texts, at most half full.
+    // An open-addressing table of the stored texts, at most three quarters full. A
+    // size from 2^32 - 1 characters on is kept as 2^32 - 1 (such a text is compared by
+    // its length: a stored text ends at its first NUL).
     struct slot_t {
         const char* text = nullptr; // null: a free slot
-        std::size_t size = 0;
+        std::uint32_t size = 0;
         std::uint32_t hash = 0;
     };
+    static_assert(sizeof(void*) != 8 || sizeof(slot_t) == 16);
+    static constexpr std::uint32_t size_limit = ~std::uint32_t(0);
+    static std::uint32_t stored_size(std::size_t size) {
+        return size < size_limit ? static_cast<std::uint32_t>(size) : size_limit;
+    }
+    static bool same_text(const slot_t& slot, std::string_view text) {
+        if (slot.size != stored_size(text.size())) return false;
+        if (slot.size == size_limit && std::strlen(slot.text) != text.size()) return false;
+        return std::memcmp(slot.text, text.data(), text.size()) == 0;
+    }
     static constexpr std::size_t initial_slots = 1024;
     std::vector<slot_t> slots_m;
     std::size_t count_m = 0;
@@ -83,9 +96,7 @@ private:
         const std::size_t mask = slots_m.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             const slot_t& slot = slots_m[at];
-            if (!slot.text ||
-                (slot.hash == hash && slot.size == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0))
-                return at;
+            if (!slot.text || (slot.hash == hash && same_text(slot, text))) return at;
         }
     }
 

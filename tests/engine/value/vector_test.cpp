@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace brantel;
 using fixtures::counting_table;
@@ -150,4 +152,63 @@ TEST(Array, AppendRelocatedMovesHandlesAsTheirBytes) {
     EXPECT_EQ(failing.size(), 1u);
     EXPECT_EQ(from.size(), 4u);
     EXPECT_EQ(from[1].cast<std::string>(), "a string long enough to own its block");
+}
+
+// An arena's table: its blocks are taken through allocate_in with the table (so that the
+// arena is found from it), never given back one by one, and copied out of it through the
+// default table, so that a copy outlives the arena; dictionaries copy out of it alike.
+namespace {
+struct test_arena_t {
+    brantel::allocator_table_t table{nullptr, nullptr, &take};
+    std::vector<void*> blocks;
+    bool fail = false;
+    static void* take(const brantel::allocator_table_t& self, std::size_t n) noexcept {
+        auto& arena = *reinterpret_cast<test_arena_t*>(const_cast<brantel::allocator_table_t*>(&self));
+        if (arena.fail) return nullptr;
+        arena.blocks.push_back(std::malloc(n));
+        return arena.blocks.back();
+    }
+    test_arena_t() = default;
+    test_arena_t(const test_arena_t&) = delete;
+    ~test_arena_t() {
+        for (void* p : blocks) std::free(p);
+    }
+};
+} // namespace
+
+TEST(Array, AnArenasBlocksAreCopiedOutOfIt) {
+    array_t copy, assigned;
+    closed_hash_map<name_t, any_regular_t> map_copy;
+    {
+        test_arena_t arena;
+        const capture_allocator<any_regular_t> alloc(arena.table);
+        const array_t source = numbers({1, 2, 3});
+        array_t kept(source, alloc); // exactly the source's size, in the arena
+        EXPECT_EQ(kept.capacity(), 3u);
+        EXPECT_EQ(&kept.get_allocator().table(), &arena.table);
+        EXPECT_EQ(arena.blocks.size(), 1u);
+        kept.push_back(any_regular_t(string_t("a string long enough to own its block")));
+        EXPECT_EQ(arena.blocks.size(), 2u); // regrowth stays in the arena
+        copy = kept;
+        assigned = copy;
+        assigned = kept;
+        EXPECT_EQ(&copy.get_allocator().table(), &default_allocator_table);
+        EXPECT_EQ(&assigned.get_allocator().table(), &default_allocator_table);
+        EXPECT_EQ(copy.capacity(), 4u);
+        EXPECT_EQ(arena.blocks.size(), 2u);
+
+        closed_hash_map<name_t, any_regular_t> map{
+            capture_allocator<closed_hash_map<name_t, any_regular_t>::value_type>(arena.table)};
+        map.insert({name_t("k"), any_regular_t(kept)});
+        map_copy = map;
+        EXPECT_EQ(&map_copy.get_allocator().table(), &default_allocator_table);
+
+        arena.fail = true;
+        EXPECT_THROW(array_t(source, alloc), std::bad_alloc);
+        EXPECT_NO_THROW(array_t{kept}); // a copy does not ask the arena
+    }
+    ASSERT_EQ(copy.size(), 4u);
+    EXPECT_EQ(copy[3].cast<std::string>(), "a string long enough to own its block");
+    EXPECT_EQ(assigned, copy);
+    EXPECT_EQ(map_copy.find(name_t("k"))->second.cast<array_t>(), copy);
 }
