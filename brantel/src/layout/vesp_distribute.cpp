@@ -36,7 +36,7 @@ int32_t proportional_position(int32_t x, int32_t start, int32_t content, int32_t
 
 // Of a container with visible children (as every pass over the containers hands them).
 void vesp_t::implementation_t::distribute(int32_t ci, int o) {
-    axis(ci, o).along ? distribute_along(ci, o) : distribute_across(ci, o);
+    lays_along(ci, o) ? distribute_along(ci, o) : distribute_across(ci, o);
 }
 
 void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
@@ -65,7 +65,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         ca.placed_length = ca.length;
         if (!ca.suppress && ca.reverse) {
             if (entry(c).leaf) r = length - (reverse_of(ci, o)[k] - reverse_of(c, o)[0]);
-            k += ca.reverse;
+            k += reverse_count(ca, c, o);
         }
         if (a == align_reverse_fill) {
             const int32_t share = extra / flexible;
@@ -96,7 +96,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         case align_forward_fill: {
             if (!ca.suppress && ca.forward) {
                 if (entry(c).leaf) x = forward_of(ci, o)[k] - forward_of(c, o)[0];
-                k += ca.forward;
+                k += forward_count(ca, c, o);
             }
             if (a == align_forward_fill) ca.placed_length = ca.length + share;
             ca.position = x;

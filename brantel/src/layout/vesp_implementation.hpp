@@ -59,10 +59,11 @@ struct vesp_t::implementation_t {
     // node kept of the last layout (or from the new extents, when measuring), and the node
     // takes the results once, when the placeables are placed (or when a layout fails). The
     // guides of all nodes lie side by side in one store per orientation (`guides_m[o]`),
-    // refilled by the container pass; an entry holds where its own begin and how many
-    // there are. The entries are built anew from the tree by every measure and every
-    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect;
-    // a measure after a kept layout (mark_t) refreshes them in place from the same nodes.
+    // refilled by the container pass; a node's guide slots (guide_slots_t) hold where its
+    // own begin and how many there are. The entries are built anew from the tree by every
+    // measure and every evaluate, so whatever changed in the nodes since (visibility,
+    // attributes) takes effect; a measure after a kept layout (mark_t) refreshes them in
+    // place from the same nodes.
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
@@ -70,31 +71,43 @@ struct vesp_t::implementation_t {
         int32_t prev = -1, next = -1;      // visible siblings
         bool leaf;
         bool create;
-        bool twopass;                      // the placeable measures its height for its width
+        std::int8_t along;                 // the orientation it lays its children out along
+                                           // (a row 0, a column 1), else -1
         std::uint8_t marks;                // what a kept layout redoes (mark_t)
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
     static_assert(sizeof(entry_t) == 40);
 
-    // One cache line, aligned to one.
-    struct alignas(64) axis_t {
+    // 48 bytes. Whether the extents have guides and whether the node balances them, the
+    // container pass reads from the node (which has them at hand, and most nodes have
+    // neither); whether it lays its children out along the orientation, its entry says.
+    struct axis_t {
         std::int8_t alignment;             // the node's alignment code, 7 for any other value
         bool suppress;
-        bool balance;
-        bool along;                        // the node lays its children out along this orientation
-        bool measured_guides;              // whether the extents have guides
+        bool forward, reverse;             // whether the node has forward and reverse guides
+                                           // (how many, and where: its guide_slots_t)
         int32_t lead, trail;               // frame plus margin
         int32_t measured_length;           // of the extents
         pair_int32_t measured_outset;
-        std::uint32_t forward, reverse;    // how many forward and reverse guides the node has,
-        std::uint32_t guides_at;           // in the store from here, the reverse ones after
         int32_t length, required;
         int32_t placed_length, position;
         pair_int32_t outset;
     };
 
-    static_assert(sizeof(axis_t) == 64);
+    static_assert(sizeof(axis_t) == 48);
+
+    // How many forward and reverse guides a node has in one orientation, and where they
+    // begin in the store (the reverse ones after the forward ones). Most trees have no
+    // guides at all: the slots of an orientation (`slots_m[o]`, one an entry) are made by
+    // its container pass when it gives the first node guides, and only a node that has
+    // guides (axis_t::forward or reverse) has a slot to read. Every entry starts without
+    // guides.
+    struct guide_slots_t {
+        std::uint32_t forward = 0, reverse = 0;
+        std::uint32_t at = 0;
+        std::uint32_t unused = 0;          // 16 bytes: a slot is found with a shift
+    };
 
     // A layout that measures again a tree of the same shape keeps the entries of the last
     // one, when that one succeeded and needed no guides, no two-pass placeable, no frame
@@ -193,6 +206,9 @@ struct vesp_t::implementation_t {
         return false;
     }
 
+    // Whether the node lays its children out along the orientation.
+    bool lays_along(int32_t i, int o) { return entry(i).along == o; }
+
     // A container with at least one visible child: the node the container pass, the solve, the
     // distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
     bool arranges_children(int32_t i) { return !entry(i).leaf && entry(i).first >= 0; }
@@ -229,14 +245,37 @@ struct vesp_t::implementation_t {
     void pull_up(int32_t ci, int o);
     void solve(int o);
 
-    // A node's guides in the store.
+    std::vector<guide_slots_t> slots_m[2];
+    guide_slots_t* slots_at_m[2] = {nullptr, nullptr}; // slots_m[o]'s, once made
+    // A node's guide counts; `a` is its record, axis(i, o).
+    std::uint32_t forward_count(const axis_t& a, int32_t i, int o) const { return a.forward ? slots_at_m[o][i].forward : 0; }
+    std::uint32_t reverse_count(const axis_t& a, int32_t i, int o) const { return a.reverse ? slots_at_m[o][i].reverse : 0; }
+    // Gives a node guides (a count above zero): the slots of the orientation are made
+    // first where there are none yet.
+    void take_slots(int32_t i, int o, const guide_slots_t& s) {
+        if (!slots_at_m[o]) {
+            slots_m[o].resize(entries_m.size());
+            slots_at_m[o] = slots_m[o].data();
+        }
+        slots_at_m[o][i] = s;
+        axis_t& a = axis(i, o);
+        a.forward = s.forward != 0;
+        a.reverse = s.reverse != 0;
+    }
+    // Before the container pass of an orientation: no slots yet.
+    void start_slots(int o) {
+        slots_m[o].clear();
+        slots_at_m[o] = nullptr;
+    }
+
+    // A node's guides in the store, where it has any.
     guide_span_t forward_of(int32_t i, int o) {
-        const axis_t& a = axis(i, o);
-        return {guides_m[o].data() + a.guides_at, a.forward};
+        const guide_slots_t& s = slots_at_m[o][i];
+        return {guides_m[o].data() + s.at, s.forward};
     }
     guide_span_t reverse_of(int32_t i, int o) {
-        const axis_t& a = axis(i, o);
-        return {guides_m[o].data() + a.guides_at + a.forward, a.reverse};
+        const guide_slots_t& s = slots_at_m[o][i];
+        return {guides_m[o].data() + s.at + s.forward, s.reverse};
     }
 
     // Distances from the container's edges to a child aligned to them.

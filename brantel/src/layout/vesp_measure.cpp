@@ -22,6 +22,10 @@ bool is_along(const view_proxy_t& n, int o) {
     return (n.geometry_m.placement_m == place_row && o == 0) ||
            (n.geometry_m.placement_m == place_column && o == 1);
 }
+// The orientation it lays them out along, -1 for neither (entry_t::along).
+std::int8_t along_of(const view_proxy_t& n) {
+    return n.geometry_m.placement_m == place_row ? 0 : n.geometry_m.placement_m == place_column ? 1 : -1;
+}
 
 
 // Frame plus margin on the leading and the trailing side. The entries take them before
@@ -137,10 +141,10 @@ void vesp_t::implementation_t::walk(walk_t what) {
             if (!reusing) {
                 add_entry(n, done.first, done.last, what == walk_t::measure);
                 if (arranges_children(at)) containers_m.push_back(at);
-                if (entries_m[std::size_t(at)].twopass) twopass_m.push_back(at);
+                if (n.twopass_m) twopass_m.push_back(at);
             }
             entry_t& en = entries_m[std::size_t(at)];
-            if (en.twopass || (!en.leaf && !en.create)) plain = false;
+            if (n.twopass_m || (!en.leaf && !en.create)) plain = false;
             for (int o = 0; o < 2; ++o) {
                 const extents_t::slice_t& x = n.geometry_m.extents_m[o];
                 if (!x.guide_set_m.empty() || x.frame_m != pair_int32_t{}) plain = false;
@@ -236,25 +240,27 @@ void vesp_t::implementation_t::restart_entries(int32_t count) {
 
 // A node just measured again, at the entry it had: the entry takes what it is built from
 // afresh; where all of that is as it was, it keeps its results. Returns whether anything
-// differed.
+// differed. The node's balance and the guides of its extents are not kept in the entry:
+// the container pass reads them from the node. In a kept layout neither changes a result
+// (it has no guides), and a node that has guides now makes the walk start the entries
+// afresh.
 bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
     entry_t& en = entries_m[std::size_t(at)];
     const layout_attributes_t& g = n.geometry_m;
-    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.twopass == (n.twopass_m != nullptr) &&
+    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.along == along_of(n) &&
                 en.indent == g.indent_m;
     for (int o = 0; same && o < 2; ++o) {
         const layout_attributes_t::orientation_t& orient = g.orientation(o);
         const extents_t::slice_t& e = g.extents_m[o];
         const axis_t& a = axes_m[o][std::size_t(at)];
         same = a.alignment == alignment_code(orient.alignment_m) && a.suppress == orient.suppress_m &&
-               a.balance == orient.balance_m && a.along == is_along(n, o) && a.measured_length == e.length_m &&
-               a.measured_outset == e.outset_m && a.measured_guides == !e.guide_set_m.empty() &&
-               a.lead == lead_of(n, o) && a.trail == trail_of(n, o);
+               a.measured_length == e.length_m && a.measured_outset == e.outset_m && a.lead == lead_of(n, o) &&
+               a.trail == trail_of(n, o);
     }
     if (same) return false;
     en.leaf = is_leaf(n);
     en.create = g.create_m;
-    en.twopass = n.twopass_m != nullptr;
+    en.along = along_of(n);
     en.indent = g.indent_m;
     en.spacing_before = 0;
     for (int o = 0; o < 2; ++o) {
@@ -262,9 +268,7 @@ bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
         axis_t& a = axes_m[o][std::size_t(at)];
         a.alignment = alignment_code(orient.alignment_m);
         a.suppress = orient.suppress_m;
-        a.balance = orient.balance_m;
-        a.along = is_along(n, o);
-        a.forward = a.reverse = a.guides_at = 0;
+        a.forward = a.reverse = false;
         take_extents(a, n, o);
         start_axis(a);
     }
@@ -279,7 +283,7 @@ bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
 // its results stand as they were before (see vertical_reached).
 int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr, 0,
+    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, along_of(n), 0,
                          n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {
@@ -287,9 +291,7 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         axis_t& a = axes_m[o].emplace_back();
         a.alignment = alignment_code(orient.alignment_m);
         a.suppress = orient.suppress_m;
-        a.balance = orient.balance_m;
-        a.along = is_along(n, o);
-        a.forward = a.reverse = a.guides_at = 0; // the container pass gives them
+        a.forward = a.reverse = false; // the container pass gives them
         take_extents(a, n, o);
         if (measured) {
             a.required = a.position = 0;
@@ -318,7 +320,6 @@ inline void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t
     a.trail = trail_of(n, o);
     a.measured_length = e.length_m;
     a.measured_outset = e.outset_m;
-    a.measured_guides = !e.guide_set_m.empty();
 }
 
 // The node's extents are reset and measured anew; its entry takes its lengths and
