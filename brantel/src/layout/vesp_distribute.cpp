@@ -57,7 +57,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
     // The reverse tail: the last children aligned to the trailing edge, from the end.
     int32_t tail = -1;
     std::size_t k = 0;
-    for (int32_t c = entry(ci).last; c >= 0; c = entry(c).prev) {
+    for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
         axis_t& ca = axes[std::size_t(c)];
         const int32_t a = ca.alignment;
         if (a != align_reverse && a != align_reverse_fill) break;

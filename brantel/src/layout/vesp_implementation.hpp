@@ -64,10 +64,15 @@ struct vesp_t::implementation_t {
     // measure and every evaluate, so whatever changed in the nodes since (visibility,
     // attributes) takes effect; a measure after a kept layout (mark_t) refreshes them in
     // place from the same nodes.
+    //
+    // 36 bytes: packed to four-byte alignment (the node pointer of every other entry lies
+    // at four bytes past an eight-byte boundary, which the processor reads as it reads any
+    // other). The last visible child is the entry just before its container (last_child).
+#pragma pack(push, 4)
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
-        int32_t first = -1, last = -1;     // visible children
+        int32_t first = -1;                // the first visible child
         int32_t prev = -1, next = -1;      // visible siblings
         bool leaf;
         bool create;
@@ -77,7 +82,10 @@ struct vesp_t::implementation_t {
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
-    static_assert(sizeof(entry_t) == 40);
+#pragma pack(pop)
+#if UINTPTR_MAX > 0xffffffffu
+    static_assert(sizeof(entry_t) == 36);
+#endif
 
     // 48 bytes. Whether the extents have guides and whether the node balances them, the
     // container pass reads from the node (which has them at hand, and most nodes have
@@ -186,7 +194,7 @@ struct vesp_t::implementation_t {
 
     enum class walk_t { measure, build, vertical_bound };
     void walk(walk_t what);
-    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured);
+    int32_t add_entry(view_proxy_t& n, int32_t first, bool measured);
     static void take_extents(axis_t& a, const view_proxy_t& n, int o);
 
     entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
@@ -201,10 +209,14 @@ struct vesp_t::implementation_t {
     // Backward; stops when `f` returns true, and returns whether it stopped.
     template <typename F>
     bool any_child_backward(int32_t i, F f) {
-        for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
+        for (int32_t c = last_child(i); c >= 0; c = entry(c).prev)
             if (f(c)) return true;
         return false;
     }
+
+    // Children come just before their container, each after the subtree of the one
+    // before it: the last visible child is the entry before the container's own.
+    int32_t last_child(int32_t i) { return entry(i).first >= 0 ? i - 1 : -1; }
 
     // Whether the node lays its children out along the orientation.
     bool lays_along(int32_t i, int o) { return entry(i).along == o; }

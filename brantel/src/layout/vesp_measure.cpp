@@ -129,7 +129,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
             bool changed = done.changed;
             if (reusing) {
                 const entry_t* old = at < int32_t(entries_m.size()) ? &entries_m[std::size_t(at)] : nullptr;
-                if (old && old->node == &n && old->first == done.first && old->last == done.last) {
+                // Its last visible child is the entry before it, in either (last_child).
+                if (old && old->node == &n && old->first == done.first) {
                     changed = refresh_entry(at, n) || changed;
                     for (int32_t c = done.first; c >= 0; c = entries_m[std::size_t(c)].next)
                         entries_m[std::size_t(c)].parent = at;
@@ -139,7 +140,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
                 }
             }
             if (!reusing) {
-                add_entry(n, done.first, done.last, what == walk_t::measure);
+                add_entry(n, done.first, what == walk_t::measure);
                 if (arranges_children(at)) containers_m.push_back(at);
                 if (n.twopass_m) twopass_m.push_back(at);
             }
@@ -281,9 +282,9 @@ bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
 // vertical measure gives every node that does not measure its height for its width (it
 // would take them from the extents); until the vertical measure has come to the entry,
 // its results stand as they were before (see vertical_reached).
-int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
+int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, along_of(n), 0,
+    entries_m.push_back({&n, -1, first, -1, -1, is_leaf(n), n.geometry_m.create_m, along_of(n), 0,
                          n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {

@@ -32,7 +32,7 @@ void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
 
     if (lays_along(ci, o)) {
         const axis_t& f = axes[std::size_t(entry(ci).first)];
-        const axis_t& l = axes[std::size_t(entry(ci).last)];
+        const axis_t& l = axes[std::size_t(last_child(ci))];
         p.outset.first = std::max(p.outset.first, f.outset.first - f.position);
         p.outset.second = std::max(p.outset.second, l.position + l.placed_length + l.outset.second - p.placed_length);
     } else {

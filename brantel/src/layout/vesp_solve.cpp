@@ -261,7 +261,7 @@ bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
     const bool start = r.child < 0;
     int32_t x = start ? (forward ? axis(ci, o).lead : axis(ci, o).trail) : r.x;
     std::size_t k = start ? 0 : r.k;
-    int32_t c = !start ? r.child : forward ? entry(ci).first : entry(ci).last;
+    int32_t c = !start ? r.child : forward ? entry(ci).first : last_child(ci);
     for (; c >= 0; c = forward ? entry(c).next : entry(c).prev) {
         const int32_t x0 = x;
         const std::size_t k0 = k;
