@@ -40,7 +40,7 @@ void vesp_t::implementation_t::distribute(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t length = cn.placed_length;
     const int32_t start = cn.lead;
@@ -121,7 +121,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::distribute_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t length = cn.placed_length;
     const int32_t s0 = cn.lead;

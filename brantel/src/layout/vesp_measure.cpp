@@ -83,7 +83,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
             // room from growing and are never moved while they are built.
             entries_m.clear();
             entries_m.reserve(tree_m.size());
-            for (std::vector<axis_t>& axes : axes_m) {
+            for (axes_t& axes : axes_m) {
                 axes.clear();
                 axes.reserve(tree_m.size());
             }
@@ -172,7 +172,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
             en.marks = changed ? std::uint8_t(mark_t::changed) : std::uint8_t(0);
             // Worked on again: it starts as a measure starts it.
             if (reusing && changed)
-                for (std::vector<axis_t>& axes : axes_m) start_axis(axes[std::size_t(at)]);
+                for (axes_t& axes : axes_m) start_axis(axes[std::size_t(at)]);
             int32_t& first = up ? up->first : top_first;
             int32_t& last = up ? up->last : top_last;
             en.parent = en.next = -1; // given by its container and its next sibling
@@ -228,7 +228,7 @@ void vesp_t::implementation_t::restart_entries(int32_t count) {
     skipping_m = false;
     entries_m.resize(std::size_t(count));
     for (entry_t& en : entries_m) en.spacing_before = 0;
-    for (std::vector<axis_t>& axes : axes_m) {
+    for (axes_t& axes : axes_m) {
         axes.resize(std::size_t(count));
         for (axis_t& a : axes) start_axis(a);
     }
@@ -335,7 +335,7 @@ void vesp_t::implementation_t::measure(view_proxy_t& n) {
 // Every other node keeps the extents it was measured with; its entry started from those
 // (add_entry), and counts as reached once the walk has passed it.
 void vesp_t::implementation_t::measure_vertical() {
-    std::vector<axis_t>& axes = axes_m[1];
+    axes_t& axes = axes_m[1];
     for (int32_t i : twopass_m) {
         vertical_measured_m = i;
         axis_t& a = axes[std::size_t(i)];

@@ -26,7 +26,7 @@ void copy_guides(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
 // keeps the outsets it was measured with (given when its container distributes, or at the
 // top level, see start_outset).
 void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     axis_t& p = axes[std::size_t(ci)];
     p.outset = p.measured_outset;
 
@@ -81,7 +81,7 @@ void vesp_t::implementation_t::grow_outsets_kept(int32_t ci, int o) {
 void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
     const entry_t& n = entry(ni);
     if (options != evaluate_nested || !n.create) {
-        std::vector<axis_t>& axes = axes_m[o];
+        axes_t& axes = axes_m[o];
         const int32_t position = axes[std::size_t(ni)].position;
         for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += position; });
     }

@@ -29,7 +29,7 @@ bool assign(int32_t& to, int32_t value) {
 
 void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     if (entry(ci).leaf) return;
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const bool along = lays_along(ci, o);
     const spacing_t* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
     std::size_t index = 0;
@@ -101,7 +101,7 @@ void vesp_t::implementation_t::pull_up(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
 
@@ -138,7 +138,7 @@ void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
 
@@ -218,7 +218,7 @@ bool vesp_t::implementation_t::push_down(int32_t ci, int o) {
 }
 
 bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
     bool changed = false;
@@ -256,7 +256,7 @@ bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
 // before a child lies on its leading side.
 template <bool forward>
 bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     resume_t& r = solve_m[std::size_t(ci)].resume;
     const bool start = r.child < 0;
     int32_t x = start ? (forward ? axis(ci, o).lead : axis(ci, o).trail) : r.x;
