@@ -18,6 +18,7 @@ std::pair<int32_t, int32_t> vesp_t::implementation_t::evaluate(evaluate_options_
             check_range(o, requested[o]);
             guided_m = balanced_m = false;
             guides_m[o].clear();
+            start_slots(o);
             containers_postorder([&](int32_t i) {
                 if (skipping_m && !marked(i, changed)) return;
                 prepare(i, o);

@@ -36,11 +36,11 @@ int32_t proportional_position(int32_t x, int32_t start, int32_t content, int32_t
 
 // Of a container with visible children (as every pass over the containers hands them).
 void vesp_t::implementation_t::distribute(int32_t ci, int o) {
-    axis(ci, o).along ? distribute_along(ci, o) : distribute_across(ci, o);
+    lays_along(ci, o) ? distribute_along(ci, o) : distribute_across(ci, o);
 }
 
 void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t length = cn.placed_length;
     const int32_t start = cn.lead;
@@ -57,7 +57,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
     // The reverse tail: the last children aligned to the trailing edge, from the end.
     int32_t tail = -1;
     std::size_t k = 0;
-    for (int32_t c = entry(ci).last; c >= 0; c = entry(c).prev) {
+    for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
         axis_t& ca = axes[std::size_t(c)];
         const int32_t a = ca.alignment;
         if (a != align_reverse && a != align_reverse_fill) break;
@@ -65,7 +65,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         ca.placed_length = ca.length;
         if (!ca.suppress && ca.reverse) {
             if (entry(c).leaf) r = length - (reverse_of(ci, o)[k] - reverse_of(c, o)[0]);
-            k += ca.reverse;
+            k += reverse_count(ca, c, o);
         }
         if (a == align_reverse_fill) {
             const int32_t share = extra / flexible;
@@ -96,7 +96,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         case align_forward_fill: {
             if (!ca.suppress && ca.forward) {
                 if (entry(c).leaf) x = forward_of(ci, o)[k] - forward_of(c, o)[0];
-                k += ca.forward;
+                k += forward_count(ca, c, o);
             }
             if (a == align_forward_fill) ca.placed_length = ca.length + share;
             ca.position = x;
@@ -121,7 +121,7 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::distribute_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t length = cn.placed_length;
     const int32_t s0 = cn.lead;

@@ -25,6 +25,7 @@
 #include <brantel/vesp.hpp>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace brantel {
@@ -59,42 +60,63 @@ struct vesp_t::implementation_t {
     // node kept of the last layout (or from the new extents, when measuring), and the node
     // takes the results once, when the placeables are placed (or when a layout fails). The
     // guides of all nodes lie side by side in one store per orientation (`guides_m[o]`),
-    // refilled by the container pass; an entry holds where its own begin and how many
-    // there are. The entries are built anew from the tree by every measure and every
-    // evaluate, so whatever changed in the nodes since (visibility, attributes) takes effect;
-    // a measure after a kept layout (mark_t) refreshes them in place from the same nodes.
+    // refilled by the container pass; a node's guide slots (guide_slots_t) hold where its
+    // own begin and how many there are. The entries are built anew from the tree by every
+    // measure and every evaluate, so whatever changed in the nodes since (visibility,
+    // attributes) takes effect; a measure after a kept layout (mark_t) refreshes them in
+    // place from the same nodes.
+    //
+    // 36 bytes: packed to four-byte alignment (the node pointer of every other entry lies
+    // at four bytes past an eight-byte boundary, which the processor reads as it reads any
+    // other). The last visible child is the entry just before its container (last_child).
+#pragma pack(push, 4)
     struct entry_t {
         view_proxy_t* node;
         int32_t parent = -1;               // -1 at the top level
-        int32_t first = -1, last = -1;     // visible children
+        int32_t first = -1;                // the first visible child
         int32_t prev = -1, next = -1;      // visible siblings
         bool leaf;
         bool create;
-        bool twopass;                      // the placeable measures its height for its width
+        std::int8_t along;                 // the orientation it lays its children out along
+                                           // (a row 0, a column 1), else -1
         std::uint8_t marks;                // what a kept layout redoes (mark_t)
         int32_t indent;
         int32_t spacing_before;            // the gap before it in its row or column
     };
-    static_assert(sizeof(entry_t) == 40);
+#pragma pack(pop)
+#if UINTPTR_MAX > 0xffffffffu
+    static_assert(sizeof(entry_t) == 36);
+#endif
 
-    // One cache line, aligned to one.
-    struct alignas(64) axis_t {
+    // 48 bytes. Whether the extents have guides and whether the node balances them, the
+    // container pass reads from the node (which has them at hand, and most nodes have
+    // neither); whether it lays its children out along the orientation, its entry says.
+    struct axis_t {
         std::int8_t alignment;             // the node's alignment code, 7 for any other value
         bool suppress;
-        bool balance;
-        bool along;                        // the node lays its children out along this orientation
-        bool measured_guides;              // whether the extents have guides
+        bool forward, reverse;             // whether the node has forward and reverse guides
+                                           // (how many, and where: its guide_slots_t)
         int32_t lead, trail;               // frame plus margin
         int32_t measured_length;           // of the extents
         pair_int32_t measured_outset;
-        std::uint32_t forward, reverse;    // how many forward and reverse guides the node has,
-        std::uint32_t guides_at;           // in the store from here, the reverse ones after
         int32_t length, required;
         int32_t placed_length, position;
         pair_int32_t outset;
     };
 
-    static_assert(sizeof(axis_t) == 64);
+    static_assert(sizeof(axis_t) == 48);
+
+    // How many forward and reverse guides a node has in one orientation, and where they
+    // begin in the store (the reverse ones after the forward ones). Most trees have no
+    // guides at all: the slots of an orientation (`slots_m[o]`, one an entry) are made by
+    // its container pass when it gives the first node guides, and only a node that has
+    // guides (axis_t::forward or reverse) has a slot to read. Every entry starts without
+    // guides.
+    struct guide_slots_t {
+        std::uint32_t forward = 0, reverse = 0;
+        std::uint32_t at = 0;
+        std::uint32_t unused = 0;          // 16 bytes: a slot is found with a shift
+    };
 
     // A layout that measures again a tree of the same shape keeps the entries of the last
     // one, when that one succeeded and needed no guides, no two-pass placeable, no frame
@@ -125,7 +147,22 @@ struct vesp_t::implementation_t {
     // An alignment as the entries hold it: every value other than the seven codes acts alike.
     static std::int8_t alignment_code(int32_t a) { return std::int8_t(a >= align_forward && a <= align_default ? a : 7); }
     std::vector<entry_t> entries_m;
-    std::vector<axis_t> axes_m[2];
+        // The records of an orientation start on a cache line, as they did when a record was
+    // one. Measured with glibc in a process that builds and drops many engines: records in
+    // a block of the same size without the alignment were faulted in anew by every engine
+    // (a first layout of 10,000 nodes took ~1,200 page faults more, and twice the time).
+    template <typename T>
+    struct line_allocator_t {
+        using value_type = T;
+        line_allocator_t() = default;
+        template <typename U>
+        line_allocator_t(const line_allocator_t<U>&) {}
+        T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(64))); }
+        void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(64)); }
+        friend bool operator==(const line_allocator_t&, const line_allocator_t&) = default;
+    };
+    using axes_t = std::vector<axis_t, line_allocator_t<axis_t>>;
+    axes_t axes_m[2];
     std::vector<int32_t> top_m;            // the visible top-level nodes, in order
     std::vector<int32_t> containers_m;     // the entries that arrange children, in entry order
     std::vector<int32_t> twopass_m;        // the entries of two-pass placeables, in entry order
@@ -173,7 +210,7 @@ struct vesp_t::implementation_t {
 
     enum class walk_t { measure, build, vertical_bound };
     void walk(walk_t what);
-    int32_t add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured);
+    int32_t add_entry(view_proxy_t& n, int32_t first, bool measured);
     static void take_extents(axis_t& a, const view_proxy_t& n, int o);
 
     entry_t& entry(int32_t i) { return entries_m[std::size_t(i)]; }
@@ -188,10 +225,17 @@ struct vesp_t::implementation_t {
     // Backward; stops when `f` returns true, and returns whether it stopped.
     template <typename F>
     bool any_child_backward(int32_t i, F f) {
-        for (int32_t c = entry(i).last; c >= 0; c = entry(c).prev)
+        for (int32_t c = last_child(i); c >= 0; c = entry(c).prev)
             if (f(c)) return true;
         return false;
     }
+
+    // Children come just before their container, each after the subtree of the one
+    // before it: the last visible child is the entry before the container's own.
+    int32_t last_child(int32_t i) { return entry(i).first >= 0 ? i - 1 : -1; }
+
+    // Whether the node lays its children out along the orientation.
+    bool lays_along(int32_t i, int o) { return entry(i).along == o; }
 
     // A container with at least one visible child: the node the container pass, the solve, the
     // distribution and the outsets work on. A leaf arranges nothing, whatever is under it.
@@ -229,14 +273,37 @@ struct vesp_t::implementation_t {
     void pull_up(int32_t ci, int o);
     void solve(int o);
 
-    // A node's guides in the store.
+    std::vector<guide_slots_t> slots_m[2];
+    guide_slots_t* slots_at_m[2] = {nullptr, nullptr}; // slots_m[o]'s, once made
+    // A node's guide counts; `a` is its record, axis(i, o).
+    std::uint32_t forward_count(const axis_t& a, int32_t i, int o) const { return a.forward ? slots_at_m[o][i].forward : 0; }
+    std::uint32_t reverse_count(const axis_t& a, int32_t i, int o) const { return a.reverse ? slots_at_m[o][i].reverse : 0; }
+    // Gives a node guides (a count above zero): the slots of the orientation are made
+    // first where there are none yet.
+    void take_slots(int32_t i, int o, const guide_slots_t& s) {
+        if (!slots_at_m[o]) {
+            slots_m[o].resize(entries_m.size());
+            slots_at_m[o] = slots_m[o].data();
+        }
+        slots_at_m[o][i] = s;
+        axis_t& a = axis(i, o);
+        a.forward = s.forward != 0;
+        a.reverse = s.reverse != 0;
+    }
+    // Before the container pass of an orientation: no slots yet.
+    void start_slots(int o) {
+        slots_m[o].clear();
+        slots_at_m[o] = nullptr;
+    }
+
+    // A node's guides in the store, where it has any.
     guide_span_t forward_of(int32_t i, int o) {
-        const axis_t& a = axis(i, o);
-        return {guides_m[o].data() + a.guides_at, a.forward};
+        const guide_slots_t& s = slots_at_m[o][i];
+        return {guides_m[o].data() + s.at, s.forward};
     }
     guide_span_t reverse_of(int32_t i, int o) {
-        const axis_t& a = axis(i, o);
-        return {guides_m[o].data() + a.guides_at + a.forward, a.reverse};
+        const guide_slots_t& s = slots_at_m[o][i];
+        return {guides_m[o].data() + s.at + s.forward, s.reverse};
     }
 
     // Distances from the container's edges to a child aligned to them.

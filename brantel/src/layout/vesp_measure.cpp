@@ -22,6 +22,10 @@ bool is_along(const view_proxy_t& n, int o) {
     return (n.geometry_m.placement_m == place_row && o == 0) ||
            (n.geometry_m.placement_m == place_column && o == 1);
 }
+// The orientation it lays them out along, -1 for neither (entry_t::along).
+std::int8_t along_of(const view_proxy_t& n) {
+    return n.geometry_m.placement_m == place_row ? 0 : n.geometry_m.placement_m == place_column ? 1 : -1;
+}
 
 
 // Frame plus margin on the leading and the trailing side. The entries take them before
@@ -79,7 +83,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
             // room from growing and are never moved while they are built.
             entries_m.clear();
             entries_m.reserve(tree_m.size());
-            for (std::vector<axis_t>& axes : axes_m) {
+            for (axes_t& axes : axes_m) {
                 axes.clear();
                 axes.reserve(tree_m.size());
             }
@@ -125,7 +129,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
             bool changed = done.changed;
             if (reusing) {
                 const entry_t* old = at < int32_t(entries_m.size()) ? &entries_m[std::size_t(at)] : nullptr;
-                if (old && old->node == &n && old->first == done.first && old->last == done.last) {
+                // Its last visible child is the entry before it, in either (last_child).
+                if (old && old->node == &n && old->first == done.first) {
                     changed = refresh_entry(at, n) || changed;
                     for (int32_t c = done.first; c >= 0; c = entries_m[std::size_t(c)].next)
                         entries_m[std::size_t(c)].parent = at;
@@ -135,12 +140,12 @@ void vesp_t::implementation_t::walk(walk_t what) {
                 }
             }
             if (!reusing) {
-                add_entry(n, done.first, done.last, what == walk_t::measure);
+                add_entry(n, done.first, what == walk_t::measure);
                 if (arranges_children(at)) containers_m.push_back(at);
-                if (entries_m[std::size_t(at)].twopass) twopass_m.push_back(at);
+                if (n.twopass_m) twopass_m.push_back(at);
             }
             entry_t& en = entries_m[std::size_t(at)];
-            if (en.twopass || (!en.leaf && !en.create)) plain = false;
+            if (n.twopass_m || (!en.leaf && !en.create)) plain = false;
             for (int o = 0; o < 2; ++o) {
                 const extents_t::slice_t& x = n.geometry_m.extents_m[o];
                 if (!x.guide_set_m.empty() || x.frame_m != pair_int32_t{}) plain = false;
@@ -167,7 +172,7 @@ void vesp_t::implementation_t::walk(walk_t what) {
             en.marks = changed ? std::uint8_t(mark_t::changed) : std::uint8_t(0);
             // Worked on again: it starts as a measure starts it.
             if (reusing && changed)
-                for (std::vector<axis_t>& axes : axes_m) start_axis(axes[std::size_t(at)]);
+                for (axes_t& axes : axes_m) start_axis(axes[std::size_t(at)]);
             int32_t& first = up ? up->first : top_first;
             int32_t& last = up ? up->last : top_last;
             en.parent = en.next = -1; // given by its container and its next sibling
@@ -223,7 +228,7 @@ void vesp_t::implementation_t::restart_entries(int32_t count) {
     skipping_m = false;
     entries_m.resize(std::size_t(count));
     for (entry_t& en : entries_m) en.spacing_before = 0;
-    for (std::vector<axis_t>& axes : axes_m) {
+    for (axes_t& axes : axes_m) {
         axes.resize(std::size_t(count));
         for (axis_t& a : axes) start_axis(a);
     }
@@ -236,25 +241,27 @@ void vesp_t::implementation_t::restart_entries(int32_t count) {
 
 // A node just measured again, at the entry it had: the entry takes what it is built from
 // afresh; where all of that is as it was, it keeps its results. Returns whether anything
-// differed.
+// differed. The node's balance and the guides of its extents are not kept in the entry:
+// the container pass reads them from the node. In a kept layout neither changes a result
+// (it has no guides), and a node that has guides now makes the walk start the entries
+// afresh.
 bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
     entry_t& en = entries_m[std::size_t(at)];
     const layout_attributes_t& g = n.geometry_m;
-    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.twopass == (n.twopass_m != nullptr) &&
+    bool same = en.leaf == is_leaf(n) && en.create == g.create_m && en.along == along_of(n) &&
                 en.indent == g.indent_m;
     for (int o = 0; same && o < 2; ++o) {
         const layout_attributes_t::orientation_t& orient = g.orientation(o);
         const extents_t::slice_t& e = g.extents_m[o];
         const axis_t& a = axes_m[o][std::size_t(at)];
         same = a.alignment == alignment_code(orient.alignment_m) && a.suppress == orient.suppress_m &&
-               a.balance == orient.balance_m && a.along == is_along(n, o) && a.measured_length == e.length_m &&
-               a.measured_outset == e.outset_m && a.measured_guides == !e.guide_set_m.empty() &&
-               a.lead == lead_of(n, o) && a.trail == trail_of(n, o);
+               a.measured_length == e.length_m && a.measured_outset == e.outset_m && a.lead == lead_of(n, o) &&
+               a.trail == trail_of(n, o);
     }
     if (same) return false;
     en.leaf = is_leaf(n);
     en.create = g.create_m;
-    en.twopass = n.twopass_m != nullptr;
+    en.along = along_of(n);
     en.indent = g.indent_m;
     en.spacing_before = 0;
     for (int o = 0; o < 2; ++o) {
@@ -262,9 +269,7 @@ bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
         axis_t& a = axes_m[o][std::size_t(at)];
         a.alignment = alignment_code(orient.alignment_m);
         a.suppress = orient.suppress_m;
-        a.balance = orient.balance_m;
-        a.along = is_along(n, o);
-        a.forward = a.reverse = a.guides_at = 0;
+        a.forward = a.reverse = false;
         take_extents(a, n, o);
         start_axis(a);
     }
@@ -277,9 +282,9 @@ bool vesp_t::implementation_t::refresh_entry(int32_t at, view_proxy_t& n) {
 // vertical measure gives every node that does not measure its height for its width (it
 // would take them from the extents); until the vertical measure has come to the entry,
 // its results stand as they were before (see vertical_reached).
-int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int32_t last, bool measured) {
+int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, bool measured) {
     const int32_t at = int32_t(entries_m.size());
-    entries_m.push_back({&n, -1, first, last, -1, -1, is_leaf(n), n.geometry_m.create_m, n.twopass_m != nullptr, 0,
+    entries_m.push_back({&n, -1, first, -1, -1, is_leaf(n), n.geometry_m.create_m, along_of(n), 0,
                          n.geometry_m.indent_m, 0});
     for (int32_t c = first; c >= 0; c = entries_m[std::size_t(c)].next) entries_m[std::size_t(c)].parent = at;
     for (int o = 0; o < 2; ++o) {
@@ -287,9 +292,7 @@ int32_t vesp_t::implementation_t::add_entry(view_proxy_t& n, int32_t first, int3
         axis_t& a = axes_m[o].emplace_back();
         a.alignment = alignment_code(orient.alignment_m);
         a.suppress = orient.suppress_m;
-        a.balance = orient.balance_m;
-        a.along = is_along(n, o);
-        a.forward = a.reverse = a.guides_at = 0; // the container pass gives them
+        a.forward = a.reverse = false; // the container pass gives them
         take_extents(a, n, o);
         if (measured) {
             a.required = a.position = 0;
@@ -318,7 +321,6 @@ inline void vesp_t::implementation_t::take_extents(axis_t& a, const view_proxy_t
     a.trail = trail_of(n, o);
     a.measured_length = e.length_m;
     a.measured_outset = e.outset_m;
-    a.measured_guides = !e.guide_set_m.empty();
 }
 
 // The node's extents are reset and measured anew; its entry takes its lengths and
@@ -333,7 +335,7 @@ void vesp_t::implementation_t::measure(view_proxy_t& n) {
 // Every other node keeps the extents it was measured with; its entry started from those
 // (add_entry), and counts as reached once the walk has passed it.
 void vesp_t::implementation_t::measure_vertical() {
-    std::vector<axis_t>& axes = axes_m[1];
+    axes_t& axes = axes_m[1];
     for (int32_t i : twopass_m) {
         vertical_measured_m = i;
         axis_t& a = axes[std::size_t(i)];

@@ -26,13 +26,13 @@ void copy_guides(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
 // keeps the outsets it was measured with (given when its container distributes, or at the
 // top level, see start_outset).
 void vesp_t::implementation_t::grow_outsets(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     axis_t& p = axes[std::size_t(ci)];
     p.outset = p.measured_outset;
 
-    if (p.along) {
+    if (lays_along(ci, o)) {
         const axis_t& f = axes[std::size_t(entry(ci).first)];
-        const axis_t& l = axes[std::size_t(entry(ci).last)];
+        const axis_t& l = axes[std::size_t(last_child(ci))];
         p.outset.first = std::max(p.outset.first, f.outset.first - f.position);
         p.outset.second = std::max(p.outset.second, l.position + l.placed_length + l.outset.second - p.placed_length);
     } else {
@@ -81,7 +81,7 @@ void vesp_t::implementation_t::grow_outsets_kept(int32_t ci, int o) {
 void vesp_t::implementation_t::offset(int32_t ni, int o, evaluate_options_t options) {
     const entry_t& n = entry(ni);
     if (options != evaluate_nested || !n.create) {
-        std::vector<axis_t>& axes = axes_m[o];
+        axes_t& axes = axes_m[o];
         const int32_t position = axes[std::size_t(ni)].position;
         for_each_child(ni, [&](int32_t c) { axes[std::size_t(c)].position += position; });
     }
@@ -100,11 +100,14 @@ void vesp_t::implementation_t::write_guides(int32_t i, int o, guides_t& placed) 
     const view_proxy_t& n = node(i);
     const bool placed_here = stage_m >= (o == 0 ? stage_t::horizontal_placed : stage_t::vertical_placed);
     if (placed_here && (a.alignment == align_forward || a.alignment == align_forward_fill)) {
-        const guide_span_t f = forward_of(i, o);
-        if (f.empty()) placed.clear();
-        else placed.assign(f.data, f.data + f.count);
+        if (!a.forward) {
+            placed.clear();
+        } else {
+            const guide_span_t f = forward_of(i, o);
+            placed.assign(f.data, f.data + f.count);
+        }
     } else if (placed_here && (a.alignment == align_reverse || a.alignment == align_reverse_fill)) {
-        const guide_span_t r = reverse_of(i, o);
+        const guide_span_t r = a.reverse ? reverse_of(i, o) : guide_span_t{nullptr, 0};
         placed.resize(r.size());
         for (std::size_t j = 0; j < r.size(); ++j) placed[j] = a.placed_length - r[r.size() - 1 - j];
     } else if (o == 1 && vertical_reached(i)) {
@@ -135,7 +138,7 @@ void vesp_t::implementation_t::write_placement(int32_t i, place_data_t& placed, 
         p.position_m = a.position;
         p.outset_m = a.outset;
         // Most nodes, once placed: aligned to the leading edge without guides.
-        if (stage_m == stage_t::vertical_placed && a.forward == 0 &&
+        if (stage_m == stage_t::vertical_placed && !a.forward &&
             (a.alignment == align_forward || a.alignment == align_forward_fill))
             p.guide_set_m.clear();
         else

@@ -31,9 +31,8 @@ bool assign(int32_t& to, int32_t value) {
 
 void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     if (entry(ci).leaf) return;
-    std::vector<axis_t>& axes = axes_m[o];
-    const axis_t& co = axes[std::size_t(ci)];
-    const bool along = co.along;
+    axes_t& axes = axes_m[o];
+    const bool along = lays_along(ci, o);
     const spacing_t* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
     std::size_t index = 0;
     std::size_t forward_slots = 0, reverse_slots = 0;
@@ -49,16 +48,14 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 
         if (entry(c).leaf) {
             ca.forward = ca.reverse = 0;
-            if (ca.measured_guides) {
+            const guides_t& g = node(c).geometry_m.extents_m[o].guide_set_m;
+            if (!g.empty()) {
                 std::vector<int32_t>& store = guides_m[o];
-                const guides_t& g = node(c).geometry_m.extents_m[o].guide_set_m;
                 if (a == align_forward || a == align_forward_fill) {
-                    ca.guides_at = std::uint32_t(store.size());
-                    ca.forward = std::uint32_t(g.size());
+                    take_slots(c, o, {std::uint32_t(g.size()), 0, std::uint32_t(store.size())});
                     store.insert(store.end(), g.begin(), g.end());
                 } else if (a == align_reverse || a == align_reverse_fill) {
-                    ca.guides_at = std::uint32_t(store.size());
-                    ca.reverse = std::uint32_t(g.size());
+                    take_slots(c, o, {0, std::uint32_t(g.size()), std::uint32_t(store.size())});
                     for (auto r = g.rbegin(); r != g.rend(); ++r) store.push_back(ca.length - *r);
                 }
             }
@@ -75,8 +72,8 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
         }
         if (ca.suppress) return;
 
-        const std::size_t f = takes_forward(a) ? ca.forward : 0;
-        const std::size_t r = takes_reverse(a) ? ca.reverse : 0;
+        const std::size_t f = takes_forward(a) ? forward_count(ca, c, o) : 0;
+        const std::size_t r = takes_reverse(a) ? reverse_count(ca, c, o) : 0;
         if (along) {
             forward_slots += f;
             reverse_slots += r;
@@ -88,14 +85,13 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 
     axis_t& ca = axes[std::size_t(ci)];
     std::vector<int32_t>& store = guides_m[o];
-    ca.guides_at = std::uint32_t(store.size());
-    ca.forward = std::uint32_t(forward_slots);
-    ca.reverse = std::uint32_t(reverse_slots);
+    ca.forward = ca.reverse = false;
     if (forward_slots || reverse_slots) {
+        take_slots(ci, o, {std::uint32_t(forward_slots), std::uint32_t(reverse_slots), std::uint32_t(store.size())});
         store.resize(store.size() + forward_slots + reverse_slots, 0);
         guided_m = true;
     }
-    if (forward_slots >= 3 && ca.balance) balanced_m = true;
+    if (forward_slots >= 3 && node(ci).geometry_m.orientation(o).balance_m) balanced_m = true;
 }
 
 // ---- solve: pull-up ---------------------------------------------------------------
@@ -103,11 +99,11 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 // A node's guides in the store.
 // Of a container with visible children (as every pass over the containers hands them).
 void vesp_t::implementation_t::pull_up(int32_t ci, int o) {
-    axis(ci, o).along ? pull_up_along(ci, o) : pull_up_across(ci, o);
+    lays_along(ci, o) ? pull_up_along(ci, o) : pull_up_across(ci, o);
 }
 
 void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
 
@@ -144,7 +140,7 @@ void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
 }
 
 void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
 
@@ -185,7 +181,7 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
         x = p + ca.length;
     });
 
-    if (cn.balance && cn.forward >= 3) balance(forward_of(ci, o));
+    if (forward_count(cn, ci, o) >= 3 && node(ci).geometry_m.orientation(o).balance_m) balance(forward_of(ci, o));
     set_required(ci, o, x + slack);
 }
 
@@ -228,11 +224,11 @@ bool vesp_t::implementation_t::push_guides(const guide_span_t& from, std::size_t
 bool vesp_t::implementation_t::push_down(int32_t ci, int o) {
     const axis_t& cn = axes_m[o][std::size_t(ci)];
     if (!cn.forward && !cn.reverse) return false; // no guide to hand down
-    return cn.along ? push_down_along(ci, o) : push_down_across(ci, o);
+    return lays_along(ci, o) ? push_down_along(ci, o) : push_down_across(ci, o);
 }
 
 bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
     bool changed = false;
@@ -272,12 +268,12 @@ bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
 // before a child lies on its leading side.
 template <bool forward>
 bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
-    std::vector<axis_t>& axes = axes_m[o];
+    axes_t& axes = axes_m[o];
     resume_t& r = solve_m[std::size_t(ci)].resume;
     const bool start = r.child < 0;
     int32_t x = start ? (forward ? axis(ci, o).lead : axis(ci, o).trail) : r.x;
     std::size_t k = start ? 0 : r.k;
-    int32_t c = !start ? r.child : forward ? entry(ci).first : entry(ci).last;
+    int32_t c = !start ? r.child : forward ? entry(ci).first : last_child(ci);
     for (; c >= 0; c = forward ? entry(c).next : entry(c).prev) {
         const int32_t x0 = x;
         const std::size_t k0 = k;
@@ -382,8 +378,8 @@ void vesp_t::implementation_t::changed_child(int32_t ci) {
 // the container itself when its guides did.
 void vesp_t::implementation_t::pull_up_tracked(int32_t ci, int o) {
     const axis_t& a = axis(ci, o);
-    const std::uint32_t n = a.forward + a.reverse;
-    const int32_t* guides = guides_m[o].data() + a.guides_at;
+    const std::uint32_t n = forward_count(a, ci, o) + reverse_count(a, ci, o);
+    const int32_t* guides = guides_m[o].data() + (n ? slots_at_m[o][ci].at : 0);
     before_m.assign(guides, guides + n);
     const int32_t length = a.length;
     pull_up(ci, o);
@@ -413,7 +409,7 @@ void vesp_t::implementation_t::solve(int o) {
         solve_m.assign(entries_m.size(), {});
         containers_postorder([&](int32_t i) {
             const axis_t& a = axis(i, o);
-            if (a.balance && a.forward >= 3) balancing_m.push_back(i);
+            if (forward_count(a, i, o) >= 3 && node(i).geometry_m.orientation(o).balance_m) balancing_m.push_back(i);
             if (guided_m) list_push(i);
         });
     }

@@ -471,7 +471,10 @@ struct twin_t {
     }
 };
 
-std::string kept_run(unsigned seed, int depth) {
+// `balances`: the balance of the container with the most leaves (three or more) is also
+// switched on and off, and its leaves all take guides or lose them (step kind 13), so
+// that the balance changes while the layout is kept and counts once the guides come.
+std::string kept_run(unsigned seed, int depth, bool balances = false) {
     generator_t gen{std::mt19937(seed)};
     std::vector<spec_t> specs;
     gen.make(specs, -1, depth, false);
@@ -486,6 +489,14 @@ std::string kept_run(unsigned seed, int depth) {
     }
     twin_t t(specs);
     const int n = int(specs.size());
+    // The container with the most leaves, whose balance and guides step kind 13 changes.
+    int busiest = -1;
+    std::vector<int> leaves(specs.size(), 0);
+    for (const spec_t& s : specs)
+        if (s.parent >= 0 && !s.container) ++leaves[std::size_t(s.parent)];
+    for (int i = 0; i != n; ++i)
+        if (leaves[std::size_t(i)] >= 3 && (busiest < 0 || leaves[std::size_t(i)] > leaves[std::size_t(busiest)]))
+            busiest = i;
     for (int step = 0; step < 24; ++step) {
         const std::size_t i = std::size_t(gen.pick(0, n - 1));
         const bool container = specs[i].container;
@@ -552,6 +563,24 @@ std::string kept_run(unsigned seed, int depth) {
             t.both(i, [&](auto& node) { node.geometry_m.orientation(o).suppress_m = v; });
             break;
         }
+        case 13:
+            if (balances && busiest >= 0) {
+                // Along the row or column, where guides add up.
+                const int placement = t.at[0][std::size_t(busiest)]->geometry_m.placement_m;
+                const int o = placement == place_row ? 0 : placement == place_column ? 1 : gen.pick(0, 1);
+                if (gen.pick(0, 1) != 0) {
+                    const bool v = gen.pick(0, 2) != 0;
+                    t.both(std::size_t(busiest), [&](auto& node) { node.geometry_m.orientation(o).balance_m = v; });
+                } else {
+                    // Guides for all its leaves, or none.
+                    const bool give = gen.pick(0, 1) != 0;
+                    for (std::size_t j = 0; j != specs.size(); ++j)
+                        if (specs[j].parent == busiest && !specs[j].container)
+                            t.extents[j][o].guide_set_m = give ? std::vector<std::int32_t>{gen.pick(0, 10)}
+                                                               : std::vector<std::int32_t>{};
+                }
+            }
+            break;
         default:
             break;
         }
@@ -569,6 +598,13 @@ std::string kept_run(unsigned seed, int depth) {
 TEST(VespResults, AKeptLayoutGivesWhatAFreshOneGives) {
     for (unsigned seed = 1; seed <= 600; ++seed) EXPECT_EQ(kept_run(seed, 4), "") << "seed " << seed;
     for (unsigned seed = 1; seed <= 40; ++seed) EXPECT_EQ(kept_run(seed, 6), "") << "deeper, seed " << seed;
+}
+
+// The balance is read from the node where the container pass needs it, not kept with the
+// layout: switched while a layout is kept (where, without guides, it changes nothing) and
+// then met by guides, it gives what a fresh layout gives.
+TEST(VespResults, AKeptLayoutWhoseBalanceChangesGivesWhatAFreshOneGives) {
+    for (unsigned seed = 1; seed <= 400; ++seed) EXPECT_EQ(kept_run(seed, 4, true), "") << "seed " << seed;
 }
 
 } // namespace
