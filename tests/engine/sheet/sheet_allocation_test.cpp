@@ -17,6 +17,12 @@
 
 #include "token_text.hpp"
 
+// The replacements below pair malloc with free by construction; an optimised build that
+// inlines them into a sized delete of a new-expression's pointer would otherwise warn.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 // How many more allocations succeed before one fails; below 0, all succeed.
 long allocations_left = -1;
