@@ -18,8 +18,12 @@
 //
 // Our side is a Google Benchmark program; a peer is either a Node.js runner under
 // bench/peers/, or benchmarks named "<peer>/<case>" inside our program (muparser, fparser).
+//
+// The bridge (bridge_bench, when the build has it) has no peer: its cases are timed and
+// counted the same way and stand in the not-the-same-work table, per control, with the
+// heap a built view holds per control in the memory table.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -158,6 +162,29 @@ for (const c of comparisons) {
   const peerMemory = Object.assign({}, ...c.peers.filter((p) => p.runner).map((p) => node(p.runner, ['--memory'], ['--expose-gc'])));
   for (const [name, [bytes]] of Object.entries(json(run(program(c), ['--memory']))))
     memory.push([name, bytes, peerMemory[name]?.[0]]);
+}
+
+// The bridge: no peer does its work.
+const bridge = { program: 'bridge_bench' };
+if (existsSync(program(bridge))) {
+  const names = run(program(bridge), ['--benchmark_list_tests=true']).split('\n').filter(Boolean);
+  for (const name of names) {
+    const rounds = [];
+    let heap;
+    for (let r = 0; r < repetitions; ++r) {
+      const out = json(run(program(bridge), [
+        `--benchmark_filter=^${escape(name)}$`, '--benchmark_repetitions=1',
+        `--benchmark_min_time=${minTime}`, '--benchmark_format=json',
+      ]));
+      const b = out.benchmarks.find((x) => x.run_name === name || x.name === name);
+      if (!b) throw new Error(`bridge_bench: no benchmark ${name}`);
+      rounds.push(b.per_control);
+      heap = b.heap_per_control ?? heap;
+    }
+    const counted = instructions ? instructionsOnce(bridge, name) : {};
+    different.push([`bridge/${name}`, 'control', median(rounds), '(none)', undefined, counted.per_control]);
+    if (heap !== undefined) memory.push([`memory/bridge/${name}`, heap, undefined]);
+  }
 }
 
 const time = (s) => {
