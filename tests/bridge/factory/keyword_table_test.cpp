@@ -5,11 +5,13 @@
 #include "view_fixture.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_ControlView.h>
 
 #include <brantel/layout_attributes.hpp>
 #include <brantel/vesp.hpp>
@@ -188,6 +190,32 @@ TEST_F(KeywordTable, ControlsInAGroupAreFramedInsideIt) {
         EXPECT_LE(r.top + r.height, box.top + box.height);
     }
     standin::testing::TakeAssertions();
+    Release(root.get());
+}
+
+// A long flat column of bound check boxes and static texts is laid out again after an edit
+// that every control follows: the guides no longer carry each control's distance from the
+// top, whose sum over 10,000 controls was refused as "lengths too large to lay out.".
+TEST_F(KeywordTable, ALongFlatColumnOfBoundControlsIsLaidOutAgainAfterAnEdit) {
+    constexpr int kControls = 10000;
+    std::string sheet = "sheet s { interface: v: 0; output: ";
+    std::string layout = "layout l { view dialog(identifier: 'dlg') { column() { ";
+    for (int i = 0; i < kControls; ++i) {
+        const std::string n = std::to_string(i);
+        sheet += i % 2 == 0 ? "o" + n + " <== v; " : "o" + n + " <== v == 1 ? 'Shown when on' : 'Off'; ";
+        layout += i % 2 == 0 ? "checkbox(identifier: 'c" + n + "', bind_view: @o" + n + ", value_on: 1, value_off: 0); "
+                             : "static_text(identifier: 's" + n + "', name: @o" + n + ", dialog_resize: @always); ";
+    }
+    const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(sheet + "}", layout + "} } }"));
+    ASSERT_NE(root, nullptr);
+    const std::wstring last = L"s" + std::to_wstring(kControls - 1);
+    EXPECT_NO_THROW(qelmorrinvesp::RunEditWithManagerRoot([&] {
+        qelmorrinvesp::SetCellAndUpdate(model.get(), brantel::name_t("v"), brantel::any_regular_t(1.0));
+    }));
+    EXPECT_EQ(dynamic_cast<qelui::controls::UI_StaticText&>(*Control(last)).GetValue(), L"Shown when on");
+    const std::vector<float> edited = Rect(last);
+    EXPECT_NO_THROW(Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0));
+    EXPECT_EQ(Rect(last), edited);
     Release(root.get());
 }
 
