@@ -432,9 +432,23 @@ public:
             } else {
                 hand_out(*out);
             }
+            restore(outer);
+            return ended();
         }
         restore(outer);
-        if (is_fresh(out)) ended();
+        if (is_fresh(out)) ended_leaving_result(outer);
+    }
+    // A fresh run that leaves its result on the stack (evaluate). One from inside a run on
+    // this machine (by a lookup) counts its result in that run's word, so that the lookup
+    // may pop it (see pop_in_run); another fresh run is in progress on the thread then, so
+    // the outermost evaluation pays no test for it. Past the count's room further results
+    // go uncounted, and popping them is refused.
+    BRANTEL_ALWAYS_INLINE void ended_leaving_result(frame_t outer) noexcept {
+        if (--retired_programs.running != 0) [[unlikely]] {
+            if (outer != 0 && left() != max_left) run_m += one_left;
+        } else if (retired_programs.first) [[unlikely]] {
+            retired_programs.free_all();
+        }
     }
     BRANTEL_NOINLINE void hand_out(any_regular_t& out) noexcept {
         out = std::move(stack_m.back());
@@ -656,17 +670,11 @@ public:
     }
     void push(any_regular_t&& value) { stack_m.push(std::move(value)); }
 
-    // An evaluation from inside a run (by a lookup) leaving its result on the stack, and a
-    // pop from there: a lookup may pop only such results, or a prepared program, which
+    // A pop from inside a run (by a lookup): a lookup may pop only the results that its
+    // evaluations left there (see ended_leaving_result), or a prepared program, which
     // reads the values it pushed where it put them, would read below them (past the start
     // of the stack, when nothing is under the run). The token loop refuses the same pops.
     bool running() const noexcept { return run_m != 0; }
-    BRANTEL_NOINLINE void evaluate_in_run(const array_t& stream) {
-        if (left() == (std::size_t{1} << left_bits) - 1) [[unlikely]]
-            throw std::logic_error("virtual_machine_t: too many results left on the stack from inside one evaluation");
-        run(stream, fresh_on_stack());
-        run_m += one_left; // the run around it is back in run_m
-    }
     BRANTEL_NOINLINE void pop_in_run() {
         if (left() == 0 || stack_m.empty())
             throw std::logic_error("virtual_machine_t: a lookup may pop only the results of its own evaluations");
@@ -684,6 +692,7 @@ private:
     static constexpr unsigned left_bits = 16;
     static constexpr unsigned base_shift = depth_bits + left_bits;
     static constexpr std::size_t one_left = std::size_t{1} << depth_bits;
+    static constexpr std::size_t max_left = (std::size_t{1} << left_bits) - 1;
     static_assert(max_nesting < (std::size_t{1} << depth_bits) && sizeof(std::size_t) * 8 >= base_shift + 32);
     std::size_t run_m = 0;
     std::size_t base() const noexcept { return run_m >> base_shift; }
@@ -1680,12 +1689,7 @@ void virtual_machine_t::set_dictionary_function_lookup(const dictionary_function
     object_m->dictionary_function_lookup_m = lookup;
 }
 
-void virtual_machine_t::evaluate(const array_t& expression) {
-    implementation_t& m = *object_m;
-    if (m.running()) [[unlikely]]
-        return m.evaluate_in_run(expression);
-    m.run(expression, implementation_t::fresh_on_stack());
-}
+void virtual_machine_t::evaluate(const array_t& expression) { object_m->run(expression, implementation_t::fresh_on_stack()); }
 void virtual_machine_t::evaluate_into(const array_t& expression, any_regular_t& result) {
     object_m->run(expression, &result);
 }
