@@ -76,7 +76,7 @@ struct model_t {
     sheet_t::connection_t monitor;
 
     explicit model_t(const std::string& text) {
-        sheet.machine_m.set_variable_lookup([this](name_t name) { return sheet.get(name); });
+        sheet.install_cell_lookup();
         std::istringstream in(text);
         parse_sheet(in, line_position_t("bench"), bind_to_sheet(sheet));
         sheet.update();

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(fuzz_support::text_of(data, size));
 
     sheet_t sheet;
-    sheet.machine_m.set_variable_lookup([&sheet](name_t name) { return sheet.get(name); });
+    sheet.install_cell_lookup(); // the lookup through get is fuzzed by the view target
     cells_t cells;
     try {
         parse_sheet(in, line_position_t("fuzz"), noting(sheet, cells));

@@ -5,8 +5,9 @@
 //
 // Declarations append cells; `update` brings every output-side cell up to date with
 // the current inputs and notifies the monitors; `set` and `touch` only prepare the
-// next update. The sheet never installs the lookups of its machine: an owner whose
-// expressions read cells installs a variable lookup that calls `get`.
+// next update. The sheet never installs the lookups of its machine by itself: an owner
+// whose expressions read cells installs a variable lookup that calls `get`, or asks for
+// `install_cell_lookup`, the same lookup without a frame between the machine and the sheet.
 //
 // Errors: declarations raise stream_error_t at the declaration's position; misuse at
 // run time raises std::logic_error; an input or interface cell past the 1024th cell
@@ -122,6 +123,10 @@ public:
 
     // Every expression of the sheet runs on this machine; its owner installs the lookups.
     virtual_machine_t machine_m;
+    // Installs on the machine the variable lookup that reads this sheet's cells: the
+    // reads and errors of a lookup that calls `get`, called by the machine directly
+    // (a chain of cells nests one frame fewer a link).
+    void install_cell_lookup();
 
     struct implementation_t;
 

@@ -11,7 +11,9 @@
 // before it asks its owner's lookups.
 //
 // Protocol: evaluate, read back(), pop_back(); or evaluate_to_value, which hands the
-// result back and leaves the stack as it was.
+// result back and leaves the stack as it was. A lookup called while a stream runs may
+// read and replace the values under it through back(), and pop only the results its
+// own evaluations left.
 //
 // On its first run a stream is decoded into a program that is kept with the array (and
 // shared by every machine and thread that runs it); any non-const access to the array
@@ -73,6 +75,11 @@ public:
         install_variable_lookup(variable_lookup_t(std::forward<F>(lookup)), &call_target<target_t>,
                                 &target_in<target_t>);
     }
+    // The same for a plain function and its context word, called as call(context, name):
+    // the machine calls it directly, with no frame of its own between (a lookup that reads
+    // a sheet's cells nests one such call a link of a chain). A null call installs no lookup.
+    using variable_call_t = any_regular_t (*)(void* context, name_t name);
+    void set_variable_lookup(variable_call_t call, void* context);
     void set_array_function_lookup(const array_function_lookup_t& lookup);
     void set_dictionary_function_lookup(const dictionary_function_lookup_t& lookup);
 
@@ -90,7 +97,9 @@ public:
     // The top of the stack; std::logic_error on an empty stack.
     const any_regular_t& back() const;
     any_regular_t& back();
-    // Removes the top; std::logic_error on an empty stack.
+    // Removes the top; std::logic_error on an empty stack, and while a stream runs (from a
+    // lookup) when no result that an evaluation from inside it left is on the stack still:
+    // the values of the running stream, and of the streams around it, are not the caller's.
     void pop_back();
 
     class implementation_t;
@@ -98,8 +107,7 @@ public:
 private:
     void evaluate_into(const array_t& expression, any_regular_t& result);
 
-    // A variable lookup's target called directly, and where it is kept in its function.
-    using variable_call_t = any_regular_t (*)(void* target, name_t name);
+    // Where a variable lookup's target, called directly, is kept in its function.
     using variable_target_t = void* (*)(variable_lookup_t& lookup);
     template <class T>
     static any_regular_t call_target(void* target, name_t name) {

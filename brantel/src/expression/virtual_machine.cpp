@@ -430,8 +430,8 @@ public:
         const std::size_t depth = is_fresh(out) ? 0 : this->depth();
         if (depth >= max_nesting) too_deep();
         if (is_fresh(out)) ++retired_programs.running;
-        static_assert(sizeof(any_regular_t) == 16 && depth_bits >= 4);
-        run_m = stack_m.bytes() << (depth_bits - 4) | (depth + 1); // the size above the depth's bits
+        static_assert(sizeof(any_regular_t) == 16 && base_shift >= 4);
+        run_m = stack_m.bytes() << (base_shift - 4) | (depth + 1); // the size above the other fields
         return outer;
     }
     BRANTEL_ALWAYS_INLINE void restore(frame_t outer) noexcept { run_m = outer; }
@@ -446,9 +446,23 @@ public:
             } else {
                 hand_out(*out);
             }
+            restore(outer);
+            return ended();
         }
         restore(outer);
-        if (is_fresh(out)) ended();
+        if (is_fresh(out)) ended_leaving_result(outer);
+    }
+    // A fresh run that leaves its result on the stack (evaluate). One from inside a run on
+    // this machine (by a lookup) counts its result in that run's word, so that the lookup
+    // may pop it (see pop_in_run); another fresh run is in progress on the thread then, so
+    // the outermost evaluation pays no test for it. Past the count's room further results
+    // go uncounted, and popping them is refused.
+    BRANTEL_ALWAYS_INLINE void ended_leaving_result(frame_t outer) noexcept {
+        if (--retired_programs.running != 0) [[unlikely]] {
+            if (outer != 0 && left() != max_left) run_m += one_left;
+        } else if (retired_programs.first) [[unlikely]] {
+            retired_programs.free_all();
+        }
     }
     BRANTEL_NOINLINE void hand_out(any_regular_t& out) noexcept {
         out = std::move(stack_m.back());
@@ -670,15 +684,34 @@ public:
     }
     void push(any_regular_t&& value) { stack_m.push(std::move(value)); }
 
+    // A pop from inside a run (by a lookup): a lookup may pop only the results that its
+    // evaluations left there (see ended_leaving_result), or a prepared program, which
+    // reads the values it pushed where it put them, would read below them (past the start
+    // of the stack, when nothing is under the run). The token loop refuses the same pops.
+    bool running() const noexcept { return run_m != 0; }
+    BRANTEL_NOINLINE void pop_in_run() {
+        if (left() == 0 || stack_m.empty())
+            throw std::logic_error("virtual_machine_t: a lookup may pop only the results of its own evaluations");
+        run_m -= one_left;
+        stack_m.pop_back();
+    }
+
 private:
     // The running stream's state as one word (a run keeps the one around it in its frame):
     // the streams being run inside one another (at most max_nesting) in the low bits, the
-    // first stack position the running stream owns above them.
+    // results that evaluations from inside the run left on the stack and did not pop yet
+    // above them (see pop_in_run), and above those the first stack position the running
+    // stream owns. Zero when nothing runs.
     static constexpr unsigned depth_bits = 16;
-    static_assert(max_nesting < (std::size_t{1} << depth_bits));
+    static constexpr unsigned left_bits = 16;
+    static constexpr unsigned base_shift = depth_bits + left_bits;
+    static constexpr std::size_t one_left = std::size_t{1} << depth_bits;
+    static constexpr std::size_t max_left = (std::size_t{1} << left_bits) - 1;
+    static_assert(max_nesting < (std::size_t{1} << depth_bits) && sizeof(std::size_t) * 8 >= base_shift + 32);
     std::size_t run_m = 0;
-    std::size_t base() const noexcept { return run_m >> depth_bits; }
-    std::size_t depth() const noexcept { return run_m & ((std::size_t{1} << depth_bits) - 1); }
+    std::size_t base() const noexcept { return run_m >> base_shift; }
+    std::size_t depth() const noexcept { return run_m & (one_left - 1); }
+    std::size_t left() const noexcept { return (run_m >> depth_bits) & ((std::size_t{1} << left_bits) - 1); }
     const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<operator_t> rows_m; // for programs: unknown names give null
@@ -1649,6 +1682,20 @@ void virtual_machine_t::install_variable_lookup(variable_lookup_t&& lookup, vari
     m.target_m = target;
     m.retarget();
 }
+namespace {
+// A plain function and its context, kept as a variable_lookup_t beside the direct call.
+struct plain_lookup_t {
+    virtual_machine_t::variable_call_t call;
+    void* context;
+    any_regular_t operator()(name_t name) const { return call(context, name); }
+};
+void* context_in(virtual_machine_t::variable_lookup_t& lookup) { return lookup.target<plain_lookup_t>()->context; }
+} // namespace
+
+void virtual_machine_t::set_variable_lookup(variable_call_t call, void* context) {
+    if (!call) return set_variable_lookup(variable_lookup_t());
+    install_variable_lookup(variable_lookup_t(plain_lookup_t{call, context}), call, &context_in);
+}
 void virtual_machine_t::set_array_function_lookup(const array_function_lookup_t& lookup) {
     object_m->array_function_lookup_m = lookup;
 }
@@ -1688,8 +1735,11 @@ any_regular_t& virtual_machine_t::back() {
     return object_m->stack_m.back();
 }
 void virtual_machine_t::pop_back() {
-    if (object_m->stack_m.empty()) empty_stack();
-    object_m->stack_m.pop_back();
+    implementation_t& m = *object_m;
+    if (m.running()) [[unlikely]]
+        return m.pop_in_run();
+    if (m.stack_m.empty()) empty_stack();
+    m.stack_m.pop_back();
 }
 
 } // namespace brantel

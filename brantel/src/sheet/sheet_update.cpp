@@ -59,6 +59,13 @@ private:
     frames_t* frames_m;
 };
 
+// any_regular_t's ==, spelt out so that it stays inline in the read, which is compiled
+// twice (sheet_t::get and the cell lookup) and so exceeds the unit's inlining budget.
+BRANTEL_ALWAYS_INLINE bool same_value(const any_regular_t& a, const any_regular_t& b) {
+    if (a.model() != b.model() && a.type_info() != b.type_info()) return false;
+    return a.model()->equals(a, b);
+}
+
 void lower(std::uint32_t& count) {
     if (count) --count;
 }
@@ -133,10 +140,10 @@ any_regular_t sheet_t::implementation_t::relation_value(const cell_t& cell) {
 /**************************************************************************************************/
 // Reading and calculating cells
 
-// Every read comes through sheet_t::get, into which get is folded, and so is the
-// calculation of a cell that is not evaluated yet (calculated_read, calculate and the
-// evaluation): a chain of reads takes one frame of the sheet a link, beside the
-// machine's and the lookup's. Each frame of a link holds a return address, and in a
+// Every read comes through sheet_t::get or the cell lookup (read_cell), into which get is
+// folded, and so is the calculation of a cell that is not evaluated yet (calculated_read,
+// calculate and the evaluation): a chain of reads takes one frame of the sheet a link,
+// beside the machine's (and the owner's lookup's, unless it is the cell lookup). Each frame of a link holds a return address, and in a
 // chain deeper than the processor's return stack every return of the unwinding is
 // mispredicted, so a frame fewer a link is worth far more than its instructions.
 // Interface output halves, and sheets with mask words in use, take gather's frame too.
@@ -155,7 +162,7 @@ BRANTEL_ALWAYS_INLINE void sheet_t::implementation_t::calculate(cell_t& cell) {
                                          cell.calculator_expression)
                           : cell.calculator == calculator_t::self_read ? read_out_of_line(cell.name)
                                                                        : cell.value;
-    cell.changed = !(value == cell.value);
+    cell.changed = !same_value(value, cell.value);
     if (cell.changed && journal.recording) journal.keep_former(&cell, cell.position, std::move(cell.value));
     cell.value = std::move(value);
     cell.evaluated = true;
@@ -263,6 +270,14 @@ BRANTEL_ALWAYS_INLINE any_regular_t sheet_t::implementation_t::get(name_t name) 
 BRANTEL_NOINLINE any_regular_t sheet_t::implementation_t::read_out_of_line(name_t name) { return get(name); }
 
 any_regular_t sheet_t::get(name_t name) { return object_m->get(name); }
+
+namespace {
+// The cell lookup: get, called by the machine with the implementation as its context, so
+// that a link of a chain of cells takes the machine's frame and this one only.
+any_regular_t read_cell(void* sheet, name_t name) { return static_cast<sheet_t::implementation_t*>(sheet)->get(name); }
+} // namespace
+
+void sheet_t::install_cell_lookup() { machine_m.set_variable_lookup(&read_cell, object_m.get()); }
 
 /**************************************************************************************************/
 // Relate clauses

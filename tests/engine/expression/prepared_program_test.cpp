@@ -434,4 +434,68 @@ TEST(PreparedProgram, StreamChangedByItsOwnLookup) {
     }
 }
 
+// Lookups that pop values from inside a run. A lookup may pop what its own evaluations
+// left (at once, or in a later read of the same run); popping any other value, one of the
+// running stream's or one under it, is refused at the pop, by both executors alike, so
+// that a prepared program never reads below the values it pushed (it once read past the
+// start of the stack's storage here). Each stream runs on an empty stack and over a
+// value, on the token loop, the first run and a second one; the stack must be as before.
+TEST(PreparedProgram, LookupsThatPopFromInsideARun) {
+    virtual_machine_t machine;
+    const array_t five = test::assemble("5");
+    machine.set_variable_lookup([&](name_t name) -> any_regular_t {
+        const std::string text = name.c_str();
+        if (text == "pop") machine.pop_back(); // a value it did not leave
+        if (text == "leave") machine.evaluate(five);
+        if (text == "again") {
+            machine.evaluate(five);
+            any_regular_t result = machine.back();
+            machine.pop_back();
+            return result;
+        }
+        if (text == "nested") return machine.evaluate_to_value(test::assemble("$pop 1 .add"));
+        return any_regular_t(text == "leave" ? 2.0 : 1.0);
+    });
+    const std::string refused = "! virtual_machine_t: a lookup may pop only the results of its own evaluations";
+    const struct {
+        const char* stream;
+        std::string expected;
+    } cases[] = {
+        {"1 $pop .add", refused},
+        {"$pop $pop .add", refused},
+        {"1 2 $pop .add .add", refused},
+        {"$nested", refused},
+        {"$leave $pop $pop .add .add", refused},
+        {"true [ 1 $pop .add ] [ 0 ] .ifelse", refused},
+        {"$again $again .add", "10"},
+        {"$leave $pop .add", "6"},  // the second read pops the first read's result
+        {"$leave $pop .add $again .add", "11"},
+        {"$leave 1 .add", "! Invalid token stream: it leaves 2 values instead of one"},
+    };
+    for (const auto& c : cases) {
+        for (bool under : {false, true}) {
+            SCOPED_TRACE(std::string(c.stream) + (under ? " over a value" : " on an empty stack"));
+            const array_t stream = test::assemble(c.stream);
+            for (int run = 0; run != 3; ++run) {
+                if (under) machine.evaluate(test::assemble("@under"));
+                std::string result;
+                try {
+                    if (run == 0) brantel::implementation::evaluate_tokens_only(machine, stream);
+                    else machine.evaluate(stream);
+                    result = test::show(machine.back());
+                    machine.pop_back();
+                } catch (const std::exception& e) {
+                    result = std::string("! ") + e.what();
+                }
+                EXPECT_EQ(result, c.expected) << "run " << run;
+                if (under) {
+                    EXPECT_EQ(test::show(machine.back()), "@under");
+                    machine.pop_back();
+                }
+                EXPECT_THROW(machine.back(), std::logic_error); // nothing else is left
+            }
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,36 @@ TEST(VirtualMachine, EachCopyCallsItsOwnLookup) {
     machine.set_variable_lookup(counting());
     machine.set_variable_lookup(std::function<any_regular_t(const name_t&)>());
     EXPECT_EQ(outcome(machine, "@x .variable"), "!logic_error: No variable lookup installed.");
+}
+
+// A lookup installed as a plain function and its context: the function is called with
+// that context, by the machine and by its copies alike (the context is not copied); a
+// null function is no lookup.
+TEST(VirtualMachine, APlainFunctionLookupIsCalledWithItsContext) {
+    struct context_t {
+        std::vector<std::string> asked;
+        static any_regular_t read(void* context, name_t name) {
+            auto& self = *static_cast<context_t*>(context);
+            self.asked.push_back(name.c_str());
+            if (name == name_t("bad")) throw std::runtime_error("no bad");
+            return any_regular_t(double(self.asked.size()));
+        }
+    } context;
+    virtual_machine_t machine;
+    machine.set_variable_lookup(&context_t::read, &context);
+    EXPECT_EQ(outcome(machine, "@x .variable @y .variable .add"), "3");
+    EXPECT_EQ(outcome(machine, "2 @z .variable .multiply"), "6");
+    EXPECT_EQ(outcome(machine, "@bad .variable"), "!runtime_error: no bad");
+    virtual_machine_t copy(machine);
+    EXPECT_EQ(outcome(copy, "@w .variable"), "5");
+    EXPECT_EQ(context.asked, (std::vector<std::string>{"x", "y", "z", "bad", "w"}));
+    // Without a context of its own the function is still called (through the held form).
+    virtual_machine_t other;
+    other.set_variable_lookup([](void* context, name_t) { return any_regular_t(context == nullptr); }, nullptr);
+    EXPECT_EQ(outcome(other, "@x .variable"), "true");
+    machine.set_variable_lookup(virtual_machine_t::variable_call_t(nullptr), &context);
+    EXPECT_EQ(outcome(machine, "@x .variable"), "!logic_error: No variable lookup installed.");
+    EXPECT_EQ(outcome(copy, "@x .variable"), "6");
 }
 
 TEST(VirtualMachine, ResultsStackUpUntilPopped) {

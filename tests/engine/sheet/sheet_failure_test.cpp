@@ -142,54 +142,70 @@ void declare_chain(brantel::sheet_t& sheet, int n) {
 
 const char* const depth_message = "sheet_t: cells depend on one another too deeply to be evaluated.";
 
+// Each on both ways of reading cells (the cell lookup takes one frame fewer a link).
+constexpr reads_t both_reads[] = {reads_t::through_get, reads_t::cell_lookup};
+std::string named(reads_t reads) { return reads == reads_t::cell_lookup ? "the cell lookup" : "a lookup through get"; }
+
 TEST(deep_chain, of_a_thousand_cells_evaluates) {
-    text_sheet s("");
-    declare_chain(s.sheet, 1000);
-    s.sheet.update();
-    EXPECT_EQ(literal(s.get("o")), "1000");
+    for (const reads_t reads : both_reads) {
+        SCOPED_TRACE(named(reads));
+        text_sheet s("", reads);
+        declare_chain(s.sheet, 1000);
+        s.sheet.update();
+        EXPECT_EQ(literal(s.get("o")), "1000");
+    }
 }
 
 TEST(deep_chain, too_deep_for_the_stack_is_refused_and_the_sheet_works_on) {
-    text_sheet s("");
-    declare_chain(s.sheet, 100000);
-    s.monitor({"o"}, {"x"});
-    std::string message;
-    try {
-        s.sheet.update();
-    } catch (const std::exception& error) {
-        message = error.what();
+    for (const reads_t reads : both_reads) {
+        SCOPED_TRACE(named(reads));
+        text_sheet s("", reads);
+        declare_chain(s.sheet, 100000);
+        s.monitor({"o"}, {"x"});
+        std::string message;
+        try {
+            s.sheet.update();
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+        ASSERT_EQ(message, depth_message);
+        // Near its start the chain is short enough; the failed update left the output and
+        // its monitor as they were.
+        EXPECT_EQ(literal(s.get("l99")), "100");
+        EXPECT_EQ(literal(s.values["o"]), "empty");
+        EXPECT_THROW(s.get("o"), std::logic_error);
     }
-    ASSERT_EQ(message, depth_message);
-    // Near its start the chain is short enough; the failed update left the output and
-    // its monitor as they were.
-    EXPECT_EQ(literal(s.get("l99")), "100");
-    EXPECT_EQ(literal(s.values["o"]), "empty");
-    EXPECT_THROW(s.get("o"), std::logic_error);
 }
 
 TEST(deep_chain, on_a_thread_with_a_small_stack_is_refused) {
     // 100,000 links fit no stack; on a stack of 512 KiB even a few hundred do not.
     struct run_t {
+        reads_t reads;
         std::string message;
         static void* body(void* self) {
-            text_sheet s("");
+            auto& run = *static_cast<run_t*>(self);
+            text_sheet s("", run.reads);
             declare_chain(s.sheet, 100000);
             try {
                 s.sheet.update();
             } catch (const std::exception& error) {
-                static_cast<run_t*>(self)->message = error.what();
+                run.message = error.what();
             }
             return nullptr;
         }
-    } run;
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, &run_t::body, &run), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    EXPECT_EQ(run.message, depth_message);
+    };
+    for (const reads_t reads : both_reads) {
+        SCOPED_TRACE(named(reads));
+        run_t run{reads, {}};
+        pthread_attr_t attributes;
+        ASSERT_EQ(pthread_attr_init(&attributes), 0);
+        ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(&thread, &attributes, &run_t::body, &run), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        EXPECT_EQ(run.message, depth_message);
+    }
 }
 
 /**************************************************************************************************/

@@ -59,7 +59,7 @@ struct relate_term {
 class sheet_fixture : public ::testing::Test {
 public:
     sheet_fixture() {
-        sheet.machine_m.set_variable_lookup([this](name_t name) { return sheet.get(name); });
+        sheet.install_cell_lookup();
     }
 
     void input(const char* name, const std::string& init = "", int line = 1) {

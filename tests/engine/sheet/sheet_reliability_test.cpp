@@ -2,7 +2,8 @@
 // names that are no input, on sheets with relate clauses, "when" conditions, invariants
 // and interface cells. After every update that succeeds, the sheet must hold the values,
 // and its monitors must have been given the values, of a sheet that received only the
-// edits that were accepted and only the updates that succeeded.
+// edits that were accepted and only the updates that succeeded. The sheet under test
+// reads its cells through the sheet's cell lookup, the reference through get.
 //
 // QMV_RELIABILITY_ITERATIONS sets the number of sequences per sheet (default 100).
 #include "sheet_text.hpp"
@@ -63,7 +64,7 @@ int iterations() {
 class sequence_t {
 public:
     sequence_t(const model_t& model, unsigned seed)
-        : random_m(seed), tested_m(model.text), reference_m(model.text) {
+        : random_m(seed), tested_m(model.text, reads_t::cell_lookup), reference_m(model.text) {
         names_m = model.inputs;
         names_m.push_back("nosuch");
         names_m.push_back(model.outputs.back()); // output-side only: not settable

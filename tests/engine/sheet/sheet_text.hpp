@@ -44,10 +44,17 @@ inline std::string literal(const brantel::any_regular_t& value) {
     return os.str();
 }
 
+// How a sheet's machine reads its cells: through a lookup that calls get, or through the
+// sheet's own cell lookup (the same reads, without the lookup's frame).
+enum class reads_t { through_get, cell_lookup };
+
 class text_sheet {
 public:
-    explicit text_sheet(const std::string& text) {
-        sheet.machine_m.set_variable_lookup([this](brantel::name_t name) { return sheet.get(name); });
+    explicit text_sheet(const std::string& text, reads_t reads = reads_t::through_get) {
+        if (reads == reads_t::cell_lookup)
+            sheet.install_cell_lookup();
+        else
+            sheet.machine_m.set_variable_lookup([this](brantel::name_t name) { return sheet.get(name); });
         std::istringstream in(text);
         brantel::parse_sheet(in, brantel::line_position_t("sheet"), brantel::bind_to_sheet(sheet));
     }
