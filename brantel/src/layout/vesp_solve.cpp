@@ -148,25 +148,27 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
     const int32_t lead = cn.lead, trail = cn.trail;
 
     // Backward: reverse guides collect from the trailing edge; a leaf moved outward to
-    // meet its guide adds to the slack at the end. A child that takes guides on a side
-    // makes its container have some there.
+    // meet its guide adds to the slack at the end. Without reverse slots no child takes
+    // reverse guides, and the walk would leave the slack as it is.
     const guide_view_t gv = guide_view(o);
-    const guide_span_t cr = cn.reverse ? gv.reverse(ci) : guide_span_t{};
     int32_t off = trail, slack = trail;
     std::size_t k = 0;
-    for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
-        const axis_t& ca = axes[std::size_t(c)];
-        if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
-            const guide_span_t g = gv.reverse(c);
-            for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
-            if (entry(c).leaf) {
-                const int32_t moved = cr[k] - g[0];
-                slack += moved - off;
-                off = moved;
+    if (cn.reverse) {
+        const guide_span_t cr = gv.reverse(ci);
+        for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
+            const axis_t& ca = axes[std::size_t(c)];
+            if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
+                const guide_span_t g = gv.reverse(c);
+                for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
+                if (entry(c).leaf) {
+                    const int32_t moved = cr[k] - g[0];
+                    slack += moved - off;
+                    off = moved;
+                }
+                k += g.size();
             }
-            k += g.size();
+            off += ca.length + entry(c).spacing_before;
         }
-        off += ca.length + entry(c).spacing_before;
     }
 
     // Forward: forward guides collect from the leading edge.
