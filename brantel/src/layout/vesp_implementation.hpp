@@ -112,11 +112,18 @@ struct vesp_t::implementation_t {
     // its container pass when it gives the first node guides, and only a node that has
     // guides (axis_t::forward or reverse) has a slot to read. Every entry starts without
     // guides.
+    //
+    // A container's slots also say whether a push-down on a side can change a child at
+    // all: a leaf keeps its first guide (it is placed by it), so a child that takes one
+    // guide on the side and is a leaf never changes; a container, or a leaf with two or
+    // more guides there, can.
     struct guide_slots_t {
         std::uint32_t forward = 0, reverse = 0;
         std::uint32_t at = 0;
-        std::uint32_t unused = 0;          // 16 bytes: a slot is found with a shift
+        bool forward_moves = false, reverse_moves = false;
+        std::uint16_t unused = 0;          // 16 bytes: a slot is found with a shift
     };
+    static_assert(sizeof(guide_slots_t) == 16);
 
     // A layout that measures again a tree of the same shape keeps the entries of the last
     // one, when that one succeeded and needed no guides, no two-pass placeable, no frame

@@ -36,6 +36,7 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     const spacing_t* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
     std::size_t index = 0;
     std::size_t forward_slots = 0, reverse_slots = 0;
+    bool forward_moves = false, reverse_moves = false;
 
     for_each_child(ci, [&](int32_t c) {
         axis_t& ca = axes[std::size_t(c)];
@@ -74,6 +75,11 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 
         const std::size_t f = takes_forward(a) ? forward_count(ca, c, o) : 0;
         const std::size_t r = takes_reverse(a) ? reverse_count(ca, c, o) : 0;
+        if (f || r) {
+            const std::size_t kept = entry(c).leaf ? 1 : 0; // guides a push-down leaves as they are
+            forward_moves |= f > kept;
+            reverse_moves |= r > kept;
+        }
         if (along) {
             forward_slots += f;
             reverse_slots += r;
@@ -87,7 +93,8 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     std::vector<int32_t>& store = guides_m[o];
     ca.forward = ca.reverse = false;
     if (forward_slots || reverse_slots) {
-        take_slots(ci, o, {std::uint32_t(forward_slots), std::uint32_t(reverse_slots), std::uint32_t(store.size())});
+        take_slots(ci, o, {std::uint32_t(forward_slots), std::uint32_t(reverse_slots), std::uint32_t(store.size()),
+                           forward_moves, reverse_moves});
         store.resize(store.size() + forward_slots + reverse_slots, 0);
         guided_m = true;
     }
@@ -238,14 +245,18 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
     const guide_view_t gv = guide_view(o);
+    const guide_slots_t& s = gv.slots[ci];
+    if (!s.forward_moves && !s.reverse_moves) return false; // no child a push-down can change
     const guide_span_t cf = gv.forward(ci), cr = gv.reverse(ci);
     bool changed = false;
     for_each_child(ci, [&](int32_t c) {
         const axis_t& ca = axes[std::size_t(c)];
         if (ca.suppress) return;
         bool here = false;
-        if (takes_forward(ca.alignment) && ca.forward) here |= push_guides(cf, 0, c, gv.forward(c), off_lead(c, o, lead));
-        if (takes_reverse(ca.alignment) && ca.reverse) here |= push_guides(cr, 0, c, gv.reverse(c), off_trail(c, o, trail));
+        if (s.forward_moves && takes_forward(ca.alignment) && ca.forward)
+            here |= push_guides(cf, 0, c, gv.forward(c), off_lead(c, o, lead));
+        if (s.reverse_moves && takes_reverse(ca.alignment) && ca.reverse)
+            here |= push_guides(cr, 0, c, gv.reverse(c), off_trail(c, o, trail));
         if (here) changed_guides(c);
         changed |= here;
     });
@@ -254,16 +265,17 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
 
 // Ends at the first child whose guides changed; the rest waits for the next iteration.
 // The reverse guides first, from the trailing edge backward, then the forward ones. A
-// side without guide slots has no child that takes guides on it: nothing to walk.
+// side without a child that a push-down can change (none takes guides on it, or only
+// leaves with one guide) has nothing to walk.
 bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
     resume_t& r = solve_m[std::size_t(ci)].resume;
-    const axis_t& cn = axis(ci, o);
+    const guide_slots_t& s = slots_at_m[o][ci];
     if (r.side == 0) {
-        if (cn.reverse && push_down_side<false>(ci, o)) return true;
+        if (s.reverse_moves && push_down_side<false>(ci, o)) return true;
         r = {1, -1, 0, 0};
     }
     if (r.side == 1) {
-        if (cn.forward && push_down_side<true>(ci, o)) return true;
+        if (s.forward_moves && push_down_side<true>(ci, o)) return true;
         r.side = 2;
     }
     return false;
