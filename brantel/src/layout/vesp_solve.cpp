@@ -336,8 +336,13 @@ void vesp_t::implementation_t::list(int32_t ci, int which) {
         else std::push_heap(l.begin(), l.end(), std::greater<>());
     }
 }
-void vesp_t::implementation_t::list_push(int32_t ci) { list(ci, 0); }
-void vesp_t::implementation_t::list_pull(int32_t ci) { list(ci, 1); }
+// Most listings find the container listed already: that test stays in the caller.
+void vesp_t::implementation_t::list_push(int32_t ci) {
+    if (!solve_m[std::size_t(ci)].push) list(ci, 0);
+}
+void vesp_t::implementation_t::list_pull(int32_t ci) {
+    if (!solve_m[std::size_t(ci)].pull) list(ci, 1);
+}
 
 // Takes what is listed for one walk, parents first (push-down, `which` 0) or children first
 // (pull-up, 1); what the walk lists comes later in it. Where much is listed, the walk
