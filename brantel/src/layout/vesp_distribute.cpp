@@ -54,7 +54,11 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         start_outset(c, ca);
     });
 
-    // The reverse tail: the last children aligned to the trailing edge, from the end.
+    // The reverse tail: the last children aligned to the trailing edge, from the end. A
+    // child with guides on a side makes its container have some there.
+    const guide_view_t gv = guide_view(o);
+    const guide_span_t cf = cn.forward ? gv.forward(ci) : guide_span_t{};
+    const guide_span_t cr = cn.reverse ? gv.reverse(ci) : guide_span_t{};
     int32_t tail = -1;
     std::size_t k = 0;
     for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
@@ -64,8 +68,9 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         tail = c;
         ca.placed_length = ca.length;
         if (!ca.suppress && ca.reverse) {
-            if (entry(c).leaf) r = length - (reverse_of(ci, o)[k] - reverse_of(c, o)[0]);
-            k += reverse_count(ca, c, o);
+            const guide_span_t g = gv.reverse(c);
+            if (entry(c).leaf) r = length - (cr[k] - g[0]);
+            k += g.count;
         }
         if (a == align_reverse_fill) {
             const int32_t share = extra / flexible;
@@ -95,8 +100,9 @@ void vesp_t::implementation_t::distribute_along(int32_t ci, int o) {
         case align_forward:
         case align_forward_fill: {
             if (!ca.suppress && ca.forward) {
-                if (entry(c).leaf) x = forward_of(ci, o)[k] - forward_of(c, o)[0];
-                k += forward_count(ca, c, o);
+                const guide_span_t g = gv.forward(c);
+                if (entry(c).leaf) x = cf[k] - g[0];
+                k += g.count;
             }
             if (a == align_forward_fill) ca.placed_length = ca.length + share;
             ca.position = x;
@@ -126,6 +132,9 @@ void vesp_t::implementation_t::distribute_across(int32_t ci, int o) {
     const int32_t length = cn.placed_length;
     const int32_t s0 = cn.lead;
     const int32_t e0 = length - cn.trail;
+    const guide_view_t gv = guide_view(o);
+    const guide_span_t cf = cn.forward ? gv.forward(ci) : guide_span_t{};
+    const guide_span_t cr = cn.reverse ? gv.reverse(ci) : guide_span_t{};
 
     for_each_child(ci, [&](int32_t c) {
         axis_t& ca = axes[std::size_t(c)];
@@ -139,13 +148,13 @@ void vesp_t::implementation_t::distribute_across(int32_t ci, int o) {
         switch (a) {
         case align_forward:
         case align_forward_fill:
-            if (guided && ca.forward) s = forward_of(ci, o)[0] - forward_of(c, o)[0];
+            if (guided && ca.forward) s = cf[0] - gv.forward(c)[0];
             if (a == align_forward_fill) ca.placed_length = e - s;
             ca.position = s;
             break;
         case align_reverse:
         case align_reverse_fill:
-            if (guided && ca.reverse) e = length - reverse_of(ci, o)[0] + reverse_of(c, o)[0];
+            if (guided && ca.reverse) e = length - cr[0] + gv.reverse(c)[0];
             if (a == align_reverse_fill) ca.placed_length = e - s;
             ca.position = e - ca.placed_length;
             break;

@@ -112,11 +112,18 @@ struct vesp_t::implementation_t {
     // its container pass when it gives the first node guides, and only a node that has
     // guides (axis_t::forward or reverse) has a slot to read. Every entry starts without
     // guides.
+    //
+    // A container's slots also say whether a push-down on a side can change a child at
+    // all: a leaf keeps its first guide (it is placed by it), so a child that takes one
+    // guide on the side and is a leaf never changes; a container, or a leaf with two or
+    // more guides there, can.
     struct guide_slots_t {
         std::uint32_t forward = 0, reverse = 0;
         std::uint32_t at = 0;
-        std::uint32_t unused = 0;          // 16 bytes: a slot is found with a shift
+        bool forward_moves = false, reverse_moves = false;
+        std::uint16_t unused = 0;          // 16 bytes: a slot is found with a shift
     };
+    static_assert(sizeof(guide_slots_t) == 16);
 
     // A layout that measures again a tree of the same shape keeps the entries of the last
     // one, when that one succeeded and needed no guides, no two-pass placeable, no frame
@@ -222,13 +229,6 @@ struct vesp_t::implementation_t {
     void for_each_child(int32_t i, F f) {
         for (int32_t c = entry(i).first; c >= 0; c = entry(c).next) f(c);
     }
-    // Backward; stops when `f` returns true, and returns whether it stopped.
-    template <typename F>
-    bool any_child_backward(int32_t i, F f) {
-        for (int32_t c = last_child(i); c >= 0; c = entry(c).prev)
-            if (f(c)) return true;
-        return false;
-    }
 
     // Children come just before their container, each after the subtree of the one
     // before it: the last visible child is the entry before the container's own.
@@ -296,15 +296,26 @@ struct vesp_t::implementation_t {
         slots_at_m[o] = nullptr;
     }
 
+    // The guides of one orientation as a loop over a container's children reads them: the
+    // store and the slots taken once, before the loop (neither moves once the container
+    // pass is done). Only a node that has guides (axis_t::forward or reverse) is looked up.
+    struct guide_view_t {
+        int32_t* store;
+        const guide_slots_t* slots;
+        guide_span_t forward(int32_t i) const {
+            const guide_slots_t& s = slots[i];
+            return {store + s.at, s.forward};
+        }
+        guide_span_t reverse(int32_t i) const {
+            const guide_slots_t& s = slots[i];
+            return {store + s.at + s.forward, s.reverse};
+        }
+    };
+    guide_view_t guide_view(int o) { return {guides_m[o].data(), slots_at_m[o]}; }
+
     // A node's guides in the store, where it has any.
-    guide_span_t forward_of(int32_t i, int o) {
-        const guide_slots_t& s = slots_at_m[o][i];
-        return {guides_m[o].data() + s.at, s.forward};
-    }
-    guide_span_t reverse_of(int32_t i, int o) {
-        const guide_slots_t& s = slots_at_m[o][i];
-        return {guides_m[o].data() + s.at + s.forward, s.reverse};
-    }
+    guide_span_t forward_of(int32_t i, int o) { return guide_view(o).forward(i); }
+    guide_span_t reverse_of(int32_t i, int o) { return guide_view(o).reverse(i); }
 
     // Distances from the container's edges to a child aligned to them.
     int32_t off_lead(int32_t c, int o, int32_t lead) {

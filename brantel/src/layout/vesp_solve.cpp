@@ -36,6 +36,7 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     const spacing_t* spacing = along ? &node(ci).geometry_m.spacing_m : nullptr;
     std::size_t index = 0;
     std::size_t forward_slots = 0, reverse_slots = 0;
+    bool forward_moves = false, reverse_moves = false;
 
     for_each_child(ci, [&](int32_t c) {
         axis_t& ca = axes[std::size_t(c)];
@@ -74,6 +75,11 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
 
         const std::size_t f = takes_forward(a) ? forward_count(ca, c, o) : 0;
         const std::size_t r = takes_reverse(a) ? reverse_count(ca, c, o) : 0;
+        if (f || r) {
+            const std::size_t kept = entry(c).leaf ? 1 : 0; // guides a push-down leaves as they are
+            forward_moves |= f > kept;
+            reverse_moves |= r > kept;
+        }
         if (along) {
             forward_slots += f;
             reverse_slots += r;
@@ -87,7 +93,8 @@ void vesp_t::implementation_t::prepare(int32_t ci, int o) {
     std::vector<int32_t>& store = guides_m[o];
     ca.forward = ca.reverse = false;
     if (forward_slots || reverse_slots) {
-        take_slots(ci, o, {std::uint32_t(forward_slots), std::uint32_t(reverse_slots), std::uint32_t(store.size())});
+        take_slots(ci, o, {std::uint32_t(forward_slots), std::uint32_t(reverse_slots), std::uint32_t(store.size()),
+                           forward_moves, reverse_moves});
         store.resize(store.size() + forward_slots + reverse_slots, 0);
         guided_m = true;
     }
@@ -107,19 +114,22 @@ void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
 
+    // A child that takes guides on a side makes its container have some there.
+    const guide_view_t gv = guide_view(o);
+    guide_span_t cf{}, cr{};
     if (cn.forward || cn.reverse) {
-        const guide_span_t cf = forward_of(ci, o);
-        const guide_span_t cr = reverse_of(ci, o);
+        cf = gv.forward(ci);
+        cr = gv.reverse(ci);
         for_each_child(ci, [&](int32_t c) {
             const axis_t& ca = axes[std::size_t(c)];
             if (ca.suppress) return;
             if (takes_forward(ca.alignment) && ca.forward) {
-                const guide_span_t g = forward_of(c, o);
+                const guide_span_t g = gv.forward(c);
                 const int32_t off = off_lead(c, o, lead);
                 for (std::size_t i = 0; i < g.size(); ++i) cf[i] = std::max(cf[i], g[i] + off);
             }
             if (takes_reverse(ca.alignment) && ca.reverse) {
-                const guide_span_t g = reverse_of(c, o);
+                const guide_span_t g = gv.reverse(c);
                 const int32_t off = off_trail(c, o, trail);
                 for (std::size_t i = 0; i < g.size(); ++i) cr[i] = std::max(cr[i], g[i] + off);
             }
@@ -131,8 +141,8 @@ void vesp_t::implementation_t::pull_up_across(int32_t ci, int o) {
         const axis_t& ca = axes[std::size_t(c)];
         int32_t l = off_lead(c, o, lead), t = off_trail(c, o, trail);
         if (entry(c).leaf && !ca.suppress) {
-            if (takes_forward(ca.alignment) && ca.forward) l = forward_of(ci, o)[0] - forward_of(c, o)[0];
-            if (takes_reverse(ca.alignment) && ca.reverse) t = reverse_of(ci, o)[0] - reverse_of(c, o)[0];
+            if (takes_forward(ca.alignment) && ca.forward) l = cf[0] - gv.forward(c)[0];
+            if (takes_reverse(ca.alignment) && ca.reverse) t = cr[0] - gv.reverse(c)[0];
         }
         required = std::max(required, l + ca.length + t);
     });
@@ -145,35 +155,38 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
     const int32_t lead = cn.lead, trail = cn.trail;
 
     // Backward: reverse guides collect from the trailing edge; a leaf moved outward to
-    // meet its guide adds to the slack at the end.
+    // meet its guide adds to the slack at the end. Without reverse slots no child takes
+    // reverse guides, and the walk would leave the slack as it is.
+    const guide_view_t gv = guide_view(o);
     int32_t off = trail, slack = trail;
     std::size_t k = 0;
-    any_child_backward(ci, [&](int32_t c) {
-        const axis_t& ca = axes[std::size_t(c)];
-        if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
-            const guide_span_t cr = reverse_of(ci, o);
-            const guide_span_t g = reverse_of(c, o);
-            for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
-            if (entry(c).leaf) {
-                const int32_t moved = cr[k] - g[0];
-                slack += moved - off;
-                off = moved;
+    if (cn.reverse) {
+        const guide_span_t cr = gv.reverse(ci);
+        for (int32_t c = last_child(ci); c >= 0; c = entry(c).prev) {
+            const axis_t& ca = axes[std::size_t(c)];
+            if (takes_reverse(ca.alignment) && !ca.suppress && ca.reverse) {
+                const guide_span_t g = gv.reverse(c);
+                for (std::size_t j = 0; j < g.size(); ++j) cr[k + j] = std::max(cr[k + j], g[j] + off);
+                if (entry(c).leaf) {
+                    const int32_t moved = cr[k] - g[0];
+                    slack += moved - off;
+                    off = moved;
+                }
+                k += g.size();
             }
-            k += g.size();
+            off += ca.length + entry(c).spacing_before;
         }
-        off += ca.length + entry(c).spacing_before;
-        return false;
-    });
+    }
 
     // Forward: forward guides collect from the leading edge.
+    const guide_span_t cf = cn.forward ? gv.forward(ci) : guide_span_t{};
     int32_t x = lead;
     k = 0;
     for_each_child(ci, [&](int32_t c) {
         const axis_t& ca = axes[std::size_t(c)];
         int32_t p = x + entry(c).spacing_before;
         if (takes_forward(ca.alignment) && !ca.suppress && ca.forward) {
-            const guide_span_t cf = forward_of(ci, o);
-            const guide_span_t g = forward_of(c, o);
+            const guide_span_t g = gv.forward(c);
             for (std::size_t j = 0; j < g.size(); ++j) cf[k + j] = std::max(cf[k + j], g[j] + p);
             if (entry(c).leaf) p = cf[k] - g[0];
             k += g.size();
@@ -181,7 +194,7 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
         x = p + ca.length;
     });
 
-    if (forward_count(cn, ci, o) >= 3 && node(ci).geometry_m.orientation(o).balance_m) balance(forward_of(ci, o));
+    if (cf.count >= 3 && node(ci).geometry_m.orientation(o).balance_m) balance(cf);
     set_required(ci, o, x + slack);
 }
 
@@ -231,15 +244,19 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
     axes_t& axes = axes_m[o];
     const axis_t& cn = axes[std::size_t(ci)];
     const int32_t lead = cn.lead, trail = cn.trail;
+    const guide_view_t gv = guide_view(o);
+    const guide_slots_t& s = gv.slots[ci];
+    if (!s.forward_moves && !s.reverse_moves) return false; // no child a push-down can change
+    const guide_span_t cf = gv.forward(ci), cr = gv.reverse(ci);
     bool changed = false;
     for_each_child(ci, [&](int32_t c) {
         const axis_t& ca = axes[std::size_t(c)];
         if (ca.suppress) return;
         bool here = false;
-        if (takes_forward(ca.alignment) && ca.forward)
-            here |= push_guides(forward_of(ci, o), 0, c, forward_of(c, o), off_lead(c, o, lead));
-        if (takes_reverse(ca.alignment) && ca.reverse)
-            here |= push_guides(reverse_of(ci, o), 0, c, reverse_of(c, o), off_trail(c, o, trail));
+        if (s.forward_moves && takes_forward(ca.alignment) && ca.forward)
+            here |= push_guides(cf, 0, c, gv.forward(c), off_lead(c, o, lead));
+        if (s.reverse_moves && takes_reverse(ca.alignment) && ca.reverse)
+            here |= push_guides(cr, 0, c, gv.reverse(c), off_trail(c, o, trail));
         if (here) changed_guides(c);
         changed |= here;
     });
@@ -248,16 +265,17 @@ bool vesp_t::implementation_t::push_down_across(int32_t ci, int o) {
 
 // Ends at the first child whose guides changed; the rest waits for the next iteration.
 // The reverse guides first, from the trailing edge backward, then the forward ones. A
-// side without guide slots has no child that takes guides on it: nothing to walk.
+// side without a child that a push-down can change (none takes guides on it, or only
+// leaves with one guide) has nothing to walk.
 bool vesp_t::implementation_t::push_down_along(int32_t ci, int o) {
     resume_t& r = solve_m[std::size_t(ci)].resume;
-    const axis_t& cn = axis(ci, o);
+    const guide_slots_t& s = slots_at_m[o][ci];
     if (r.side == 0) {
-        if (cn.reverse && push_down_side<false>(ci, o)) return true;
+        if (s.reverse_moves && push_down_side<false>(ci, o)) return true;
         r = {1, -1, 0, 0};
     }
     if (r.side == 1) {
-        if (cn.forward && push_down_side<true>(ci, o)) return true;
+        if (s.forward_moves && push_down_side<true>(ci, o)) return true;
         r.side = 2;
     }
     return false;
@@ -274,6 +292,8 @@ bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
     int32_t x = start ? (forward ? axis(ci, o).lead : axis(ci, o).trail) : r.x;
     std::size_t k = start ? 0 : r.k;
     int32_t c = !start ? r.child : forward ? entry(ci).first : last_child(ci);
+    const guide_view_t gv = guide_view(o);
+    const guide_span_t cg = forward ? gv.forward(ci) : gv.reverse(ci);
     for (; c >= 0; c = forward ? entry(c).next : entry(c).prev) {
         const int32_t x0 = x;
         const std::size_t k0 = k;
@@ -281,8 +301,7 @@ bool vesp_t::implementation_t::push_down_side(int32_t ci, int o) {
         if (forward) x += entry(c).spacing_before;
         if ((forward ? takes_forward(ca.alignment) : takes_reverse(ca.alignment)) && !ca.suppress &&
             (forward ? ca.forward : ca.reverse)) {
-            const guide_span_t cg = forward ? forward_of(ci, o) : reverse_of(ci, o);
-            const guide_span_t g = forward ? forward_of(c, o) : reverse_of(c, o);
+            const guide_span_t g = forward ? gv.forward(c) : gv.reverse(c);
             if (entry(c).leaf) x = cg[k] - g[0];
             if (push_guides(cg, k, c, g, x)) {
                 changed_guides(c);
@@ -317,8 +336,13 @@ void vesp_t::implementation_t::list(int32_t ci, int which) {
         else std::push_heap(l.begin(), l.end(), std::greater<>());
     }
 }
-void vesp_t::implementation_t::list_push(int32_t ci) { list(ci, 0); }
-void vesp_t::implementation_t::list_pull(int32_t ci) { list(ci, 1); }
+// Most listings find the container listed already: that test stays in the caller.
+void vesp_t::implementation_t::list_push(int32_t ci) {
+    if (!solve_m[std::size_t(ci)].push) list(ci, 0);
+}
+void vesp_t::implementation_t::list_pull(int32_t ci) {
+    if (!solve_m[std::size_t(ci)].pull) list(ci, 1);
+}
 
 // Takes what is listed for one walk, parents first (push-down, `which` 0) or children first
 // (pull-up, 1); what the walk lists comes later in it. Where much is listed, the walk
