@@ -1009,7 +1009,6 @@ public:
         std::optional<std::size_t> height = 0;
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
-        pair_up();
         program_t* program = program_t::make(code_m, records_m);
         program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
@@ -1022,24 +1021,20 @@ private:
 
     // A variable instruction followed by a direct operator that reads a variable or
     // holds a number becomes a pair, and so does a number followed by one that reads a
-    // variable (see operand_t).
-    void pair_up() {
-        for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
-            instruction_t& first = code_m[i];
-            const instruction_t& second = code_m[i + 1];
-            if (first.code == code_t::number && second.code >= code_t::direct &&
-                second.code == direct_code(second.direct, operand_t::variable)) {
-                first.direct = second.direct;
-                first.code = direct_code(second.direct, operand_t::number_pair);
-                continue;
-            }
-            if (first.code != code_t::variable) continue;
-            for (const operand_t o : {operand_t::variable, operand_t::number})
-                if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
-                    first.direct = second.direct;
-                    const operand_t pair = o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number;
-                    first.code = direct_code(second.direct, pair);
-                }
+    // variable (see operand_t). Decided when the second one takes over its operand (see
+    // emit_direct): the instructions before it no longer change then, and a pair never
+    // straddles the start of an inline stream, whose first instruction is a jump.
+    void pair_with_previous(instruction_t* second) {
+        if (second == code_m.data()) return;
+        instruction_t& first = second[-1];
+        const bool reads_variable = second->code == direct_code(second->direct, operand_t::variable);
+        if (first.code == code_t::number) {
+            if (!reads_variable) return;
+            first.direct = second->direct;
+            first.code = direct_code(second->direct, operand_t::number_pair);
+        } else if (first.code == code_t::variable) {
+            first.direct = second->direct;
+            first.code = direct_code(second->direct, reads_variable ? operand_t::pair_variable : operand_t::pair_number);
         }
     }
 
@@ -1167,6 +1162,7 @@ private:
             if (before.code == code_t::number || before.code == code_t::variable) {
                 before.code = direct_code(d, before.code == code_t::number ? operand_t::number : operand_t::variable);
                 before.direct = d;
+                pair_with_previous(&before);
                 return;
             }
         }
