@@ -221,7 +221,17 @@ program_t* program_t::make(const std::vector<instruction_t>& code, const std::ve
     return program;
 }
 
-program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows);
+// What the compiler writes a program's code into before the program's block is made:
+// kept by the machine from one preparation to the next, so that a preparation allocates
+// only the block.
+struct compiler_room_t {
+    compiler_room_t() = default;
+    compiler_room_t(const compiler_room_t&) noexcept {} // a copy of a machine starts without
+    compiler_room_t& operator=(const compiler_room_t&) = delete;
+    std::vector<instruction_t> code;
+    std::vector<record_t> records;
+};
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows, compiler_room_t& room);
 
 // Programs whose stream changed while a run on this thread may still be inside them
 // (a lookup that changes the stream being run) are freed when the outermost run ends,
@@ -501,7 +511,7 @@ public:
         if (stream.empty()) return nullptr;
         program_t* program = nullptr;
         try {
-            program = compile_program(stream, rows_m);
+            program = compile_program(stream, rows_m, compiler_room_m);
         } catch (const std::bad_alloc&) {
             return nullptr; // the token loop needs no memory of its own
         }
@@ -668,6 +678,7 @@ private:
     const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<operator_t> rows_m; // for programs: unknown names give null
+    compiler_room_t compiler_room_m;
     resolution_cache_t<implementation::positional_builtin_t> positional_m;
     resolution_cache_t<implementation::named_builtin_t> named_m;
 };
@@ -1003,7 +1014,20 @@ const row_info_t& info_of(const operator_t& row) {
 // count of what the stream has pushed while that is known.
 class compiler_t {
 public:
-    explicit compiler_t(resolution_cache_t<operator_t>& rows) : rows_m(rows) {}
+    // The room's vectors are the compiler's own while it works (members, not references
+    // to the room, for the code's sake), handed back when it ends.
+    compiler_t(resolution_cache_t<operator_t>& rows, compiler_room_t& room) : rows_m(rows), room_m(room) {
+        code_m.swap(room.code);
+        records_m.swap(room.records);
+        code_m.clear();
+        records_m.clear();
+    }
+    ~compiler_t() {
+        code_m.swap(room_m.code);
+        records_m.swap(room_m.records);
+    }
+    compiler_t(const compiler_t&) = delete;
+    compiler_t& operator=(const compiler_t&) = delete;
 
     program_t* compile(const array_t& stream) {
         std::optional<std::size_t> height = 0;
@@ -1242,15 +1266,16 @@ private:
     }
 
     resolution_cache_t<operator_t>& rows_m;
+    compiler_room_t& room_m;
     std::vector<instruction_t> code_m;
     std::vector<record_t> records_m;
     std::size_t levels_m = 0;
     std::size_t label_m = std::numeric_limits<std::size_t>::max(); // the last jump target
 };
 
-program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows) {
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows, compiler_room_t& room) {
     if (stream.size() >= std::numeric_limits<std::uint32_t>::max() / 4) throw std::bad_alloc(); // jumps are 32 bits
-    return compiler_t(rows).compile(stream);
+    return compiler_t(rows, room).compile(stream);
 }
 
 } // namespace
