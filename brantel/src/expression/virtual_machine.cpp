@@ -1199,9 +1199,11 @@ private:
     // operators among the direct ones (their functions' results too).
     static bool makes_number(const instruction_t& in) {
         if (in.code < code_t::direct || in.direct > direct_t::divide) return false;
-        const auto o = static_cast<operand_t>((static_cast<unsigned>(in.code) - static_cast<unsigned>(code_t::direct)) %
-                                              operand_count);
-        return o == operand_t::stack || o == operand_t::number || o == operand_t::variable || o == operand_t::made;
+        // The operand kinds from stack to made (a direct instruction holds its operator).
+        static_assert(operand_t::stack < operand_t::number && operand_t::number < operand_t::variable &&
+                      operand_t::variable < operand_t::made && operand_t::made < operand_t::pair_variable);
+        return static_cast<unsigned>(in.code) - static_cast<unsigned>(direct_code(in.direct, operand_t::stack)) <=
+               static_cast<unsigned>(operand_t::made);
     }
 
     // An operator with its last operands, nested streams, in place.
