@@ -414,6 +414,38 @@ struct expression_parser::steps_t {
         }
     }
 
+    // The binary levels from `first` on (see is_binary_level): no_operand, nothing consumed,
+    // when the next token begins no operand, else the level of the token after what was
+    // read (looked at where it stands, not read), so that a level returning to the one
+    // around it hands that one its next look.
+    static constexpr std::size_t no_operand = std::size_t(-1);
+    static std::size_t binary(expression_parser& p, array_t& out, std::size_t first) {
+        if (!unary(p, out)) return no_operand;
+        const std::size_t l = binary_level_next(p);
+        return l >= first && l != unary_level ? continue_binary(p, out, first, l) : l;
+    }
+
+    // The operators of the levels from `first` on, from the next token's, of level l.
+    static std::size_t continue_binary(expression_parser& p, array_t& out, std::size_t first, std::size_t l) {
+        do {
+            const any_regular_t op(p.lex_m.get().kind);
+            const binary_level_t& level = binary_levels[l];
+            std::size_t next;
+            if (level.nested) {
+                scratch_t right;
+                next = binary(p, right.array, l + 1);
+                if (next == no_operand) p.throw_exception(level.missing);
+                out.push_back(right.take());
+            } else {
+                next = binary(p, out, l + 1);
+                if (next == no_operand) p.throw_exception(level.missing);
+            }
+            out.push_back(op);
+            l = next;
+        } while (l >= first && l != unary_level);
+        return l;
+    }
+
     // primary_expression other than variable_or_function, from its token just read (the
     // last get's); put back, false, when it begins none.
     //
@@ -464,27 +496,12 @@ struct expression_parser::steps_t {
 // The token after an operand is looked at where it stands (put back by the operand), and
 // read only when it is an operator of the levels from `first` on.
 bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
-    if (!steps_t::unary(*this, out)) return false;
-    const std::size_t l = steps_t::binary_level_next(*this);
-    if (l >= first && l != unary_level) continue_binary_level(out, first);
-    return true;
+    return steps_t::binary(*this, out, first) != steps_t::no_operand;
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    for (;;) {
-        const std::size_t l = steps_t::binary_level_next(*this);
-        if (l < first || l == unary_level) return;
-        const any_regular_t op(lex_m.get().kind);
-        const binary_level_t& level = binary_levels[l];
-        if (level.nested) {
-            scratch_t right;
-            if (!is_binary_level(right.array, l + 1)) throw_exception(level.missing);
-            out.push_back(right.take());
-        } else if (!is_binary_level(out, l + 1)) {
-            throw_exception(level.missing);
-        }
-        out.push_back(op);
-    }
+    const std::size_t l = steps_t::binary_level_next(*this);
+    if (l >= first && l != unary_level) steps_t::continue_binary(*this, out, first, l);
 }
 
 // expression = or_expression [ "?" expression ":" expression ]      c [t] [e] .ifelse
