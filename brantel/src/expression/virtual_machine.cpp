@@ -214,10 +214,15 @@ program_t* program_t::make(const std::vector<instruction_t>& code, const std::ve
     void* block = ::operator new(sizeof(program_t) + instructions + records.size() * sizeof(record_t));
     auto* program = ::new (block) program_t;
     program->release = &release_program;
-    auto* out = std::uninitialized_copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    // Instructions and records are trivially copyable: copied as their bytes.
+    static_assert(std::is_trivially_copyable_v<instruction_t> && std::is_trivially_copyable_v<record_t>);
+    auto* out = reinterpret_cast<instruction_t*>(program + 1);
+    if (!code.empty()) std::memcpy(static_cast<void*>(out), code.data(), code.size() * sizeof(instruction_t));
+    out += code.size();
     ::new (static_cast<void*>(out)) instruction_t(code_t::end);
     program->records_at = static_cast<std::uint32_t>(code.size() + 1);
-    std::uninitialized_copy(records.begin(), records.end(), reinterpret_cast<record_t*>(out + 1));
+    if (!records.empty())
+        std::memcpy(static_cast<void*>(out + 1), records.data(), records.size() * sizeof(record_t));
     return program;
 }
 
