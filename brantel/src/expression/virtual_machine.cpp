@@ -1021,7 +1021,8 @@ class compiler_t {
 public:
     // The room's vectors are the compiler's own while it works (members, not references
     // to the room, for the code's sake), handed back when it ends.
-    compiler_t(resolution_cache_t<operator_t>& rows, compiler_room_t& room) : rows_m(rows), room_m(room) {
+    compiler_t(resolution_cache_t<operator_t>& rows, compiler_room_t& room)
+        : rows_m(rows), room_m(room), tables_m(tables()) {
         code_m.swap(room.code);
         records_m.swap(room.records);
         code_m.clear();
@@ -1153,7 +1154,7 @@ private:
 
     // An operator with all its operands on the stack.
     bool emit_operator(const operator_t& row, height_t& height, bool flat) {
-        const row_info_t& info = info_of(row);
+        const row_info_t& info = tables_m.infos[&row - tables_m.rows]; // info_of(row)
         if (info.direct) {
             if (height && *height >= 2) {
                 emit_direct(*info.direct);
@@ -1274,6 +1275,16 @@ private:
 
     resolution_cache_t<operator_t>& rows_m;
     compiler_room_t& room_m;
+    // The operator table and what the compiler knows of each row (info_of), found once.
+    struct tables_t {
+        const operator_t* rows;
+        const row_info_t* infos;
+    };
+    static const tables_t& tables() {
+        static const tables_t found{operator_table().data(), &info_of(operator_table()[0])};
+        return found;
+    }
+    const tables_t tables_m;
     std::vector<instruction_t> code_m;
     std::vector<record_t> records_m;
     std::size_t levels_m = 0;
