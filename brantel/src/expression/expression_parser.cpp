@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,7 +100,8 @@ constexpr std::size_t or_level = 0, and_level = 1, bitwise_or_level = 2, bitwise
 
 struct expression_parser::row_meanings_t {
     static constexpr std::size_t rows = 64;
-    std::array<std::uint8_t, rows> binary_level;
+    // One entry a value of a ring slot's row (a byte), so that a look needs no bound test.
+    std::array<std::uint8_t, 256> binary_level;
     std::array<name_t, rows> unary;
     std::array<bool, rows> is_unary{};
     // The rows of the punctuation that begins a primary expression.
@@ -343,7 +345,8 @@ struct expression_parser::steps_t {
     // The binary level of the next token's operator, unary_level for a token that is none.
     static std::size_t binary_level_next(expression_parser& p) {
         const std::size_t row = implementation::next_row(p.lex_m);
-        return row < row_meanings_t::rows ? p.meanings_m.binary_level[row] : unary_level;
+        static_assert(std::is_same_v<decltype(implementation::token_ring_t::slot_t::row), std::uint8_t>);
+        return p.meanings_m.binary_level[row];
     }
 
     // unary_expression, its usual case (an operand without unary operator) in line.
