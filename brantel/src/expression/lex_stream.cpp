@@ -217,7 +217,15 @@ public:
           position_m(position), ring_m(ring) {}
 
     // A new token from the characters; in line in the stream's lex, its one caller.
-    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() {
+    // Made once for each kind of source, so that the tests of which it is fold away.
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() { return memory_m ? lex_from<true>() : lex_from<false>(); }
+    template <bool Memory>
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex_from() {
+#if defined(__GNUC__) || defined(__clang__)
+        if (memory_m != Memory) __builtin_unreachable();
+#elif defined(_MSC_VER)
+        __assume(memory_m == Memory);
+#endif
         check_stream();
         skip_blanks();
         start_token();
@@ -281,9 +289,11 @@ private:
     // character that ended a word or number is held in the window (next_m is
     // before base_m): taken from the buffer, as peek takes it, and read from the
     // window again by the next token.
+    // A text in memory has no buffer place to move (and base_m serves no one there).
     void sync() {
+        if (memory_m) return;
         if (next_m > base_m) {
-            if (!memory_m) get_area_t::advance(direct_m, next_m - base_m);
+            get_area_t::advance(direct_m, next_m - base_m);
             base_m = next_m;
         }
     }
