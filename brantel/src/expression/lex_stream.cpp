@@ -226,7 +226,7 @@ public:
 #elif defined(_MSC_VER)
         __assume(memory_m == Memory);
 #endif
-        check_stream();
+        if constexpr (!Memory) check_stream(); // which a text in memory has no need of
         skip_blanks();
         start_token();
         if (!token_in_window()) {
@@ -236,7 +236,7 @@ public:
             else
                 parse_token(static_cast<char>(c));
         }
-        sync();
+        if constexpr (!Memory) sync(); // see sync
         return ring_m.slots[ring_m.read].token; // add_token made it the one read
     }
 
