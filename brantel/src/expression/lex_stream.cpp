@@ -229,7 +229,7 @@ public:
         if constexpr (!Memory) check_stream(); // which a text in memory has no need of
         skip_blanks();
         start_token();
-        if (!token_in_window()) {
+        if (!token_in_window<Memory>()) {
             const int c = take();
             if (c == end_of_stream)
                 add_token(eof_k, any_regular_t());
@@ -431,13 +431,14 @@ private:
     // window; false (nothing read) for anything else, which the character path reads.
     // In line in lex, its one caller: a call of its own saves and restores registers
     // for every token.
+    template <bool Memory>
     BRANTEL_ALWAYS_INLINE bool token_in_window() {
         if (pending_count_m != 0 || next_m == end_m) return false;
         const auto c = static_cast<unsigned char>(*next_m);
-        if (is_word_start(c)) return word_in_window();
-        if (is_digit(c)) return number_in_window();
+        if (is_word_start(c)) return word_in_window<Memory>();
+        if (is_digit(c)) return number_in_window<Memory>();
         const auto& tables = operator_tables();
-        if (tables.longer[c] || c == '/') return operator_in_window(c);
+        if (tables.longer[c] || c == '/') return operator_in_window<Memory>(c);
         const implementation::token_row_t* row = tables.single[c];
         if (!row) return false;
         ++next_m;
@@ -452,6 +453,7 @@ private:
     // spelling is looked at (held), one after three characters is not. False (nothing
     // read) where the window ends first, a comment begins or nothing matches; the
     // character path reads on.
+    template <bool Memory>
     bool operator_in_window(unsigned char c) {
         const auto& tables = operator_tables();
         const char* const first = next_m;
@@ -468,7 +470,7 @@ private:
         counter_m += static_cast<std::streamoff>(count);
         after_return_m = false;
         if (count != 3)
-            hold(first + count);
+            hold<Memory>(first + count);
         else
             next_m = first + count;
         add_operator(best);
@@ -482,6 +484,7 @@ private:
 
     // Digits and "." in the window with the character after them; "0x" is left to
     // the character path.
+    template <bool Memory>
     bool number_in_window() {
         const char* first = next_m;
         const char* p = first + 1;
@@ -490,22 +493,27 @@ private:
         if (p == end_m) return false;
         counter_m += p - first;
         after_return_m = false;
-        hold(p);
+        hold<Memory>(p);
         add_number(std::string_view(first, static_cast<std::size_t>(p - first)));
         return true;
     }
 
     // Takes the window's characters up to `at` and holds the one at `at`: the
-    // buffer's place moves past it, the next token reads it from the window.
+    // buffer's place moves past it, the next token reads it from the window. A text in
+    // memory has no buffer place, nor a held character for check_stream to put back.
+    template <bool Memory>
     void hold(const char* at) {
         next_m = at;
-        held_m = *at;
-        if (!memory_m) get_area_t::advance(direct_m, at + 1 - base_m);
-        base_m = at + 1;
+        if constexpr (!Memory) {
+            held_m = *at;
+            get_area_t::advance(direct_m, at + 1 - base_m);
+            base_m = at + 1;
+        }
     }
 
     // A word that lies in the window with the character after it: read from the window
     // without copying it, that character looked at (put back) as is_word leaves it.
+    template <bool Memory>
     bool word_in_window() {
         if (pending_count_m != 0 || next_m == end_m || !is_word_start(static_cast<unsigned char>(*next_m)))
             return false;
@@ -515,7 +523,7 @@ private:
         if (p == end_m) return false; // the window ends first: the character path reads on
         counter_m += p - first;
         after_return_m = false;
-        hold(p);
+        hold<Memory>(p);
         add_word(std::string_view(first, static_cast<std::size_t>(p - first)));
         return true;
     }
