@@ -227,9 +227,9 @@ public:
         __assume(memory_m == Memory);
 #endif
         if constexpr (!Memory) check_stream(); // which a text in memory has no need of
-        skip_blanks();
+        const bool ready = skip_blanks();
         start_token();
-        if (!token_in_window<Memory>()) {
+        if (!token_in_window<Memory>(ready)) {
             const int c = take();
             if (c == end_of_stream)
                 add_token(eof_k, any_regular_t());
@@ -389,7 +389,9 @@ private:
 
     // skip_space, with the usual white space before a token (blanks in the window,
     // followed by a character that is no white space) taken without the call.
-    void skip_blanks() {
+    // Answers whether the token's first character is in the window (nothing put back,
+    // the window not at its end), as token_in_window needs it.
+    bool skip_blanks() {
         if (pending_count_m == 0) {
             const char* p = next_m;
             while (p != end_m && *p == ' ') ++p;
@@ -398,9 +400,10 @@ private:
                 after_return_m = false;
                 next_m = p;
             }
-            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return;
+            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return true;
         }
         skip_space();
+        return pending_count_m == 0 && next_m != end_m;
     }
 
     void skip_space() {
@@ -431,9 +434,10 @@ private:
     // window; false (nothing read) for anything else, which the character path reads.
     // In line in lex, its one caller: a call of its own saves and restores registers
     // for every token.
+    // `ready`: the token's first character is in the window (see skip_blanks).
     template <bool Memory>
-    BRANTEL_ALWAYS_INLINE bool token_in_window() {
-        if (pending_count_m != 0 || next_m == end_m) return false;
+    BRANTEL_ALWAYS_INLINE bool token_in_window(bool ready) {
+        if (!ready) return false;
         const auto c = static_cast<unsigned char>(*next_m);
         if (is_word_start(c)) return word_in_window<Memory>();
         if (is_digit(c)) return number_in_window<Memory>();
@@ -514,9 +518,8 @@ private:
     // A word that lies in the window with the character after it: read from the window
     // without copying it, that character looked at (put back) as is_word leaves it.
     template <bool Memory>
+    // From token_in_window, at a word's first character in the window.
     bool word_in_window() {
-        if (pending_count_m != 0 || next_m == end_m || !is_word_start(static_cast<unsigned char>(*next_m)))
-            return false;
         const char* first = next_m;
         const char* p = first + 1;
         while (p != end_m && is_word_char(static_cast<unsigned char>(*p))) ++p;
