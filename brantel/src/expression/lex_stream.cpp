@@ -216,6 +216,15 @@ public:
         : memory_m(true), base_m(text.data()), next_m(text.data()), end_m(text.data() + text.size()),
           position_m(position), ring_m(ring) {}
 
+    // Where a token begins: its line, the line's start and its place. A token read from
+    // the window keeps it in registers; the character path, whose tokens may span lines
+    // and whose errors stand at the token's start, in the members below (start_token).
+    struct token_start_t {
+        int line;
+        std::streamoff line_start;
+        std::streamoff position;
+    };
+
     // A new token from the characters; in line in the stream's lex, its one caller.
     // Made once for each kind of source, so that the tests of which it is fold away.
     BRANTEL_ALWAYS_INLINE const lex_token_t& lex() { return memory_m ? lex_from<true>() : lex_from<false>(); }
@@ -228,8 +237,8 @@ public:
 #endif
         if constexpr (!Memory) check_stream(); // which a text in memory has no need of
         const bool ready = skip_blanks();
-        start_token();
         if (!token_in_window<Memory>(ready)) {
+            start_token();
             const int c = take();
             if (c == end_of_stream)
                 add_token(eof_k, any_regular_t());
@@ -436,19 +445,21 @@ private:
     // for every token.
     // `ready`: the token's first character is in the window (see skip_blanks).
     template <bool Memory>
+    // Such a token begins where the window stands, on the current line (see token_start_t).
     BRANTEL_ALWAYS_INLINE bool token_in_window(bool ready) {
         if (!ready) return false;
+        const token_start_t here{line_number_m, line_start_m, counter_m};
         const auto c = static_cast<unsigned char>(*next_m);
-        if (is_word_start(c)) return word_in_window<Memory>();
-        if (is_digit(c)) return number_in_window<Memory>();
+        if (is_word_start(c)) return word_in_window<Memory>(here);
+        if (is_digit(c)) return number_in_window<Memory>(here);
         const auto& tables = operator_tables();
-        if (tables.longer[c] || c == '/') return operator_in_window<Memory>(c);
+        if (tables.longer[c] || c == '/') return operator_in_window<Memory>(c, here);
         const implementation::token_row_t* row = tables.single[c];
         if (!row) return false;
         ++next_m;
         ++counter_m;
         after_return_m = false;
-        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows), here);
         return true;
     }
 
@@ -458,7 +469,7 @@ private:
     // read) where the window ends first, a comment begins or nothing matches; the
     // character path reads on.
     template <bool Memory>
-    bool operator_in_window(unsigned char c) {
+    bool operator_in_window(unsigned char c, const token_start_t& here) {
         const auto& tables = operator_tables();
         const char* const first = next_m;
         if (first + 1 == end_m) return false;
@@ -477,19 +488,20 @@ private:
             hold<Memory>(first + count);
         else
             next_m = first + count;
-        add_operator(best);
+        add_operator(best, here);
         return true;
     }
 
-    void add_operator(const implementation::token_row_t* row) {
+    void add_operator(const implementation::token_row_t* row, const token_start_t& start) {
         add_token(row->kind, any_regular_t(),
-                  row == &define_row ? std::size(token_rows) : static_cast<std::size_t>(row - token_rows));
+                  row == &define_row ? std::size(token_rows) : static_cast<std::size_t>(row - token_rows), start);
     }
+    void add_operator(const implementation::token_row_t* row) { add_operator(row, started()); }
 
     // Digits and "." in the window with the character after them; "0x" is left to
     // the character path.
     template <bool Memory>
-    bool number_in_window() {
+    bool number_in_window(const token_start_t& here) {
         const char* first = next_m;
         const char* p = first + 1;
         if (*first == '0' && p != end_m && (*p == 'x' || *p == 'X')) return false;
@@ -498,7 +510,7 @@ private:
         counter_m += p - first;
         after_return_m = false;
         hold<Memory>(p);
-        add_number(std::string_view(first, static_cast<std::size_t>(p - first)));
+        add_number(std::string_view(first, static_cast<std::size_t>(p - first)), here);
         return true;
     }
 
@@ -519,7 +531,7 @@ private:
     // without copying it, that character looked at (put back) as is_word leaves it.
     template <bool Memory>
     // From token_in_window, at a word's first character in the window.
-    bool word_in_window() {
+    bool word_in_window(const token_start_t& here) {
         const char* first = next_m;
         const char* p = first + 1;
         while (p != end_m && is_word_char(static_cast<unsigned char>(*p))) ++p;
@@ -527,7 +539,7 @@ private:
         counter_m += p - first;
         after_return_m = false;
         hold<Memory>(p);
-        add_word(std::string_view(first, static_cast<std::size_t>(p - first)));
+        add_word(std::string_view(first, static_cast<std::size_t>(p - first)), here);
         return true;
     }
 
@@ -552,6 +564,7 @@ private:
         token_line_start_m = line_start_m;
         token_position_m = counter_m;
     }
+    token_start_t started() const { return {token_line_m, token_line_start_m, token_position_m}; }
 
     line_position_t token_position() const {
         line_position_t result = position_m;
@@ -569,14 +582,17 @@ private:
     // The slots keep the stream name and the line-fetch callback from the
     // start; a token sets only its line and place.
     void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
+        add_token(kind, std::move(value), row, started());
+    }
+    BRANTEL_ALWAYS_INLINE void add_token(name_t kind, any_regular_t value, std::size_t row, const token_start_t& start) {
         implementation::token_ring_t::slot_t& slot = ring_m.slots[ring_m.write];
         slot.row = static_cast<std::uint8_t>(row);
         lex_token_t& token = slot.token;
         token.kind = kind;
         token.value = std::move(value);
-        token.position.line_number_m = token_line_m;
-        token.position.line_start_m = token_line_start_m;
-        token.position.position_m = token_position_m;
+        token.position.line_number_m = start.line;
+        token.position.line_start_m = start.line_start;
+        token.position.position_m = start.position;
         ring_m.read = ring_m.write;
         ring_m.write ^= 1;
         if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
@@ -622,10 +638,11 @@ private:
     }
 
     // Digits and "." as one double: what the reading leaves is dropped.
-    void add_number(std::string_view text) {
+    void add_number(std::string_view text) { add_number(text, started()); }
+    void add_number(std::string_view text, const token_start_t& start) {
         double value = 0;
         if (small_decimal(text, value)) {
-            add_token(number_k, any_regular_t(value));
+            add_token(number_k, any_regular_t(value), 0, start);
             return;
         }
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -635,7 +652,7 @@ private:
             const bool large = std::any_of(text.begin(), integer_end, [](char d) { return d != '0'; });
             value = large ? HUGE_VAL : 0.0;
         }
-        add_token(number_k, any_regular_t(value));
+        add_token(number_k, any_regular_t(value), 0, start);
     }
 
     // The text's digits with at most one "." as a double, when the digits
@@ -671,7 +688,8 @@ private:
         return true;
     }
 
-    void add_word(std::string_view text) {
+    void add_word(std::string_view text) { add_word(text, started()); }
+    void add_word(std::string_view text, const token_start_t& start) {
         const name_t word{text};
         bool keyword = is_keyword_text(text);
         if (!keyword && own_lookup_m) {
@@ -680,7 +698,7 @@ private:
             sync(); // the lookup sees the stream as it stands
             keyword = keyword_lookup_m(word);
         }
-        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
+        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word), 0, start);
     }
 
     bool is_comment(char c) {
