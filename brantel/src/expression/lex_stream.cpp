@@ -246,7 +246,7 @@ public:
                 parse_token(static_cast<char>(c));
         }
         if constexpr (!Memory) sync(); // see sync
-        return ring_m.slots[ring_m.read].token; // add_token made it the one read
+        return *made_m; // add_token made it the one read
     }
 
     keyword_extension_lookup_t keyword_lookup_m;
@@ -593,6 +593,7 @@ private:
         token.position.line_number_m = start.line;
         token.position.line_start_m = start.line_start;
         token.position.position_m = start.position;
+        made_m = &token;
         ring_m.read = ring_m.write;
         ring_m.write ^= 1;
         if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
@@ -804,6 +805,7 @@ private:
     std::string buffer_m;
 
     implementation::token_ring_t& ring_m; // the stream's: the slots keep the stream name and callback
+    const lex_token_t* made_m = nullptr;  // the token add_token made last
 };
 
 // The ring's slots keep the stream name and the line-fetch callback from the
