@@ -508,9 +508,12 @@ void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
 }
 
 // expression = or_expression [ "?" expression ":" expression ]      c [t] [e] .ifelse
+// The look for "?" in line: most expressions have none.
 bool expression_parser::is_expression(array_t& out) {
     nesting_guard_t guard(*this);
-    return is_or_expression(out) && (continue_conditional(out), true);
+    if (steps_t::binary(*this, out, or_level) == steps_t::no_operand) return false; // is_or_expression
+    if (implementation::next_row(lex_m) == meanings_m.question_row) continue_conditional(out);
+    return true;
 }
 
 // The token after the condition is looked at where it stands, and read only when it is "?".
