@@ -379,7 +379,9 @@ struct expression_parser::steps_t {
         lex_stream_t& lex = p.lex_m;
         const lex_token_t& token = lex.get();
         if (token.kind != identifier_k) {
-            if (!primary_after(p, out, token)) return false;
+            // A number, the commonest other primary, in line (as primary_after pushes it).
+            if (token.kind.c_str() == number_k.c_str()) out.push_back(token.value);
+            else if (!primary_after(p, out, token)) return false;
             postfixes(p, out, lex.get().kind);
             return true;
         }
