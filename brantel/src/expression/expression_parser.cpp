@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -435,16 +436,14 @@ struct expression_parser::steps_t {
         do {
             const any_regular_t op(p.lex_m.get().kind);
             const binary_level_t& level = binary_levels[l];
-            std::size_t next;
-            if (level.nested) {
-                scratch_t right;
-                next = binary(p, right.array, l + 1);
-                if (next == no_operand) p.throw_exception(level.missing);
-                out.push_back(right.take());
-            } else {
-                next = binary(p, out, l + 1);
-                if (next == no_operand) p.throw_exception(level.missing);
-            }
+            // The right operand, as binary(p, to, l + 1) reads it, in line here: into an
+            // array of its own at a nested level.
+            std::optional<scratch_t> right;
+            array_t& to = level.nested ? right.emplace().array : out;
+            if (!unary(p, to)) p.throw_exception(level.missing);
+            std::size_t next = binary_level_next(p);
+            if (next >= l + 1 && next != unary_level) next = continue_binary(p, to, l + 1, next);
+            if (right) out.push_back(right->take());
             out.push_back(op);
             l = next;
         } while (l >= first && l != unary_level);
