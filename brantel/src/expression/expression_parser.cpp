@@ -365,11 +365,19 @@ struct expression_parser::steps_t {
         return true;
     }
 
+    // require_token, its passing case in line: a token of the kind (told by the name's
+    // text pointer) is taken; any other is put back for require_token to read and judge.
+    BRANTEL_ALWAYS_INLINE static void require(expression_parser& p, name_t kind) {
+        if (p.lex_m.get().kind.c_str() == kind.c_str()) return;
+        p.lex_m.putback();
+        p.require_token(kind);
+    }
+
     // The arguments of the function `name` after its "(", the ")", and the call.
     static void function(expression_parser& p, array_t& out, name_t name) {
         if (!p.is_named_argument_list(out) && !p.is_argument_expression_list(out))
             out.push_back(any_regular_t(array_t()));
-        p.require_token(close_parenthesis_k);
+        require(p, close_parenthesis_k);
         out.push_back(any_regular_t(name));
         out.push_back(any_regular_t(function_k));
     }
@@ -404,7 +412,7 @@ struct expression_parser::steps_t {
         for (;; kind = p.lex_m.get().kind) {
             if (kind == open_bracket_k) {
                 p.require_expression(out);
-                p.require_token(close_bracket_k);
+                require(p, close_bracket_k);
             } else if (kind == dot_k) {
                 name_t member;
                 if (!p.is_identifier(member)) {
@@ -476,13 +484,13 @@ struct expression_parser::steps_t {
             out.push_back(named.value);
         } else if (row != 0 && row == meanings.bracket_row) {
             if (!p.is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
-            p.require_token(close_bracket_k);
+            require(p, close_bracket_k);
         } else if (row != 0 && row == meanings.brace_row) {
             if (!p.is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
-            p.require_token(close_brace_k);
+            require(p, close_brace_k);
         } else if (row != 0 && row == meanings.parenthesis_row) {
             p.require_expression(out);
-            p.require_token(close_parenthesis_k);
+            require(p, close_parenthesis_k);
         } else {
             lex.putback();
             return false;
