@@ -9,7 +9,9 @@
 #include <cassert>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,7 +101,8 @@ constexpr std::size_t or_level = 0, and_level = 1, bitwise_or_level = 2, bitwise
 
 struct expression_parser::row_meanings_t {
     static constexpr std::size_t rows = 64;
-    std::array<std::uint8_t, rows> binary_level;
+    // One entry a value of a ring slot's row (a byte), so that a look needs no bound test.
+    std::array<std::uint8_t, 256> binary_level;
     std::array<name_t, rows> unary;
     std::array<bool, rows> is_unary{};
     // The rows of the punctuation that begins a primary expression.
@@ -343,7 +346,8 @@ struct expression_parser::steps_t {
     // The binary level of the next token's operator, unary_level for a token that is none.
     static std::size_t binary_level_next(expression_parser& p) {
         const std::size_t row = implementation::next_row(p.lex_m);
-        return row < row_meanings_t::rows ? p.meanings_m.binary_level[row] : unary_level;
+        static_assert(std::is_same_v<decltype(implementation::token_ring_t::slot_t::row), std::uint8_t>);
+        return p.meanings_m.binary_level[row];
     }
 
     // unary_expression, its usual case (an operand without unary operator) in line.
@@ -361,11 +365,19 @@ struct expression_parser::steps_t {
         return true;
     }
 
+    // require_token, its passing case in line: a token of the kind (told by the name's
+    // text pointer) is taken; any other is put back for require_token to read and judge.
+    BRANTEL_ALWAYS_INLINE static void require(expression_parser& p, name_t kind) {
+        if (p.lex_m.get().kind.c_str() == kind.c_str()) return;
+        p.lex_m.putback();
+        p.require_token(kind);
+    }
+
     // The arguments of the function `name` after its "(", the ")", and the call.
     static void function(expression_parser& p, array_t& out, name_t name) {
         if (!p.is_named_argument_list(out) && !p.is_argument_expression_list(out))
             out.push_back(any_regular_t(array_t()));
-        p.require_token(close_parenthesis_k);
+        require(p, close_parenthesis_k);
         out.push_back(any_regular_t(name));
         out.push_back(any_regular_t(function_k));
     }
@@ -376,7 +388,9 @@ struct expression_parser::steps_t {
         lex_stream_t& lex = p.lex_m;
         const lex_token_t& token = lex.get();
         if (token.kind != identifier_k) {
-            if (!primary_after(p, out, token)) return false;
+            // A number, the commonest other primary, in line (as primary_after pushes it).
+            if (token.kind.c_str() == number_k.c_str()) out.push_back(token.value);
+            else if (!primary_after(p, out, token)) return false;
             postfixes(p, out, lex.get().kind);
             return true;
         }
@@ -398,7 +412,7 @@ struct expression_parser::steps_t {
         for (;; kind = p.lex_m.get().kind) {
             if (kind == open_bracket_k) {
                 p.require_expression(out);
-                p.require_token(close_bracket_k);
+                require(p, close_bracket_k);
             } else if (kind == dot_k) {
                 name_t member;
                 if (!p.is_identifier(member)) {
@@ -412,6 +426,36 @@ struct expression_parser::steps_t {
             }
             out.push_back(any_regular_t(index_k));
         }
+    }
+
+    // The binary levels from `first` on (see is_binary_level): no_operand, nothing consumed,
+    // when the next token begins no operand, else the level of the token after what was
+    // read (looked at where it stands, not read), so that a level returning to the one
+    // around it hands that one its next look.
+    static constexpr std::size_t no_operand = std::size_t(-1);
+    static std::size_t binary(expression_parser& p, array_t& out, std::size_t first) {
+        if (!unary(p, out)) return no_operand;
+        const std::size_t l = binary_level_next(p);
+        return l >= first && l != unary_level ? continue_binary(p, out, first, l) : l;
+    }
+
+    // The operators of the levels from `first` on, from the next token's, of level l.
+    static std::size_t continue_binary(expression_parser& p, array_t& out, std::size_t first, std::size_t l) {
+        do {
+            const any_regular_t op(p.lex_m.get().kind);
+            const binary_level_t& level = binary_levels[l];
+            // The right operand, as binary(p, to, l + 1) reads it, in line here: into an
+            // array of its own at a nested level.
+            std::optional<scratch_t> right;
+            array_t& to = level.nested ? right.emplace().array : out;
+            if (!unary(p, to)) p.throw_exception(level.missing);
+            std::size_t next = binary_level_next(p);
+            if (next >= l + 1 && next != unary_level) next = continue_binary(p, to, l + 1, next);
+            if (right) out.push_back(right->take());
+            out.push_back(op);
+            l = next;
+        } while (l >= first && l != unary_level);
+        return l;
     }
 
     // primary_expression other than variable_or_function, from its token just read (the
@@ -440,13 +484,13 @@ struct expression_parser::steps_t {
             out.push_back(named.value);
         } else if (row != 0 && row == meanings.bracket_row) {
             if (!p.is_argument_expression_list(out)) out.push_back(any_regular_t(array_t()));
-            p.require_token(close_bracket_k);
+            require(p, close_bracket_k);
         } else if (row != 0 && row == meanings.brace_row) {
             if (!p.is_named_argument_list(out)) out.push_back(any_regular_t(dictionary_t()));
-            p.require_token(close_brace_k);
+            require(p, close_brace_k);
         } else if (row != 0 && row == meanings.parenthesis_row) {
             p.require_expression(out);
-            p.require_token(close_parenthesis_k);
+            require(p, close_parenthesis_k);
         } else {
             lex.putback();
             return false;
@@ -464,33 +508,21 @@ struct expression_parser::steps_t {
 // The token after an operand is looked at where it stands (put back by the operand), and
 // read only when it is an operator of the levels from `first` on.
 bool expression_parser::is_binary_level(array_t& out, std::size_t first) {
-    if (!steps_t::unary(*this, out)) return false;
-    const std::size_t l = steps_t::binary_level_next(*this);
-    if (l >= first && l != unary_level) continue_binary_level(out, first);
-    return true;
+    return steps_t::binary(*this, out, first) != steps_t::no_operand;
 }
 
 void expression_parser::continue_binary_level(array_t& out, std::size_t first) {
-    for (;;) {
-        const std::size_t l = steps_t::binary_level_next(*this);
-        if (l < first || l == unary_level) return;
-        const any_regular_t op(lex_m.get().kind);
-        const binary_level_t& level = binary_levels[l];
-        if (level.nested) {
-            scratch_t right;
-            if (!is_binary_level(right.array, l + 1)) throw_exception(level.missing);
-            out.push_back(right.take());
-        } else if (!is_binary_level(out, l + 1)) {
-            throw_exception(level.missing);
-        }
-        out.push_back(op);
-    }
+    const std::size_t l = steps_t::binary_level_next(*this);
+    if (l >= first && l != unary_level) steps_t::continue_binary(*this, out, first, l);
 }
 
 // expression = or_expression [ "?" expression ":" expression ]      c [t] [e] .ifelse
+// The look for "?" in line: most expressions have none.
 bool expression_parser::is_expression(array_t& out) {
     nesting_guard_t guard(*this);
-    return is_or_expression(out) && (continue_conditional(out), true);
+    if (steps_t::binary(*this, out, or_level) == steps_t::no_operand) return false; // is_or_expression
+    if (implementation::next_row(lex_m) == meanings_m.question_row) continue_conditional(out);
+    return true;
 }
 
 // The token after the condition is looked at where it stands, and read only when it is "?".

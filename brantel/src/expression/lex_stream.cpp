@@ -216,20 +216,37 @@ public:
         : memory_m(true), base_m(text.data()), next_m(text.data()), end_m(text.data() + text.size()),
           position_m(position), ring_m(ring) {}
 
+    // Where a token begins: its line, the line's start and its place. A token read from
+    // the window keeps it in registers; the character path, whose tokens may span lines
+    // and whose errors stand at the token's start, in the members below (start_token).
+    struct token_start_t {
+        int line;
+        std::streamoff line_start;
+        std::streamoff position;
+    };
+
     // A new token from the characters; in line in the stream's lex, its one caller.
-    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() {
-        check_stream();
-        skip_blanks();
-        start_token();
-        if (!token_in_window()) {
+    // Made once for each kind of source, so that the tests of which it is fold away.
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex() { return memory_m ? lex_from<true>() : lex_from<false>(); }
+    template <bool Memory>
+    BRANTEL_ALWAYS_INLINE const lex_token_t& lex_from() {
+#if defined(__GNUC__) || defined(__clang__)
+        if (memory_m != Memory) __builtin_unreachable();
+#elif defined(_MSC_VER)
+        __assume(memory_m == Memory);
+#endif
+        if constexpr (!Memory) check_stream(); // which a text in memory has no need of
+        const bool ready = skip_blanks();
+        if (!token_in_window<Memory>(ready)) {
+            start_token();
             const int c = take();
             if (c == end_of_stream)
                 add_token(eof_k, any_regular_t());
             else
                 parse_token(static_cast<char>(c));
         }
-        sync();
-        return ring_m.slots[ring_m.read].token; // add_token made it the one read
+        if constexpr (!Memory) sync(); // see sync
+        return *made_m; // add_token made it the one read
     }
 
     keyword_extension_lookup_t keyword_lookup_m;
@@ -281,9 +298,11 @@ private:
     // character that ended a word or number is held in the window (next_m is
     // before base_m): taken from the buffer, as peek takes it, and read from the
     // window again by the next token.
+    // A text in memory has no buffer place to move (and base_m serves no one there).
     void sync() {
+        if (memory_m) return;
         if (next_m > base_m) {
-            if (!memory_m) get_area_t::advance(direct_m, next_m - base_m);
+            get_area_t::advance(direct_m, next_m - base_m);
             base_m = next_m;
         }
     }
@@ -379,7 +398,9 @@ private:
 
     // skip_space, with the usual white space before a token (blanks in the window,
     // followed by a character that is no white space) taken without the call.
-    void skip_blanks() {
+    // Answers whether the token's first character is in the window (nothing put back,
+    // the window not at its end), as token_in_window needs it.
+    bool skip_blanks() {
         if (pending_count_m == 0) {
             const char* p = next_m;
             while (p != end_m && *p == ' ') ++p;
@@ -388,9 +409,10 @@ private:
                 after_return_m = false;
                 next_m = p;
             }
-            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return;
+            if (p != end_m && !is_space(static_cast<unsigned char>(*p))) return true;
         }
         skip_space();
+        return pending_count_m == 0 && next_m != end_m;
     }
 
     void skip_space() {
@@ -421,19 +443,23 @@ private:
     // window; false (nothing read) for anything else, which the character path reads.
     // In line in lex, its one caller: a call of its own saves and restores registers
     // for every token.
-    BRANTEL_ALWAYS_INLINE bool token_in_window() {
-        if (pending_count_m != 0 || next_m == end_m) return false;
+    // `ready`: the token's first character is in the window (see skip_blanks).
+    template <bool Memory>
+    // Such a token begins where the window stands, on the current line (see token_start_t).
+    BRANTEL_ALWAYS_INLINE bool token_in_window(bool ready) {
+        if (!ready) return false;
+        const token_start_t here{line_number_m, line_start_m, counter_m};
         const auto c = static_cast<unsigned char>(*next_m);
-        if (is_word_start(c)) return word_in_window();
-        if (is_digit(c)) return number_in_window();
+        if (is_word_start(c)) return word_in_window<Memory>(here);
+        if (is_digit(c)) return number_in_window<Memory>(here);
         const auto& tables = operator_tables();
-        if (tables.longer[c] || c == '/') return operator_in_window(c);
+        if (tables.longer[c] || c == '/') return operator_in_window<Memory>(c, here);
         const implementation::token_row_t* row = tables.single[c];
         if (!row) return false;
         ++next_m;
         ++counter_m;
         after_return_m = false;
-        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows));
+        add_token(row->kind, any_regular_t(), static_cast<std::size_t>(row - token_rows), here);
         return true;
     }
 
@@ -442,7 +468,8 @@ private:
     // spelling is looked at (held), one after three characters is not. False (nothing
     // read) where the window ends first, a comment begins or nothing matches; the
     // character path reads on.
-    bool operator_in_window(unsigned char c) {
+    template <bool Memory>
+    bool operator_in_window(unsigned char c, const token_start_t& here) {
         const auto& tables = operator_tables();
         const char* const first = next_m;
         if (first + 1 == end_m) return false;
@@ -458,21 +485,23 @@ private:
         counter_m += static_cast<std::streamoff>(count);
         after_return_m = false;
         if (count != 3)
-            hold(first + count);
+            hold<Memory>(first + count);
         else
             next_m = first + count;
-        add_operator(best);
+        add_operator(best, here);
         return true;
     }
 
-    void add_operator(const implementation::token_row_t* row) {
+    void add_operator(const implementation::token_row_t* row, const token_start_t& start) {
         add_token(row->kind, any_regular_t(),
-                  row == &define_row ? std::size(token_rows) : static_cast<std::size_t>(row - token_rows));
+                  row == &define_row ? std::size(token_rows) : static_cast<std::size_t>(row - token_rows), start);
     }
+    void add_operator(const implementation::token_row_t* row) { add_operator(row, started()); }
 
     // Digits and "." in the window with the character after them; "0x" is left to
     // the character path.
-    bool number_in_window() {
+    template <bool Memory>
+    bool number_in_window(const token_start_t& here) {
         const char* first = next_m;
         const char* p = first + 1;
         if (*first == '0' && p != end_m && (*p == 'x' || *p == 'X')) return false;
@@ -480,33 +509,37 @@ private:
         if (p == end_m) return false;
         counter_m += p - first;
         after_return_m = false;
-        hold(p);
-        add_number(std::string_view(first, static_cast<std::size_t>(p - first)));
+        hold<Memory>(p);
+        add_number(std::string_view(first, static_cast<std::size_t>(p - first)), here);
         return true;
     }
 
     // Takes the window's characters up to `at` and holds the one at `at`: the
-    // buffer's place moves past it, the next token reads it from the window.
+    // buffer's place moves past it, the next token reads it from the window. A text in
+    // memory has no buffer place, nor a held character for check_stream to put back.
+    template <bool Memory>
     void hold(const char* at) {
         next_m = at;
-        held_m = *at;
-        if (!memory_m) get_area_t::advance(direct_m, at + 1 - base_m);
-        base_m = at + 1;
+        if constexpr (!Memory) {
+            held_m = *at;
+            get_area_t::advance(direct_m, at + 1 - base_m);
+            base_m = at + 1;
+        }
     }
 
     // A word that lies in the window with the character after it: read from the window
     // without copying it, that character looked at (put back) as is_word leaves it.
-    bool word_in_window() {
-        if (pending_count_m != 0 || next_m == end_m || !is_word_start(static_cast<unsigned char>(*next_m)))
-            return false;
+    template <bool Memory>
+    // From token_in_window, at a word's first character in the window.
+    bool word_in_window(const token_start_t& here) {
         const char* first = next_m;
         const char* p = first + 1;
         while (p != end_m && is_word_char(static_cast<unsigned char>(*p))) ++p;
         if (p == end_m) return false; // the window ends first: the character path reads on
         counter_m += p - first;
         after_return_m = false;
-        hold(p);
-        add_word(std::string_view(first, static_cast<std::size_t>(p - first)));
+        hold<Memory>(p);
+        add_word(std::string_view(first, static_cast<std::size_t>(p - first)), here);
         return true;
     }
 
@@ -531,6 +564,7 @@ private:
         token_line_start_m = line_start_m;
         token_position_m = counter_m;
     }
+    token_start_t started() const { return {token_line_m, token_line_start_m, token_position_m}; }
 
     line_position_t token_position() const {
         line_position_t result = position_m;
@@ -548,14 +582,18 @@ private:
     // The slots keep the stream name and the line-fetch callback from the
     // start; a token sets only its line and place.
     void add_token(name_t kind, any_regular_t value, std::size_t row = 0) {
+        add_token(kind, std::move(value), row, started());
+    }
+    BRANTEL_ALWAYS_INLINE void add_token(name_t kind, any_regular_t value, std::size_t row, const token_start_t& start) {
         implementation::token_ring_t::slot_t& slot = ring_m.slots[ring_m.write];
         slot.row = static_cast<std::uint8_t>(row);
         lex_token_t& token = slot.token;
         token.kind = kind;
         token.value = std::move(value);
-        token.position.line_number_m = token_line_m;
-        token.position.line_start_m = token_line_start_m;
-        token.position.position_m = token_position_m;
+        token.position.line_number_m = start.line;
+        token.position.line_start_m = start.line_start;
+        token.position.position_m = start.position;
+        made_m = &token;
         ring_m.read = ring_m.write;
         ring_m.write ^= 1;
         if (ring_m.produced != ring_m.slots.size()) ++ring_m.produced;
@@ -601,10 +639,11 @@ private:
     }
 
     // Digits and "." as one double: what the reading leaves is dropped.
-    void add_number(std::string_view text) {
+    void add_number(std::string_view text) { add_number(text, started()); }
+    void add_number(std::string_view text, const token_start_t& start) {
         double value = 0;
         if (small_decimal(text, value)) {
-            add_token(number_k, any_regular_t(value));
+            add_token(number_k, any_regular_t(value), 0, start);
             return;
         }
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -614,7 +653,7 @@ private:
             const bool large = std::any_of(text.begin(), integer_end, [](char d) { return d != '0'; });
             value = large ? HUGE_VAL : 0.0;
         }
-        add_token(number_k, any_regular_t(value));
+        add_token(number_k, any_regular_t(value), 0, start);
     }
 
     // The text's digits with at most one "." as a double, when the digits
@@ -650,7 +689,8 @@ private:
         return true;
     }
 
-    void add_word(std::string_view text) {
+    void add_word(std::string_view text) { add_word(text, started()); }
+    void add_word(std::string_view text, const token_start_t& start) {
         const name_t word{text};
         bool keyword = is_keyword_text(text);
         if (!keyword && own_lookup_m) {
@@ -659,7 +699,7 @@ private:
             sync(); // the lookup sees the stream as it stands
             keyword = keyword_lookup_m(word);
         }
-        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word));
+        add_token(keyword ? keyword_k : identifier_k, any_regular_t(word), 0, start);
     }
 
     bool is_comment(char c) {
@@ -765,6 +805,7 @@ private:
     std::string buffer_m;
 
     implementation::token_ring_t& ring_m; // the stream's: the slots keep the stream name and callback
+    const lex_token_t* made_m = nullptr;  // the token add_token made last
 };
 
 // The ring's slots keep the stream name and the line-fetch callback from the

@@ -228,14 +228,29 @@ program_t* program_t::make(const std::vector<instruction_t>& code, const std::ve
     }
     auto* program = ::new (block) program_t;
     program->release = stream_table.is_arena() ? &release_in_arena : &release_program;
-    auto* out = std::uninitialized_copy(code.begin(), code.end(), reinterpret_cast<instruction_t*>(program + 1));
+    // Instructions and records are trivially copyable: copied as their bytes.
+    static_assert(std::is_trivially_copyable_v<instruction_t> && std::is_trivially_copyable_v<record_t>);
+    auto* out = reinterpret_cast<instruction_t*>(program + 1);
+    if (!code.empty()) std::memcpy(static_cast<void*>(out), code.data(), code.size() * sizeof(instruction_t));
+    out += code.size();
     ::new (static_cast<void*>(out)) instruction_t(code_t::end);
     program->records_at = static_cast<std::uint32_t>(code.size() + 1);
-    std::uninitialized_copy(records.begin(), records.end(), reinterpret_cast<record_t*>(out + 1));
+    if (!records.empty())
+        std::memcpy(static_cast<void*>(out + 1), records.data(), records.size() * sizeof(record_t));
     return program;
 }
 
-program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows);
+// What the compiler writes a program's code into before the program's block is made:
+// kept by the machine from one preparation to the next, so that a preparation allocates
+// only the block.
+struct compiler_room_t {
+    compiler_room_t() = default;
+    compiler_room_t(const compiler_room_t&) noexcept {} // a copy of a machine starts without
+    compiler_room_t& operator=(const compiler_room_t&) = delete;
+    std::vector<instruction_t> code;
+    std::vector<record_t> records;
+};
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows, compiler_room_t& room);
 
 // Programs whose stream changed while a run on this thread may still be inside them
 // (a lookup that changes the stream being run) are freed when the outermost run ends,
@@ -529,7 +544,7 @@ public:
         if (stream.empty()) return nullptr;
         program_t* program = nullptr;
         try {
-            program = compile_program(stream, rows_m);
+            program = compile_program(stream, rows_m, compiler_room_m);
         } catch (const std::bad_alloc&) {
             return nullptr; // the token loop needs no memory of its own
         }
@@ -715,6 +730,7 @@ private:
     const char* variable_text_m = nullptr; // see reads_variable
     resolution_cache_t<operation_t> operators_m;
     resolution_cache_t<operator_t> rows_m; // for programs: unknown names give null
+    compiler_room_t compiler_room_m;
     resolution_cache_t<implementation::positional_builtin_t> positional_m;
     resolution_cache_t<implementation::named_builtin_t> named_m;
 };
@@ -1050,13 +1066,26 @@ const row_info_t& info_of(const operator_t& row) {
 // count of what the stream has pushed while that is known.
 class compiler_t {
 public:
-    explicit compiler_t(resolution_cache_t<operator_t>& rows) : rows_m(rows) {}
+    // The room's vectors are the compiler's own while it works (members, not references
+    // to the room, for the code's sake), handed back when it ends.
+    compiler_t(resolution_cache_t<operator_t>& rows, compiler_room_t& room)
+        : rows_m(rows), room_m(room), tables_m(tables()) {
+        code_m.swap(room.code);
+        records_m.swap(room.records);
+        code_m.clear();
+        records_m.clear();
+    }
+    ~compiler_t() {
+        code_m.swap(room_m.code);
+        records_m.swap(room_m.records);
+    }
+    compiler_t(const compiler_t&) = delete;
+    compiler_t& operator=(const compiler_t&) = delete;
 
     program_t* compile(const array_t& stream) {
         std::optional<std::size_t> height = 0;
         code_m.reserve(stream.size());
         emit_stream(stream, 0, height, false);
-        pair_up();
         program_t* program = program_t::make(code_m, records_m, stream.get_allocator().table());
         program->levels = static_cast<std::uint32_t>(levels_m);
         return program;
@@ -1069,24 +1098,20 @@ private:
 
     // A variable instruction followed by a direct operator that reads a variable or
     // holds a number becomes a pair, and so does a number followed by one that reads a
-    // variable (see operand_t).
-    void pair_up() {
-        for (std::size_t i = 0; i + 1 < code_m.size(); ++i) {
-            instruction_t& first = code_m[i];
-            const instruction_t& second = code_m[i + 1];
-            if (first.code == code_t::number && second.code >= code_t::direct &&
-                second.code == direct_code(second.direct, operand_t::variable)) {
-                first.direct = second.direct;
-                first.code = direct_code(second.direct, operand_t::number_pair);
-                continue;
-            }
-            if (first.code != code_t::variable) continue;
-            for (const operand_t o : {operand_t::variable, operand_t::number})
-                if (second.code == direct_code(second.direct, o) && second.code >= code_t::direct) {
-                    first.direct = second.direct;
-                    const operand_t pair = o == operand_t::variable ? operand_t::pair_variable : operand_t::pair_number;
-                    first.code = direct_code(second.direct, pair);
-                }
+    // variable (see operand_t). Decided when the second one takes over its operand (see
+    // emit_direct): the instructions before it no longer change then, and a pair never
+    // straddles the start of an inline stream, whose first instruction is a jump.
+    void pair_with_previous(instruction_t* second) {
+        if (second == code_m.data()) return;
+        instruction_t& first = second[-1];
+        const bool reads_variable = second->code == direct_code(second->direct, operand_t::variable);
+        if (first.code == code_t::number) {
+            if (!reads_variable) return;
+            first.direct = second->direct;
+            first.code = direct_code(second->direct, operand_t::number_pair);
+        } else if (first.code == code_t::variable) {
+            first.direct = second->direct;
+            first.code = direct_code(second->direct, reads_variable ? operand_t::pair_variable : operand_t::pair_number);
         }
     }
 
@@ -1176,7 +1201,7 @@ private:
 
     // An operator with all its operands on the stack.
     bool emit_operator(const operator_t& row, height_t& height, bool flat) {
-        const row_info_t& info = info_of(row);
+        const row_info_t& info = tables_m.infos[&row - tables_m.rows]; // info_of(row)
         if (info.direct) {
             if (height && *height >= 2) {
                 emit_direct(*info.direct);
@@ -1214,6 +1239,7 @@ private:
             if (before.code == code_t::number || before.code == code_t::variable) {
                 before.code = direct_code(d, before.code == code_t::number ? operand_t::number : operand_t::variable);
                 before.direct = d;
+                pair_with_previous(&before);
                 return;
             }
         }
@@ -1226,9 +1252,11 @@ private:
     // operators among the direct ones (their functions' results too).
     static bool makes_number(const instruction_t& in) {
         if (in.code < code_t::direct || in.direct > direct_t::divide) return false;
-        const auto o = static_cast<operand_t>((static_cast<unsigned>(in.code) - static_cast<unsigned>(code_t::direct)) %
-                                              operand_count);
-        return o == operand_t::stack || o == operand_t::number || o == operand_t::variable || o == operand_t::made;
+        // The operand kinds from stack to made (a direct instruction holds its operator).
+        static_assert(operand_t::stack < operand_t::number && operand_t::number < operand_t::variable &&
+                      operand_t::variable < operand_t::made && operand_t::made < operand_t::pair_variable);
+        return static_cast<unsigned>(in.code) - static_cast<unsigned>(direct_code(in.direct, operand_t::stack)) <=
+               static_cast<unsigned>(operand_t::made);
     }
 
     // An operator with its last operands, nested streams, in place.
@@ -1293,15 +1321,26 @@ private:
     }
 
     resolution_cache_t<operator_t>& rows_m;
+    compiler_room_t& room_m;
+    // The operator table and what the compiler knows of each row (info_of), found once.
+    struct tables_t {
+        const operator_t* rows;
+        const row_info_t* infos;
+    };
+    static const tables_t& tables() {
+        static const tables_t found{operator_table().data(), &info_of(operator_table()[0])};
+        return found;
+    }
+    const tables_t tables_m;
     std::vector<instruction_t> code_m;
     std::vector<record_t> records_m;
     std::size_t levels_m = 0;
     std::size_t label_m = std::numeric_limits<std::size_t>::max(); // the last jump target
 };
 
-program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows) {
+program_t* compile_program(const array_t& stream, resolution_cache_t<operator_t>& rows, compiler_room_t& room) {
     if (stream.size() >= std::numeric_limits<std::uint32_t>::max() / 4) throw std::bad_alloc(); // jumps are 32 bits
-    return compiler_t(rows).compile(stream);
+    return compiler_t(rows, room).compile(stream);
 }
 
 } // namespace
