@@ -1075,9 +1075,12 @@ public:
         code_m.clear();
         records_m.clear();
     }
+    // Room grown past what an everyday expression needs (a program of thousands of
+    // operands) is given back instead of kept for the machine's life.
+    static constexpr std::size_t kept_room = 1024;
     ~compiler_t() {
-        code_m.swap(room_m.code);
-        records_m.swap(room_m.records);
+        if (code_m.capacity() <= kept_room) code_m.swap(room_m.code);
+        if (records_m.capacity() <= kept_room) records_m.swap(room_m.records);
     }
     compiler_t(const compiler_t&) = delete;
     compiler_t& operator=(const compiler_t&) = delete;
