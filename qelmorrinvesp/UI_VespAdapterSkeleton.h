@@ -46,6 +46,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -306,6 +307,17 @@ QELMORRINVESP_API std::optional<std::pair<double, double>> ReadValueRange(const 
 QELMORRINVESP_API void ConnectRange(const brantel::dictionary_t& parameters, brantel::name_t key,
                                     const FactoryToken& token,
                                     const std::function<void(const brantel::any_regular_t&)>& member);
+
+/// A notification without arguments for the toolkit to call: it runs the adapter's member
+/// only while the adapter lives, and what the member throws is reported
+/// (RunReportingErrors), never let out into the toolkit.
+template <class Adapter>
+std::function<void()> ReportingNotification(Adapter& adapter, void (Adapter::*member)()) {
+    const std::weak_ptr<const void> alive = adapter.GetLivenessToken();
+    return [&adapter, member, alive] {
+        if (!alive.expired()) RunReportingErrors([&] { (adapter.*member)(); });
+    };
+}
 
 /// The theme's size of the toolkit's default text for the control.
 QELMORRINVESP_API float ThemeTextSize(const qelui::controls::UI_ControlView& control);

@@ -156,10 +156,8 @@ UI_VespComboSliderAdapter::UI_VespComboSliderAdapter(const name_t& keyword, cons
 
     mCommitEveryChange = !skeleton::ReadParameter(parameters, "bind_final", false);
     mSlider->NotifyWhenChangedInteractively(MakeMessageHandler(&UI_VespComboSliderAdapter::ChangeNotifier, this));
-    const std::weak_ptr<const void> alive = GetLivenessToken();
-    mComboSliderInterface->InstallStateChangedNotifyFunction([this, alive] {
-        if (!alive.expired()) RunReportingErrors([this] { ControlStateChanged(); });
-    });
+    mComboSliderInterface->InstallStateChangedNotifyFunction(
+        skeleton::ReportingNotification(*this, &UI_VespComboSliderAdapter::ControlStateChanged));
     skeleton::FinishControlConstruction(*this, mSlider, parent, token);
 }
 

@@ -58,10 +58,8 @@ UI_VespPinSelectorAdapter::UI_VespPinSelectorAdapter(const name_t& keyword, cons
     skeleton::ApplyNodeID(*this, *mPinSelector);
     skeleton::ApplyToolTipAndHover(*this, *mPinSelector);
 
-    const std::weak_ptr<const void> alive = GetLivenessToken();
-    mPinSelector->SetSelectionChangedCallback([this, alive] {
-        if (!alive.expired()) RunReportingErrors([this] { SelectionChanged(); });
-    });
+    mPinSelector->SetSelectionChangedCallback(
+        skeleton::ReportingNotification(*this, &UI_VespPinSelectorAdapter::SelectionChanged));
 
     // Only "label" labels the pin selector.
     std::wstring label = mLabelString;
