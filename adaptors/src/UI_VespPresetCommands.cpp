@@ -425,11 +425,21 @@ dialog_result_t UI_VespPresetAdapter::DoAddPresetDialog() {
     const std::string sheet = MakeAddPresetSheetText(layout);
     mDefaultPresetNames = GetDefaultPresetNames();
     std::istringstream layoutStream(layout), sheetStream(sheet);
-    return handle_dialog(
+    // The runner keeps "ok" as the terminating action even when this callback refused to
+    // close on it; the dialog ends with "ok" only when its last OK was let through. A refused
+    // OK followed by the close box is a cancel.
+    bool okAccepted = false;
+    dialog_result_t result = handle_dialog(
         dictionary_t(), dictionary_t(), dictionary_t(), display_always, layoutStream, sheetStream,
-        [this](name_t action, const any_regular_t& value) { return ConfirmOverwrite(action, value); }, std::wstring(),
-        mDrawSupplier, mDialogParent, ResourceProvider(), DictionaryFunctionLookup(),
+        [this, &okAccepted](name_t action, const any_regular_t& value) {
+            const bool close = ConfirmOverwrite(action, value);
+            if (action == action_ok) okAccepted = close;
+            return close;
+        },
+        std::wstring(), mDrawSupplier, mDialogParent, ResourceProvider(), DictionaryFunctionLookup(),
         [this](name_t function, const array_t& arguments) { return ValidPresetNameFunction(function, arguments); });
+    if (result.terminating_action_m == action_ok && !okAccepted) result.terminating_action_m = name_t();
+    return result;
 }
 
 any_regular_t UI_VespPresetAdapter::ValidPresetNameFunction(name_t function, const array_t& arguments) {

@@ -140,6 +140,8 @@ public:
     void ShowErrorMessage(const std::string& title, const std::string& message);
 
     // Generated dialogs.
+    /// The Save Preset dialog; its terminating action is "ok" only when the dialog closed on
+    /// an OK it accepted (a refused OK and then the close box ends without an action).
     dialog_result_t DoAddPresetDialog();
     void AppendIncludeCheckbox(const brantel::array_t& item, std::string& sheet, std::string& layout,
                                std::string& result, std::string& schema);

@@ -94,6 +94,54 @@ TEST_F(PresetCommands, SavingUnderAnExistingNameAsksAndReplacesItInPlace) {
               Values({{"a", 5}, {"b", 0}, {"c", 0}}));
 }
 
+// An OK the dialog refused, then the window's close box: the user gave up, nothing is saved.
+TEST_F(PresetCommands, ARefusedOkThenTheCloseBoxSavesNothing) {
+    WriteUserFile({CategoryEntry("User Presets",
+                                 {PresetEntry("one", Values({{"a", 1}})), PresetEntry("two", Values({{"a", 2}}))}, true)});
+    const std::string before = FileBytes(UserFile());
+    BuildPresets();
+    Set("a", any_regular_t(5.0));
+    const auto items = Items();
+    const struct {
+        const char* name;
+        std::vector<bool> ticks;
+        bool declined; // the name is taken and the replacement is declined
+    } cases[] = {
+        {"Custom", {}, false}, {"a/b", {}, false},    {"", {}, false},
+        {"one", {}, true},     {"Mine", {false, false, false}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<testing_::Action> script = SaveScript(c.name, c.ticks);
+        script.push_back(testing_::Call([](qelui::ui::UI_Dialog& dialog) { EXPECT_FALSE(dialog.IsClosed()); }));
+        script.push_back(testing_::CloseBox());
+        testing_::Modal::Expect(script);
+        if (c.declined) testing_::Answers::Confirmation(false);
+        ChooseCommand(0);
+        EXPECT_EQ(testing_::Modal::PendingScripts(), 0u) << c.name;
+        EXPECT_EQ(testing_::Answers::Pending(), 0u) << c.name;
+        const auto shown = testing_::StandardDialogs::Take();
+        EXPECT_EQ(shown.size(), c.declined ? 1u : 0u) << c.name;
+        EXPECT_EQ(FileBytes(UserFile()), before) << c.name;
+        EXPECT_EQ(Items(), items) << c.name;
+        EXPECT_EQ(Popup().GetValueString(), L"Custom") << c.name;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(UserFile().parent_path())) left.push_back(entry.path().filename().string());
+    EXPECT_THAT(left, ElementsAre("look.presets"));
+
+    // Export from Custom saves first: a refused save closed with the close box exports nothing.
+    testing_::Modal::Expect({SetDialogCell("preset__name__", Text("a/b")), testing_::Key(13), testing_::CloseBox()});
+    ChooseCommand(3);
+    EXPECT_TRUE(testing_::StandardDialogs::Take().empty()) << "no file dialog";
+    EXPECT_EQ(FileBytes(UserFile()), before);
+
+    // An accepted OK after a refused one still saves.
+    testing_::Modal::Expect({SetDialogCell("preset__name__", Text("a/b")), testing_::Key(13),
+                             SetDialogCell("preset__name__", Text("three")), testing_::Key(13)});
+    ChooseCommand(0);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("one", "two", "three"));
+}
+
 TEST_F(PresetCommands, TheSaveDialogChecksTheNameAndTheTickedBoxes) {
     Facade().SetResourceProvider([](name_t) {
         const std::string text = "[ { name: 'D', items: [ { name: 'Factory', value: { a: 1 } } ] } ]";
