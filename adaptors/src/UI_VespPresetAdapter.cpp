@@ -314,7 +314,7 @@ std::wstring UI_VespPresetAdapter::GetUserPresetFilePath() const {
 
 array_t UI_VespPresetAdapter::ReadPresetFile(const std::wstring& path) const {
     if (path.empty()) return array_t();
-    return ReadPresetPath(PathOf(path)).set;
+    return ReadPresetCategoriesPath(PathOf(path)).set;
 }
 
 array_t UI_VespPresetAdapter::LoadDefaultPresets() const {
@@ -335,9 +335,10 @@ array_t UI_VespPresetAdapter::LoadDefaultPresets() const {
 array_t UI_VespPresetAdapter::LoadUserPresets() {
     const std::wstring path = GetUserPresetFilePath();
     preset_read_t read;
-    if (!path.empty()) read = ReadPresetPath(PathOf(path));
+    if (!path.empty()) read = ReadPresetCategoriesPath(PathOf(path));
     if (read.status == preset_read_t::status_t::unreadable) {
-        // Never written over: the file goes aside and the user is told where it is.
+        // Never written over (neither a text that does not read nor a set of another shape):
+        // the file goes aside and the user is told where it is.
         const fs::path aside = KeepPresetFileAside(PathOf(path));
         std::string message = GetLocalizedTextUTF8(
             static_name_t("user_presets_unreadable_message"),
@@ -372,7 +373,7 @@ bool UI_VespPresetAdapter::WritePresetFile(const std::wstring& path, const array
 bool UI_VespPresetAdapter::SaveUserPresets() {
     const std::wstring path = GetUserPresetFilePath();
     // A file that became unreadable since it was loaded is kept, not replaced.
-    if (!path.empty() && ReadPresetPath(PathOf(path)).status == preset_read_t::status_t::unreadable &&
+    if (!path.empty() && ReadPresetCategoriesPath(PathOf(path)).status == preset_read_t::status_t::unreadable &&
         KeepPresetFileAside(PathOf(path)).empty())
         return WritePresetFile(std::wstring(), mUserPresetSet);
     return WritePresetFile(path, mUserPresetSet);

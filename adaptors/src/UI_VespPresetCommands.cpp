@@ -192,7 +192,7 @@ void UI_VespPresetAdapter::DoAppendPresets() {
     std::wstring none;
     const std::wstring path = GetFilePathFromDialog(0, none);
     if (path.empty()) return;
-    const preset_read_t read = ReadPresetPath(fs::path(UTF16to8(path)).lexically_normal());
+    const preset_read_t read = ReadPresetCategoriesPath(fs::path(UTF16to8(path)).lexically_normal());
     if (read.set.empty()) {
         ShowErrorMessage(
             GetLocalizedTextUTF8(static_name_t("load_error_title"),

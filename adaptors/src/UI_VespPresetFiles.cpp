@@ -213,6 +213,38 @@ preset_read_t ReadPresetPath(const fs::path& path) {
     return ReadPresetStream(in, "preset_file");
 }
 
+std::string PresetSetShapeError(const array_t& set) {
+    static const name_t key_name("name"), key_items("items");
+    auto named = [&](const any_regular_t& element) {
+        if (!element.is<dictionary_t>()) return false;
+        const dictionary_t& d = element.cast<dictionary_t>();
+        const auto name = d.find(key_name);
+        return name != d.end() && name->second.is<string_t>();
+    };
+    for (std::size_t c = 0; c != set.size(); ++c) {
+        const std::string category = "category " + std::to_string(c + 1);
+        if (!named(set[c])) return category + " is no dictionary with a string \"name\"";
+        const dictionary_t& d = set[c].cast<dictionary_t>();
+        const auto items = d.find(key_items);
+        if (items == d.end() || !items->second.is<array_t>()) {
+            if (c == 0) return category + " has no \"items\" array";
+            continue;
+        }
+        const array_t& list = items->second.cast<array_t>();
+        for (std::size_t i = 0; i != list.size(); ++i)
+            if (!named(list[i]))
+                return category + ", item " + std::to_string(i + 1) + " is no dictionary with a string \"name\"";
+    }
+    return {};
+}
+
+preset_read_t ReadPresetCategoriesPath(const fs::path& path) {
+    preset_read_t read = ReadPresetPath(path);
+    if (read.status != preset_read_t::status_t::set) return read;
+    std::string error = PresetSetShapeError(read.set);
+    return error.empty() ? read : unreadable(std::move(error));
+}
+
 std::string FormatPresetText(const array_t& set) {
     std::ostringstream out;
     out << brantel::begin_trl_cel;

@@ -17,8 +17,8 @@
 // delete run dialogs generated as sheet and layout text through handle_dialog.
 //
 // No path loses a stored preset: files are replaced only by a complete, checked new file;
-// a user file that cannot be read is kept aside (and the user told) before anything is
-// written in its place; the preset to delete is the one chosen, found by where it came
+// a user file that cannot be read, or reads as no list of categories with named items, is
+// kept aside (and the user told) before anything is written in its place; the preset to delete is the one chosen, found by where it came
 // from, never by index arithmetic alone; a failed write is reported.
 
 #include <qelmorrinvesp/Export.h>

@@ -53,6 +53,17 @@ QELMORRINVESP_API brantel::array_t ParsePresetStream(std::istream& stream, const
 /// file that exists but cannot be opened is unreadable.
 QELMORRINVESP_API preset_read_t ReadPresetPath(const std::filesystem::path& path);
 
+/// What keeps the set from being a list of categories the preset widget can show and change;
+/// empty when it is one (also when it is empty). Every element is a dictionary with a string
+/// "name"; the first (the user category) has an "items" array; every element of an "items"
+/// array is a dictionary with a string "name". A later category without an "items" array
+/// adds no entry and is kept as it is.
+QELMORRINVESP_API std::string PresetSetShapeError(const brantel::array_t& set);
+
+/// ReadPresetPath, where a set of the wrong shape (PresetSetShapeError) is unreadable: what
+/// a user preset file and an appended file are read with.
+QELMORRINVESP_API preset_read_t ReadPresetCategoriesPath(const std::filesystem::path& path);
+
 /// The text of the set as a preset file holds it, with CRLF line ends. Throws
 /// std::invalid_argument (or std::logic_error) for a value that has no readable form.
 QELMORRINVESP_API std::string FormatPresetText(const brantel::array_t& set);

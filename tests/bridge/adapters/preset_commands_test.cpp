@@ -333,7 +333,7 @@ TEST_F(PresetCommands, AppendMergesByCategoryAndKeepsTheUserCategoryMarked) {
 
     // A file without presets changes nothing and says so.
     const std::string before = FileBytes(UserFile());
-    for (const char* text : {"[]", "[ broken", "{ a: 1 }"}) {
+    for (const char* text : {"[]", "[ broken", "{ a: 1 }", "[ 1 ]", "[ { name: \"X\", items: [ 1 ] } ]", "[ { items: [ ] } ]"}) {
         std::ofstream(TempDir() / "bad.presets", std::ios::binary) << text;
         testing_::Answers::FileDialog(TempDir() / "bad.presets");
         ChooseCommand(1);
@@ -399,6 +399,60 @@ TEST_F(PresetCommands, ACorruptUserFileIsKeptAsideAndNotLost) {
     EXPECT_EQ(FileBytes(fs::path(UserFile()) += ".unreadable-2"), "[ also broken");
     EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("New", "Later"));
     ErrorBoxes();
+}
+
+// A user file that reads but is no list of categories with named items is as unreadable:
+// kept aside, the user told, the view built, and the next save starts a fresh file.
+TEST_F(PresetCommands, AUserFileOfTheWrongShapeIsKeptAsideAndTheViewBuilds) {
+    const char* texts[] = {
+        "[ 1 ]",
+        "[ \"User Presets\" ]",
+        "[ { name: \"User Presets\", items: [ 1 ] } ]",
+        "[ { name: \"User Presets\", items: [ { value: { a: 1 } } ] } ]",
+        "[ { name: \"User Presets\", items: [ { name: @p, value: { a: 1 } } ] } ]",
+        "[ { items: [ ] } ]",
+        "[ { name: 1, items: [ ] } ]",
+        "[ { name: \"User Presets\" } ]",
+        "[ { name: \"User Presets\", items: 3 } ]",
+        "[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: [ { name: \"x\" }, 2 ] } ]",
+        "[ { name: \"User Presets\", items: [ ] }, 7 ]",
+    };
+    for (const char* text : texts) {
+        fs::remove_all(UserFile().parent_path());
+        fs::create_directories(UserFile().parent_path());
+        std::ofstream(UserFile(), std::ios::binary) << text;
+        ASSERT_NO_THROW(BuildPresets()) << text;
+        const fs::path aside = fs::path(UserFile()) += ".unreadable";
+        auto boxes = ErrorBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << text;
+        EXPECT_THAT(qelcore::string::UTF16to8(boxes[0].message), HasSubstr(aside.string())) << text;
+        EXPECT_EQ(FileBytes(aside), text);
+        EXPECT_FALSE(fs::exists(UserFile())) << text;
+        EXPECT_THAT(Items(), ElementsAre(L"Custom", L"", L"Save Preset...", L"Append Presets...",
+                                         L"Delete Current Preset", L"Export Preset..."))
+            << text;
+        Save("New");
+        EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("New")) << text;
+        EXPECT_EQ(FileBytes(aside), text);
+        EXPECT_TRUE(ErrorBoxes().empty()) << text;
+        Release(recorder.roots.back().get());
+    }
+    // Shapes the widget reads as they are: a later category without items, an item without
+    // a value, an empty list.
+    const char* good[] = {
+        "[ { name: \"User Presets\", items: [ { name: \"p\" } ] }, { name: \"Imported\" } ]",
+        "[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: 4 } ]",
+        "[ ]",
+    };
+    for (const char* text : good) {
+        fs::remove_all(UserFile().parent_path());
+        fs::create_directories(UserFile().parent_path());
+        std::ofstream(UserFile(), std::ios::binary) << text;
+        BuildPresets();
+        EXPECT_TRUE(ErrorBoxes().empty()) << text;
+        EXPECT_EQ(FileBytes(UserFile()), text);
+        Release(recorder.roots.back().get());
+    }
 }
 
 TEST_F(PresetCommands, AFailedWriteIsReportedAndTheOldFileStaysByteForByte) {
