@@ -181,9 +181,11 @@ bool UI_VespPresetAdapter::ValidPresetName(const std::wstring& name) const {
     return name.find_first_of(mForbiddenNameCharacters) == std::wstring::npos;
 }
 
-dictionary_t UI_VespPresetAdapter::GetPresetAt() const {
-    if (mCurrentIndex >= 0 && static_cast<std::size_t>(mCurrentIndex) < mPresetMap.size())
-        return AsDictionary(mPresetMap[static_cast<std::size_t>(mCurrentIndex)]);
+dictionary_t UI_VespPresetAdapter::GetPresetAt() const { return GetPresetAtIndex(mCurrentIndex); }
+
+dictionary_t UI_VespPresetAdapter::GetPresetAtIndex(std::int32_t index) const {
+    if (index >= 0 && static_cast<std::size_t>(index) < mPresetMap.size())
+        return AsDictionary(mPresetMap[static_cast<std::size_t>(index)]);
     return dictionary_t();
 }
 
@@ -468,8 +470,8 @@ void UI_VespPresetAdapter::FillPresetPopup(const array_t& entries) {
         if (mDeleteCommandDisabled) mPresetPopup->DisableItem(static_cast<int>(mFirstCommandIndex) + 2, true);
     }
     if (!mTrackCustomState) mPresetPopup->DisableItem(0, true);
-    const auto count = static_cast<std::int32_t>(mPresetPopup->GetItemCount());
-    if (mCurrentIndex < 0 || mCurrentIndex >= count) mCurrentIndex = 0;
+    // Only an entry can be current: never a command item nor the separator before them.
+    if (mCurrentIndex < 0 || static_cast<std::size_t>(mCurrentIndex) >= entries.size()) mCurrentIndex = 0;
     mPresetPopup->SetValue(mCurrentIndex);
 }
 
@@ -578,8 +580,9 @@ void UI_VespPresetAdapter::display(const dictionary_t& values) {
 
 void UI_VespPresetAdapter::SetAdditionalPresets(const array_t& presets) {
     if (presets == mAdditionalPresets) return;
+    const entry_origin_t origin = CurrentOrigin();
     mAdditionalPresets = presets;
-    RebuildPresetPopup();
+    RebuildKeepingSelection(origin, false);
 }
 
 void UI_VespPresetAdapter::enable(bool enabled) {
@@ -629,19 +632,21 @@ UI_VespPresetAdapter::entry_origin_t UI_VespPresetAdapter::CurrentOrigin() const
 }
 
 void UI_VespPresetAdapter::RebuildKeepingSelection(entry_origin_t origin, bool currentGone) {
+    const dictionary_t current = GetPresetAt();
     RebuildPresetPopup();
-    if (currentGone) {
-        dictionary_t values;
-        if (mSnapshotFunction) values = DictionaryEntry(mSnapshotFunction(), key_value);
-        mCurrentIndex = 0;
-        mPresetPopup->SetValue(0);
-        if (mSnapshotFunction) display(values);
+    if (!currentGone && origin.source == source_t::none) return; // Custom (a separator is never current)
+    // The entry from the origin is the current preset only while it is still that preset.
+    const int position = currentGone ? -1 : PositionOf(origin);
+    if (position >= 0 && SameValues(GetPresetAtIndex(position), current)) {
+        mCurrentIndex = position;
+        mPresetPopup->SetValue(mCurrentIndex);
         return;
     }
-    if (origin.source == source_t::none) return; // Custom (a separator is never current)
-    const int position = PositionOf(origin);
-    mCurrentIndex = position < 0 ? 0 : position;
-    mPresetPopup->SetValue(mCurrentIndex);
+    dictionary_t values;
+    if (mSnapshotFunction) values = DictionaryEntry(mSnapshotFunction(), key_value);
+    mCurrentIndex = 0;
+    mPresetPopup->SetValue(0);
+    if (mSnapshotFunction) display(values);
 }
 
 } // namespace qelmorrinvesp

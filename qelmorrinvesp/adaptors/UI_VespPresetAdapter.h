@@ -104,6 +104,8 @@ public:
     static bool FindPresetByName(const brantel::array_t& items, const brantel::string_t& name,
                                  const brantel::dictionary_t& values, bool& compare);
     brantel::dictionary_t GetPresetAt() const;
+    /// The popup entry at the index; empty beyond the entries.
+    brantel::dictionary_t GetPresetAtIndex(std::int32_t index) const;
     brantel::array_t GetDefaultPresetNames() const;
     bool IsUserPresetListEmpty() const;
     std::wstring GetLocalizedText(brantel::name_t key, const std::string& defaultText) const;
@@ -196,8 +198,9 @@ public:
 private:
     void ApplyPreset(const brantel::any_regular_t& value, std::vector<brantel::name_t>& skipped);
     std::wstring WidgetName() const;
-    /// Rebuilds the popup and selects the entry from `origin` again; when the current
-    /// preset is gone, the entry that matches the cells' values (else Custom).
+    /// Rebuilds the popup and selects the entry from `origin` again while it still is the
+    /// preset that was current; when that preset is gone (`currentGone`, or no longer at
+    /// the origin), the entry that matches the cells' values (else Custom).
     void RebuildKeepingSelection(entry_origin_t origin, bool currentGone);
     entry_origin_t CurrentOrigin() const;
     brantel::array_t* UserItemsOf(std::size_t category);

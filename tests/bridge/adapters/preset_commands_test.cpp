@@ -377,6 +377,56 @@ TEST_F(PresetCommands, ExportNamesThePresetAfterTheFileUpToItsFirstDot) {
               any_regular_t(Values({{"a", 0}, {"b", 6}, {"c", 0}}))); // Custom gave a = 0 back
 }
 
+// The current preset is kept by what it is, not by its place: additional presets that shrink
+// or grow around a chosen user preset leave it current, and Export writes its values.
+TEST_F(PresetCommands, TheCurrentPresetStaysItselfWhenTheAdditionalPresetsChange) {
+    WriteUserFile({CategoryEntry("User Presets",
+                                 {PresetEntry("u1", Values({{"a", 5}})), PresetEntry("u2", Values({{"a", 6}, {"b", 1}}))},
+                                 true)});
+    BuildControls("sheet s { interface: a: 0; b: 0; c: 0; extra: [ { name: 'X', items: [ { name: 'x1', value: { a: 1 } }, "
+                  "{ name: 'x2', value: { a: 2 } } ] }, { name: 'Y', items: [ { name: 'y1', value: { a: 3 } } ] } ]; "
+                  "output: out <== {a: a, b: b, c: c}; }",
+                  "preset(identifier: 'presets', name: 'look', domain: 'Filters', bind_output: @out, "
+                  "bind_additional: @extra, bind: [[@a, 'A'], [@b, 'B'], [@c, 'C']]);");
+    const auto category = [](const char* name, std::initializer_list<std::pair<const char*, double>> presets) {
+        array_t items;
+        for (const auto& [preset, a] : presets) items.push_back(PresetEntry(preset, Values({{"a", a}})));
+        return CategoryEntry(name, items);
+    };
+    Choose(IndexOf(L"u2"));
+    ASSERT_EQ(Number("a"), 6);
+    const struct {
+        array_t extra;
+        const wchar_t* current;
+    } steps[] = {
+        {{category("X", {{"x1", 1}})}, L"u2"},                                   // shrinks: u2 moves up
+        {{category("X", {{"x1", 1}, {"x2", 2}}), category("Z", {{"z1", 7}})}, L"u2"}, // grows: u2 moves down
+        {{}, L"u2"},                                                              // none left
+    };
+    for (const auto& step : steps) {
+        Set("extra", any_regular_t(step.extra));
+        EXPECT_EQ(Popup().GetValueString(), step.current);
+        EXPECT_EQ(Popup().GetValue(), IndexOf(step.current));
+        EXPECT_LT(static_cast<unsigned>(Popup().GetValue()), Adapter().mFirstCommandIndex) << "never a command";
+    }
+    fs::create_directories(TempDir() / "documents");
+    testing_::Answers::FileDialog(TempDir() / "documents" / "chosen.presets");
+    ChooseCommand(3);
+    EXPECT_EQ(testing_::StandardDialogs::Take().size(), 1u);
+    const array_t exported = qelmorrinvesp::ReadPresetPath(TempDir() / "documents" / "chosen.presets").set;
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_TRUE(SamePresetValue(exported[0], CategoryEntry("User Presets", {PresetEntry("chosen", Values({{"a", 6}, {"b", 1}}))}, true)));
+
+    // A chosen additional preset that goes: the entry matching the cells, else Custom.
+    Set("extra", any_regular_t(array_t{category("X", {{"x1", 1}, {"x2", 2}})}));
+    Choose(IndexOf(L"x2"));
+    Set("extra", any_regular_t(array_t{category("X", {{"x1", 1}}), category("W", {{"w", 2}})}));
+    EXPECT_EQ(Popup().GetValueString(), L"w") << "another preset with the same values";
+    Set("extra", any_regular_t(array_t{category("X", {{"x1", 1}})}));
+    EXPECT_EQ(Popup().GetValueString(), L"Custom");
+    EXPECT_EQ(Number("a"), 2) << "the cells stay as they were";
+}
+
 // A user file that does not read is never written over: it is kept aside, the user is told,
 // and what it held stays in the kept file.
 TEST_F(PresetCommands, ACorruptUserFileIsKeptAsideAndNotLost) {
