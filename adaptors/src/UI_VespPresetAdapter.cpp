@@ -80,8 +80,7 @@ UI_VespPresetAdapter::UI_VespPresetAdapter(const name_t&, const dictionary_t& pa
     brantel::get_value(parameters, key_bind, mBindItems);
     brantel::get_value(parameters, static_name_t("include_load_old_style_preset_function"),
                        mIncludeLoadOldStylePresetFunction);
-    double widthChars = 0;
-    brantel::get_value(parameters, static_name_t("popup_maximum_width_chars"), widthChars);
+    const std::int32_t widthChars = skeleton::ReadCharacters(parameters, "popup_maximum_width_chars", 0);
     bool managementButton = false;
     brantel::get_value(parameters, static_name_t("management_menu_button"), managementButton);
     mCommandsInPopup = !managementButton;
@@ -96,15 +95,12 @@ UI_VespPresetAdapter::UI_VespPresetAdapter(const name_t&, const dictionary_t& pa
     mMainView->AttachCompositeNodeFacade(mPresetLabel.get(), brantel::layout_attributes_t(), false);
     mMainView->AttachCompositeNodeFacade(mPresetPopup.get(), brantel::layout_attributes_t(), false);
 
-    const auto count = std::isfinite(widthChars) && std::fabs(widthChars) < 1e6 ? static_cast<int>(widthChars) : 0;
-    if (count > 0)
-        mPopupWidth =
-            static_cast<std::int32_t>(ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPresetPopup->GetFontSize())) +
-            30;
+    if (widthChars > 0) // 1..kMaximumCharacters: a width of a few thousand pixels at most
+        mPopupWidth = TruncateToInt(ConvertCharWidthToPixelWidth(unsigned(widthChars), mPresetPopup->GetFontSize())) + 30;
     mPresetPopup->SetWantsKeyboardFocus(mWantsFocus);
 
     mPresetLabel->SetValue(GetLocalizedText(static_name_t("preset_popup_name"), "Preset:"));
-    mLabelWidth = static_cast<std::int32_t>(std::ceil(mPresetLabel->GetTextWidth()));
+    mLabelWidth = RoundUpToInt(mPresetLabel->GetTextWidth());
 
     const float extra = mCommandsInPopup ? 10.0f : 36.0f;
     mMainView->UI_SetLocalRectF({0, 0, static_cast<float>(mLabelWidth + mPopupWidth) + extra, 20});
@@ -428,7 +424,7 @@ array_t UI_VespPresetAdapter::BuildPresetMap(const array_t& categories) {
             origin.category = c < additional ? c : c < defaults ? c - additional : c - defaults;
         }
         if (origin.source == source_t::user && !userSeen) {
-            mFirstUserPresetIndex = static_cast<std::uint32_t>(entries.size());
+            mFirstUserPresetIndex = PopupPosition(entries.size());
             userSeen = true;
         }
         array_t items;
@@ -440,7 +436,7 @@ array_t UI_VespPresetAdapter::BuildPresetMap(const array_t& categories) {
         }
         if (c + 1 != categories.size()) separator();
     }
-    if (!userSeen) mFirstUserPresetIndex = static_cast<std::uint32_t>(entries.size());
+    if (!userSeen) mFirstUserPresetIndex = PopupPosition(entries.size());
     mEntryOrigins = std::move(origins);
     return entries;
 }
@@ -456,10 +452,10 @@ void UI_VespPresetAdapter::FillPresetPopup(const array_t& entries) {
     }
     if (mCommandsInPopup) {
         if (last.empty()) {
-            mFirstCommandIndex = static_cast<std::uint32_t>(entries.size());
+            mFirstCommandIndex = PopupPosition(entries.size());
         } else {
             mPresetPopup->AddItem(std::wstring());
-            mFirstCommandIndex = static_cast<std::uint32_t>(entries.size() + 1);
+            mFirstCommandIndex = PopupPosition(entries.size() + 1);
         }
         mPresetPopup->AddItem(mAddPresetText);
         mPresetPopup->AddItem(mAppendPresetsText);
@@ -467,7 +463,7 @@ void UI_VespPresetAdapter::FillPresetPopup(const array_t& entries) {
         if (mIncludeLoadOldStylePresetFunction) mPresetPopup->AddItem(mLoadOldPresetText);
         mPresetPopup->AddItem(mExportPresetText);
         mDeleteCommandDisabled = IsUserPresetListEmpty();
-        if (mDeleteCommandDisabled) mPresetPopup->DisableItem(static_cast<int>(mFirstCommandIndex) + 2, true);
+        if (mDeleteCommandDisabled) mPresetPopup->DisableItem(PopupPosition(mFirstCommandIndex + std::size_t(2)), true);
     }
     if (!mTrackCustomState) mPresetPopup->DisableItem(0, true);
     // Only an entry can be current: never a command item nor the separator before them.
@@ -490,7 +486,7 @@ void UI_VespPresetAdapter::HandlePresetChange(qelui::controls::UI_ControlMessage
     if (mUpdatingDisplay) return;
     const int selected = mPresetPopup->GetValue();
     if (selected < 0) return;
-    const auto s = static_cast<std::uint32_t>(selected);
+    const std::uint32_t s = PopupPosition(std::size_t(selected)); // not negative: checked above
     if (mCommandsInPopup && s >= mFirstCommandIndex) {
         mPresetPopup->SetValue(mCurrentIndex);
         const std::uint32_t k = s - mFirstCommandIndex;
@@ -514,7 +510,7 @@ void UI_VespPresetAdapter::HandlePresetChange(qelui::controls::UI_ControlMessage
         const bool disabled = IsUserPresetListEmpty();
         if (disabled != mDeleteCommandDisabled) {
             mDeleteCommandDisabled = disabled;
-            mPresetPopup->DisableItem(static_cast<int>(mFirstCommandIndex) + 2, disabled);
+            mPresetPopup->DisableItem(PopupPosition(mFirstCommandIndex + std::size_t(2)), disabled);
         }
     }
     if (mCurrentIndex != 0) {
@@ -557,7 +553,7 @@ unsigned UI_VespPresetAdapter::FindPresetIndexByValue(const array_t& entries, co
         }
         if (matches && stored.size() > best) {
             best = static_cast<unsigned>(stored.size());
-            index = static_cast<int>(i);
+            index = PopupPosition(i);
         }
     }
     return best;
@@ -621,7 +617,7 @@ int UI_VespPresetAdapter::PositionOf(const entry_origin_t& origin) const {
     for (std::size_t i = 0; i != mEntryOrigins.size(); ++i)
         if (mEntryOrigins[i].source == origin.source && mEntryOrigins[i].category == origin.category &&
             mEntryOrigins[i].item == origin.item)
-            return static_cast<int>(i);
+            return PopupPosition(i);
     return -1;
 }
 

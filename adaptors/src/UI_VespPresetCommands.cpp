@@ -550,9 +550,9 @@ int UI_VespPresetAdapter::DoPickPresetToDeleteDialog(const array_t& items) {
     const auto chosen = result.command_m.find(key_preset_name);
     QMV_ASSERT("qelmorrinvesp::UI_VespPresetAdapter::DoPickPresetToDeleteDialog", chosen != result.command_m.end());
     if (chosen == result.command_m.end() || !chosen->second.is<double>()) return -1;
-    const double index = std::trunc(chosen->second.cast<double>());
-    if (!(index >= 0) || index >= static_cast<double>(items.size())) return -1; // no choice: nothing is deleted
-    return static_cast<int>(index);
+    // No choice (or a number that names no item): nothing is deleted.
+    const std::optional<std::size_t> index = skeleton::IndexIn(chosen->second.cast<double>(), items.size());
+    return index ? PopupPosition(*index) : -1;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -156,7 +156,7 @@ bool read_bounded(std::istream& stream, std::string& text) {
     char buffer[4096];
     while (stream) {
         stream.read(buffer, sizeof buffer);
-        const auto count = static_cast<std::size_t>(stream.gcount());
+        const auto count = static_cast<std::size_t>(stream.gcount()); // 0..sizeof buffer
         if (text.size() + count > preset_text_limit) return false;
         text.append(buffer, count);
     }

@@ -8,6 +8,10 @@
 #include <brantel/name.hpp>
 #include <brantel/string.hpp>
 
+#include <qelmorrinvesp/UI_VespWrappers.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace qelmorrinvesp::preset_detail {
@@ -29,6 +33,11 @@ inline constexpr const char* kOkDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapte
 inline constexpr const char* kCancelDefault = "$$$/qelmorrinvesp/UI_VespPresetAdapter/CancelButtonTitle=Cancel";
 inline constexpr const char* kLoadErrorTitleDefault =
     "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorLoadPresetTitle=Error loading the preset";
+
+/// A position in the popup or in a list of presets as the toolkit's index: lists read from a
+/// preset text of at most preset_text_limit bytes or from a cell hold far fewer than 2^31
+/// entries; a longer one would stop at the last index instead of wrapping.
+inline std::int32_t PopupPosition(std::size_t n) { return TruncateToInt(static_cast<double>(n)); }
 
 /// The entry when it is a string, else the empty text.
 inline std::string StringEntry(const brantel::dictionary_t& d, brantel::name_t key) {

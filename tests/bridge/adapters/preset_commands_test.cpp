@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <limits>
 #include <set>
 
 namespace bridge_test {
@@ -287,9 +288,14 @@ TEST_F(PresetCommands, ThePickDialogDeletesTheChosenPresetAndKeepsTheSelection) 
     EXPECT_THAT(layout, HasSubstr("{ name: 'p0', value: 0},\n{ name: 'p1', value: 1},\n{ name: 'it'\"'\"'s', value: 2}\n"));
 
     Choose(IndexOf(L"it's"));
-    // OK without a choice and Cancel delete nothing.
+    // OK without a choice, with a number that names no item, and Cancel delete nothing.
     testing_::Modal::Expect({testing_::Key(13)});
     ChooseCommand(2);
+    for (const double chosen : {3.0, 2147483648.0, 1e300, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), -0.5, -1e300}) {
+        testing_::Modal::Expect({SetDialogCell("preset__name__", any_regular_t(chosen)), testing_::Key(13)});
+        ChooseCommand(2);
+    }
     testing_::Modal::Expect({SetDialogCell("preset__name__", any_regular_t(1.0)), testing_::Key(27)});
     ChooseCommand(2);
     EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("p0", "p1", "it's"));

@@ -188,12 +188,21 @@ TEST_F(PresetView, ANonNameForTheCellKeysFailsTheBuild) {
 }
 
 TEST_F(PresetView, ThePopupWidthFollowsItsCharacterCount) {
-    // Twelve characters: the width of 24 zeros at the popup's size (7 each at 12) and 30 more.
+    // Twelve characters: the width of 24 zeros at the popup's size (7 each at 12) and 30 more;
+    // a count past the most characters a count asks room for (100) stops there.
     const struct {
         const char* parameter;
         int width;
-    } cases[] = {{"", 100}, {"popup_maximum_width_chars: 0", 100}, {"popup_maximum_width_chars: 'x'", 100},
-                 {"popup_maximum_width_chars: 12.7", 24 * 7 + 30}};
+    } cases[] = {{"", 100},
+                 {"popup_maximum_width_chars: 0", 100},
+                 {"popup_maximum_width_chars: 'x'", 100},
+                 {"popup_maximum_width_chars: 12.7", 24 * 7 + 30},
+                 {"popup_maximum_width_chars: -1", 100},
+                 {"popup_maximum_width_chars: -2147483648", 100},
+                 {"popup_maximum_width_chars: (0 / 0)", 100},
+                 {"popup_maximum_width_chars: 2147483647", 200 * 7 + 30},
+                 {"popup_maximum_width_chars: 100000000000000000000", 200 * 7 + 30},
+                 {"popup_maximum_width_chars: (1 / 0)", 200 * 7 + 30}};
     for (const auto& c : cases) {
         BuildPresets(c.parameter);
         EXPECT_EQ(Adapter().mPopupWidth, c.width) << c.parameter;
