@@ -458,28 +458,42 @@ TEST_F(PresetCommands, ACorruptUserFileIsKeptAsideAndNotLost) {
 }
 
 // A user file that reads but is no list of categories with named items is as unreadable:
-// kept aside, the user told, the view built, and the next save starts a fresh file.
+// kept aside, the user told, the view built, and the next save starts a fresh file. Shapes
+// the widget can show are read as they are.
 TEST_F(PresetCommands, AUserFileOfTheWrongShapeIsKeptAsideAndTheViewBuilds) {
-    const char* texts[] = {
-        "[ 1 ]",
-        "[ \"User Presets\" ]",
-        "[ { name: \"User Presets\", items: [ 1 ] } ]",
-        "[ { name: \"User Presets\", items: [ { value: { a: 1 } } ] } ]",
-        "[ { name: \"User Presets\", items: [ { name: @p, value: { a: 1 } } ] } ]",
-        "[ { items: [ ] } ]",
-        "[ { name: 1, items: [ ] } ]",
-        "[ { name: \"User Presets\" } ]",
-        "[ { name: \"User Presets\", items: 3 } ]",
-        "[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: [ { name: \"x\" }, 2 ] } ]",
-        "[ { name: \"User Presets\", items: [ ] }, 7 ]",
+    const struct {
+        const char* text;
+        bool wrong;
+    } cases[] = {
+        {"[ 1 ]", true},
+        {"[ \"User Presets\" ]", true},
+        {"[ { name: \"User Presets\", items: [ 1 ] } ]", true},
+        {"[ { name: \"User Presets\", items: [ { value: { a: 1 } } ] } ]", true},
+        {"[ { name: \"User Presets\", items: [ { name: @p, value: { a: 1 } } ] } ]", true},
+        {"[ { items: [ ] } ]", true},
+        {"[ { name: 1, items: [ ] } ]", true},
+        {"[ { name: \"User Presets\" } ]", true},
+        {"[ { name: \"User Presets\", items: 3 } ]", true},
+        {"[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: [ { name: \"x\" }, 2 ] } ]", true},
+        {"[ { name: \"User Presets\", items: [ ] }, 7 ]", true},
+        // A later category without items, an item without a value, an empty list.
+        {"[ { name: \"User Presets\", items: [ { name: \"p\" } ] }, { name: \"Imported\" } ]", false},
+        {"[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: 4 } ]", false},
+        {"[ ]", false},
     };
-    for (const char* text : texts) {
+    for (const auto& [text, wrong] : cases) {
         fs::remove_all(UserFile().parent_path());
         fs::create_directories(UserFile().parent_path());
         std::ofstream(UserFile(), std::ios::binary) << text;
         ASSERT_NO_THROW(BuildPresets()) << text;
         const fs::path aside = fs::path(UserFile()) += ".unreadable";
         auto boxes = ErrorBoxes();
+        if (!wrong) {
+            EXPECT_TRUE(boxes.empty()) << text;
+            EXPECT_EQ(FileBytes(UserFile()), text);
+            Release(recorder.roots.back().get());
+            continue;
+        }
         ASSERT_EQ(boxes.size(), 1u) << text;
         EXPECT_THAT(qelcore::string::UTF16to8(boxes[0].message), HasSubstr(aside.string())) << text;
         EXPECT_EQ(FileBytes(aside), text);
@@ -491,22 +505,6 @@ TEST_F(PresetCommands, AUserFileOfTheWrongShapeIsKeptAsideAndTheViewBuilds) {
         EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("New")) << text;
         EXPECT_EQ(FileBytes(aside), text);
         EXPECT_TRUE(ErrorBoxes().empty()) << text;
-        Release(recorder.roots.back().get());
-    }
-    // Shapes the widget reads as they are: a later category without items, an item without
-    // a value, an empty list.
-    const char* good[] = {
-        "[ { name: \"User Presets\", items: [ { name: \"p\" } ] }, { name: \"Imported\" } ]",
-        "[ { name: \"User Presets\", items: [ ] }, { name: \"Imported\", items: 4 } ]",
-        "[ ]",
-    };
-    for (const char* text : good) {
-        fs::remove_all(UserFile().parent_path());
-        fs::create_directories(UserFile().parent_path());
-        std::ofstream(UserFile(), std::ios::binary) << text;
-        BuildPresets();
-        EXPECT_TRUE(ErrorBoxes().empty()) << text;
-        EXPECT_EQ(FileBytes(UserFile()), text);
         Release(recorder.roots.back().get());
     }
 }
