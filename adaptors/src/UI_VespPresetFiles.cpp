@@ -1,5 +1,7 @@
 #include <qelmorrinvesp/adaptors/UI_VespPresetFiles.h>
 
+#include "UI_VespPresetShared.hpp"
+
 #include <brantel/any_regular.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/lex_stream.hpp>
@@ -214,7 +216,8 @@ preset_read_t ReadPresetPath(const fs::path& path) {
 }
 
 std::string PresetSetShapeError(const array_t& set) {
-    static const name_t key_name("name"), key_items("items");
+    using preset_detail::key_items;
+    using preset_detail::key_name;
     auto named = [&](const any_regular_t& element) {
         if (!element.is<dictionary_t>()) return false;
         const dictionary_t& d = element.cast<dictionary_t>();
