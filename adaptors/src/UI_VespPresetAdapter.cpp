@@ -506,13 +506,7 @@ void UI_VespPresetAdapter::HandlePresetChange(qelui::controls::UI_ControlMessage
         else if (mCurrentIndex != 0 && s == 0 && !mCustomState.empty()) ApplyPreset(any_regular_t(mCustomState), skipped);
     }
     mCurrentIndex = selected;
-    if (mCommandsInPopup) {
-        const bool disabled = IsUserPresetListEmpty();
-        if (disabled != mDeleteCommandDisabled) {
-            mDeleteCommandDisabled = disabled;
-            mPresetPopup->DisableItem(PopupPosition(mFirstCommandIndex + std::size_t(2)), disabled);
-        }
-    }
+    RefreshDeleteCommand();
     if (mCurrentIndex != 0) {
         const dictionary_t entry = GetPresetAt();
         const auto found = entry.find(key_value);
@@ -572,6 +566,15 @@ void UI_VespPresetAdapter::display(const dictionary_t& values) {
         mCurrentIndex = 0;
         mPresetPopup->SetValue(0);
     }
+    RefreshDeleteCommand();
+}
+
+void UI_VespPresetAdapter::RefreshDeleteCommand() {
+    if (!mCommandsInPopup) return;
+    const bool disabled = IsUserPresetListEmpty();
+    if (disabled == mDeleteCommandDisabled) return;
+    mDeleteCommandDisabled = disabled;
+    mPresetPopup->DisableItem(PopupPosition(mFirstCommandIndex + std::size_t(2)), disabled);
 }
 
 void UI_VespPresetAdapter::SetAdditionalPresets(const array_t& presets) {
@@ -636,12 +639,14 @@ void UI_VespPresetAdapter::RebuildKeepingSelection(entry_origin_t origin, bool c
     if (position >= 0 && SameValues(GetPresetAtIndex(position), current)) {
         mCurrentIndex = position;
         mPresetPopup->SetValue(mCurrentIndex);
+        RefreshDeleteCommand();
         return;
     }
     dictionary_t values;
     if (mSnapshotFunction) values = DictionaryEntry(mSnapshotFunction(), key_value);
     mCurrentIndex = 0;
     mPresetPopup->SetValue(0);
+    RefreshDeleteCommand();
     if (mSnapshotFunction) display(values);
 }
 

@@ -203,6 +203,10 @@ private:
     /// the origin), the entry that matches the cells' values (else Custom).
     void RebuildKeepingSelection(entry_origin_t origin, bool currentGone);
     entry_origin_t CurrentOrigin() const;
+    /// The popup's delete entry enabled while there is something to delete (the current
+    /// entry, when only the current preset can be deleted); run wherever the current entry
+    /// changes.
+    void RefreshDeleteCommand();
     brantel::array_t* UserItemsOf(std::size_t category);
     /// The management menu at the button's centre: the chosen command, 0 when dismissed.
     unsigned ChooseManagementCommand();

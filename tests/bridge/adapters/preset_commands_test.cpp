@@ -277,6 +277,31 @@ TEST_F(PresetCommands, DeletingTheCurrentPresetDeletesExactlyIt) {
     EXPECT_THAT(Names(UserItems(ReadUserFile(), 0)), ElementsAre("u1"));
 }
 
+// The delete entry follows the current entry however it became current: chosen, shown for
+// the cells' values, just saved, kept across other additional presets.
+TEST_F(PresetCommands, TheDeleteEntryFollowsTheCurrentEntryWhereverItChanges) {
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("u", Values({{"a", 1}}))}, true)});
+    BuildControls("sheet s { interface: a: 0; b: 0; c: 0; extra: []; output: out <== {a: a, b: b, c: c}; }",
+                  "preset(identifier: 'presets', name: 'look', domain: 'Filters', bind_output: @out, "
+                  "bind_additional: @extra, bind: [[@a, 'A'], [@b, 'B'], [@c, 'C']]);");
+    const auto deletable = [this] { return !Popup().IsItemDisabled(Adapter().mFirstCommandIndex + 2); };
+    EXPECT_FALSE(deletable()) << "Custom";
+    Set("a", any_regular_t(1.0));
+    ASSERT_EQ(Popup().GetValueString(), L"u");
+    EXPECT_TRUE(deletable()) << "u shown for the cells";
+    Set("a", any_regular_t(2.0));
+    EXPECT_FALSE(deletable()) << "Custom shown for the cells";
+    Save("Mine", {true, false, false});
+    ASSERT_EQ(Popup().GetValueString(), L"Mine");
+    EXPECT_TRUE(deletable()) << "just saved";
+    Set("extra", any_regular_t(array_t{CategoryEntry("X", {PresetEntry("x", Values({{"a", 7}}))})}));
+    ASSERT_EQ(Popup().GetValueString(), L"Mine");
+    EXPECT_TRUE(deletable()) << "kept across other additional presets";
+    ChooseCommand(2);
+    EXPECT_THAT(Names(UserItems(ReadUserFile())), ElementsAre("u"));
+    EXPECT_FALSE(deletable()) << "deleted: Custom";
+}
+
 TEST_F(PresetCommands, ThePickDialogDeletesTheChosenPresetAndKeepsTheSelection) {
     WriteUserFile({CategoryEntry("User Presets",
                                  {PresetEntry("p0", Values({{"a", 10}})), PresetEntry("p1", Values({{"a", 11}})),

@@ -1,6 +1,8 @@
 // Seeded sequences of save, delete, append, export and reload against a plain model of the
 // user presets: after every step the user file and the popup hold exactly what the model
-// says, so no step may lose, duplicate or pick the wrong preset.
+// says, so no step may lose, duplicate or pick the wrong preset. Saves the dialog refuses
+// and the user then closes change nothing; additional presets that come and go around the
+// user presets leave the current one current.
 
 #include "preset_fixture.hpp"
 
@@ -112,6 +114,8 @@ protected:
 };
 
 TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
+    const std::string sheet =
+        "sheet s { interface: a: 0; b: 0; c: 0; extra: []; output: out <== {a: a, b: b, c: c}; }";
     const char* const names[] = {"P0", "P1", "P2", "Caf\xC3\xA9", "it's"};
     const char* const categories[] = {"User Presets", "Imported", "Other"};
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -134,10 +138,10 @@ TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
             if (all.empty()) return std::nullopt;
             return all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
         };
-        BuildPresets();
+        BuildPresets("bind_additional: @extra", sheet);
         int exports = 0;
-        for (int step = 0; step != 30; ++step) {
-            const int operation = pick(5);
+        for (int step = 0; step != 40; ++step) {
+            const int operation = pick(7);
             std::string what;
             if (operation == 0) { // save
                 const std::string name = names[pick(5)];
@@ -199,10 +203,48 @@ TEST_F(PresetSequence, SaveDeleteAppendExportAndReloadKeepEveryPreset) {
                                                            any_regular_t(ToSet(one))))
                     << step;
                 what = "export " + expected[c].items[i].name;
-            } else { // quit and start again
+            } else if (operation == 4) { // quit and start again
                 Release(recorder.roots.back().get());
-                BuildPresets();
+                BuildPresets("bind_additional: @extra", sheet);
                 what = "reload";
+            } else if (operation == 5) { // a save the dialog refuses, then the close box
+                const auto taken = anyPreset();
+                const int reason = pick(5);
+                std::string name = reason == 0 ? "Custom" : reason == 2 ? "" : reason == 4 ? "Fresh" : "a/b";
+                std::vector<bool> ticks;
+                if (reason == 3 && taken) {
+                    name = expected[taken->first].items[taken->second].name;
+                    testing_::Answers::Confirmation(false);
+                }
+                if (reason == 4) ticks = {false, false, false};
+                auto script = SaveScript(name, ticks);
+                script.push_back(testing_::CloseBox());
+                testing_::Modal::Expect(script);
+                ChooseCommand(0);
+                testing_::StandardDialogs::Take();
+                what = "refused save '" + name + "'";
+            } else { // other additional presets
+                array_t extra;
+                for (int k = 0, n = pick(3); k != n; ++k) {
+                    array_t items;
+                    for (int m = 0, count = pick(3); m != count; ++m)
+                        items.push_back(PresetEntry("X" + std::to_string(pick(3)), values()));
+                    extra.push_back(CategoryEntry("Extra " + std::to_string(k), items));
+                }
+                const auto& origins = Adapter().mEntryOrigins;
+                const int before = Popup().GetValue();
+                const bool user = before >= 0 && std::size_t(before) < origins.size() &&
+                                  origins[std::size_t(before)].source ==
+                                      qelmorrinvesp::UI_VespPresetAdapter::entry_origin_t::source_t::user;
+                const dictionary_t current = Adapter().GetPresetAt();
+                Set("extra", any_regular_t(extra));
+                if (user || before == 0) {
+                    EXPECT_TRUE(qelmorrinvesp::SamePresetValue(any_regular_t(Adapter().GetPresetAt()), any_regular_t(current)))
+                        << "step " << step << ": the current preset stays current";
+                }
+                EXPECT_EQ(Popup().GetValue(), Adapter().mCurrentIndex);
+                EXPECT_LT(std::size_t(Popup().GetValue()), Adapter().mPresetMap.size()) << "step " << step;
+                what = "additional presets";
             }
             Check(expected, "step " + std::to_string(step) + ": " + what);
             if (::testing::Test::HasFailure()) return;
