@@ -2,7 +2,7 @@
 // row and in a column, after the first layout and after another one. A layout that changes
 // nothing moves nothing: views laid out again, and after an optional was hidden and shown.
 
-#include "view_fixture.hpp"
+#include "keyword_views.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
@@ -15,13 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,12 +26,6 @@ namespace {
 
 using qelmorrinvesp::FactoryToken;
 using qelmorrinvesp::WidgetNode;
-
-std::vector<std::string> Keywords() {
-    std::vector<std::string> keywords;
-    for (const brantel::name_t& name : qelmorrinvesp::GetAvailableWidgetNames()) keywords.emplace_back(name.c_str());
-    return keywords;
-}
 
 // A rectangle as (left, top, width, height).
 using rect_t = std::vector<float>;
@@ -67,11 +57,10 @@ std::string Moved(const std::map<std::wstring, rect_t>& before, const std::map<s
 
 // Builds views through the manager's default factory and keeps the node each element with
 // an identifier was given, so that its place can be read after a layout.
-class Framing : public ViewFixture {
+class Framing : public KeywordViews {
 protected:
     void SetUp() override {
-        ViewFixture::SetUp();
-        for (const std::string& keyword : Keywords()) recorder.builtIn.insert(keyword);
+        KeywordViews::SetUp();
         Manager().SetDefaultWidgetFactory([this](const brantel::name_t& keyword,
                                                  const brantel::dictionary_t& parameters, const WidgetNode& parent,
                                                  const FactoryToken& token) {
@@ -192,16 +181,6 @@ TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(Misplaced(), "");
     Release(alone.get());
-}
-
-std::string SourceFile(const std::string& relative) {
-    const char* root = std::getenv("QMV_SOURCE_DIR");
-    const std::string path = std::string(root ? root : ".") + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Views laid out again with nothing changed, and after an optional part was hidden and shown
