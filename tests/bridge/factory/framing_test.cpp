@@ -5,7 +5,11 @@
 #include "keyword_views.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 
 #include <qelcore/string/Conversions.h>
 
@@ -55,8 +59,21 @@ std::string Moved(const std::map<std::wstring, rect_t>& before, const std::map<s
     return lines;
 }
 
-// Builds views through the manager's default factory and keeps the node each element with
-// an identifier was given, so that its place can be read after a layout.
+using NodeP = boost::intrusive_ptr<qelui::ui::UI_Node>;
+using adapter_t = qelmorrinvesp::UI_VespNodeAdapterBase;
+
+// The keywords whose control the view does not register under the element's identifier,
+// and where their adapters keep it.
+const std::map<std::string, NodeP (*)(adapter_t&)> kUnregistered = {
+    {"flyout_menu", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespFlyoutMenuAdapter&>(a).GetFlyoutMenu(); }},
+    {"placeholder", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespPlaceHolderAdapter&>(a).mPlaceHolder; }},
+    {"ref_point", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespReferencePointAdapter&>(a).mReferencePoint; }},
+    {"swatch_pair", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_ColorSwatchPairAdapter&>(a).mColorSwatchSelector; }},
+};
+
+// Builds views through the manager's default factory and keeps, for each element with an
+// identifier, the node it was given (so that its place can be read after a layout) and its
+// control.
 class Framing : public KeywordViews {
 protected:
     void SetUp() override {
@@ -64,13 +81,27 @@ protected:
         Manager().SetDefaultWidgetFactory([this](const brantel::name_t& keyword,
                                                  const brantel::dictionary_t& parameters, const WidgetNode& parent,
                                                  const FactoryToken& token) {
+            const std::size_t adapters = token.mViewHolder.GetAdapters().size();
             WidgetNode node = qelmorrinvesp::DefaultWidgetFactory(keyword, parameters, parent, token);
             std::string identifier;
-            if (brantel::get_value(parameters, brantel::static_name_t("identifier"), identifier) &&
-                node.mLayoutPosition != parent.mLayoutPosition)
-                nodes_[qelcore::string::UTF8to16(identifier)] = node;
+            if (!brantel::get_value(parameters, brantel::static_name_t("identifier"), identifier) ||
+                node.mLayoutPosition == parent.mLayoutPosition)
+                return node;
+            element_t& element = elements_[qelcore::string::UTF8to16(identifier)];
+            element.node = node;
+            const auto unregistered = kUnregistered.find(keyword.c_str());
+            if (unregistered != kUnregistered.end() && token.mViewHolder.GetAdapters().size() > adapters)
+                element.control = unregistered->second(*token.mViewHolder.GetAdapters()[adapters]);
             return node;
         });
+    }
+    // The control of the element: the one the view registered under its identifier, else the
+    // one its adapter keeps; null for elements that make none.
+    NodeP ControlOf(const std::wstring& identifier) {
+        const auto found = elements_.find(identifier);
+        if (found == elements_.end()) return NodeP();
+        if (NodeP control = Control(identifier)) return control;
+        return found->second.control;
     }
 
     // Every element with an identifier and a control of that name: where the control stands
@@ -80,10 +111,11 @@ protected:
     // (tabs, panels, sections) and must lie inside it.
     std::string Misplaced(const std::set<std::wstring>& pages = {}) {
         std::string lines;
-        for (const auto& [identifier, node] : nodes_) {
-            const auto control = Control(identifier);
+        for (const auto& [identifier, element] : elements_) {
+            const NodeP control = ControlOf(identifier);
             if (!control) continue;
-            boost::intrusive_ptr<qelui::ui::UI_Node> container;
+            const WidgetNode& node = element.node;
+            NodeP container;
             for (const WidgetNode* up = node.mParent; up && !container; up = up->mParent)
                 if (up->mCreatesView && !up->mIdentifier.empty()) container = Control(up->mIdentifier);
             // The view's own element stands in no other: its frame is its place.
@@ -109,14 +141,18 @@ protected:
     // The frame of every control of an element with an identifier, by identifier.
     std::map<std::wstring, rect_t> Frames() {
         std::map<std::wstring, rect_t> frames;
-        for (const auto& [identifier, node] : nodes_)
-            if (const auto control = Control(identifier)) frames[identifier] = RectOf(control->UI_GetLocalRectF());
+        for (const auto& [identifier, element] : elements_)
+            if (const NodeP control = ControlOf(identifier)) frames[identifier] = RectOf(control->UI_GetLocalRectF());
         return frames;
     }
-    void Forget() { nodes_.clear(); }
+    void Forget() { elements_.clear(); }
 
 private:
-    std::map<std::wstring, WidgetNode> nodes_;
+    struct element_t {
+        WidgetNode node;
+        NodeP control; // of an adapter whose control the view does not register
+    };
+    std::map<std::wstring, element_t> elements_;
 };
 
 // What an element needs around it or of its own; every other keyword stands as
@@ -147,6 +183,11 @@ std::string Element(const std::string& keyword) {
 
 // The elements whose control its container frames: tab pages, panel pages, sections.
 const std::set<std::string> kPages = {"accordion_section", "panel", "panel_view", "tab_view_legacy"};
+// The elements that make no control of their own: layout containers, the button rows (whose
+// buttons have identifiers of their own, framed like every other control) and a layout that
+// names no resource.
+const std::set<std::string> kNoControl = {"cancel_row", "column", "guide_consumer", "layout_script", "ok_cancel_column",
+                                          "ok_cancel_row", "ok_row", "overlay", "row"};
 
 // Beside a labelled field: the label column is a guide of the column, which every control
 // without a label of its own that reports one lines up with.
@@ -166,6 +207,7 @@ TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
                                   "(identifier: 'line') { edit_text(name: 'Before:', "
                                   "bind: @title); " + Element(keyword) + " } } }"));
             ASSERT_NE(root, nullptr);
+            EXPECT_EQ(ControlOf(L"k") != nullptr, !kNoControl.count(keyword)) << "a control to compare";
             EXPECT_EQ(Misplaced(pages), "") << "after the first layout";
             const std::map<std::wstring, rect_t> first = Frames();
             Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
