@@ -61,14 +61,19 @@ std::string Moved(const std::map<std::wstring, rect_t>& before, const std::map<s
 
 using NodeP = boost::intrusive_ptr<qelui::ui::UI_Node>;
 using adapter_t = qelmorrinvesp::UI_VespNodeAdapterBase;
+using qelmorrinvesp::UI_ColorSwatchPairAdapter;
+using qelmorrinvesp::UI_VespFlyoutMenuAdapter;
+using qelmorrinvesp::UI_VespPlaceHolderAdapter;
+using qelmorrinvesp::UI_VespReferencePointAdapter;
 
 // The keywords whose control the view does not register under the element's identifier,
 // and where their adapters keep it.
 const std::map<std::string, NodeP (*)(adapter_t&)> kUnregistered = {
-    {"flyout_menu", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespFlyoutMenuAdapter&>(a).GetFlyoutMenu(); }},
-    {"placeholder", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespPlaceHolderAdapter&>(a).mPlaceHolder; }},
-    {"ref_point", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_VespReferencePointAdapter&>(a).mReferencePoint; }},
-    {"swatch_pair", [](adapter_t& a) -> NodeP { return dynamic_cast<qelmorrinvesp::UI_ColorSwatchPairAdapter&>(a).mColorSwatchSelector; }},
+    {"flyout_menu", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespFlyoutMenuAdapter&>(a).GetFlyoutMenu(); }},
+    {"placeholder", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespPlaceHolderAdapter&>(a).mPlaceHolder; }},
+    {"ref_point", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespReferencePointAdapter&>(a).mReferencePoint; }},
+    {"swatch_pair",
+     [](adapter_t& a) -> NodeP { return dynamic_cast<UI_ColorSwatchPairAdapter&>(a).mColorSwatchSelector; }},
 };
 
 // Builds views through the manager's default factory and keeps, for each element with an
@@ -160,8 +165,8 @@ private:
 const std::map<std::string, std::string> kElement = {
     {"accordion_section", "accordion_view(identifier: 'outer') { accordion_section(identifier: 'k', name: 'Section')"
                           " { separator(identifier: 'inner'); } }"},
-    {"panel", "tab_group(identifier: 'outer', bind: @page) { panel(identifier: 'k', name: 'Page', value: 1, bind: @page)"
-              " { separator(identifier: 'inner'); } }"},
+    {"panel", "tab_group(identifier: 'outer', bind: @page) { panel(identifier: 'k', name: 'Page', value: 1,"
+              " bind: @page) { separator(identifier: 'inner'); } }"},
     {"tab_view_legacy", "tab_group(identifier: 'outer', bind: @page) { tab_view_legacy(identifier: 'k', name: 'Page',"
                         " value: 1, bind: @page) { separator(identifier: 'inner'); } }"},
     {"panel_view", "panel_container(identifier: 'outer', bind: @page) { panel_view(identifier: 'k', value: 1)"
