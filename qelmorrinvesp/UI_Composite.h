@@ -70,6 +70,9 @@ public:
     void measure(brantel::extents_t& extents);
     /// Lays the parts out again, without measuring, at the placed size.
     void place(const brantel::place_data_t& place_data);
+    /// What an adapter whose control is a composite does with its place: frames the
+    /// composite there (in its parent's coordinates), then lays the parts out at that size.
+    void PlaceFramed(const brantel::place_data_t& place_data);
     /// A hidden part takes no room from the next layout on; its node stays as it is.
     void SetNodeVisible(position_t position, bool visible);
 

@@ -395,6 +395,12 @@ QELMORRINVESP_API void ConnectMemberView(const brantel::dictionary_t& parameters
                                          const std::function<void(const brantel::any_regular_t&)>& member,
                                          const std::function<void(const brantel::any_regular_t&)>& immediate = {});
 
+/// The horizontal guide of a control that lines up with its neighbours' label columns by its
+/// own left edge (one without a label of its own): that edge within its own frame, 0, at
+/// every layout as at the first. A guide is measured from the element's origin; where the
+/// control was placed last is no part of it (taken in, it shifts the control at every layout).
+QELMORRINVESP_API void AddLeftEdgeGuide(brantel::extents_t& extents);
+
 /// The extents grow to the node's frame in whole pixels (its left and top rounded down,
 /// its right and bottom up); they never shrink.
 QELMORRINVESP_API void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node);

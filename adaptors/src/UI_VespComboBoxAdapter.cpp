@@ -208,12 +208,7 @@ void UI_VespComboBoxAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespComboBoxAdapter::place(const brantel::place_data_t& place) {
-    // The composite lays out its own parts only: its frame in the view is set here.
-    mComposite->UI_SetLocalRectF({static_cast<float>(place.horizontal().position_m),
-                                  static_cast<float>(place.vertical().position_m),
-                                  static_cast<float>(place.horizontal().length_m),
-                                  static_cast<float>(place.vertical().length_m)});
-    mComposite->place(place);
+    mComposite->PlaceFramed(place);
     brantel::place_data_t local = place;
     local.horizontal().position_m = 0;
     local.vertical().position_m = 0;

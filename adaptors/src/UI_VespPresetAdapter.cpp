@@ -594,7 +594,7 @@ void UI_VespPresetAdapter::enable(bool enabled) {
 
 void UI_VespPresetAdapter::measure(brantel::extents_t& extents) { mMainView->measure(extents); }
 
-void UI_VespPresetAdapter::place(const brantel::place_data_t& place) { mMainView->place(place); }
+void UI_VespPresetAdapter::place(const brantel::place_data_t& place) { mMainView->PlaceFramed(place); }
 
 void UI_VespPresetAdapter::GetImage(qelui::controls::UI_PictureSupplyMessage* message) {
     static const std::string normal = "KV_Flyout_SM_N";

@@ -6,6 +6,7 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_AccordionView.h>
 
 #include <cmath>
 
@@ -60,7 +61,14 @@ void UI_VespAccordionSectionAdapter::measure(brantel::extents_t& extents) {
 
 void UI_VespAccordionSectionAdapter::place(const brantel::place_data_t& place) {
     const qelcore::geom::RectT<float> r = GetTransformedRect(mAccordionSection, place, false);
-    mContentSize = {r.width, r.height};
+    const PointT<float> content{r.width, r.height};
+    if (content == mContentSize) return;
+    mContentSize = content;
+    // The accordion stacked its sections when it was measured, with the content sizes of the
+    // layout before: it frames them again with this one's, or the sections would stand as
+    // the last layout had them until the next one.
+    if (auto* accordion = dynamic_cast<qelui::controls::UI_AccordionView*>(mAccordionSection->UI_GetParentContainer()))
+        accordion->UpdateLayout();
 }
 
 brantel::layout_attributes_t MakeAccordionLayoutAttributes(UI_VespNodeAdapterBase&) {

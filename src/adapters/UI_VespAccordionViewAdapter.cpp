@@ -9,7 +9,9 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/glyphon/Glyphon.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace qelmorrinvesp {
 
@@ -57,13 +59,30 @@ void UI_VespAccordionViewAdapter::place(const brantel::place_data_t& place) {
     mAccordionView->UI_SetLocalRectF(GetTransformedRect(mAccordionView, place, false));
 }
 
+namespace {
+
+// The toolkit's padding left and right of a section's content is the view's horizontal margin
+// in the layout: the room a section is given is its content's, and the width the view asks
+// for (its sections' content with that padding) is the width the layout gives it. Without
+// it a section stretched across the view gave the view its padding again at every layout.
+brantel::layout_attributes_t MakeAccordionViewLayoutAttributes(UI_VespNodeAdapterBase& adapter) {
+    brantel::layout_attributes_t attributes = MakeAccordionLayoutAttributes(adapter);
+    const std::array<float, 4> padding = qelui::controls::UI_AccordionSection::GetDefaultContentPadding();
+    // Small fixed sizes of the toolkit's: in range.
+    attributes.horizontal_m.margin_m = {static_cast<std::int32_t>(std::ceil(padding[3])),
+                                        static_cast<std::int32_t>(std::ceil(padding[1]))};
+    return attributes;
+}
+
+} // namespace
+
 template <>
 inline constexpr adapter_row_t adapter_row<UI_VespAccordionViewAdapter> = {.common_init = false};
 
 WidgetNode CreateAccordionViewAdapter(const name_t& keyword, const dictionary_t& parameters, const WidgetNode& parent,
                                       const FactoryToken& token) {
     return CreateContainerAdapter<UI_VespAccordionViewAdapter>(keyword, parameters, parent, token,
-                                                               MakeAccordionLayoutAttributes);
+                                                               MakeAccordionViewLayoutAttributes);
 }
 
 } // namespace qelmorrinvesp

@@ -264,6 +264,8 @@ void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::contr
     if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
 }
 
+void AddLeftEdgeGuide(brantel::extents_t& extents) { extents.horizontal().guide_set_m.push_back(0); }
+
 void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node) {
     const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF(false);
     const int width = static_cast<int>(std::ceil(r.left + r.width) - std::floor(r.left));

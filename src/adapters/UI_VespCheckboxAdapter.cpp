@@ -134,7 +134,7 @@ void UI_VespCheckboxAdapter::measure(brantel::extents_t& extents) {
     }
     SetMeasuredLengths(extents, RoundUpToInt(width), RoundUpToInt(height));
     CalculateBaselines(extents, mCheckbox->UI_GetLocalRectF(), mCheckbox->GetFontSize());
-    if (!mHasLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(mCheckbox->UI_GetLocalRectF().left));
+    if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespCheckboxAdapter::place(const brantel::place_data_t& place) {

@@ -217,7 +217,7 @@ void UI_VespListBoxAdapter::measure(brantel::extents_t& extents) {
     if (const auto first = mListBox->GetItem(0))
         if (const auto* label = first->GetItemLabel()) fontSize = label->GetFontSize();
     CalculateBaselines(extents, r, fontSize);
-    extents.horizontal().guide_set_m.push_back(left);
+    skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespListBoxAdapter::place(const brantel::place_data_t& place) {

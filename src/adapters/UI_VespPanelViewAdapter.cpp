@@ -8,6 +8,8 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_PanelContainer.h>
 
+#include <algorithm>
+
 namespace qelmorrinvesp {
 
 using brantel::any_regular_t;
@@ -53,7 +55,18 @@ void UI_VespPanelViewAdapter::display(const any_regular_t& value) {
 void UI_VespPanelViewAdapter::measure(brantel::extents_t& extents) { skeleton::GrowExtentsToFrame(extents, *mTabView); }
 
 void UI_VespPanelViewAdapter::place(const brantel::place_data_t& place) {
-    if (!mInPanelContainer) mTabView->UI_SetLocalRectF(GetTransformedRect(mTabView, place, false));
+    const qelcore::geom::RectT<float> room = GetTransformedRect(mTabView, place, false);
+    if (!mInPanelContainer) return mTabView->UI_SetLocalRectF(room);
+    // The container frames its pages (beside its selection control); the page keeps inside
+    // the room the layout gives it within the container's margins. Framed over the margins,
+    // its next measure would report them as its own and the container would grow by them at
+    // every layout.
+    const qelcore::geom::RectT<float> framed = mTabView->UI_GetLocalRectF(false);
+    const float left = std::max(framed.left, room.left);
+    const float top = std::max(framed.top, room.top);
+    const float right = std::min(framed.left + framed.width, room.left + room.width);
+    const float bottom = std::min(framed.top + framed.height, room.top + room.height);
+    mTabView->UI_SetLocalRectF({left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)});
 }
 
 template <>

@@ -124,7 +124,7 @@ void UI_VespRadioButtonAdapter::measure(brantel::extents_t& extents) {
     const float height = mHasImage ? local.height : recommended.y;
     SetMeasuredLengths(extents, RoundUpToInt(width), RoundUpToInt(height));
     CalculateBaselines(extents, {local.left, local.top, width, height}, mRadioButton->GetFontSize());
-    if (!mHasLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(local.left));
+    if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespRadioButtonAdapter::place(const brantel::place_data_t& place) {

@@ -235,12 +235,16 @@ void UI_VespSequenceListBoxAdapter::command(const any_regular_t& value) {
     } else if (c == command_select) {
         const array_t& indices = v.cast<array_t>();
         if (indices.empty()) return mListBox->DeselectAllItems();
+        // The first entry that names an item replaces the selection, the later ones join it;
+        // entries that name none are passed over, and with none at all nothing stays selected.
         bool first = true;
         for (const any_regular_t& entry : indices) {
             const std::size_t index = IndexOf(entry);
-            if (index != npos) mListBox->SelectItem(index, first, true);
+            if (index == npos || index >= mListBox->GetItemCount()) continue;
+            mListBox->SelectItem(index, first, true);
             first = false;
         }
+        if (first) mListBox->DeselectAllItems();
     } else if (c == static_name_t("select_all")) {
         for (std::size_t i = 0; i != mListBox->GetItemCount(); ++i) mListBox->SelectItem(i, false, true);
     }

@@ -100,7 +100,7 @@ void UI_VespStaticImageAdapter::measure(brantel::extents_t& extents) {
                        static_cast<int>(std::ceil(r.height)) + extra);
     CalculateBaselines(extents, r,
                        mStaticImage->UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId()));
-    if (!mHasLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(mStaticImage->UI_GetLocalRectF(false).left));
+    if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespStaticImageAdapter::place(const brantel::place_data_t& place) {

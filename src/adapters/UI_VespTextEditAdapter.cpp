@@ -230,7 +230,7 @@ void UI_VespTextEditAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> rect = mTextEdit->UI_GetLocalRectF();
     SetMeasuredLengths(extents, mWidth, mHeight);
     CalculateBaselines(extents, rect, mTextEdit->GetFont().GetSize());
-    if (!mHasLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(rect.left));
+    if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespTextEditAdapter::place(const brantel::place_data_t& place) {

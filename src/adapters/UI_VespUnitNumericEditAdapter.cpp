@@ -166,7 +166,7 @@ void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> rect{0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)};
     SetMeasuredLengths(extents, RoundUpToInt(rect.width), RoundUpToInt(rect.height));
     CalculateBaselines(extents, rect, skeleton::ThemeTextSize(*mUnitNumberEdit));
-    if (!mHasLabel) extents.horizontal().guide_set_m.push_back(0);
+    if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);
 }
 
 void UI_VespUnitNumericEditAdapter::place(const brantel::place_data_t& place) {

@@ -103,6 +103,14 @@ void UI_Composite::place(const brantel::place_data_t& place_data) {
                       place_data.vertical().length_m);
 }
 
+void UI_Composite::PlaceFramed(const brantel::place_data_t& place_data) {
+    UI_SetLocalRectF({static_cast<float>(place_data.horizontal().position_m),
+                      static_cast<float>(place_data.vertical().position_m),
+                      static_cast<float>(place_data.horizontal().length_m),
+                      static_cast<float>(place_data.vertical().length_m)});
+    place(place_data);
+}
+
 void UI_Composite::SetNodeVisible(position_t position, bool visible) { layout_m.set_visible(position, visible); }
 
 boost::intrusive_ptr<qelui::ui::UI_Node> GetNextIfComposite(const boost::intrusive_ptr<qelui::ui::UI_Node>& node) {

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -226,6 +227,42 @@ TEST_F(SequenceList, ListCommandsWriteTheModelFromInsideTheUpdateThatBroughtThem
     Command("{value: 1}");
     EXPECT_EQ(elements.size(), 2u);
     EXPECT_THAT(message_of([&] { Command("{command: @select, value: ['one']}"); }), ::testing::HasSubstr("bad_cast"));
+}
+
+// "select" replaces the selection with the items its entries name; an entry that names no
+// item (negative, NaN, past the end) is passed over wherever it stands, and when none names
+// one the selection is empty.
+TEST_F(SequenceList, SelectReplacesTheSelectionWithTheItemsItsEntriesName) {
+    BuildList(", multiple_selection: true");
+    for (const char* name : {"a", "b", "c"}) Push(name);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* label;
+        std::vector<double> entries;
+        std::set<std::size_t> selected;
+    } cases[] = {
+        {"all valid", {2, 0}, {0, 2}},
+        {"negative first", {-1, 1}, {1}},
+        {"NaN first", {nan, 2}, {2}},
+        {"past the end first", {3, 0}, {0}},
+        {"several skipped first", {-5, nan, 7, 1, 2}, {1, 2}},
+        {"skipped between", {0, -1, 2}, {0, 2}},
+        {"none names an item", {-1, nan, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ListBox().DeselectAllItems();
+        ListBox().SelectItem(0, true, true);
+        ListBox().SelectItem(1, false, true);
+        array_t entries;
+        for (const double entry : c.entries) entries.push_back(any_regular_t(entry));
+        dictionary_t command;
+        command[name_t("command")] = any_regular_t(name_t("select"));
+        command[name_t("value")] = any_regular_t(entries);
+        SetCellAndUpdate(model.get(), name_t("commands"), any_regular_t(command));
+        SetCellAndUpdate(model.get(), name_t("commands"), any_regular_t(dictionary_t()));
+        EXPECT_EQ(ListBox().GetSelectedItems(), c.selected);
+    }
 }
 
 TEST_F(SequenceList, ResourceNamesFromElementDataAreRefusedWhenTheyHoldAPath) {

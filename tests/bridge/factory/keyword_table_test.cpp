@@ -2,7 +2,7 @@
 // releases; every keyword builds alone; the simple factories place, bind and return what
 // their table says; the README's list of keywords is the table's.
 
-#include "view_fixture.hpp"
+#include "keyword_views.hpp"
 
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
@@ -23,8 +23,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,34 +34,13 @@ namespace bridge_test {
 namespace {
 
 using qelmorrinvesp::FactoryToken;
-using qelmorrinvesp::GetAvailableWidgetNames;
 using qelmorrinvesp::GetWidgetFactoryMap;
 using qelmorrinvesp::WidgetNode;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string SourceFile(const std::string& relative) {
-    const char* root = std::getenv("QMV_SOURCE_DIR");
-    const std::string path = std::string(root ? root : ".") + "/" + relative;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Keywords() {
-    std::vector<std::string> keywords;
-    for (const brantel::name_t& name : GetAvailableWidgetNames()) keywords.emplace_back(name.c_str());
-    return keywords;
-}
-
-class KeywordTable : public ViewFixture {
+class KeywordTable : public KeywordViews {
 protected:
-    void SetUp() override {
-        ViewFixture::SetUp();
-        for (const std::string& keyword : Keywords()) recorder.builtIn.insert(keyword);
-    }
     // Builds the texts, then releases the view and deletes its root: "" or what the build raised.
     std::string BuildAndRelease(const std::string& sheetText, const std::string& layoutText) {
         try {

@@ -1,0 +1,290 @@
+// Where the layout places an element, its control stands: every keyword of the table, in a
+// row and in a column, after the first layout and after another one. A layout that changes
+// nothing moves nothing: views laid out again, and after an optional was hidden and shown.
+
+#include "keyword_views.hpp"
+
+#include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
+#include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/adaptors/UI_ColorSwatchPairAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
+#include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
+
+#include <qelcore/string/Conversions.h>
+
+#include <brantel/vesp.hpp>
+
+#include <standin/testing/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace bridge_test {
+namespace {
+
+using qelmorrinvesp::FactoryToken;
+using qelmorrinvesp::WidgetNode;
+
+// A rectangle as (left, top, width, height).
+using rect_t = std::vector<float>;
+
+rect_t RectOf(const qelcore::geom::RectT<float>& r) { return {r.left, r.top, r.width, r.height}; }
+
+std::string Text(const rect_t& r) {
+    std::string text = "(";
+    for (std::size_t i = 0; i != r.size(); ++i) text += (i ? ", " : "") + std::to_string(static_cast<int>(r[i]));
+    return text + ")";
+}
+
+bool Inside(const rect_t& inner, const rect_t& outer) {
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[0] + inner[2] <= outer[0] + outer[2] &&
+           inner[1] + inner[3] <= outer[1] + outer[3];
+}
+
+// The controls whose frame differs between the two, one line each.
+std::string Moved(const std::map<std::wstring, rect_t>& before, const std::map<std::wstring, rect_t>& after) {
+    std::string lines;
+    for (const auto& [identifier, frame] : after) {
+        const auto was = before.find(identifier);
+        if (was == before.end() || was->second != frame)
+            lines += qelcore::string::UTF16to8(identifier) + ": " +
+                     (was == before.end() ? std::string("new") : Text(was->second)) + " -> " + Text(frame) + "\n";
+    }
+    return lines;
+}
+
+using NodeP = boost::intrusive_ptr<qelui::ui::UI_Node>;
+using adapter_t = qelmorrinvesp::UI_VespNodeAdapterBase;
+using qelmorrinvesp::UI_ColorSwatchPairAdapter;
+using qelmorrinvesp::UI_VespFlyoutMenuAdapter;
+using qelmorrinvesp::UI_VespPlaceHolderAdapter;
+using qelmorrinvesp::UI_VespReferencePointAdapter;
+
+// The keywords whose control the view does not register under the element's identifier,
+// and where their adapters keep it.
+const std::map<std::string, NodeP (*)(adapter_t&)> kUnregistered = {
+    {"flyout_menu", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespFlyoutMenuAdapter&>(a).GetFlyoutMenu(); }},
+    {"placeholder", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespPlaceHolderAdapter&>(a).mPlaceHolder; }},
+    {"ref_point", [](adapter_t& a) -> NodeP { return dynamic_cast<UI_VespReferencePointAdapter&>(a).mReferencePoint; }},
+    {"swatch_pair",
+     [](adapter_t& a) -> NodeP { return dynamic_cast<UI_ColorSwatchPairAdapter&>(a).mColorSwatchSelector; }},
+};
+
+// Builds views through the manager's default factory and keeps, for each element with an
+// identifier, the node it was given (so that its place can be read after a layout) and its
+// control.
+class Framing : public KeywordViews {
+protected:
+    void SetUp() override {
+        KeywordViews::SetUp();
+        Manager().SetDefaultWidgetFactory([this](const brantel::name_t& keyword,
+                                                 const brantel::dictionary_t& parameters, const WidgetNode& parent,
+                                                 const FactoryToken& token) {
+            const std::size_t adapters = token.mViewHolder.GetAdapters().size();
+            WidgetNode node = qelmorrinvesp::DefaultWidgetFactory(keyword, parameters, parent, token);
+            std::string identifier;
+            if (!brantel::get_value(parameters, brantel::static_name_t("identifier"), identifier) ||
+                node.mLayoutPosition == parent.mLayoutPosition)
+                return node;
+            element_t& element = elements_[qelcore::string::UTF8to16(identifier)];
+            element.node = node;
+            const auto unregistered = kUnregistered.find(keyword.c_str());
+            if (unregistered != kUnregistered.end() && token.mViewHolder.GetAdapters().size() > adapters)
+                element.control = unregistered->second(*token.mViewHolder.GetAdapters()[adapters]);
+            return node;
+        });
+    }
+    // The control of the element: the one the view registered under its identifier, else the
+    // one its adapter keeps; null for elements that make none.
+    NodeP ControlOf(const std::wstring& identifier) {
+        const auto found = elements_.find(identifier);
+        if (found == elements_.end()) return NodeP();
+        if (NodeP control = Control(identifier)) return control;
+        return found->second.control;
+    }
+
+    // Every element with an identifier and a control of that name: where the control stands
+    // against its place, "" when all agree, else one line per control that stands elsewhere.
+    // A place is in the coordinates of the nearest enclosing element that makes a control,
+    // so both are compared in the window's. The pages named are framed by their container
+    // (tabs, panels, sections) and must lie inside it.
+    std::string Misplaced(const std::set<std::wstring>& pages = {}) {
+        std::string lines;
+        for (const auto& [identifier, element] : elements_) {
+            const NodeP control = ControlOf(identifier);
+            if (!control) continue;
+            const WidgetNode& node = element.node;
+            NodeP container;
+            for (const WidgetNode* up = node.mParent; up && !container; up = up->mParent)
+                if (up->mCreatesView && !up->mIdentifier.empty()) container = Control(up->mIdentifier);
+            // The view's own element stands in no other: its frame is its place.
+            const rect_t frame = RectOf(container ? control->UI_GetGlobalRectF() : control->UI_GetLocalRectF());
+            const rect_t origin = container ? RectOf(container->UI_GetGlobalRectF()) : rect_t{0, 0, 0, 0};
+            if (pages.count(identifier)) {
+                if (!Inside(frame, origin))
+                    lines += qelcore::string::UTF16to8(identifier) + ": framed at " + Text(frame) +
+                             ", outside its container at " + Text(origin) + "\n";
+                continue;
+            }
+            const brantel::place_data_t placed = node.mLayoutPosition->placed();
+            const rect_t place = {origin[0] + static_cast<float>(placed.horizontal().position_m),
+                                  origin[1] + static_cast<float>(placed.vertical().position_m),
+                                  static_cast<float>(placed.horizontal().length_m),
+                                  static_cast<float>(placed.vertical().length_m)};
+            if (frame != place)
+                lines += qelcore::string::UTF16to8(identifier) + ": framed at " + Text(frame) + ", placed at " +
+                         Text(place) + "\n";
+        }
+        return lines;
+    }
+    // The frame of every control of an element with an identifier, by identifier.
+    std::map<std::wstring, rect_t> Frames() {
+        std::map<std::wstring, rect_t> frames;
+        for (const auto& [identifier, element] : elements_)
+            if (const NodeP control = ControlOf(identifier)) frames[identifier] = RectOf(control->UI_GetLocalRectF());
+        return frames;
+    }
+    void Forget() { elements_.clear(); }
+
+private:
+    struct element_t {
+        WidgetNode node;
+        NodeP control; // of an adapter whose control the view does not register
+    };
+    std::map<std::wstring, element_t> elements_;
+};
+
+// What an element needs around it or of its own; every other keyword stands as
+// keyword(identifier: 'k').
+const std::map<std::string, std::string> kElement = {
+    {"accordion_section", "accordion_view(identifier: 'outer') { accordion_section(identifier: 'k', name: 'Section')"
+                          " { separator(identifier: 'inner'); } }"},
+    {"panel", "tab_group(identifier: 'outer', bind: @page) { panel(identifier: 'k', name: 'Page', value: 1,"
+              " bind: @page) { separator(identifier: 'inner'); } }"},
+    {"tab_view_legacy", "tab_group(identifier: 'outer', bind: @page) { tab_view_legacy(identifier: 'k', name: 'Page',"
+                        " value: 1, bind: @page) { separator(identifier: 'inner'); } }"},
+    {"panel_view", "panel_container(identifier: 'outer', bind: @page) { panel_view(identifier: 'k', value: 1)"
+                   " { separator(identifier: 'inner'); } }"},
+    {"popup_item", "popup(identifier: 'k', bind: @page) { popup_item(name: 'One', value: 1); }"},
+    {"optional", "optional(identifier: 'k', bind: @flag) { separator(identifier: 'inner'); }"},
+    {"radio_button", "radio_button(identifier: 'k', name: 'One', value: 1, bind: @page);"},
+    {"toggle_button", "toggle_button(identifier: 'k', name: 'One', value: 1, bind: @page);"},
+    {"swatch_pair", "swatch_pair(identifier: 'k', bind_first: @ink, bind_second: @ink);"},
+    {"preset", "preset(identifier: 'k', domain: 'framing', bind: @page);"},
+    {"flyout_menu", "flyout_menu(identifier: 'k', items: [{name: 'One', value: 1, bind: @page}]);"},
+};
+const char* const kSheet = "sheet s { interface: page: 1; flag: true; title: 'Title'; ink: {r: 1, g: 0, b: 0}; }";
+
+std::string Element(const std::string& keyword) {
+    const auto special = kElement.find(keyword);
+    return special != kElement.end() ? special->second : keyword + "(identifier: 'k');";
+}
+
+// The elements whose control its container frames: tab pages, panel pages, sections.
+const std::set<std::string> kPages = {"accordion_section", "panel", "panel_view", "tab_view_legacy"};
+// The elements that make no control of their own: layout containers, the button rows (whose
+// buttons have identifiers of their own, framed like every other control) and a layout that
+// names no resource.
+const std::set<std::string> kNoControl = {"cancel_row", "column", "guide_consumer", "layout_script", "ok_cancel_column",
+                                          "ok_cancel_row", "ok_row", "overlay", "row"};
+
+// Beside a labelled field: the label column is a guide of the column, which every control
+// without a label of its own that reports one lines up with.
+TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
+    const std::vector<std::string> keywords = Keywords();
+    ASSERT_EQ(keywords.size(), 85u);
+    for (const std::string& keyword : keywords) {
+        // The view's own element: a view of its own, below.
+        if (keyword == "dialog") continue;
+        const std::set<std::wstring> pages =
+            kPages.count(keyword) ? std::set<std::wstring>{L"k"} : std::set<std::wstring>{};
+        for (const char* container : {"row", "column"}) {
+            SCOPED_TRACE(keyword + " in a " + container);
+            Forget();
+            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(
+                Build(kSheet, std::string("layout l { view dialog(identifier: 'top', name: 'd') { ") + container +
+                                  "(identifier: 'line') { edit_text(name: 'Before:', "
+                                  "bind: @title); " + Element(keyword) + " } } }"));
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(ControlOf(L"k") != nullptr, !kNoControl.count(keyword)) << "a control to compare";
+            EXPECT_EQ(Misplaced(pages), "") << "after the first layout";
+            const std::map<std::wstring, rect_t> first = Frames();
+            Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+            EXPECT_EQ(Misplaced(pages), "") << "after a second layout";
+            EXPECT_EQ(Moved(first, Frames()), "") << "the second layout moved what the first placed";
+            Release(root.get());
+            standin::testing::TakeAssertions();
+        }
+    }
+    Forget();
+    const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> alone(
+        Build(kSheet, "layout l { view dialog(identifier: 'top', name: 'alone') { } }"));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(Misplaced(), "");
+    Release(alone.get());
+}
+
+// Views laid out again with nothing changed, and after an optional part was hidden and shown
+// again: every control stands where the first layout put it. "cell" is the optional's cell,
+// in the layout sheet or, without it there, in the model sheet.
+struct stable_case_t {
+    const char* label;
+    std::string sheet;
+    std::string layout;
+    const char* cell;
+};
+
+TEST_F(Framing, ALayoutThatChangesNothingMovesNothing) {
+    const stable_case_t cases[] = {
+        {"the kitchen sink (every keyword)", SourceFile("tests/bridge/factory/data/kitchen_sink.mrn"),
+         SourceFile("tests/bridge/factory/data/kitchen_sink.vesp"), "open"},
+        // Its pages once were framed over the container's margins and grew by them.
+        {"a panel container above an optional", "sheet m { interface: c: 1; s: true; }",
+         "layout l { view dialog(identifier: 'top', name: 'd') { column() { panel_container(identifier: 'pc', "
+         "bind: @c) { panel_view(identifier: 'pa', name: 'A', value: 1) { separator(identifier: 'a'); } } "
+         "optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
+         "s"},
+        // The section's room once came back as the accordion's width plus its padding.
+        {"an accordion section stretched across the accordion", "sheet m { interface: s: true; }",
+         "layout l { view dialog(identifier: 'top', name: 'd') { column() { "
+         "static_text(identifier: 'wide', name: 'A text wider than the accordion needs'); "
+         "accordion_view(identifier: 'acc', horizontal: align_fill) { accordion_section(identifier: 'sec', "
+         "name: 'Section', open: true, horizontal: align_fill) { separator(identifier: 'in', horizontal: align_fill); "
+         "} } optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
+         "s"},
+    };
+    for (const stable_case_t& c : cases) {
+        SCOPED_TRACE(c.label);
+        Forget();
+        const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(c.sheet, c.layout));
+        ASSERT_NE(root, nullptr);
+        qelmorrinvesp::UI_VespViewHolder& holder = *Manager().GetViewHolder(L"view");
+        const brantel::name_t cell(c.cell);
+        brantel::sheet_t& sheet = holder.GetLayoutSheet()->has_input(cell) ? *holder.GetLayoutSheet() : *model;
+        const std::map<std::wstring, rect_t> built = Frames();
+        ASSERT_FALSE(built.empty());
+        for (int layout = 2; layout <= 3; ++layout) {
+            holder.GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+            EXPECT_EQ(Moved(built, Frames()), "") << "layout " << layout;
+        }
+        for (int round = 1; round <= 3; ++round) {
+            for (bool shown : {false, true}) {
+                sheet.set(cell, brantel::any_regular_t(shown));
+                sheet.update();
+                Manager().RunRootBehavior();
+            }
+            EXPECT_EQ(Moved(built, Frames()), "") << "hidden and shown " << round << " times";
+        }
+        standin::testing::TakeAssertions();
+        Release(root.get());
+    }
+}
+
+} // namespace
+} // namespace bridge_test
