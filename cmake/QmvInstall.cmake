@@ -2,21 +2,26 @@
 #     find_package(qelmorrinvesp CONFIG REQUIRED)
 #     target_link_libraries(app PRIVATE qelmorrinvesp::qelmorrinvesp)   # or qelmorrinvesp::brantel
 # The engine, the bridge, their headers and the package files are the component "library";
-# the platform libraries, their headers and their targets file are the component "platform".
+# the platform libraries, their headers and their targets file are the component "platform";
+# the canvas widget set (qelmorrinvesp::HastelVespCanvas), the host canvas framework's
+# contract it implements, their headers and their targets file are the component "canvas".
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(QMV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qelmorrinvesp)
 
-# qmv_install_library(<target> [PLATFORM | TESTING])
+# qmv_install_library(<target> [PLATFORM | TESTING | CANVAS])
 # Installs the library into the package's export set (the platform's with PLATFORM, the
-# headless platform's testing interface with TESTING). A shared library finds the libraries
-# installed beside it.
+# headless platform's testing interface with TESTING, the canvas widget set's with CANVAS).
+# A shared library finds the libraries installed beside it.
 function(qmv_install_library target)
-  cmake_parse_arguments(I "PLATFORM;TESTING" "" "" ${ARGN})
+  cmake_parse_arguments(I "PLATFORM;TESTING;CANVAS" "" "" ${ARGN})
   if(I_PLATFORM)
     set(export qelmorrinvesp-platform-targets)
     set(component platform)
+  elseif(I_CANVAS)
+    set(export qelmorrinvesp-canvas-targets)
+    set(component canvas)
   elseif(I_TESTING)
     set(export qelmorrinvesp-testing-targets)
     set(component testing)
@@ -42,6 +47,11 @@ function(qmv_install_package)
           COMPONENT library)
   install(EXPORT qelmorrinvesp-testing-targets NAMESPACE qelmorrinvesp:: DESTINATION ${QMV_PACKAGE_DIR}
           COMPONENT testing)
+  # The widget set is built only with the bridge.
+  if(TARGET HastelVespCanvas)
+    install(EXPORT qelmorrinvesp-canvas-targets NAMESPACE qelmorrinvesp:: DESTINATION ${QMV_PACKAGE_DIR}
+            COMPONENT canvas)
+  endif()
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qelmorrinvesp-config.cmake.in
                                 ${PROJECT_BINARY_DIR}/package/qelmorrinvesp-config.cmake
                                 INSTALL_DESTINATION ${QMV_PACKAGE_DIR})

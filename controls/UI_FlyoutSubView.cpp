@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
+#include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/ui/Events.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Node.h>
@@ -10,6 +11,7 @@
 #include <win32/api.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace qelmorrinvesp::controls {
 
@@ -34,8 +36,10 @@ public:
         if (!surface) return;
         surface->Save();
         const RectT<float> r = UI_GetLocalRectF(false);
-        surface->FillRect({0, 0, r.width, r.height}, qelui::ui::GetColor(kBorderColor));
-        surface->FillRect({1, 1, r.width - 2, r.height - 2}, qelui::ui::GetColor(kFaceColor));
+        surface->FillRect({0, 0, r.width, r.height},
+                          qelui::ui::GetColor(qelui::controls::UI_GetColorFromChangeMap(this, kBorderColor)));
+        surface->FillRect({1, 1, r.width - 2, r.height - 2},
+                          qelui::ui::GetColor(qelui::controls::UI_GetColorFromChangeMap(this, kFaceColor)));
         surface->Restore();
         UI_Node::UI_Draw(surface);
     }
@@ -170,28 +174,61 @@ bool UI_FlyoutSubViewWindow::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, cons
     return OS_PopupWindow::UI_DoKeyboardEvent(target, event);
 }
 
+namespace {
+
+// The arrow's colours by the first state flag set, tested in this order (none of them: the
+// last row).
+struct arrow_colors_t {
+    unsigned flag;
+    int tip, top, shadow;
+};
+const arrow_colors_t kArrowColors[] = {
+    {4u, 68, 72, 76}, // disabled
+    {1u, 67, 71, 75}, // down
+    {2u, 66, 70, 74}, // rollover
+    {0u, 65, 69, 73}, // normal
+};
+
+const arrow_colors_t& ArrowColorsOf(unsigned stateFlags) {
+    for (const arrow_colors_t& row : kArrowColors)
+        if (row.flag == 0 || (stateFlags & row.flag)) return row;
+    return kArrowColors[std::size(kArrowColors) - 1];
+}
+
+} // namespace
+
+qelui::glyphon::ColorRGBA FlyoutSubViewFace::Color(int colorId) const {
+    return qelui::ui::GetColor(qelui::controls::UI_GetColorFromChangeMap(mControl, colorId));
+}
+
+qelcore::geom::PointT<float> FlyoutSubViewFace::ArrowOrigin(const RectT<float>& face) {
+    return {static_cast<float>(RoundToInt((face.width - 7) * 0.5f + face.left)),
+            static_cast<float>(RoundToInt((face.height - 5) * 0.5f + face.top))};
+}
+
+qelui::glyphon::LinearShader FlyoutSubViewFace::ArrowGradient(unsigned stateFlags, const RectT<float>& face) const {
+    const PointT<float> a = ArrowOrigin(face);
+    const arrow_colors_t& colors = ArrowColorsOf(stateFlags);
+    return {{a.x + 3.5f, a.y + 5}, {a.x + 3.5f, a.y}, Color(colors.tip), Color(colors.top)};
+}
+
 void FlyoutSubViewFace::Draw(unsigned stateFlags, const RectT<float>& face, qelui::glyphon::Glyphon& surface) const {
     surface.Save();
     const float d = qelui::ui::GetIconType() == 1 ? 2.0f : -1.0f;
-    const float ax = static_cast<float>(RoundToInt((face.width - 7) * 0.5f + face.left));
-    const float ay = static_cast<float>(RoundToInt((face.height - 5) * 0.5f + face.top));
+    const PointT<float> a = ArrowOrigin(face);
     const auto triangle = [&](float offset) {
         qelui::glyphon::PathP path = qelui::glyphon::PathP::New(surface.GetSupplier());
-        path->MoveTo({ax + offset, ay + offset});
-        path->LineTo({ax + 7 + offset, ay + offset});
-        path->LineTo({ax + 3.5f + offset, ay + 5 + offset});
-        path->LineTo({ax + offset, ay + offset});
+        path->MoveTo({a.x + offset, a.y + offset});
+        path->LineTo({a.x + 7 + offset, a.y + offset});
+        path->LineTo({a.x + 3.5f + offset, a.y + 5 + offset});
+        path->LineTo({a.x + offset, a.y + offset});
         return path;
     };
-    int tip = 65, shadow = 73;
-    if (stateFlags & 4u) tip = 68, shadow = 76;
-    else if (stateFlags & 1u) tip = 67, shadow = 75;
-    else if (stateFlags & 2u) tip = 66, shadow = 74;
-    const qelui::glyphon::PathP a = triangle(0);
-    const qelui::glyphon::PathP b = triangle(d);
-    if (b) surface.FillPath(*b, {qelui::ui::GetColor(shadow)});
-    // The headless surface has no gradient: the arrow takes its tip colour.
-    if (a) surface.FillPath(*a, {qelui::ui::GetColor(tip)});
+    const qelui::glyphon::PathP arrow = triangle(0);
+    const qelui::glyphon::PathP shadow = triangle(d);
+    // The shadow first, then the arrow shaded from its tip to its top edge.
+    if (shadow) surface.FillPath(*shadow, {Color(ArrowColorsOf(stateFlags).shadow)});
+    if (arrow) surface.FillPath(*arrow, ArrowGradient(stateFlags, face));
     surface.Restore();
 }
 
@@ -247,7 +284,7 @@ void UI_FlyoutSubView::UI_Draw(qelui::glyphon::Glyphon* surface) const {
     if (!surface) return;
     DrawFace(surface);
     const RectT<float> r = UI_GetLocalRectF(false);
-    FlyoutSubViewFace().Draw(GetControlState(), {0, 0, r.width, r.height}, *surface);
+    FlyoutSubViewFace(this).Draw(GetControlState(), {0, 0, r.width, r.height}, *surface);
     UI_Node::UI_Draw(surface);
 }
 

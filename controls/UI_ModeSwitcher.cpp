@@ -9,6 +9,7 @@
 
 #include <qelcore/config/Error.h>
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_ContextMenu.h>
@@ -477,12 +478,20 @@ qelui::glyphon::ImageP UI_ModeSwitcher::GetImage(const std::string& name) const 
     return cache.GetImage(manager->GetResourceManager(), supplier, name, 1, nullptr, true);
 }
 
+qelui::glyphon::ColorRGBA UI_ModeSwitcher::ThemeColor(int colorId) const {
+    return UI_GetCurrentTheme().GetColor(qelui::controls::UI_GetColorFromChangeMap(this, colorId));
+}
+
+const qelui::skins::core::SkinInterface<UI_ModeSwitcher>* UI_ModeSwitcher::Skin() const {
+    const auto set = UI_GetCurrentSkinSet();
+    return set ? set->GetSkinInstance<UI_ModeSwitcher>() : nullptr;
+}
+
 void UI_ModeSwitcher::DrawButtonFrame(qelui::glyphon::Glyphon* surface, const RectF& rect, unsigned state,
                                       bool selected) const {
-    const auto& theme = UI_GetCurrentTheme();
     const bool container = selected || (!(state & kDisabled) && (state & (kDown | kRollover)));
-    if (container) surface->FillRect(rect, theme.GetColor(selected ? 1 : 2));
-    surface->FrameRect(rect, theme.GetColor(3));
+    if (container) surface->FillRect(rect, ThemeColor(selected ? 1 : 2));
+    surface->FrameRect(rect, ThemeColor(3));
 }
 
 void UI_ModeSwitcher::DrawItem(std::int32_t index, const RectF& rect, unsigned state,
@@ -494,8 +503,7 @@ void UI_ModeSwitcher::DrawItem(std::int32_t index, const RectF& rect, unsigned s
                                           : qelui::skins::core::utilities::kDefaultTextColorID;
     const bool truncated = mItemWidths[static_cast<std::size_t>(index)] > rect.width;
     const RectF text{rect.left + 9, rect.top, std::max(0.0f, rect.width - 18), rect.height};
-    surface->DrawText(mDisplayNames[static_cast<std::size_t>(index)], text, ItemFont(),
-                      UI_GetCurrentTheme().GetColor(color),
+    surface->DrawText(mDisplayNames[static_cast<std::size_t>(index)], text, ItemFont(), ThemeColor(color),
                       truncated ? qelui::controls::kAlignLeft : qelui::controls::kAlignCenter);
 }
 
@@ -526,9 +534,14 @@ void UI_ModeSwitcher::DrawOverflowButton(qelui::glyphon::Glyphon* surface, const
 
 void UI_ModeSwitcher::DrawResizeGripper(qelui::glyphon::Glyphon* surface) const {
     QMV_ASSERT("qelmorrinvesp::controls::UI_ModeSwitcher::DrawResizeGripper", mUserResizable);
-    const auto& theme = UI_GetCurrentTheme();
-    const auto first = theme.GetColor(IsDisabled() ? kGripperDisabledColor : kGripperColor);
-    const auto second = theme.GetColor(kGripperHighlightColor);
+    qelui::glyphon::ColorRGBA first, second;
+    if (const auto* skin = Skin()) {
+        first = skin->GetGripperColor(UI_GetCurrentTheme(), GetControlState());
+        second = skin->GetGripperHighlightColor(UI_GetCurrentTheme(), GetControlState());
+    } else {
+        first = ThemeColor(IsDisabled() ? kGripperDisabledColor : kGripperColor);
+        second = ThemeColor(kGripperHighlightColor);
+    }
     const RectF c = GetContentRect();
     const float top = c.top + 4, bottom = c.top + c.height - 3;
     for (float dx : {1.5f, 3.5f}) surface->DrawLine({c.left + dx, top}, {c.left + dx, bottom}, first);
@@ -545,8 +558,9 @@ void UI_ModeSwitcher::DrawDropIndicator(qelui::glyphon::Glyphon* surface) const 
         const RectF last = mItemViews[static_cast<std::size_t>(mLastVisibleIndex)]->UI_GetLocalRectF();
         x = last.left + last.width + kGap;
     }
+    const auto* skin = Skin();
     surface->FillRect({std::floor(x - 4 + 0.5f) + 0.5f, c.top, 3, c.height},
-                      UI_GetCurrentTheme().GetColor(kDropIndicatorColor));
+                      skin ? skin->GetDropIndicatorColor(UI_GetCurrentTheme()) : ThemeColor(kDropIndicatorColor));
 }
 
 void UI_ModeSwitcher::UI_Draw(qelui::glyphon::Glyphon* surface) const {

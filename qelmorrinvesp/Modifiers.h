@@ -5,6 +5,8 @@
 
 #include <brantel/any_regular.hpp>
 
+#include <cstdint>
+
 namespace brantel {
 
 /// Modifier keys held with a key, as bits combined by bitwise or. Shift, option and
@@ -32,5 +34,17 @@ constexpr modifiers_t& operator|=(modifiers_t& a, modifiers_t b) { return a = a 
 QELMORRINVESP_API modifiers_t value_to_modifiers(const any_regular_t& value);
 
 } // namespace brantel
+
+namespace qelmorrinvesp {
+
+/// The toolkit's modifier-key flags of an event (control 0x01, shift 0x02, command 0x04,
+/// caps lock 0x08, option 0x10) as modifier bits; other flags give none.
+QELMORRINVESP_API brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags);
+/// The same function under the name the key-handler path knows it by.
+inline constexpr auto& ModifierFlagsToKeyFlags = ModKeyFlagsToModifiers;
+/// Modifier bits as the toolkit's flags: a flag is set when any bit of its group is.
+QELMORRINVESP_API std::uint8_t ModifiersToModKeyFlags(std::uint32_t modifiers);
+
+} // namespace qelmorrinvesp
 
 #endif

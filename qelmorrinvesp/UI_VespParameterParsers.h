@@ -115,12 +115,6 @@ QELMORRINVESP_API bool AnyCommonKeyDiffers(const brantel::dictionary_t& a, const
 /// True when every entry of `b` is in `a` with an equal value.
 QELMORRINVESP_API bool DictionaryContains(const brantel::dictionary_t& a, const brantel::dictionary_t& b);
 
-/// The toolkit's modifier-key flags (control 0x01, shift 0x02, command 0x04, caps lock
-/// 0x08, option 0x10) as modifier bits.
-QELMORRINVESP_API brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags);
-/// Modifier bits as the toolkit's flags: a flag is set when any bit of its group is.
-QELMORRINVESP_API std::uint8_t ModifiersToModKeyFlags(std::uint32_t modifiers);
-
 } // namespace qelmorrinvesp
 
 #endif

@@ -99,7 +99,8 @@ void UI_VespPreviewAdapter::place(const brantel::place_data_t& place) {
 }
 
 template <>
-inline constexpr adapter_row_t adapter_row<UI_VespPreviewAdapter> = {.bind = nullptr, .common_init = false};
+inline constexpr adapter_row_t adapter_row<UI_VespPreviewAdapter> = {.bind = nullptr, .reads_reverse = false,
+                                                                    .common_init = false};
 
 // "bind" is not read: the view side first, then the controller side.
 template <>

@@ -14,6 +14,7 @@
 #include <qelmorrinvesp/Export.h>
 
 #include <qelui/controls/UI_Buttons.h>
+#include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/OS_PopupWindow.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -86,11 +87,23 @@ private:
     HWND mSavedFocusWindow = nullptr;
 };
 
-/// The arrow face of the button: a downward triangle 7 × 5 centred in the face, over its
-/// shadow moved by 2 (icon type 1) or −1.
+/// The arrow face of the button: a downward triangle 7 × 5 centred in the face, shaded from
+/// its tip to its top edge, over its shadow moved by 2 (icon type 1) or −1. Its colours go
+/// through the colour change map of the control it draws (none: the theme's own).
 class QELMORRINVESP_API FlyoutSubViewFace {
 public:
+    explicit FlyoutSubViewFace(const qelui::ui::UI_Node* control = nullptr) : mControl(control) {}
     void Draw(unsigned stateFlags, const qelcore::geom::RectT<float>& face, qelui::glyphon::Glyphon& surface) const;
+    /// The arrow's gradient for the state flags: from the tip in the tip colour to the middle
+    /// of the top edge in the top-edge colour.
+    qelui::glyphon::LinearShader ArrowGradient(unsigned stateFlags, const qelcore::geom::RectT<float>& face) const;
+
+private:
+    /// The arrow's top-left corner: the triangle centred in the face, on whole units.
+    static qelcore::geom::PointT<float> ArrowOrigin(const qelcore::geom::RectT<float>& face);
+    qelui::glyphon::ColorRGBA Color(int colorId) const;
+
+    const qelui::ui::UI_Node* mControl;
 };
 
 class QELMORRINVESP_API UI_FlyoutSubView : public qelui::controls::UI_Button {

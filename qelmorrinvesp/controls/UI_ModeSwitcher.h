@@ -15,6 +15,7 @@
 // handlers after every new rectangle, collapse change and gripper move.
 
 #include <qelmorrinvesp/Export.h>
+#include <qelmorrinvesp/SkinInterfaces.h>
 
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
@@ -196,6 +197,10 @@ private:
                                  int& counter) const;
     void SendAction(const brantel::dictionary_t& action, const brantel::any_regular_t* item) const;
     void SendCollapsedChanged();
+    // A theme colour through the control's colour change map.
+    qelui::glyphon::ColorRGBA ThemeColor(int colorId) const;
+    // The mode switcher's skin in the control's current skin set, or none.
+    const qelui::skins::core::SkinInterface<UI_ModeSwitcher>* Skin() const;
     void DrawButtonFrame(qelui::glyphon::Glyphon* surface, const RectF& rect, unsigned state, bool selected) const;
     void DrawOverflowButton(qelui::glyphon::Glyphon* surface, const RectF& rect, unsigned state) const;
     void DrawResizeGripper(qelui::glyphon::Glyphon* surface) const;

@@ -47,3 +47,37 @@ modifiers_t value_to_modifiers(const any_regular_t& value) {
 }
 
 } // namespace brantel
+
+namespace qelmorrinvesp {
+namespace {
+
+// The toolkit's modifier-key flags and the modifier bits each stands for.
+struct modifier_flag_t {
+    std::uint8_t flag;
+    brantel::modifiers_t modifiers;
+};
+const modifier_flag_t modifier_flags[] = {
+    {0x01, brantel::modifiers_control},
+    {0x02, brantel::modifiers_shift},
+    {0x04, brantel::modifiers_command},
+    {0x08, brantel::modifiers_caps_lock},
+    {0x10, brantel::modifiers_option},
+};
+
+} // namespace
+
+brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags) {
+    brantel::modifiers_t result = brantel::modifiers_none;
+    for (const modifier_flag_t& row : modifier_flags)
+        if (flags & row.flag) result |= row.modifiers;
+    return result;
+}
+
+std::uint8_t ModifiersToModKeyFlags(std::uint32_t modifiers) {
+    std::uint8_t result = 0;
+    for (const modifier_flag_t& row : modifier_flags)
+        if (modifiers & row.modifiers) result = static_cast<std::uint8_t>(result | row.flag);
+    return result;
+}
+
+} // namespace qelmorrinvesp

@@ -10,6 +10,8 @@
 #include <standin/testing/Testing.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace widgetset_test {
 namespace {
@@ -89,6 +91,29 @@ TEST_F(Monitors, TheBrightnessGivesTheContentBackgroundThatGreyAndNotifiesOnce) 
     EXPECT_EQ(mNotifications, 0);
 }
 
+// A brightness from the host beyond 0..1 is held to its nearest end; NaN is none.
+TEST_F(Monitors, AnExtremeBrightnessIsHeldToItsRangeAndNaNIsIgnored) {
+    const auto backgroundAt = [this](double brightness) {
+        Call("brightness_monitor", Value(Dictionary({{"canvas_brightness_value", Value(brightness)}})));
+        return qelui::ui::GetColor(1000);
+    };
+    const ColorRGBA white = backgroundAt(1.0), black = backgroundAt(0.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, ColorRGBA> cases[] = {{1e300, white}, {inf, white}, {2, white},
+                                                   {-1e300, black}, {-inf, black}, {-1, black}};
+    for (const auto& [brightness, expected] : cases) {
+        SCOPED_TRACE(brightness);
+        mNotifications = 0;
+        EXPECT_EQ(backgroundAt(brightness), expected);
+        EXPECT_EQ(mNotifications, 1);
+    }
+    backgroundAt(0.5);
+    const ColorRGBA grey = qelui::ui::GetColor(1000);
+    mNotifications = 0;
+    EXPECT_EQ(backgroundAt(std::numeric_limits<double>::quiet_NaN()), grey);
+    EXPECT_EQ(mNotifications, 0);
+}
+
 TEST_F(Monitors, TheBrightnessMonitorNeedsAKeyframeTheme) {
     qelui::ui::Theme::Initialize(new qelui::ui::Theme);
     EXPECT_THROW(Call("brightness_monitor", Value(brantel::dictionary_t())), std::bad_cast);
@@ -100,6 +125,9 @@ TEST_F(Monitors, TheFontMonitorTakesPositiveSizesAndNonEmptyNames) {
     Call("font_monitor", Value(Dictionary({{"canvas_theme_font_size", Value(0.0)}})));
     Call("font_monitor", Value(Dictionary({{"canvas_theme_font_size", Value(-3.0)}})));
     Call("font_monitor", Value(Dictionary({{"canvas_theme_font", Value(brantel::string_t(""))}})));
+    // Sizes no float holds are none either.
+    for (const double extreme : {1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        Call("font_monitor", Value(Dictionary({{"canvas_theme_font_size", Value(extreme)}})));
     EXPECT_EQ(mNotifications, 0);
     EXPECT_EQ(theme.GetFontSize(), size);
     Call("font_monitor", Value(Dictionary({{"canvas_theme_font_size", Value(0.0)},

@@ -5,10 +5,16 @@
 
 #include <qelmorrinvesp/UI_VespManager.h>
 
+#include <qelui/controls/UI_AccordionSection.h>
+#include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_RadioButton.h>
+#include <qelui/controls/UI_TextEdit.h>
 #include <qelui/uiplayground/Playground.h>
 #include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
+
+#include <string>
 
 namespace widgetset_test {
 namespace {
@@ -59,6 +65,36 @@ TEST_F(Playground, OnlyTheRowsOfTheStandardConstantsShow) {
     const bool on = standin::testing::FindNode("lumafirst_on") != nullptr;
     const bool off = standin::testing::FindNode("lumafirst_off") != nullptr;
     EXPECT_NE(on, off);
+}
+
+// The variants the groups show reach their controls.
+TEST_F(Playground, TheGroupsShowTheirVariants) {
+    const boost::intrusive_ptr<KalvanePlayground_VespLayoutSection> section(new KalvanePlayground_VespLayoutSection);
+    section->SetupView();
+    const auto node = [](const char* identifier) {
+        qelui::ui::UI_Node* found = standin::testing::FindNode(identifier);
+        if (!found) ADD_FAILURE() << "no control " << identifier;
+        return found;
+    };
+    qelui::ui::UI_Node* group = node("radio_group");
+    for (const char* radio : {"radio_first", "radio_second", "radio_error"}) {
+        auto* button = dynamic_cast<qelui::controls::UI_RadioButton*>(node(radio));
+        ASSERT_NE(button, nullptr) << radio;
+        EXPECT_EQ(button->UI_GetParentContainer(), group) << radio;
+        EXPECT_EQ(button->GetError(), std::string(radio) == "radio_error") << radio;
+    }
+    auto* toggle = dynamic_cast<qelui::controls::UI_Checkbox*>(node("checkbox_switch"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->GetIsOnOffToggle());
+    EXPECT_FALSE(dynamic_cast<qelui::controls::UI_Checkbox&>(*node("checkbox_plain")).GetIsOnOffToggle());
+    for (const char* edit : {"edit_single", "edit_multi"})
+        EXPECT_FALSE(dynamic_cast<qelui::controls::UI_TextEdit&>(*node(edit)).GetPlaceholderText().empty()) << edit;
+    EXPECT_GT(node("edit_multi")->UI_GetLocalRectF().height, node("edit_single")->UI_GetLocalRectF().height);
+    for (const char* accordion : {"section_first", "section_second", "section_third", "section_fourth"}) {
+        auto* part = dynamic_cast<qelui::controls::UI_AccordionSection*>(node(accordion));
+        ASSERT_NE(part, nullptr) << accordion;
+        EXPECT_EQ(part->IsOpen(), std::string(accordion) == "section_first") << accordion;
+    }
 }
 
 TEST_F(Playground, TheDocumentationLinkOpensTheRecordedAddress) {

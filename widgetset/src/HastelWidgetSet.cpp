@@ -132,6 +132,7 @@ brantel::any_regular_t HastelWidgetSet::HandleMessage(const brantel::name_t& mes
         if (!value.is<double>() || !value.cast(number) || !std::isfinite(number)) return {};
         // Truncated toward zero to 32 bits (wrapping as the platform's conversion does), then the low 16 bits.
         const double truncated = std::trunc(number);
+        // A finite whole number reduced to (-2^32, 2^32): in the range of int64.
         const auto wide = static_cast<std::int64_t>(std::fmod(truncated, 4294967296.0));
         const auto code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(wide));
         switch (code) {

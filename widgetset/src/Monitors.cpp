@@ -7,6 +7,9 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/skins/Skins.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace qelmorrinvesp {
@@ -55,8 +58,10 @@ void BrightnessMonitor(const brantel::any_regular_t& value) {
     const brantel::dictionary_t settings = AsDictionary(value);
     auto& editor = dynamic_cast<qelui::ui::KeyframeThemeEditor&>(qelui::ui::Theme::Get());
     bool changed = false;
-    if (double brightness = 0; Read(settings, "canvas_brightness_value", brightness)) {
-        const qelui::glyphon::ColorRGBA grey = qelui::glyphon::HSBtoRGB(0, 0, static_cast<float>(brightness), 1);
+    // A brightness is held to 0..1, the range of a colour's brightness; NaN is no brightness.
+    if (double brightness = 0; Read(settings, "canvas_brightness_value", brightness) && !std::isnan(brightness)) {
+        const float held = static_cast<float>(std::clamp(brightness, 0.0, 1.0));
+        const qelui::glyphon::ColorRGBA grey = qelui::glyphon::HSBtoRGB(0, 0, held, 1);
         const int background = qelui::skins::core::utilities::GetContentBackgroundColorID();
         editor.SetBrightness(editor.GetSourceBrightness(background, grey));
         changed = true;
@@ -80,7 +85,9 @@ void FontMonitor(const brantel::any_regular_t& value) {
     const brantel::dictionary_t settings = AsDictionary(value);
     qelui::ui::Theme& theme = qelui::ui::Theme::Get();
     bool changed = false;
-    if (double size = 0; Read(settings, "canvas_theme_font_size", size) && static_cast<float>(size) > 0) {
+    // A size is taken when it is positive and finite as a float (NaN and larger sizes are none).
+    if (double size = 0; Read(settings, "canvas_theme_font_size", size) && size > 0 &&
+                         size <= std::numeric_limits<float>::max()) {
         theme.SetFontSize(0, static_cast<float>(size));
         changed = true;
     }
@@ -112,6 +119,7 @@ void QELColorManager(const qelui::glyphon::ColorDestinationProfile* color,
         displayId = image->displayId;
     } else if (color) {
         displayId = color->displayId;
+        // The toolkit's own integer fields, taken as the toolkit's unsigned widths (no outside number).
         pixelLayout = static_cast<std::uint16_t>(color->intent);
         bitDepth = static_cast<std::uint32_t>(color->setting);
     }
@@ -135,7 +143,7 @@ std::string CallLocalizationProc(const std::string& key, pilk::localization_proc
 }
 
 void ApplyKeyframeThemeEntry(const KeyframeThemeEntry& row, qelui::ui::KeyframeThemeEditor& editor) {
-    const int id = static_cast<int>(row.color_id);
+    const int id = static_cast<int>(row.color_id); // a table identifier, an integer already (no outside number)
     switch (row.kind) {
     case 0:
         editor.ClearColorKeyValue(id);

@@ -23,7 +23,7 @@ namespace {
 std::int32_t ToInt32(float value) {
     if (!(value > -2147483648.0f)) throw boost::numeric::negative_overflow();
     if (!(value < 2147483648.0f)) throw boost::numeric::positive_overflow();
-    return static_cast<std::int32_t>(std::trunc(value));
+    return static_cast<std::int32_t>(std::trunc(value)); // within int32: checked above
 }
 
 QELCanvas* CanvasOf(UI_QELVespRoot& root) {
@@ -79,6 +79,7 @@ void QELCanvas::SolveLayoutForSize(const qelcore::geom::RectT<float>& rect) {
 bool QELCanvas::HandleKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event,
                                     const std::function<bool()>& fallback) {
     if (event.IsActionKeyDown() || event.IsActionKeyUp()) {
+        // The toolkit's key code, an integer already (no outside number), as the registry's short.
         brantel::keyboard_t::get().dispatch(static_cast<short>(event.GetOSCode()), event.IsActionKeyDown(),
                                             TranslateModifiers(event.GetModKey()),
                                             brantel::any_regular_t(static_cast<qelui::ui::UI_Node*>(&mContainer)));

@@ -5,7 +5,12 @@
 #include <qelmorrinvesp/adaptors/UI_VespHistogramAdapter.h>
 #include <qelmorrinvesp/controls/UI_Histogram.h>
 
+#include "messages.hpp"
+
 #include <gmock/gmock.h>
+
+#include <stdexcept>
+#include <utility>
 
 namespace bridge_test {
 namespace {
@@ -59,6 +64,30 @@ TEST_F(HistogramView, ADragWritesTheRangeOncePerDistinctRange) {
     Set("r", any_regular_t(Parameters("{range_start: 5, range_end: 6}")));
     EXPECT_EQ(Histogram().GetRangeStart(), 5);
     EXPECT_EQ(Histogram().GetRangeEnd(), 6);
+}
+
+// A range without one of its bounds is refused with the dictionary's own error, whole; the
+// control keeps the range it had.
+TEST_F(HistogramView, ARangeWithoutABoundFailsWithTheDictionarysError) {
+    BuildControls("sheet s { interface: r: {range_start: 10, range_end: 200}; }",
+                  "histogram(identifier: 'h', selected_range: @r);");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{range_start: 3}", "dictionary_t: key 'range_end' not found"},
+        {"{range_end: 3}", "dictionary_t: key 'range_start' not found"},
+        {"{}", "dictionary_t: key 'range_start' not found"},
+    };
+    for (const auto& [range, error] : cases) {
+        SCOPED_TRACE(range);
+        EXPECT_EQ(test::message_of<std::out_of_range>([&, range = range] { Set("r", any_regular_t(Parameters(range))); }),
+                  error);
+        EXPECT_EQ(Histogram().GetRangeStart(), 10);
+        EXPECT_EQ(Histogram().GetRangeEnd(), 200);
+    }
+    // The refused range was not kept: a drag still compares with the last good one.
+    CountWrites("r");
+    Drag(20, 200);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Cell("r"), any_regular_t(Parameters("{range_start: 20, range_end: 200}")));
 }
 
 TEST_F(HistogramView, WithoutARangeCellADragChangesOnlyTheControl) {

@@ -218,23 +218,34 @@ TEST_F(FlyoutSubViewTest, RoundsHalvesUpwardAndColoursTheArrowByState) {
     for (const Rounding& r : {Rounding{2.5f, 3}, {-2.5f, -2}, {-2.6f, -3}, {0.49f, 0}, {200.4f, 200}})
         EXPECT_EQ(RoundToInt(r.value), r.whole) << r.value;
 
+    // The shadow is filled, then the arrow shaded from its tip to its top edge.
     struct Colours {
         unsigned state;
-        int tip, shadow;
+        int tip, top, shadow;
     };
-    for (const Colours& c : {Colours{0, 65, 73}, {2, 66, 74}, {1, 67, 75}, {4 | 1, 68, 76}}) {
+    for (const Colours& c : {Colours{0, 65, 69, 73}, {2, 66, 70, 74}, {1, 67, 71, 75}, {1 | 2, 67, 71, 75},
+                             {4 | 1, 68, 72, 76}}) {
+        SCOPED_TRACE(c.state);
         qelui::glyphon::Glyphon surface;
         FlyoutSubViewFace().Draw(c.state, {0, 0, 19, 20}, surface);
         std::vector<qelui::glyphon::DrawOp> fills;
         for (const auto& op : surface.GetDisplayList())
-            if (op.kind == qelui::glyphon::DrawOp::kFillPath) fills.push_back(op);
-        ASSERT_EQ(fills.size(), 2u) << c.state;
-        EXPECT_EQ(fills[0].color, qelui::ui::GetColor(c.shadow)) << c.state;
-        EXPECT_EQ(fills[1].color, qelui::ui::GetColor(c.tip)) << c.state;
+            if (op.kind == qelui::glyphon::DrawOp::kFillPath || op.kind == qelui::glyphon::DrawOp::kShadePath)
+                fills.push_back(op);
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0].kind, qelui::glyphon::DrawOp::kFillPath);
+        EXPECT_EQ(fills[0].color, qelui::ui::GetColor(c.shadow));
+        EXPECT_EQ(fills[1].kind, qelui::glyphon::DrawOp::kShadePath);
+        EXPECT_EQ(fills[1].color, qelui::ui::GetColor(c.tip));
         EXPECT_EQ(fills[1].rect.left, 6);  // RoundToInt((19 - 7) / 2)
         EXPECT_EQ(fills[1].rect.top, 8);   // RoundToInt((20 - 5) / 2) = RoundToInt(7.5)
         EXPECT_EQ(fills[1].rect.width, 7);
         EXPECT_EQ(fills[1].rect.height, 5);
+        const qelui::glyphon::LinearShader gradient = FlyoutSubViewFace().ArrowGradient(c.state, {0, 0, 19, 20});
+        EXPECT_EQ(gradient.from, (qelcore::geom::PointT<float>{9.5f, 13}));  // the tip
+        EXPECT_EQ(gradient.to, (qelcore::geom::PointT<float>{9.5f, 8}));     // the top edge's middle
+        EXPECT_EQ(gradient.fromColor, qelui::ui::GetColor(c.tip));
+        EXPECT_EQ(gradient.toColor, qelui::ui::GetColor(c.top));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <qelmorrinvesp/controls/UI_ModeSwitcher.h>
 
+#include <qelmorrinvesp/ModuleInfo.h>
+
 #include <brantel/any_regular.hpp>
 #include <brantel/array.hpp>
 #include <brantel/dictionary.hpp>
@@ -10,6 +12,7 @@
 #include <brantel/string.hpp>
 
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_Dialog.h>
 #include <qelui/ui/UI_NodeManager.h>
@@ -523,6 +526,54 @@ TEST_F(ModeSwitcher, AHiddenSelectionMarksTheOverflowButtonAndADragShowsTheDropB
     qelui::ui::UI_NodeManager::Get()->EndInputCapture(true);
     EXPECT_THAT(Order(*switcher), testing::ElementsAre(1, 2, 3));  // cancelled: no reorder
     standin::testing::TakeCursors();
+}
+
+// The gripper's lines and the drop bar take the module's skin when the control's skin set
+// has it, else the theme's colours; a disabled control's gripper is drawn in its disabled
+// colour either way.
+TEST_F(ModeSwitcher, TheGripperAndTheDropBarTakeTheSkinsColoursOrTheThemes) {
+    using qelui::glyphon::ColorRGBA;
+    using qelui::glyphon::DrawOp;
+    using qelui::ui::DefaultThemeColor;
+    struct colour_case_t {
+        bool skinned;
+        bool enabled;
+        ColorRGBA lines, highlight, bar;
+    };
+    const colour_case_t cases[] = {
+        {false, true, DefaultThemeColor(19), DefaultThemeColor(14), DefaultThemeColor(365)},
+        {false, false, DefaultThemeColor(309), DefaultThemeColor(14), DefaultThemeColor(365)},
+        {true, true, DefaultThemeColor(4000005), ColorRGBA{0, 0, 0, 0}, DefaultThemeColor(4000007)},
+        {true, false, DefaultThemeColor(4000022), ColorRGBA{0, 0, 0, 0}, DefaultThemeColor(4000007)},
+    };
+    qelmorrinvesp::ModuleInfo::Get()->Initialize();
+    Make(true, 300, {Item(L'A', 50, 1), Item(L'B', 50, 2), Item(L'C', 50, 3)});
+    for (const colour_case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skinned " << c.skinned << ", enabled " << c.enabled);
+        switcher->UI_SetSkinSet(qelui::skins::core::SkinManager::RetrieveSet(c.skinned ? "V4" : "no skins"));
+        switcher->UI_SetEnabled(c.enabled);
+        // The gripper: four 1-unit lines at x 1.5, 2.5, 3.5 and 4.5 of the content.
+        qelui::glyphon::Glyphon surface(supplier.get());
+        switcher->UI_Draw(&surface);
+        const float content = switcher->GetContentRect().left;
+        std::vector<std::pair<float, ColorRGBA>> lines;
+        for (const DrawOp& op : surface.TakeDisplayList())
+            if (op.kind == DrawOp::kLine) lines.emplace_back(op.rect.left - content, op.color);
+        EXPECT_THAT(lines, testing::UnorderedElementsAre(testing::Pair(1.5f, c.lines), testing::Pair(3.5f, c.lines),
+                                                         testing::Pair(2.5f, c.highlight),
+                                                         testing::Pair(4.5f, c.highlight)));
+        if (!c.enabled) continue;
+        // The drop bar while an item is dragged.
+        Pointer::Press(*window, CentreOf(0));
+        Pointer::Move(*window, Offset(CentreOf(0), 60, 5));
+        switcher->UI_Draw(&surface);
+        std::vector<ColorRGBA> bars;
+        for (const DrawOp& op : surface.TakeDisplayList())
+            if (op.kind == DrawOp::kFillRect && op.rect.width == 3) bars.push_back(op.color);
+        EXPECT_THAT(bars, testing::ElementsAre(c.bar));
+        qelui::ui::UI_NodeManager::Get()->EndInputCapture(true);
+        standin::testing::TakeCursors();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

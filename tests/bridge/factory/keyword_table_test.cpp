@@ -272,6 +272,7 @@ const standard_row_t kSpecialFactories[] = {
     {"display_number", "UI_VespDisplayNumberAdapter", leaf, true, "bind", false},
     {"display_text", "UI_VespDisplayTextAdapter", leaf, true, "bind", true},
     {"image", "UI_VespStaticImageAdapter", leaf, true, "bind_view", false},
+    {"preview", "UI_VespPreviewAdapter", leaf, true, "bind_view bind_controller", false, false},
     {"progress_bar", "UI_VespProgressBarAdapter", leaf, true, "bind", false},
     {"separator", "UI_VespDividerAdapter", leaf, true, "", false},
     {"subview", "UI_VespSubViewAdapter", container, true, "", false},
@@ -318,7 +319,7 @@ TEST_F(StandardFactories, EachRowPlacesBindsAndReturnsWhatItsTableSays) {
 TEST_F(StandardFactories, TheSpecialFactoriesPlaceAndBindByTheirOwnRules) {
     for (const standard_row_t& row : kSpecialFactories) Check(row);
     // A labelled sub-view is a leaf: its label stands beside it.
-    const standard_row_t& subview = kSpecialFactories[7];
+    const standard_row_t& subview = kSpecialFactories[8];
     ASSERT_STREQ(subview.keyword, "subview");
     const built_t labelled =
         Make(subview, "{identifier: " + Identifier() + ", label: 'Options', placement: @place_row}");

@@ -164,16 +164,6 @@ TEST(ButtonStates, DefaultAndModifierSelection) {
     EXPECT_EQ(qelmorrinvesp::GetDefaultButtonState(states), states.begin());
 }
 
-TEST(ModifierFlags, EachFlagGivesItsBits) {
-    const std::pair<unsigned, unsigned> cases[] = {
-        {0x00, 0x00}, {0x01, 0x30}, {0x02, 0x03}, {0x04, 0x80}, {0x08, 0x40},
-        {0x10, 0x0C}, {0x1F, 0xFF}, {0xE0, 0x00}, {0x12, 0x0F},
-    };
-    for (const auto& [flags, bits] : cases)
-        EXPECT_EQ(static_cast<unsigned>(qelmorrinvesp::ModKeyFlagsToModifiers(static_cast<std::uint8_t>(flags))), bits)
-            << "flags " << flags;
-}
-
 TEST(Units, TopLevelKeysAreTheDefaultsOfEveryUnit) {
     qelmorrinvesp::UnitList units;
     qelmorrinvesp::ParseUnits(Dict({{"name", Text("px")}, {"decimal_places", Number(2)}}), units);

@@ -8,7 +8,9 @@
 
 #include "messages.hpp"
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,21 @@ TEST(ModifierNames, UnknownNamesRaiseInvalidArgument) {
                   std::string("unknown modifier: ") + name);
     }
     EXPECT_THROW(value_to_modifiers(Names({"cmd", "meta"})), std::invalid_argument);
+}
+
+// The toolkit's key flags: each flag gives its bits; both names of the conversion are the
+// one function.
+TEST(ModifierFlags, EachFlagGivesItsBitsUnderBothNames) {
+    EXPECT_EQ(&qelmorrinvesp::ModifierFlagsToKeyFlags, &qelmorrinvesp::ModKeyFlagsToModifiers);
+    const std::pair<unsigned, unsigned> cases[] = {
+        {0x00, 0x00}, {0x01, 0x30}, {0x02, 0x03}, {0x04, 0x80}, {0x08, 0x40},
+        {0x10, 0x0C}, {0x1F, 0xFF}, {0xE0, 0x00}, {0x12, 0x0F},
+    };
+    for (const auto& [flags, bits] : cases) {
+        const auto flag = static_cast<std::uint8_t>(flags);
+        EXPECT_EQ(static_cast<unsigned>(qelmorrinvesp::ModifierFlagsToKeyFlags(flag)), bits) << "flags " << flags;
+        EXPECT_EQ(qelmorrinvesp::ModifiersToModKeyFlags(bits), flags & 0x1F) << "flags " << flags;
+    }
 }
 
 } // namespace
