@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_LayoutConversions.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelcore/string/NumberStrings.h>
@@ -15,6 +16,7 @@
 #include <qelui/ui/UI_NodeManager.h>
 #include <qelui/utility/ResourceManager.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -301,6 +303,7 @@ void UI_TrlStdEditNumber::SetDigits(int digits) {
     mDigits = digits;
     const qelui::controls::UI_TextControlBase* text =
         mNumberEdit ? static_cast<const qelui::controls::UI_TextControlBase*>(mNumberEdit.get()) : mValuePopup.get();
+    // The adapter reads "digits" held to 0..100; a negative count asks for one "0".
     const std::wstring sample(static_cast<std::size_t>(std::max(digits, 0)) + 1, L'0');
     const float width = std::ceil(std::max(static_cast<float>(text->GetTextFont().GetTextWidth(sample)), 21.0f));
     if (mValuePopup) mValuePopup->SetPopupMaximumWidth(width);
@@ -355,7 +358,7 @@ void UI_TrlStdEditNumber::InsertUnit(const std::wstring& name, const std::string
     int item = -1;
     if (listed) {
         mUnitPopup->AddItem(name);
-        item = static_cast<int>(mUnitPopup->GetItemCount()) - 1;
+        item = static_cast<int>(mUnitPopup->GetItemCount()) - 1; // one item per unit of the layout
     }
     UnitInfo unit;
     unit.index = index;
@@ -478,7 +481,9 @@ void UI_TrlStdEditNumber::ReadBackNumberEdit() {
     const double typed = mNumberEdit->GetValue();
     ReadBack(typed);
     const double back = Stored(typed);
-    if (!(back == mValue) && !(std::isnan(back) && std::isnan(mValue))) mNumberEdit->SetValue(Displayed(mValue));
+    // A text that reads as no number ("-", "-.") ends as the empty field the value is.
+    const bool unread = std::isnan(back) && !mNumberEdit->GetText().empty();
+    if (!skeleton::SameFieldNumber(back, mValue) || unread) mNumberEdit->SetValue(Displayed(mValue));
 }
 
 void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
@@ -623,7 +628,7 @@ bool TrlStdEditNumberCapture::DoMouseEvent(const qelui::ui::MouseEvent& event) {
             handled = true;
             if (delta == 0 || !mMoved) return;
         } else if (event.IsAction(qelui::ui::MouseEvent::kWheel)) {
-            const int wheel = static_cast<int>(event.GetWheelDelta());
+            const int wheel = TruncateToInt(event.GetWheelDelta());
             if (wheel == 0) return;
             mMoved = true;
             delta = wheel * mWheelFactor;

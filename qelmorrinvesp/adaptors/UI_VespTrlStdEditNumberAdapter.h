@@ -119,6 +119,14 @@ public:
 
 private:
     void BuildUnits();
+    // The selected unit's adapter (null before any unit is built).
+    const Mini* SelectedUnit() const;
+    // A unit bound to a value cell of its own; the field of any other unit shows the
+    // editor's value cell.
+    static bool HasOwnCell(const Mini& unit);
+    // What the field shows while the unit is selected: its own cell's value, else the
+    // editor's.
+    double ShownValue(const Mini& unit) const;
     // The tail of both unit switches; `write_unit` also writes the unit cell.
     void SelectUnit(bool write_unit);
 
