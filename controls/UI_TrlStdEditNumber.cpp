@@ -153,11 +153,17 @@ double UI_TrlStdEditNumber::Stored(double shown) const {
 }
 
 double UI_TrlStdEditNumber::RoundHalfAway(double x, int places) {
-    if (std::isnan(x)) return x;
-    const double step = std::pow(10.0, -places);
-    double q = x / step;
+    if (!std::isfinite(x)) return x;
+    // The power of ten is exact where the step 10^-places is not: 1.2 to one decimal is
+    // 12 / 10, which is 1.2, where 12 × 0.1 is 1.2000000000000002. Past 10^308 the power is
+    // no longer a finite double: a layout's "decimal_places" of 1e10 must not turn every
+    // number into NaN.
+    const double scale = std::pow(10.0, std::abs(std::clamp(places, -308, 308)));
+    double q = places >= 0 ? x * scale : x / scale;
+    // A step finer than the number's own precision leaves it as it is.
+    if (!std::isfinite(q)) return x;
     q = q >= 0 ? std::floor(q + 0.5) : std::ceil(q - 0.5);
-    return q * step;
+    return places >= 0 ? q / scale : q * scale;
 }
 
 // ---- the value control ----
