@@ -188,6 +188,27 @@ inline constexpr std::int32_t kMaximumCharacters = 100;
 QELMORRINVESP_API std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char* key,
                                               std::int32_t value);
 
+// Numbers from outside (a layout text, a cell, a preset file) become integers only through
+// these readers, or through TruncateToInt / RoundUpToInt (UI_VespWrappers.h), which saturate
+// at the ends of int and read NaN as 0. `ReadParameter<std::int32_t>` saturates likewise.
+
+/// A count read from the parameter (truncated toward zero) that sizes a list, a text or a
+/// loop: a negative count, NaN or a key of another type gives `value`'s reading of the
+/// same rule (negative counts are 0); past `maximum` the element is refused with
+/// `keyword: "key" is N, more than the MAXIMUM WHAT` (WHAT says what is counted, as in
+/// "guides a node can have").
+QELMORRINVESP_API std::int32_t ReadCount(const brantel::dictionary_t& parameters, const char* keyword,
+                                         const char* key, std::int32_t value, std::int32_t maximum,
+                                         const char* what);
+
+/// A count from a cell's value (truncated toward zero) kept to 0..maximum: a display must
+/// show what it can, so a count out of range saturates instead of refusing.
+QELMORRINVESP_API std::int32_t CountIn(double value, std::int32_t maximum);
+
+/// The index that a number names in a list of `size` entries (truncated toward zero); none
+/// for NaN, a negative number or one past the end.
+QELMORRINVESP_API std::optional<std::size_t> IndexIn(double value, std::size_t size);
+
 /// The preferred width of a number field sized for that many digits "0" in its font: their
 /// width plus 6, rounded up, when wider than `width`; `width` itself for 0 digits.
 QELMORRINVESP_API std::int32_t NumberFieldWidth(const qelui::controls::UI_TextEdit& field, std::int32_t digits,

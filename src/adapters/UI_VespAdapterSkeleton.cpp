@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iomanip>
 #include <stdexcept>
 #include <iostream>
 #include <memory>
@@ -198,6 +199,31 @@ std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char*
     brantel::get_value(parameters, brantel::static_name_t(key), count);
     if (!(count > 0)) return 0; // negative, or not a number at all
     return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
+}
+
+std::int32_t ReadCount(const brantel::dictionary_t& parameters, const char* keyword, const char* key,
+                       std::int32_t value, std::int32_t maximum, const char* what) {
+    double count = value;
+    brantel::get_value(parameters, brantel::static_name_t(key), count);
+    if (!(count >= 1)) return 0; // negative, below one, or not a number at all
+    count = std::trunc(count);
+    if (count > maximum) {
+        std::ostringstream text;
+        text << keyword << ": \"" << key << "\" is " << std::setprecision(15) << count
+             << ", more than the " << maximum << ' ' << what;
+        throw std::runtime_error(text.str());
+    }
+    return static_cast<std::int32_t>(count); // 1..maximum
+}
+
+std::int32_t CountIn(double value, std::int32_t maximum) {
+    if (!(value >= 1)) return 0;
+    return value >= maximum ? maximum : static_cast<std::int32_t>(value); // 1..maximum
+}
+
+std::optional<std::size_t> IndexIn(double value, std::size_t size) {
+    if (!(value >= 0) || !(value < static_cast<double>(size))) return std::nullopt;
+    return static_cast<std::size_t>(value); // 0..size-1
 }
 
 std::int32_t NumberFieldWidth(const qelui::controls::UI_TextEdit& field, std::int32_t digits, std::int32_t width) {

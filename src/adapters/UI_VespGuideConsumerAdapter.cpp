@@ -18,24 +18,19 @@ using brantel::name_t;
 
 UI_VespGuideConsumerAdapter::UI_VespGuideConsumerAdapter(const dictionary_t& parameters, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
-    mConsumeHorizontal = skeleton::ReadParameter<std::int32_t>(parameters, "consume_horizontal", 0);
-    mConsumeVertical = skeleton::ReadParameter<std::int32_t>(parameters, "consume_vertical", 0);
     // The counts size the guide lists of every measure: past the bound the element is refused.
-    for (const auto& [key, count] : {std::pair{"consume_horizontal", mConsumeHorizontal},
-                                     std::pair{"consume_vertical", mConsumeVertical}})
-        if (count > kMaximumGuides)
-            throw std::runtime_error(std::string("guide_consumer: \"") + key + "\" is " + std::to_string(count) +
-                                     ", more than the " + std::to_string(kMaximumGuides) + " guides a node can have");
+    const char* const what = "guides a node can have";
+    mConsumeHorizontal =
+        skeleton::ReadCount(parameters, "guide_consumer", "consume_horizontal", 0, kMaximumGuides, what);
+    mConsumeVertical = skeleton::ReadCount(parameters, "guide_consumer", "consume_vertical", 0, kMaximumGuides, what);
 }
 
 UI_VespGuideConsumerAdapter::~UI_VespGuideConsumerAdapter() = default;
 
 void UI_VespGuideConsumerAdapter::measure(brantel::extents_t& extents) {
-    // A negative count reports no guides.
-    if (mConsumeHorizontal != 0)
-        extents.horizontal().guide_set_m.assign(static_cast<std::size_t>(std::max(mConsumeHorizontal, 0)), 0);
-    if (mConsumeVertical != 0)
-        extents.vertical().guide_set_m.assign(static_cast<std::size_t>(std::max(mConsumeVertical, 0)), 0);
+    // A negative count was read as none.
+    if (mConsumeHorizontal != 0) extents.horizontal().guide_set_m.assign(std::size_t(mConsumeHorizontal), 0);
+    if (mConsumeVertical != 0) extents.vertical().guide_set_m.assign(std::size_t(mConsumeVertical), 0);
 }
 
 // A layout node that creates no view: the elements nested in it go into the nearest
