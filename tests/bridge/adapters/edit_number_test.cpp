@@ -146,6 +146,46 @@ TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
     }
 }
 
+// The number fields' numbers at the ends of their range, from the layout and from the unit
+// cell: each builds, lays out and takes an edit, or the layout engine refuses lengths it
+// cannot add up; never an overflow (the sanitizers watch).
+TEST_F(EditNumberView, NumbersAtTheEndsOfTheirRangeBuildOrAreRefusedCleanly) {
+    recorder.builtIn.insert({"unit_edit_number", "qel_edit_number"});
+    const char* const tooLarge = "vesp_t::evaluate: lengths too large to lay out.";
+    const char* const units = "units: [{name: 'a'}, {name: 'b', bind: @w, decimal_places: 10000000000}]";
+    const struct {
+        std::string element;
+        const char* error;  // "" when it builds
+    } cases[] = {
+        {"unit_edit_number(identifier: 'e', bind: @v, width: 2147483647, digits: 5, stepper: true);", tooLarge},
+        {"unit_edit_number(identifier: 'e', bind: @v, width: -2147483648, digits: 5, slider: true);", ""},
+        {"unit_edit_number(identifier: 'e', bind: @v, decimal_places: 10000000000, max_digits: -1);", ""},
+        {"qel_edit_number(identifier: 'e', bind: @v, width: 2147483647, digits: 5, decimal_places: -10000000000);",
+         tooLarge},
+        {"edit_number(identifier: 'e', bind: @v, decimal_places: 10000000000, digits: 2147483647);", ""},
+        {"edit_number(identifier: 'e', bind: @v, decimal_places: -10000000000, width: -2147483648);", ""},
+        {"edit_number(identifier: 'e', bind: @v, use_slider: true, min_value: (0 / 0), max_value: (1 / 0), "
+         "min_slider_width: 1000000000000000000000);",
+         ""},
+        {std::string("edit_number(identifier: 'e', bind: @v, bind_unit: @u, ") + units + ");", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string error = BuildError("sheet s { interface: v: 1; w: 2; u: 0; }",
+                                             "layout l { view surface(identifier: 'top') { " + c.element + " } }");
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+        if (!error.empty()) continue;
+        for (const double unit : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 1.0})
+            Set("u", any_regular_t(unit));
+        auto* field = dynamic_cast<qelui::controls::UI_NumberEdit*>(Control(L"e").get());
+        if (!field) field = Editor().GetNumberEdit();
+        field->SelectAll();
+        field->Type(L"-2.5");
+        field->PressReturn();
+        EXPECT_TRUE(Cell("v").is<double>() || Cell("w").is<double>());
+    }
+}
+
 TEST_F(EditNumberView, ConstructionRefusesWhatTheEditorCannotShow) {
     struct Case {
         const char* keys;
