@@ -300,8 +300,13 @@ void UI_TrlStdEditNumber::SetSliderRange(std::pair<double, double> range) {
 
 void UI_TrlStdEditNumber::SetSliderLength(double length) {
     if (!mSlider) return;
+    // A layout's "min_slider_width" is held to what a layout can add up (NaN and a negative
+    // length are none), so that the slider's frame stays a length the toolkit can measure;
+    // past a quarter of int the layout refuses it.
+    constexpr double kLongest = std::numeric_limits<std::int32_t>::max() / 4;
+    const double held = std::isnan(length) ? 0.0 : std::clamp(length, 0.0, kLongest);
     mSlider->UI_SetLocalRectF(
-        Rect(static_cast<float>(length), qelui::controls::UI_Slider::GetDefaultSize(qelui::controls::kSliderHorizontalUp, false)));
+        Rect(static_cast<float>(held), qelui::controls::UI_Slider::GetDefaultSize(qelui::controls::kSliderHorizontalUp, false)));
 }
 
 void UI_TrlStdEditNumber::SetDigits(int digits) {

@@ -166,6 +166,9 @@ TEST_F(EditNumberView, NumbersAtTheEndsOfTheirRangeBuildOrAreRefusedCleanly) {
         {"edit_number(identifier: 'e', bind: @v, decimal_places: -10000000000, width: -2147483648);", ""},
         {"edit_number(identifier: 'e', bind: @v, use_slider: true, min_value: (0 / 0), max_value: (1 / 0), "
          "min_slider_width: 1000000000000000000000);",
+         tooLarge},
+        {"edit_number(identifier: 'e', bind: @v, use_slider: true, min_value: 0, max_value: 1, "
+         "min_slider_width: (0 / 0));",
          ""},
         {std::string("edit_number(identifier: 'e', bind: @v, bind_unit: @u, ") + units + ");", ""},
     };
