@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_LayoutConversions.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelcore/string/NumberStrings.h>
@@ -15,6 +16,7 @@
 #include <qelui/ui/UI_NodeManager.h>
 #include <qelui/utility/ResourceManager.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -151,11 +153,17 @@ double UI_TrlStdEditNumber::Stored(double shown) const {
 }
 
 double UI_TrlStdEditNumber::RoundHalfAway(double x, int places) {
-    if (std::isnan(x)) return x;
-    const double step = std::pow(10.0, -places);
-    double q = x / step;
+    if (!std::isfinite(x)) return x;
+    // The power of ten is exact where the step 10^-places is not: 1.2 to one decimal is
+    // 12 / 10, which is 1.2, where 12 × 0.1 is 1.2000000000000002. Past 10^308 the power is
+    // no longer a finite double: a layout's "decimal_places" of 1e10 must not turn every
+    // number into NaN.
+    const double scale = std::pow(10.0, std::abs(std::clamp(places, -308, 308)));
+    double q = places >= 0 ? x * scale : x / scale;
+    // A step finer than the number's own precision leaves it as it is.
+    if (!std::isfinite(q)) return x;
     q = q >= 0 ? std::floor(q + 0.5) : std::ceil(q - 0.5);
-    return q * step;
+    return places >= 0 ? q / scale : q * scale;
 }
 
 // ---- the value control ----
@@ -292,8 +300,13 @@ void UI_TrlStdEditNumber::SetSliderRange(std::pair<double, double> range) {
 
 void UI_TrlStdEditNumber::SetSliderLength(double length) {
     if (!mSlider) return;
+    // A layout's "min_slider_width" is held to what a layout can add up (NaN and a negative
+    // length are none), so that the slider's frame stays a length the toolkit can measure;
+    // past a quarter of int the layout refuses it.
+    constexpr double kLongest = std::numeric_limits<std::int32_t>::max() / 4;
+    const double held = std::isnan(length) ? 0.0 : std::clamp(length, 0.0, kLongest);
     mSlider->UI_SetLocalRectF(
-        Rect(static_cast<float>(length), qelui::controls::UI_Slider::GetDefaultSize(qelui::controls::kSliderHorizontalUp, false)));
+        Rect(static_cast<float>(held), qelui::controls::UI_Slider::GetDefaultSize(qelui::controls::kSliderHorizontalUp, false)));
 }
 
 void UI_TrlStdEditNumber::SetDigits(int digits) {
@@ -301,6 +314,7 @@ void UI_TrlStdEditNumber::SetDigits(int digits) {
     mDigits = digits;
     const qelui::controls::UI_TextControlBase* text =
         mNumberEdit ? static_cast<const qelui::controls::UI_TextControlBase*>(mNumberEdit.get()) : mValuePopup.get();
+    // The adapter reads "digits" held to 0..100; a negative count asks for one "0".
     const std::wstring sample(static_cast<std::size_t>(std::max(digits, 0)) + 1, L'0');
     const float width = std::ceil(std::max(static_cast<float>(text->GetTextFont().GetTextWidth(sample)), 21.0f));
     if (mValuePopup) mValuePopup->SetPopupMaximumWidth(width);
@@ -355,7 +369,7 @@ void UI_TrlStdEditNumber::InsertUnit(const std::wstring& name, const std::string
     int item = -1;
     if (listed) {
         mUnitPopup->AddItem(name);
-        item = static_cast<int>(mUnitPopup->GetItemCount()) - 1;
+        item = static_cast<int>(mUnitPopup->GetItemCount()) - 1; // one item per unit of the layout
     }
     UnitInfo unit;
     unit.index = index;
@@ -478,7 +492,9 @@ void UI_TrlStdEditNumber::ReadBackNumberEdit() {
     const double typed = mNumberEdit->GetValue();
     ReadBack(typed);
     const double back = Stored(typed);
-    if (!(back == mValue) && !(std::isnan(back) && std::isnan(mValue))) mNumberEdit->SetValue(Displayed(mValue));
+    // A text that reads as no number ("-", "-.") ends as the empty field the value is.
+    const bool unread = std::isnan(back) && !mNumberEdit->GetText().empty();
+    if (!skeleton::SameFieldNumber(back, mValue) || unread) mNumberEdit->SetValue(Displayed(mValue));
 }
 
 void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
@@ -623,7 +639,7 @@ bool TrlStdEditNumberCapture::DoMouseEvent(const qelui::ui::MouseEvent& event) {
             handled = true;
             if (delta == 0 || !mMoved) return;
         } else if (event.IsAction(qelui::ui::MouseEvent::kWheel)) {
-            const int wheel = static_cast<int>(event.GetWheelDelta());
+            const int wheel = TruncateToInt(event.GetWheelDelta());
             if (wheel == 0) return;
             mMoved = true;
             delta = wheel * mWheelFactor;

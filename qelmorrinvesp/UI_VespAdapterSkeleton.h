@@ -44,6 +44,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -315,6 +316,23 @@ inline void CommitNumber(double value, double& last, const std::function<void(co
     if (!Differs(value, last)) return;
     last = value;
     if (setter) setter(value);
+}
+
+/// The numbers of a number field, where NaN is the field that reads as no number: empty, or
+/// a number still being typed ("-", "-."). NaN equals NaN there, so that the display of
+/// what the field itself just wrote leaves its text as the user typed it.
+inline bool SameFieldNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+/// TakeShown of a number field (NaN equals NaN).
+inline bool TakeShownField(double value, double& last) {
+    if (SameFieldNumber(value, last)) return false;
+    last = value;
+    return true;
+}
+
+/// CommitNumber of a number field (NaN equals NaN).
+inline void CommitFieldNumber(double value, double& last, const std::function<void(const double&)>& setter) {
+    if (TakeShownField(value, last) && setter) setter(value);
 }
 
 /// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);

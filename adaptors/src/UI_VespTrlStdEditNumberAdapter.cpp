@@ -6,6 +6,7 @@
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/array.hpp>
 
@@ -78,6 +79,12 @@ std::wstring Localized(const std::string& text) {
     return wide;
 }
 
+// "decimal_places" truncated toward zero (saturated at the ends of int), else `value`.
+int ReadDecimalPlaces(const dictionary_t& parameters, int value) {
+    double places = 0;
+    return brantel::get_value(parameters, static_name_t("decimal_places"), places) ? TruncateToInt(places) : value;
+}
+
 bool HoldsName(const dictionary_t& parameters, name_t key) {
     const auto found = parameters.find(key);
     return found != parameters.end() && found->second.type_info() == brantel::type_info<name_t>();
@@ -103,8 +110,9 @@ UI_VespMiniTrlStdEditNumberAdapter::~UI_VespMiniTrlStdEditNumberAdapter() {
 }
 
 void UI_VespMiniTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    if (value.type_info() == brantel::type_info<double>() && value.cast<double>() == mValue) return;
-    mValue = NumberOrNaN(value);
+    const double number = NumberOrNaN(value);
+    if (skeleton::SameFieldNumber(number, mValue)) return;
+    mValue = number;
     mTrlStdEditNumber->SetValueForUnit(mUnit.value_slot, mValue);
 }
 
@@ -193,10 +201,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
     editor.SetFormatFlags(skeleton::ReadParameter(parameters, "trailing_zeroes", false)
                               ? std::uint16_t{0}
                               : std::uint16_t{qelcore::string::kNumberDropTrailingZeroes});
-    double places = 0;
-    editor.SetDecimalPlaces(brantel::get_value(parameters, static_name_t("decimal_places"), places)
-                                ? static_cast<int>(std::trunc(places))
-                                : 0);
+    editor.SetDecimalPlaces(ReadDecimalPlaces(parameters, 0));
 
     if (const auto items = parameters.find(key_items);
         items != parameters.end() && items->second.type_info() == brantel::type_info<brantel::array_t>()) {
@@ -216,9 +221,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
 
     editor.SetDigits(skeleton::ReadCharacters(parameters, "digits", 10));
     editor.SetValue(editor.GetValue());
-    editor.SetDecimalPlaces(brantel::get_value(parameters, static_name_t("decimal_places"), places)
-                                ? static_cast<int>(std::trunc(places))
-                                : editor.GetDecimalPlaces());
+    editor.SetDecimalPlaces(ReadDecimalPlaces(parameters, editor.GetDecimalPlaces()));
     editor.SetIncrement(skeleton::ReadParameter(parameters, "increment", 1.0));
 
     std::wstring label = mLabelString.empty() ? mDynamicName : mLabelString;
@@ -234,7 +237,7 @@ UI_VespTrlStdEditNumberAdapter::UI_VespTrlStdEditNumberAdapter(const name_t& key
         mHasUnitCell = true;
         const name_t cell = parameters.find(key_bind_unit)->second.cast<name_t>();
         skeleton::ConnectCellView(*this, token, *token.mMorrinSheet, cell, [this](const any_regular_t& value) {
-            DisplayUnit(static_cast<int>(std::trunc(value.cast<double>())));
+            DisplayUnit(TruncateToInt(value.cast<double>()));
         });
         skeleton::ConnectModelController(
             *this, token, cell,
@@ -282,10 +285,25 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     }
 }
 
+// The value the field itself just wrote (also NaN, the text of a number still being typed:
+// "-", "-.", an emptied field) is no news: the field keeps the text as the user typed it.
 void UI_VespTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    if (value.type_info() == brantel::type_info<double>() && value.cast<double>() == mLastValue) return;
-    mLastValue = NumberOrNaN(value);
+    const double number = NumberOrNaN(value);
+    if (skeleton::SameFieldNumber(number, mLastValue)) return;
+    mLastValue = number;
+    // A unit with a cell of its own shows that cell only.
+    if (const Mini* unit = SelectedUnit(); unit && HasOwnCell(*unit)) return;
     mTrlStdEditNumber->SetValue(mLastValue);
+}
+
+const UI_VespTrlStdEditNumberAdapter::Mini* UI_VespTrlStdEditNumberAdapter::SelectedUnit() const {
+    return mCurrentMini < mMiniAdapters.size() ? mMiniAdapters[mCurrentMini].get() : nullptr;
+}
+
+bool UI_VespTrlStdEditNumberAdapter::HasOwnCell(const Mini& unit) { return !unit.GetUnit().bind.empty(); }
+
+double UI_VespTrlStdEditNumberAdapter::ShownValue(const Mini& unit) const {
+    return HasOwnCell(unit) ? unit.GetValue() : mLastValue;
 }
 
 void UI_VespTrlStdEditNumberAdapter::enable(bool enabled) {
@@ -298,14 +316,18 @@ void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message)
     if (!change) return;
     const int kind = change->GetChangeMessage();
     if (kind != qelui::controls::kInteractiveContinue && kind != qelui::controls::kInteractiveFinish) return;
-    Mini* unit = mCurrentMini < mMiniAdapters.size() ? mMiniAdapters[mCurrentMini].get() : nullptr;
+    const Mini* unit = SelectedUnit();
     if (unit && !unit->GetSetter()) unit = nullptr;
     if (!unit && !mSetter) return;
     const double value = mTrlStdEditNumber->GetValue();
-    // An empty field after an empty one is no change either.
-    if (!skeleton::Differs(value, mLastValue) || (std::isnan(value) && std::isnan(mLastValue))) return;
-    mLastValue = value;
-    if (!unit) return mSetter(CellValue(value));
+    // Each is compared with what its own cell last held (an empty field after an empty one
+    // is no change either).
+    if (!unit) {
+        if (skeleton::SameFieldNumber(value, mLastValue)) return;
+        mLastValue = value;
+        return mSetter(CellValue(value));
+    }
+    if (skeleton::SameFieldNumber(value, unit->GetValue())) return;
     // Every unit on that cell takes the value now: the cell's answer must not show it again
     // in the field while the user is still typing it.
     for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
@@ -326,13 +348,13 @@ void UI_VespTrlStdEditNumberAdapter::SelectUnit(bool write_unit) {
     mCurrentMini = 0;
     for (std::size_t i = 0; i < mMiniAdapters.size(); ++i)
         if (mMiniAdapters[i]->GetUnit().index == mUnitIndex) {
-            mCurrentMini = static_cast<std::uint32_t>(i);
+            mCurrentMini = static_cast<std::uint32_t>(i); // a position in the unit list
             break;
         }
     if (write_unit && mHasUnitCell) mUnitSetter(mUnitIndex);
     Mini& mini = *mMiniAdapters[mCurrentMini];
     mini.enable(mini.IsEnabled());
-    mTrlStdEditNumber->SetMinMaxValue(mini.GetMinValue(), mini.GetMaxValue(), mini.GetValue());
+    mTrlStdEditNumber->SetMinMaxValue(mini.GetMinValue(), mini.GetMaxValue(), ShownValue(mini));
 }
 
 void UI_VespTrlStdEditNumberAdapter::UnitChangeNotifier(qelui::ui::Message*) {

@@ -4,7 +4,8 @@
 // "popup_listbox": a popup that opens a list of a given size ("popupListBoxWidth", default
 // 40; "popupListBoxHeight", default 210). Its entries come from "popup_item" children; it
 // shows no cell value and writes none: a bound cell only enables and disables it. The
-// label is the "name" text.
+// label is the "name" text. It measures as the toolkit recommends for its entries, icon
+// column and content offset, at least the element's width and its frame's height.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>

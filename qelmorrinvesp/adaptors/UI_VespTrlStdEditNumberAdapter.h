@@ -5,8 +5,9 @@
 // preset values, optional flyout, units) bound to one number cell.
 //
 // The cell holds a number or the empty value; the editor shows the empty value as an
-// empty field (NaN) and an emptied field writes the empty value. Interim and finished
-// edits are written when they differ from the value last shown or written. "min_max_filter"
+// empty field (NaN) and an emptied field, or one that reads as no number yet ("-"), writes
+// the empty value. Interim and finished edits are written when they differ from the value
+// last shown or written; the cell's answer to what the field wrote leaves the text as typed. "min_max_filter"
 // names a cell holding {min_value, max_value} that limits the editor (and sets the slider's
 // range); a slider needs bounds from that cell or from "min_value" and "max_value".
 //
@@ -14,7 +15,8 @@
 // adapter that follows the unit's own value cell ("bind"), range cell ("min_max_filter")
 // and enabled state. Units bound to one cell share one id. Picking a unit in the editor, or
 // a new value of the "bind_unit" cell, shows the selected unit's range, value and enabled
-// state; the switch alone writes no value.
+// state; the switch alone writes no value. The field of a unit with a cell of its own shows
+// that cell only; a unit without one shows the editor's value cell.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/FactoryToken.h>
@@ -119,6 +121,14 @@ public:
 
 private:
     void BuildUnits();
+    // The selected unit's adapter (null before any unit is built).
+    const Mini* SelectedUnit() const;
+    // A unit bound to a value cell of its own; the field of any other unit shows the
+    // editor's value cell.
+    static bool HasOwnCell(const Mini& unit);
+    // What the field shows while the unit is selected: its own cell's value, else the
+    // editor's.
+    double ShownValue(const Mini& unit) const;
     // The tail of both unit switches; `write_unit` also writes the unit cell.
     void SelectUnit(bool write_unit);
 

@@ -106,7 +106,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::SetupNumberEdit(const TrlStdEditNumb
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::display(const double& value) {
-    if (skeleton::TakeShown(value, mValue)) mNumberEdit->SetValue(Shown(value));
+    if (skeleton::TakeShownField(value, mValue)) mNumberEdit->SetValue(Shown(value));
 }
 
 template <class NumberEdit>
@@ -121,7 +121,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
     if (mSetter && skeleton::IsChangeAfterBegin(*message))
-        skeleton::CommitNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
+        skeleton::CommitFieldNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
 }
 
 template <class NumberEdit>

@@ -84,6 +84,7 @@ UI_VespUnitNumericEditAdapter::UI_VespUnitNumericEditAdapter(const name_t& kind,
     const qelui::glyphon::MeasuringGlyphon surface(MeasuringSupplier());
     qelcore::geom::PointT<float> defaultSize(21, 21);
     edit.GetDefaultSize(defaultSize, &surface);
+    // The toolkit's default size of the field, a few dozen units: in range.
     if (mWidth == 0) mWidth = static_cast<std::int32_t>(defaultSize.x);
     if (mHeight == 0) mHeight = static_cast<std::int32_t>(defaultSize.y);
     if (qelui::skins::core::SkinManager::GetSkinVersion() >= 7) edit.SetIsQuiet(quiet);
@@ -99,7 +100,8 @@ UI_VespUnitNumericEditAdapter::UI_VespUnitNumericEditAdapter(const name_t& kind,
     edit.SetUnits(ReadUnit(parameters));
     if (digits != 0) {
         if (edit.GetUnits() != qelui::controls::NumberEditUnit_NoUnit) digits += 2; // room for the unit
-        mWidth = skeleton::NumberFieldWidth(edit, digits, mWidth) + RoundUpToInt(partsWidth);
+        // A "width" of 2147483647 and the parts' room stay at the end of int.
+        mWidth = SaturatingAdd(skeleton::NumberFieldWidth(edit, digits, mWidth), RoundUpToInt(partsWidth));
     }
     if (const auto maximum = skeleton::DigitsMaximum(skeleton::ReadCharacters(parameters, "max_digits", 0)))
         edit.SetMaxValue(*maximum);
@@ -149,7 +151,7 @@ void UI_VespUnitNumericEditAdapter::SetUnitList(const array_t& items) {
 }
 
 void UI_VespUnitNumericEditAdapter::display(const double& value) {
-    if (skeleton::TakeShown(value, mValue)) mUnitNumberEdit->SetValue(value);
+    if (skeleton::TakeShownField(value, mValue)) mUnitNumberEdit->SetValue(value);
 }
 
 void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
@@ -159,7 +161,7 @@ void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
 
 void UI_VespUnitNumericEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
     if (mSetter && skeleton::IsChangeAfterBegin(*message))
-        skeleton::CommitNumber(mUnitNumberEdit->GetValue(), mValue, mSetter);
+        skeleton::CommitFieldNumber(mUnitNumberEdit->GetValue(), mValue, mSetter);
 }
 
 void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {

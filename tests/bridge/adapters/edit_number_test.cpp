@@ -1,9 +1,12 @@
 // "edit_number" in a view: the value cell (numbers and the empty value), the parameters the
 // editor takes, the slider's bounds, the range cell, units with their own cells and the
-// cell of the selected unit, and a scrub of the label writing the cell.
+// cell of the selected unit, and a scrub of the label writing the cell; dialogs run by the
+// modal runner and typed into as a user types.
 
 #include "control_fixture.hpp"
 
+#include <qelmorrinvesp/UI_ModalDialogInterface.h>
+#include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/adaptors/UI_VespTrlStdEditNumberAdapter.h>
 #include <qelmorrinvesp/controls/UI_TrlStdEditNumber.h>
 
@@ -11,12 +14,19 @@
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_Slider.h>
 
+#include <qelui/ui/Events.h>
+#include <qelui/ui/UI_Dialog.h>
+
+#include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
+#include <standin/testing/Testing.h>
+#include <standin/testing/Toolkit.h>
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +40,8 @@ using testing::HasSubstr;
 constexpr const char* kNeedsBounds = "TrlStdEditNumber:using a slider requires bounds.";
 constexpr const char* kSliderNeedsBoth = "TrlStdEditNumber: Cannot create a slider without defining min and max bounds.";
 constexpr const char* kReversed = "TrlStdEditNumber: max_value must be greater than min_value.";
+// The empty value of a cell, in a table of expected numbers.
+constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
 class EditNumberView : public ControlFixture {
 protected:
@@ -96,6 +108,85 @@ TEST_F(EditNumberView, TypingIntoAUnitKeepsTheTypedText) {
     EXPECT_EQ(Number("v"), 0.25);
     Field().PressReturn();
     EXPECT_EQ(Number("v"), 0.25);
+}
+
+// Keystroke by keystroke on the way to a number and back: each writes the cell (the empty
+// value while the text reads as no number) and the cell's answer leaves the text as typed.
+TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
+    const char* const fields[] = {"edit_number(identifier: 'e', bind: @v, decimal_places: 1);",
+                                  "edit_number(identifier: 'e', bind: @v, decimal_places: 1, "
+                                  "units: [{name: 'one'}, {name: 'two', bind: @w}]);"};
+    const std::vector<std::pair<std::wstring, double>> keystrokes = {
+        {L"-", kEmpty},   {L"-.", kEmpty}, {L"-.5", -0.5}, {L"-.", kEmpty}, {L"-", kEmpty}, {L"", kEmpty},
+        {L".", kEmpty},   {L".5", 0.5},    {L".", kEmpty}, {L"", kEmpty},   {L"1", 1},      {L"1.", 1},
+        {L"1.2", 1.2},    {L"1.", 1},      {L"1.2", 1.2},
+    };
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        BuildControls("sheet s { interface: v: 0.25; w: 3; }", field);
+        Field().SelectAll();
+        std::wstring text; // the first keystroke replaces the selected text
+        for (const auto& [typed, cell] : keystrokes) {
+            if (typed.size() < text.size()) Field().Backspace();
+            else Field().Type(typed.substr(text.size()));
+            text = typed;
+            EXPECT_EQ(Field().GetText(), typed);
+            if (std::isnan(cell)) EXPECT_TRUE(Cell("v").is<brantel::empty_t>()) << Field().GetText();
+            else EXPECT_EQ(Cell("v"), any_regular_t(cell)) << Field().GetText();
+        }
+        Field().PressReturn();
+        EXPECT_EQ(Number("v"), 1.2);
+        EXPECT_EQ(Field().GetText(), L"1.2");
+        // A text that never became a number ends as the empty field its cell holds.
+        Field().SelectAll();
+        Field().Type(L"-");
+        Field().PressReturn();
+        EXPECT_TRUE(Cell("v").is<brantel::empty_t>());
+        EXPECT_EQ(Field().GetText(), L"");
+    }
+}
+
+// The number fields' numbers at the ends of their range, from the layout and from the unit
+// cell: each builds, lays out and takes an edit, or the layout engine refuses lengths it
+// cannot add up; never an overflow (the sanitizers watch).
+TEST_F(EditNumberView, NumbersAtTheEndsOfTheirRangeBuildOrAreRefusedCleanly) {
+    recorder.builtIn.insert({"unit_edit_number", "qel_edit_number"});
+    const char* const tooLarge = "vesp_t::evaluate: lengths too large to lay out.";
+    const char* const units = "units: [{name: 'a'}, {name: 'b', bind: @w, decimal_places: 10000000000}]";
+    const struct {
+        std::string element;
+        const char* error;  // "" when it builds
+    } cases[] = {
+        {"unit_edit_number(identifier: 'e', bind: @v, width: 2147483647, digits: 5, stepper: true);", tooLarge},
+        {"unit_edit_number(identifier: 'e', bind: @v, width: -2147483648, digits: 5, slider: true);", ""},
+        {"unit_edit_number(identifier: 'e', bind: @v, decimal_places: 10000000000, max_digits: -1);", ""},
+        {"qel_edit_number(identifier: 'e', bind: @v, width: 2147483647, digits: 5, decimal_places: -10000000000);",
+         tooLarge},
+        {"edit_number(identifier: 'e', bind: @v, decimal_places: 10000000000, digits: 2147483647);", ""},
+        {"edit_number(identifier: 'e', bind: @v, decimal_places: -10000000000, width: -2147483648);", ""},
+        {"edit_number(identifier: 'e', bind: @v, use_slider: true, min_value: (0 / 0), max_value: (1 / 0), "
+         "min_slider_width: 1000000000000000000000);",
+         tooLarge},
+        {"edit_number(identifier: 'e', bind: @v, use_slider: true, min_value: 0, max_value: 1, "
+         "min_slider_width: (0 / 0));",
+         ""},
+        {std::string("edit_number(identifier: 'e', bind: @v, bind_unit: @u, ") + units + ");", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string error = BuildError("sheet s { interface: v: 1; w: 2; u: 0; }",
+                                             "layout l { view surface(identifier: 'top') { " + c.element + " } }");
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+        if (!error.empty()) continue;
+        for (const double unit : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 1.0})
+            Set("u", any_regular_t(unit));
+        auto* field = dynamic_cast<qelui::controls::UI_NumberEdit*>(Control(L"e").get());
+        if (!field) field = Editor().GetNumberEdit();
+        field->SelectAll();
+        field->Type(L"-2.5");
+        field->PressReturn();
+        EXPECT_TRUE(Cell("v").is<double>() || Cell("w").is<double>());
+    }
 }
 
 TEST_F(EditNumberView, ConstructionRefusesWhatTheEditorCannotShow) {
@@ -223,6 +314,23 @@ TEST_F(EditNumberView, SwitchingUnitsShowsTheValueInTheNewUnitAndWritesNothing) 
     EXPECT_EQ(Field().GetText(), L"40");
 }
 
+// Units without a cell of their own (the element binds none with "bind") show the editor's
+// value cell, whichever of them is selected.
+TEST_F(EditNumberView, UnitsWithoutACellOfTheirOwnShowTheEditorsCell) {
+    BuildControls("sheet s { interface: v: 2; }",
+                  "edit_number(identifier: 'e', bind_view: @v, bind_controller: @v, "
+                  "units: [{name: 'one'}, {name: 'ten', scale: [10, 0]}]);");
+    EXPECT_EQ(Field().GetText(), L"2");
+    ChooseUnit(1);
+    EXPECT_EQ(Field().GetText(), L"20");
+    Set("v", any_regular_t(4.0));
+    EXPECT_EQ(Field().GetText(), L"40");
+    Type(L"30");
+    EXPECT_EQ(Number("v"), 3);
+    ChooseUnit(0);
+    EXPECT_EQ(Field().GetText(), L"3");
+}
+
 TEST_F(EditNumberView, UnitsSharingACellShareAnId) {
     BuildControls("sheet s { interface: a: 1; b: 2; }",
                   "edit_number(identifier: 'e', units: [{name: 'x', bind: @a}, {name: 'y', bind: @b}, "
@@ -308,6 +416,130 @@ TEST_F(EditNumberView, DisablingTheCellDisablesEveryPartWithItsToolTip) {
     adapter.enable(true);
     EXPECT_FALSE(editor.IsDisabled());
     EXPECT_EQ(editor.GetNumberEdit()->UI_GetToolTip(), L"on");
+}
+
+// A dialog on the headless toolkit, driven as a user drives it: the field focused with its
+// text selected, one character event per keystroke, Return; then OK.
+class EditNumberDialog : public standin::testing::PlatformTest {
+protected:
+    void TearDown() override {
+        qelmorrinvesp::UI_VespManager::TerminateInstance();
+        PlatformTest::TearDown();
+    }
+    // Runs the controls in a dialog over the sheet (whose result is the command), with the
+    // steps and then a click on OK; `fieldText` takes what the field "id" shows before OK.
+    brantel::dictionary_t Run(const std::string& sheet, const std::string& controls,
+                              std::vector<standin::testing::Action> steps, const std::string& id = "e") {
+        steps.push_back(standin::testing::Call([this, id](qelui::ui::UI_Dialog&) { fieldText = Field(id).GetText(); }));
+        steps.push_back(standin::testing::Click("okButton"));
+        standin::testing::Modal::Expect(std::move(steps));
+        std::istringstream layout("layout l { view dialog(name: 'Resize') { " + controls + " ok_cancel_row(); } }");
+        std::istringstream sheetText(sheet);
+        const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
+            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
+            layout, sheetText,
+            [](brantel::name_t action, const any_regular_t&) {
+                return action == brantel::name_t("ok") || action == brantel::name_t("cancel");
+            },
+            std::wstring(), supplier.get());
+        EXPECT_EQ(standin::testing::Modal::PendingScripts(), 0u);
+        EXPECT_EQ(result.terminating_action_m, brantel::name_t("ok"));
+        return result.command_m;
+    }
+    static UI_TrlStdEditNumber& Editor(const std::string& id) {
+        auto* editor = dynamic_cast<UI_TrlStdEditNumber*>(standin::testing::FindNode(id));
+        if (!editor) throw std::logic_error("no number editor " + id);
+        return *editor;
+    }
+    static qelui::controls::UI_NumberEdit& Field(const std::string& id) { return *Editor(id).GetNumberEdit(); }
+    // Select all, type the text, Return.
+    static std::vector<standin::testing::Action> TypeInto(const std::wstring& text, const std::string& id = "e") {
+        return {standin::testing::Call([id](qelui::ui::UI_Dialog&) { Editor(id).UI_GainKeyboardFocus(0); }),
+                standin::testing::Type(text), standin::testing::Key(qelui::ui::kKeyReturn)};
+    }
+    // The user opens the unit popup and picks the unit.
+    static standin::testing::Action ChooseUnit(int index, const std::string& id = "e") {
+        return standin::testing::Call([index, id](qelui::ui::UI_Dialog&) {
+            standin::testing::Answers::PopupItem(index);
+            standin::testing::Events::Click(*Editor(id).GetUnitPopup());
+        });
+    }
+    static std::vector<standin::testing::Action> Steps(std::vector<standin::testing::Action> first,
+                                                       const std::vector<standin::testing::Action>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    }
+    static any_regular_t Value(const brantel::dictionary_t& command, const char* key) {
+        return brantel::get_value(command, brantel::name_t(key));
+    }
+
+    std::unique_ptr<qelui::glyphon::SupplierInterface> supplier = qelui::glyphon::NewOSSupplier();
+    std::wstring fieldText;
+};
+
+// The sheet of a "Resize image" dialog: the width and its percentage of the original.
+const char* const kResizeSheet = R"(sheet resize {
+    input: original_width: 1600;
+    interface: percent: 100; width: 1600;
+    logic: relate {
+        width <== round(original_width * percent / 100);
+        percent <== width * 100 / original_width;
+    }
+    output: result <== {width: width, percent: percent};
+})";
+
+// The field of a unit with a cell of its own shows that cell only: the width the percentage
+// makes neither shows in the field nor goes back into the percentage.
+TEST_F(EditNumberDialog, AUnitWithItsOwnCellShowsAndWritesThatCellOnly) {
+    const char* const field =
+        "edit_number(identifier: 'e', name: 'Width', bind: @width, "
+        "units: [{name: 'pixels'}, {name: 'percent', bind: @percent}]);";
+    brantel::dictionary_t command = Run(kResizeSheet, field, Steps({ChooseUnit(1)}, TypeInto(L"50")));
+    EXPECT_EQ(Value(command, "percent"), any_regular_t(50.0));
+    EXPECT_EQ(Value(command, "width"), any_regular_t(800.0));
+    EXPECT_EQ(fieldText, L"50");
+
+    // Back in pixels the field shows the width the percentage made, and typing writes it.
+    command = Run(kResizeSheet, field, Steps(Steps({ChooseUnit(1)}, TypeInto(L"25")), Steps({ChooseUnit(0)}, {})));
+    EXPECT_EQ(Value(command, "width"), any_regular_t(400.0));
+    EXPECT_EQ(fieldText, L"400");
+    command = Run(kResizeSheet, field, Steps(Steps({ChooseUnit(1)}, TypeInto(L"25")), Steps({ChooseUnit(0)}, TypeInto(L"320"))));
+    EXPECT_EQ(Value(command, "width"), any_regular_t(320.0));
+    EXPECT_EQ(Value(command, "percent"), any_regular_t(20.0));
+    EXPECT_EQ(fieldText, L"320");
+}
+
+// Every keystroke writes the cell; the cell's answer to what the field wrote leaves the text
+// as typed, also where it reads as no number yet ("-", "-."), so the sign survives.
+TEST_F(EditNumberDialog, ASignedNumberTypedKeystrokeByKeystrokeKeepsItsSign) {
+    struct Case {
+        const char* name;
+        const char* keys;  // of the element
+        int unit;          // the unit chosen first (-1: none)
+        const wchar_t* typed;
+        double cell;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"rounded half away from zero", "decimal_places: 0", -1, L"-2.5", -3, L"-3"},
+        {"a whole number", "decimal_places: 0", -1, L"-2", -2, L"-2"},
+        {"a point before the digits", "decimal_places: 1", -1, L"-.5", -0.5, L"-.5"},
+        {"one decimal", "decimal_places: 1", -1, L"-2.54", -2.5, L"-2.5"},
+        {"within limits", "min_value: -10, max_value: 10", -1, L"-7", -7, L"-7"},
+        {"past the lower limit", "min_value: -10, max_value: 10", -1, L"-12", -10, L"-10"},
+        {"in a unit", "units: [{name: 'a', scale: [10, 0]}]", -1, L"-25", -2.5, L"-25"},
+        {"in the second unit", "units: [{name: 'a'}, {name: 'b', scale: [10, 0]}]", 1, L"-25", -2.5, L"-25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<standin::testing::Action> typing = TypeInto(c.typed);
+        const brantel::dictionary_t command =
+            Run("sheet s { interface: n: 0.25; output: result <== {n: n}; }",
+                std::string("edit_number(identifier: 'e', bind: @n, ") + c.keys + ");",
+                c.unit < 0 ? typing : Steps({ChooseUnit(c.unit)}, typing));
+        EXPECT_EQ(Value(command, "n"), any_regular_t(c.cell));
+        EXPECT_EQ(fieldText, c.shown);
+    }
 }
 
 } // namespace

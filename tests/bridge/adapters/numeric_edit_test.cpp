@@ -51,6 +51,20 @@ TEST_F(NumericEditView, TwoUnitsConvertTheShownNumberWithoutWriting) {
     EXPECT_EQ(Cell("v").cast<double>(), 3);
 }
 
+// Every keystroke writes the cell (NaN while the text reads as no number); the cell's answer
+// to what the field wrote leaves the text as typed, so a leading sign survives.
+TEST_F(NumericEditView, AMinusSignTypedFirstStaysInTheField) {
+    BuildControls("sheet s { interface: v: 2; }", std::string("qel_edit_number(identifier: 'n', bind: @v, ") + kTwoUnits + ");");
+    ASSERT_TRUE(FirstChild<qelui::controls::UI_Popup>().ChooseItem(1));
+    Field().SelectAll();
+    for (const auto& [key, text] : {std::pair{L"-", L"-"}, {L".", L"-."}, {L"5", L"-.5"}}) {
+        Field().Type(key);
+        EXPECT_EQ(Field().GetText(), text);
+    }
+    Field().PressReturn();
+    EXPECT_EQ(Cell("v").cast<double>(), -0.05);
+}
+
 // The top-level "scale" is the element's own scale; a unit's scale is given in "units".
 TEST_F(NumericEditView, OneUnitTakesTheElementsKeysAndMakesNoPopup) {
     BuildControls("sheet s { interface: v: 0.25; }",

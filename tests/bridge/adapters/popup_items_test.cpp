@@ -14,6 +14,8 @@
 #include <qelcore/debug/Debug.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_PopupListBox.h>
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Theme.h>
 #include <qelui/ui/Events.h>
 
 #include <standin/testing/Testing.h>
@@ -21,6 +23,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,8 +173,11 @@ TEST_F(PopupItems, TheListBoxHasItsSizesAndShowsNoCellValue) {
         const char* parameters;
         int width, height;
     };
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
     for (const Case c : {Case{"", 40, 210}, Case{"popupListBoxWidth: 'wide', popupListBoxHeight: 90.7", 40, 90},
-                         Case{"popupListBoxWidth: 120", 120, 210}}) {
+                         Case{"popupListBoxWidth: 120", 120, 210},
+                         Case{"popupListBoxWidth: 10000000000, popupListBoxHeight: -10000000000", most, least},
+                         Case{"popupListBoxWidth: (0 / 0), popupListBoxHeight: (1 / 0)", 0, most}}) {
         BuildControls("sheet s { interface: v: 3; }",
                       std::string("popup_listbox(identifier: 'l', bind: @v, name: 'List', label: 'Other' ") +
                           (*c.parameters ? ", " : "") + c.parameters + ");");
@@ -182,6 +189,47 @@ TEST_F(PopupItems, TheListBoxHasItsSizesAndShowsNoCellValue) {
         EXPECT_EQ(list->GetValue(), -1);
         EXPECT_GE(Rect(L"l")[2], 60);
     }
+}
+
+// The list box measures through the toolkit's recommendation for its own settings: the
+// widest entry in the UI font at the control's size, the icon column while an entry has an
+// icon and the content offset (no arrow); at least its width and its frame's height.
+TEST_F(PopupItems, TheListBoxMeasuresItsEntriesWithItsIconColumnAndContentOffset) {
+    BuildControls("sheet s { }", "popup_listbox(identifier: 'l', layoutChildren: true, bindRight: true, bindBottom: true);");
+    auto* placed = Typed<qelui::controls::UI_PopupListBox>(L"l");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->UI_GetLayoutsChildren());
+    EXPECT_EQ(placed->UI_GetLayoutBinding(), 0x04u | 0x08u);
+
+    const std::wstring entry = L"A rather long entry of the list";
+    struct Case {
+        const char* name;
+        const wchar_t* icon;
+        float offset;
+        float extra;  // beside the entry's text
+    };
+    for (const Case c : {Case{"plain", L"", 0, 0}, Case{"with an icon", L"sun", 0, 20}, Case{"offset", L"", 7, 7},
+                         Case{"both", L"sun", 7.5f, 27.5f}}) {
+        SCOPED_TRACE(c.name);
+        auto& adapter = Make<qelmorrinvesp::UI_VespPopupListBoxAdapter>("{}");
+        qelui::controls::UI_PopupListBox& list = *adapter.GetPopup();
+        list.AddItem(L"x");
+        list.AddItem(entry, c.icon);
+        list.SetContentOffset(c.offset);
+        const double text = qelui::glyphon::Font(qelui::ui::GetFontName(0), std::string(), list.GetFontSize())
+                                .GetTextWidth(entry);
+        brantel::extents_t extents;
+        adapter.measure(extents);
+        EXPECT_EQ(extents.horizontal().length_m, static_cast<int>(std::ceil(std::ceil(text) + c.extra)));
+        EXPECT_EQ(extents.vertical().length_m, 21);  // the frame's height, over the toolkit's 20
+        EXPECT_EQ(list.UI_GetLocalRectF().width, 60); // measuring frames nothing
+    }
+    // Without entries it is as wide as the element.
+    auto& empty = Make<qelmorrinvesp::UI_VespPopupListBoxAdapter>("{width: 90, height: 30}");
+    brantel::extents_t extents;
+    empty.measure(extents);
+    EXPECT_EQ(extents.horizontal().length_m, 90);
+    EXPECT_EQ(extents.vertical().length_m, 30);
 }
 
 } // namespace

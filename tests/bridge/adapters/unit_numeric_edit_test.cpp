@@ -160,6 +160,14 @@ TEST_F(UnitNumericEditView, TheCellsNumberGoesInAndComesBackUnchanged) {
     Field().Backspace();
     EXPECT_TRUE(std::isnan(Cell("v").cast<double>()));
     Field().PressReturn();
+    // Nor does a sign alone, and the cell's answer leaves it in the field.
+    Field().SelectAll();
+    for (const auto& [key, text] : {std::pair{L"-", L"-"}, {L"2", L"-2"}}) {
+        Field().Type(key);
+        EXPECT_EQ(Field().GetText(), text);
+    }
+    Field().PressReturn();
+    EXPECT_EQ(Cell("v").cast<double>(), -2);
 }
 
 TEST_F(UnitNumericEditView, NumberKeysSetTheFieldAndMaxDigitsGivesWayToAMaximum) {

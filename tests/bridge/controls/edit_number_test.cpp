@@ -107,6 +107,11 @@ TEST_F(EditNumberTest, AFinishedEditIsRoundedScaledAndLimited) {
         {"offset", 1, 32, 0, lo, hi, L"212", 180, L"212"},
         {"one place", 1, 0, 1, lo, hi, L"0.25", 0.3, L"0.3"},
         {"limit in the cell's units", 100, 0, 0, 0, 1, L"150", 1, L"100"},
+        {"one place, the nearest double", 1, 0, 1, lo, hi, L"1.2", 1.2, L"1.2"},
+        {"negative places, tens", 1, 0, -1, lo, hi, L"25", 30, L"30"},
+        {"more places than a double holds", 1, 0, 400, lo, hi, L"2.5", 2.5, L"2.5"},
+        {"places a layout saturated", 1, 0, std::numeric_limits<int>::max(), lo, hi, L"-2.5", -2.5, L"-2.5"},
+        {"tens past every double", 1, 0, std::numeric_limits<int>::min(), lo, hi, L"2.5", 0, L"0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +121,7 @@ TEST_F(EditNumberTest, AFinishedEditIsRoundedScaledAndLimited) {
         Listener listener;
         listener.Attach(*editor);
         Type(*editor, c.typed);
-        EXPECT_NEAR(editor->GetValue(), c.stored, 1e-12);
+        EXPECT_EQ(editor->GetValue(), c.stored);
         EXPECT_EQ(editor->GetNumberEdit()->GetText(), c.shown);
         ASSERT_FALSE(listener.kinds.empty());
         EXPECT_EQ(listener.kinds.front(), qelui::controls::kInteractiveBegin);
