@@ -63,7 +63,7 @@ int main() {
             popup(identifier: "resample", name: "Resample:", bind: @resample,
                   items: [{name: "Nearest Neighbor", value: @nearest}, {name: "Bilinear", value: @bilinear},
                           {name: "Bicubic", value: @bicubic}]);
-            ok_cancel_row(bind: @result);
+            ok_cancel_row(bind_ok: @result);
             }
         }
     )");

@@ -21,7 +21,7 @@ class UI_Node;
 namespace standin::testing {
 
 // Focuses the field, selects all its text, types the text and commits it as the focus leaves
-// the field: text edits, number fields (alone, with units, a combo box's), search boxes,
+// the field: text edits, number fields (alone or with units), search boxes,
 // texts edited in place. A number edited in place takes the text as its new number.
 Action TypeInto(const std::string& identifier, const std::wstring& text);
 // Opens the popup or the list and chooses the entry with that text (a mnemonic "&" in the
