@@ -52,17 +52,20 @@ const char* const kLayout = R"(layout l { view dialog(name: "Level") {
 TEST(DialogDemo, TheSamplePrintsTheTreeTheStepsAndTheResult) {
     const examples_test::run_t run = run_demo("");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_THAT(run.out, HasSubstr("check box constrain [x] \"Constrain Proportions\""));
-    EXPECT_THAT(run.out, HasSubstr("button okButton \"OK\""));
-    EXPECT_THAT(run.out, HasSubstr("  choose preset Web\n    height [600]\n    preset <Web>\n    width [800] <pixels>\n"));
-    EXPECT_THAT(run.out, HasSubstr("  choose width percent\n    width [50] <percent>\n"));
-    // The invariant fails at 0 percent and holds again at 25.
-    EXPECT_THAT(run.out, HasSubstr("  type width 0\n    okButton \"OK\" (disabled)\n    width [0] <percent>\n"));
-    EXPECT_THAT(run.out, HasSubstr("  type width 25\n    height [300]\n    okButton \"OK\"\n    width [25] <percent>\n"));
-    EXPECT_THAT(run.out, HasSubstr("  choose resample Nearest Neighbor\n    resample <Nearest Neighbor>\n"));
-    EXPECT_THAT(run.out, HasSubstr("  click okButton\n    action ok "));
-    EXPECT_THAT(run.out, HasSubstr("  action: ok\n"));
-    EXPECT_THAT(run.out, HasSubstr("width: 400"));
+    const char* const parts[] = {
+        "check box constrain [x] \"Constrain Proportions\"",
+        "button okButton \"OK\"",
+        "  choose preset Web\n    height [600]\n    preset <Web>\n    width [800] <pixels>\n",
+        "  choose width percent\n    width [50] <percent>\n",
+        // The invariant fails at 0 percent and holds again at 25.
+        "  type width 0\n    height [0]\n    okButton \"OK\" (disabled)\n    width [0] <percent>\n",
+        "  type width 25\n    height [300]\n    okButton \"OK\"\n    width [25] <percent>\n",
+        "  choose resample Nearest Neighbor\n    resample <Nearest Neighbor>\n",
+        "  click okButton\n    action ok ",
+        "  action: ok\n",
+        "width: 400",
+    };
+    for (const char* part : parts) EXPECT_THAT(run.out, HasSubstr(part));
 }
 
 TEST(DialogDemo, OwnTextsAndClicksWithModifierKeys) {
