@@ -1,20 +1,24 @@
 // dialog_demo: runs a command dialog from a sheet text and a layout text and prints what
 // happens.
 //
-//     dialog_demo [sheet-file layout-file [click...]]
+//     dialog_demo [sheet-file layout-file [step...]]
 //
 // Without files it runs the sample dialog below (options.mrn and options.vesp beside this
-// file) with a short script of clicks. A click names the identifier of a control of the
-// dialog, optionally with the modifier keys held: "reset+option", "apply+shift+control".
-// The headless toolkit has no user: its scripted modal loop performs the clicks.
+// file, with the default presets of options.presets) with a short script of steps. A step
+// names the identifier of a control of the dialog and what the user does with it:
+//     okButton, reset+option      a click, with the modifier keys held after it
+//     width=800                   typing the text into the field (the text may be empty)
+//     resample:Bicubic            choosing the entry of the popup, list or unit popup
+// The headless toolkit has no user: its scripted modal loop performs the steps.
 //
 // It prints the laid-out controls of the dialog as an indented tree with their rectangles
-// (relative to their container), then each click with the actions the dialog's widgets
-// send, then what the dialog returned: the record, the command and the closing action.
+// (relative to their container), then each step with what it changed on screen and the
+// actions the dialog's widgets send, then what the dialog returned: the record, the command
+// and the closing action.
 //
 // Exit status: 0 when the dialog ran, 1 for an error in a text or a failure while it ran,
-// 2 when a click named no control of the dialog (the other clicks still run), 3 when a file
-// cannot be read.
+// 2 when a step named no control of the dialog or one that cannot take it (the other steps
+// still run), 3 when a file cannot be read.
 
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -26,10 +30,13 @@
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_ControlView.h>
+#include <qelui/controls/UI_Popup.h>
+#include <qelui/controls/UI_TextEdit.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Events.h>
 #include <qelui/ui/UI_Dialog.h>
 
+#include <standin/testing/Gestures.h>
 #include <standin/testing/Toolkit.h>
 
 #include <control_tree.hpp>
@@ -43,9 +50,11 @@
 #include <string>
 #include <vector>
 
-// The sample: options.mrn and options.vesp beside this file, built into the program.
+// The sample: options.mrn, options.vesp and options.presets beside this file, built into
+// the program.
 extern const char sample_dialog_sheet[];
 extern const char sample_dialog_layout[];
+extern const char sample_dialog_presets[];
 
 namespace {
 
@@ -53,15 +62,23 @@ using qelui::ui::UI_Node;
 using example::print_tree;
 using example::shown;
 
-// Preview off, soften on, then OK.
-const char* const sample_clicks[] = {"preview", "soften", "okButton"};
+// A preset, the width in percent (0 disables OK, 25 enables it again), a resampling, OK.
+const char* const sample_steps[] = {"preset:Web",      "width:percent",
+                                    "width=0",         "width=25",
+                                    "resample:Nearest Neighbor", "okButton"};
 
-constexpr int click_error_status = 2;
+// The preset popup of the sample asks the resources for its default presets by its name.
+const brantel::name_t sample_presets_name("resize_presets");
+
+constexpr int step_error_status = 2;
 
 struct click_t {
+    enum kind_t { click, type, choose };
+    kind_t kind = click;
     std::string identifier;
     unsigned modifiers = 0;
-    std::string text; // as given
+    std::string value; // what is typed or chosen
+    std::string text;  // as given
 };
 
 // The modifier names of a click, one a line.
@@ -78,6 +95,13 @@ const modifier_name_t modifier_names[] = {
 
 bool parse_click(const std::string& text, click_t& click) {
     click.text = text;
+    // The first '=' or ':' ends the identifier of a typing or a choice.
+    if (const std::size_t at = text.find_first_of("=:"); at != std::string::npos) {
+        click.kind = text[at] == '=' ? click_t::type : click_t::choose;
+        click.identifier = text.substr(0, at);
+        click.value = text.substr(at + 1);
+        return !click.identifier.empty();
+    }
     std::istringstream parts(text);
     std::getline(parts, click.identifier, '+');
     for (std::string part; std::getline(parts, part, '+');) {
@@ -92,9 +116,41 @@ bool parse_click(const std::string& text, click_t& click) {
     return !click.identifier.empty();
 }
 
-// What every control with an identifier shows, to tell what a click changed.
+// The first node of the class at or under the node: a composite control's part.
+template <class Part>
+Part* first_part(UI_Node& node) {
+    if (auto* part = dynamic_cast<Part*>(&node)) return part;
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i)
+            if (Part* part = first_part<Part>(*container->ChildGet(i))) return part;
+    return nullptr;
+}
+
+bool has_named_descendant(UI_Node& node) {
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i) {
+            UI_Node& child = *container->ChildGet(i);
+            if (!child.UI_GetNodeID().empty() || has_named_descendant(child)) return true;
+        }
+    return false;
+}
+
+// What a control shows, with the text of its field and the entry of its popup; the parts
+// of a control are the nodes without an identifier under it (a group or the dialog, which
+// hold named controls, show only their own text).
+std::string shown_with_parts(UI_Node& node) {
+    std::string text = shown(node);
+    if (has_named_descendant(node)) return text;
+    if (auto* field = first_part<qelui::controls::UI_TextEdit>(node))
+        text += " [" + qelcore::string::UTF16to8(field->GetValue()) + "]";
+    if (auto* popup = first_part<qelui::controls::UI_Popup>(node))
+        text += " <" + qelcore::string::UTF16to8(popup->GetValueString()) + ">";
+    return text;
+}
+
+// What every control with an identifier shows, to tell what a step changed.
 void snapshot(UI_Node& node, std::map<std::string, std::string>& shownById) {
-    if (!node.UI_GetNodeID().empty()) shownById[node.UI_GetNodeID()] = shown(node);
+    if (!node.UI_GetNodeID().empty()) shownById[node.UI_GetNodeID()] = shown_with_parts(node);
     if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
         for (std::size_t i = 0; i != container->ChildSize(); ++i) snapshot(*container->ChildGet(i), shownById);
 }
@@ -133,16 +189,31 @@ int run(const std::string& sheetText, const std::string& layoutText, const std::
     script.push_back({"print the dialog", [&before](UI_Node& dialog) {
                           std::cout << "The dialog:\n";
                           print_tree(dialog, 1);
-                          std::cout << "Clicks:\n";
+                          std::cout << "Steps:\n";
                           snapshot(dialog, before);
                       }});
     for (const click_t& click : clicks) {
-        script.push_back({"click " + click.text, [click, &missedClick, &before](UI_Node& dialog) {
-                              std::cout << "  click " << click.text << "\n";
-                              UI_Node* node = find_node(dialog, click.identifier);
-                              if (!node || !standin::testing::Events::Click(*node, click.modifiers)) {
-                                  std::cerr << "dialog_demo: no control \"" << click.identifier << "\" to click\n";
-                                  missedClick = true;
+        script.push_back({click.text, [click, &missedClick, &before](UI_Node& dialog) {
+                              const std::wstring value = qelcore::string::UTF8to16(click.value);
+                              if (click.kind == click_t::click) {
+                                  std::cout << "  click " << click.text << "\n";
+                                  UI_Node* node = find_node(dialog, click.identifier);
+                                  if (!node || !standin::testing::Events::Click(*node, click.modifiers)) {
+                                      std::cerr << "dialog_demo: no control \"" << click.identifier << "\" to click\n";
+                                      missedClick = true;
+                                  }
+                              } else {
+                                  std::cout << "  " << (click.kind == click_t::type ? "type " : "choose ")
+                                            << click.identifier << " " << click.value << "\n";
+                                  try {
+                                      if (click.kind == click_t::type)
+                                          standin::testing::Gestures::TypeInto(dialog, click.identifier, value);
+                                      else
+                                          standin::testing::Gestures::Choose(dialog, click.identifier, value);
+                                  } catch (const standin::testing::ScriptError& error) {
+                                      std::cerr << "dialog_demo: " << error.what() << "\n";
+                                      missedClick = true;
+                                  }
                               }
                               // The controls that show something else now; a closed dialog shows nothing more.
                               if (auto* window = dynamic_cast<qelui::ui::OS_Dialog*>(&dialog); window && window->IsClosed())
@@ -165,7 +236,12 @@ int run(const std::string& sheetText, const std::string& layoutText, const std::
             // OK and Cancel end the dialog; every other action leaves it open.
             return action == brantel::name_t("ok") || action == brantel::name_t("cancel");
         },
-        std::wstring(), supplier.get());
+        std::wstring(), supplier.get(), nullptr, [](brantel::name_t name) {
+            brantel::vector<unsigned char> bytes;
+            if (name == sample_presets_name)
+                for (const char* c = sample_dialog_presets; *c; ++c) bytes.push_back(static_cast<unsigned char>(*c));
+            return bytes;
+        });
     if (standin::testing::Modal::PendingScripts() != 0) {
         std::cout << "The dialog was not shown.\n";
     }
@@ -176,7 +252,7 @@ int run(const std::string& sheetText, const std::string& layoutText, const std::
     std::cout << "  action: " << (result.terminating_action_m.empty() ? "(none)" : result.terminating_action_m.c_str())
               << "\n";
     qelmorrinvesp::UI_VespManager::TerminateInstance();
-    return missedClick ? click_error_status : 0;
+    return missedClick ? step_error_status : 0;
 }
 
 } // namespace
@@ -184,9 +260,9 @@ int run(const std::string& sheetText, const std::string& layoutText, const std::
 int main(int argc, char** argv) {
     std::string sheetText = sample_dialog_sheet, layoutText = sample_dialog_layout;
     std::vector<click_t> clicks;
-    std::vector<std::string> clickTexts(std::begin(sample_clicks), std::end(sample_clicks));
+    std::vector<std::string> clickTexts(std::begin(sample_steps), std::end(sample_steps));
     if (argc == 2) {
-        std::cerr << "usage: dialog_demo [sheet-file layout-file [click...]]\n";
+        std::cerr << "usage: dialog_demo [sheet-file layout-file [step...]]\n";
         return 1;
     }
     if (argc >= 3) {
@@ -204,9 +280,9 @@ int main(int argc, char** argv) {
     for (const std::string& text : clickTexts) {
         click_t click;
         if (!parse_click(text, click)) {
-            std::cerr << "dialog_demo: not a click: \"" << text << "\" (an identifier, then +shift, +option, "
-                      << "+control or +command)\n";
-            return click_error_status;
+            std::cerr << "dialog_demo: not a step: \"" << text << "\" (an identifier, then +shift, +option, "
+                      << "+control or +command; =text to type; :entry to choose)\n";
+            return step_error_status;
         }
         clicks.push_back(click);
     }

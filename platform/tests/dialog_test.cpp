@@ -69,11 +69,19 @@ TEST_F(Dialogs, ModalRunWithoutAScriptClosesAsCancelledAndSaysSo) {
     EXPECT_EQ(testing_::TakeDiagnostics().size(), 1u);
 }
 
-TEST_F(Dialogs, StepsAfterTheCloseAreReported) {
-    auto dialog = MakeDialog();
+TEST_F(Dialogs, StepsLeftAfterTheCloseFailTheRunOnceItHasClosed) {
+    auto dialog = MakeDialog(L"Early");
     testing_::Modal::Expect({testing_::CloseOk(), testing_::CloseCancel()});
-    EXPECT_EQ(dialog->RunModal(), UI_DialogViewContainer::kResponseOk);
-    EXPECT_EQ(testing_::TakeDiagnostics().size(), 1u);
+    try {
+        dialog->RunModal();
+        ADD_FAILURE() << "the run passed";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "modal script of \"Early\", step 1 of 2 (close ok) closed the dialog with 1 "
+                                   "step(s) left, the first: close cancel");
+    }
+    EXPECT_EQ(dialog->GetResponse(), UI_DialogViewContainer::kResponseOk);  // the close stands
+    EXPECT_FALSE(dialog->IsRunningModal());
+    EXPECT_EQ(UI_NodeManager::Get()->GetModalDepth(), 0u);
 }
 
 TEST_F(Dialogs, NestedRunsTakeTheFollowingScripts) {
@@ -269,7 +277,7 @@ TEST_F(ModalFailures, RandomFailuresLeaveLaterRunsAsAFreshDialogWouldHaveThem) {
     for (int round = 0; round < 60; ++round) {
         // The fresh dialog gets the steps that ran; a throw counts as the cancel it amounts to.
         std::vector<testing_::Action> script, accepted;
-        bool throws = false, closed = false;
+        bool throws = false, closed = false, leftAfterClose = false;
         const int steps = static_cast<int>(random() % 5);
         for (int i = 0; i < steps; ++i) {
             const auto kind = random() % 4;
@@ -277,6 +285,7 @@ TEST_F(ModalFailures, RandomFailuresLeaveLaterRunsAsAFreshDialogWouldHaveThem) {
                              : kind == 1 ? testing_::Key(kKeyEscape)
                              : kind == 2 ? testing_::Advance(std::chrono::milliseconds(5))
                                          : testing_::CloseOk());
+            leftAfterClose = leftAfterClose || (closed && !throws);
             if (closed || throws) continue;  // never runs
             if (kind == 0) {
                 throws = true;
@@ -290,6 +299,8 @@ TEST_F(ModalFailures, RandomFailuresLeaveLaterRunsAsAFreshDialogWouldHaveThem) {
         testing_::Modal::Expect(script);
         if (throws)
             EXPECT_THROW(survivor->dialog->RunModal(), std::runtime_error) << "round " << round;
+        else if (leftAfterClose)
+            EXPECT_THROW(survivor->dialog->RunModal(), testing_::ScriptError) << "round " << round;
         else
             survivor->dialog->RunModal();
 
@@ -298,7 +309,7 @@ TEST_F(ModalFailures, RandomFailuresLeaveLaterRunsAsAFreshDialogWouldHaveThem) {
         fresh->dialog->RunModal();
         EXPECT_EQ(StateOf(*survivor), StateOf(*fresh)) << "round " << round;
     }
-    testing_::TakeDiagnostics();  // dry scripts and steps after a close are reported
+    testing_::TakeDiagnostics();  // dry scripts are reported
 }
 
 TEST_F(Dialogs, ContentSizeResizesWindowAndContainerAndPositionCentres) {

@@ -49,15 +49,23 @@ const char* const kLayout = R"(layout l { view dialog(name: "Level") {
     ok_cancel_row();
 } })";
 
-TEST(DialogDemo, TheSamplePrintsTheTreeTheClicksAndTheResult) {
+TEST(DialogDemo, TheSamplePrintsTheTreeTheStepsAndTheResult) {
     const examples_test::run_t run = run_demo("");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_THAT(run.out, HasSubstr("check box soften [ ] \"Soften edges\"  (10, 40, "));
-    EXPECT_THAT(run.out, HasSubstr("button okButton \"OK\""));
-    EXPECT_THAT(run.out, HasSubstr("  click soften\n    soften [x] \"Soften edges\"\n    summary \"Edges are softened\"\n"));
-    EXPECT_THAT(run.out, HasSubstr("  click okButton\n    action ok empty\n"));
-    EXPECT_THAT(run.out, HasSubstr("  action: ok\n"));
-    EXPECT_THAT(run.out, HasSubstr("soften: true"));
+    const char* const parts[] = {
+        "check box constrain [x] \"Constrain Proportions\"",
+        "button okButton \"OK\"",
+        "  choose preset Web\n    height [600]\n    preset <Web>\n    width [800] <pixels>\n",
+        "  choose width percent\n    width [50] <percent>\n",
+        // The invariant fails at 0 percent and holds again at 25.
+        "  type width 0\n    height [0]\n    okButton \"OK\" (disabled)\n    width [0] <percent>\n",
+        "  type width 25\n    height [300]\n    okButton \"OK\"\n    width [25] <percent>\n",
+        "  choose resample Nearest Neighbor\n    resample <Nearest Neighbor>\n",
+        "  click okButton\n    action ok ",
+        "  action: ok\n",
+        "width: 400",
+    };
+    for (const char* part : parts) EXPECT_THAT(run.out, HasSubstr(part));
 }
 
 TEST(DialogDemo, OwnTextsAndClicksWithModifierKeys) {
@@ -81,7 +89,11 @@ TEST(DialogDemo, WhatGoesWrongEndsWithItsStatus) {
     };
     const Case cases[] = {
         {"'" + sheet.path + "' '" + layout.path + "' nowhere okButton", 2, "dialog_demo: no control \"nowhere\" to click"},
-        {"'" + sheet.path + "' '" + layout.path + "' up+hyper", 2, "not a click: \"up+hyper\""},
+        {"'" + sheet.path + "' '" + layout.path + "' up+hyper", 2, "not a step: \"up+hyper\""},
+        {"'" + sheet.path + "' '" + layout.path + "' up=3 okButton", 2,
+         "dialog_demo: type \"3\" into up: \"up\" has no text or number field"},
+        {"'" + sheet.path + "' '" + layout.path + "' 'up:Way up' okButton", 2,
+         "dialog_demo: choose \"Way up\" in up: \"up\" has no popup or list"},
         {"'" + sheet.path + "' '" + broken.path + "'", 1, "layout description"},
         {"'" + sheet.path + "' /no/such/file.vesp", 3, "dialog_demo: cannot read /no/such/file.vesp: "},
         {"'" + sheet.path + "'", 1, "usage: dialog_demo"},

@@ -11,7 +11,8 @@
 //
 // Errors: declarations raise stream_error_t at the declaration's position; misuse at
 // run time raises std::logic_error; an input or interface cell past the 1024th cell
-// raises std::out_of_range "invalid bitset position"; a "when" condition or an
+// raises stream_error_t "cell named 'NAME' is past the limit of 1024 cells: ..." at its
+// declaration; a "when" condition or an
 // invariant that is not a bool raises bad_cast; cells read one from another in a chain
 // too long for the thread's stack raise std::logic_error "sheet_t: cells depend on one
 // another too deeply to be evaluated.". An update that fails before its monitors run

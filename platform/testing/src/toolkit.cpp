@@ -6,22 +6,32 @@
 #include <qelui/ui/Events.h>
 #include <qelui/ui/UI_Dialog.h>
 
+#include "nodes.h"
 #include "qelcore_standin.h"
 #include "qelui_standin.h"
 #include "win32_standin.h"
 
 namespace standin::testing {
+
+ScriptError::~ScriptError() = default;
+
+namespace detail {
+qelui::ui::UI_Node* FirstPartOf(qelui::ui::UI_Node& node, const std::function<bool(qelui::ui::UI_Node&)>& is) {
+    if (is(node)) return &node;
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i)
+            if (qelui::ui::UI_Node* part = FirstPartOf(*container->ChildGet(i), is)) return part;
+    return nullptr;
+}
+
+qelui::ui::UI_Node* FindIn(qelui::ui::UI_Node& root, const std::string& identifier) {
+    return FirstPartOf(root, [&identifier](qelui::ui::UI_Node& node) { return node.UI_GetNodeID() == identifier; });
+}
+}  // namespace detail
+
 namespace {
 using qelui::ui::KeyboardEvent;
 using qelui::ui::UI_Node;
-
-UI_Node* findIn(UI_Node& root, const std::string& identifier) {
-    if (root.UI_GetNodeID() == identifier) return &root;
-    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&root))
-        for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it)
-            if (UI_Node* found = findIn(**it, identifier)) return found;
-    return nullptr;
-}
 
 bool route(const KeyboardEvent& event, UI_Node* window) {
     auto* manager = qelui::ui::UI_NodeManager::Get();
@@ -41,9 +51,12 @@ qelui::ui::UI_Dialog* asDialog(UI_Node& node, const char* step) {
 
 Action Click(const std::string& identifier, unsigned modifiers) {
     return {"click " + identifier, [identifier, modifiers](UI_Node& dialog) {
-                UI_Node* node = findIn(dialog, identifier);
-                if (!node || !Events::Click(*node, modifiers))
-                    qelcore::standin::Diagnose("modal script: no control \"" + identifier + "\" to click");
+                const std::string step = "click " + identifier + ": ";
+                UI_Node* node = detail::FindIn(dialog, identifier);
+                if (!node) throw ScriptError(step + "no control \"" + identifier + "\"");
+                if (!node->UI_IsVisible()) throw ScriptError(step + "\"" + identifier + "\" is hidden");
+                if (!node->UI_IsEnabled()) throw ScriptError(step + "\"" + identifier + "\" is disabled");
+                if (!Events::Click(*node, modifiers)) throw ScriptError(step + "\"" + identifier + "\" is no control");
             }};
 }
 
@@ -56,8 +69,12 @@ Action Key(short code, unsigned modifiers) {
 }
 
 Action Type(const std::wstring& text) {
-    return {"type " + qelcore::string::UTF16to8(text), [text](UI_Node& dialog) {
-                for (wchar_t c : text) Events::Character(c, 0, &dialog);
+    const std::string step = "type \"" + qelcore::string::UTF16to8(text) + "\"";
+    return {step, [step, text](UI_Node& dialog) {
+                for (wchar_t c : text)
+                    if (!Events::Character(c, 0, &dialog))
+                        throw ScriptError(step + ": the character '" + qelcore::string::UTF16to8(std::wstring(1, c)) +
+                                          "' reached no control");
             }};
 }
 
@@ -89,13 +106,41 @@ Action CloseCancel() {
             }};
 }
 
+// Every step runs inside a guard that names the dialog and the step's place in what it
+// throws, and that fails the run when the step closed the dialog with steps left.
 void Modal::Expect(std::vector<Action> script) {
+    std::vector<std::string> descriptions;
+    for (const auto& action : script) descriptions.push_back(action.description);
     std::vector<qelui::standin::ModalStep> steps;
-    for (auto& action : script) steps.push_back({std::move(action.description), std::move(action.run)});
+    for (std::size_t i = 0; i != script.size(); ++i) {
+        auto guarded = [i, descriptions, run = std::move(script[i].run)](UI_Node& dialog) {
+            auto* window = dynamic_cast<qelui::ui::OS_Window*>(&dialog);
+            const std::string where = "modal script of \"" +
+                                      (window ? qelcore::string::UTF16to8(window->UI_GetTitle()) : dialog.UI_GetNodeID()) +
+                                      "\", step " + std::to_string(i + 1) + " of " + std::to_string(descriptions.size());
+            try {
+                run(dialog);
+            } catch (const ScriptError& error) {
+                throw ScriptError(where + ": " + error.what());
+            }
+            const std::size_t left = descriptions.size() - i - 1;
+            if (left != 0 && window && window->IsClosed())
+                throw ScriptError(where + " (" + descriptions[i] + ") closed the dialog with " + std::to_string(left) +
+                                  " step(s) left, the first: " + descriptions[i + 1]);
+        };
+        steps.push_back({script[i].description, std::move(guarded)});
+    }
     qelui::standin::QueueModalScript(std::move(steps));
 }
 
 std::size_t Modal::PendingScripts() { return qelui::standin::PendingModalScripts(); }
+
+void Modal::ExpectAllUsed() {
+    const std::size_t scripts = PendingScripts(), answers = Answers::Pending();
+    if (scripts == 0 && answers == 0) return;
+    throw ScriptError("left unused: " + std::to_string(scripts) + " modal script(s) and " + std::to_string(answers) +
+                      " answer(s)");
+}
 
 void Answers::ContextMenu(int commandId) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kContextMenu, commandId); }
 void Answers::OSMenu(int commandId) { qelui::standin::PushAnswer(qelui::standin::AnswerKind::kOSMenu, commandId); }

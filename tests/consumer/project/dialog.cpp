@@ -1,32 +1,50 @@
-// A complete dialog: a sheet and a layout text run by handle_dialog on the headless
-// toolkit, a scripted session of two clicks, and what the dialog returned.
+// A complete dialog and its headless test: a "Resize Image" dialog of number fields with
+// units, a popup, a check box and a preset popup, run by handle_dialog on the headless
+// toolkit and driven as the user drives it, then what the dialog returned.
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 #include <qelui/glyphon/Glyphon.h>
-#include <standin/testing/Toolkit.h>
+#include <qelui/ui/UI_Node.h>
+#include <standin/testing/Gestures.h>
+#include <standin/testing/Testing.h>
 
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
+
+namespace host_test = standin::testing;
+
+// The default presets of the preset popup, as the host's resources hold them.
+const std::string presets = R"([{name: "Sizes", items: [{name: "Web", value: {width: 800, height: 600}},
+                                                        {name: "Thumbnail", value: {width: 160, height: 120}}]}])";
 
 int main() {
     std::istringstream sheet(R"(
         sheet resize_image
         {
         input:
-            original_width : 1600;
+            original_width  : 1600;
+            original_height : 1200;
         interface:
-            percent : 50;
-            width   : 800;
+            constrain : true;
+            percent   : 100;
+            width     : original_width;
+            height    : original_height;
+            resample  : @bicubic;
         logic:
             relate {
                 width   <== round(original_width * percent / 100);
                 percent <== width * 100 / original_width;
             }
+            when (constrain) relate {
+                height  <== round(original_height * percent / 100);
+                percent <== height * 100 / original_height;
+            }
         invariant:
-            positive <== width > 0;         // OK is disabled while it fails
+            positive <== width > 0 && height > 0;     // OK is disabled while it fails
         output:
-            result <== { width: width, percent: percent, text: serialize_regular(width) };
+            result <== { width: width, height: height, percent: percent, constrain: constrain, resample: resample };
         }
     )");
     std::istringstream layout(R"(
@@ -34,24 +52,60 @@ int main() {
         {
         view dialog(name: "Resize Image")
             {
-            checkbox(identifier: "full", name: "Full size", bind: @percent, value_on: 100, value_off: 50);
-            ok_cancel_row();
+            preset(identifier: "preset", name: "resize_presets", bind: [[@width, "Width"], [@height, "Height"]]);
+            group(name: "Pixel Dimensions")
+                {
+                edit_number(identifier: "width", name: "Width:", digits: 5,
+                            units: [{name: "pixels", bind: @width}, {name: "percent", bind: @percent}]);
+                edit_number(identifier: "height", name: "Height:", bind: @height, digits: 5);
+                }
+            checkbox(identifier: "constrain", name: "Constrain Proportions", bind: @constrain);
+            popup(identifier: "resample", name: "Resample:", bind: @resample,
+                  items: [{name: "Nearest Neighbor", value: @nearest}, {name: "Bilinear", value: @bilinear},
+                          {name: "Bicubic", value: @bicubic}]);
+            ok_cancel_row(bind_ok: @result);
             }
         }
     )");
+    const qelmorrinvesp::ResourceProvider resources = [](brantel::name_t name) {
+        brantel::vector<unsigned char> bytes;
+        if (name == brantel::name_t("resize_presets"))
+            for (char c : presets) bytes.push_back(static_cast<unsigned char>(c));
+        return bytes;
+    };
 
-    // The host's own test drives the dialog: tick the box, then press OK.
-    standin::testing::HeadlessNodeManager toolkit;
+    // The host's own test: the user's gestures, and what the dialog shows between them.
+    host_test::HeadlessNodeManager toolkit;
     const std::unique_ptr<qelui::glyphon::SupplierInterface> fonts = qelui::glyphon::NewOSSupplier();
-    standin::testing::Modal::Expect({standin::testing::Click("full"), standin::testing::Click("okButton")});
+    const auto report = [](const char* when) {
+        return host_test::Call([when](qelui::ui::UI_Dialog&) {
+            std::cout << when << ": OK " << (host_test::FindNode("okButton")->UI_IsEnabled() ? "enabled" : "disabled")
+                      << "\n";
+        });
+    };
+    host_test::Modal::Expect({
+        host_test::Choose("preset", L"Web"),          // 800 x 600
+        host_test::Choose("width", L"percent"),       // the width's unit
+        host_test::TypeInto("width", L"0"), report("at 0 percent"),
+        host_test::TypeInto("width", L"25"), report("at 25 percent"),
+        host_test::Choose("resample", L"Nearest Neighbor"),
+        host_test::Click("okButton"),
+    });
 
     const brantel::function_pack_t& pack = qelmorrinvesp::GetStandardFunctionPack();
-    const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
-        brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
-        layout, sheet, [](brantel::name_t action, const brantel::any_regular_t&) { return action == "ok"; },
-        L"", fonts.get(), nullptr, qelmorrinvesp::ResourceProvider(),
-        [&pack](brantel::name_t name, const brantel::dictionary_t& arguments) { return pack.find_named(name)(arguments); },
-        [&pack](brantel::name_t name, const brantel::array_t& arguments) { return pack.find_unnamed(name)(arguments); });
+    qelmorrinvesp::dialog_result_t result;
+    try {
+        result = qelmorrinvesp::handle_dialog(
+            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
+            layout, sheet, [](brantel::name_t action, const brantel::any_regular_t&) { return action == "ok"; },
+            L"", fonts.get(), nullptr, resources,
+            [&pack](brantel::name_t name, const brantel::dictionary_t& arguments) { return pack.find_named(name)(arguments); },
+            [&pack](brantel::name_t name, const brantel::array_t& arguments) { return pack.find_unnamed(name)(arguments); });
+        host_test::Modal::ExpectAllUsed();
+    } catch (const host_test::ScriptError& error) {  // a step the dialog could not take
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
 
     std::cout << "record: " << qelmorrinvesp::serialize_regular(brantel::any_regular_t(result.record_m)) << "\n"
               << "command: " << qelmorrinvesp::serialize_regular(brantel::any_regular_t(result.command_m)) << "\n"

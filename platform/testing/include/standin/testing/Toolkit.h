@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,28 @@ public:
     HeadlessNodeManager() : OS_NodeManager(false) {}
 };
 
+// A step of a script, or a gesture, that cannot do what it says: its control is missing or
+// cannot take it, a typed character reached no control, steps were left when the dialog
+// closed, scripts or answers were left unused. The text names the step and the control's
+// identifier; out of a modal run it also names the dialog and the step's place in the script.
+class ScriptError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+    ~ScriptError() override;
+};
+
 // One step of a modal script.
 struct Action {
     std::string description;
     std::function<void(qelui::ui::UI_Node& dialog)> run;
 };
-// Clicks the control with that node identifier inside the dialog (a press and a release).
+// Clicks the control with that node identifier inside the dialog (a press and a release);
+// a ScriptError when there is none, or it is no control, or it is disabled or hidden.
 Action Click(const std::string& identifier, unsigned modifiers = 0);
 // A key-down and a key-up of the virtual-key code, routed to the dialog's focused node.
 Action Key(short code, unsigned modifiers = 0);
-// A character event per UTF-16 unit, routed like keys.
+// A character event per UTF-16 unit, routed like keys; a ScriptError for a character that
+// no control took (nothing has the focus, or the focused control takes no typing).
 Action Type(const std::wstring& text);
 Action Advance(std::chrono::milliseconds step);
 Action Call(std::function<void(qelui::ui::UI_Dialog& dialog)> function);
@@ -42,10 +55,18 @@ Action CloseBox();
 Action CloseOk();      // DefaultCloseOk
 Action CloseCancel();  // DefaultCloseCancel
 
+// The modal loop: OS_Dialog::RunModal takes the next script and runs its steps while the
+// dialog is open. A step that throws closes the dialog as cancelled and the exception leaves
+// the modal run (a ScriptError for a step that cannot run, prefixed with the dialog's title
+// and the step's place); so does a close that leaves steps unrun. A script that runs out
+// with the dialog open, or no script, closes it as cancelled (and records a diagnostic).
 struct Modal {
     // Queues a script for the next modal run (first queued, first run; nested runs take the following ones).
     static void Expect(std::vector<Action> script);
     static std::size_t PendingScripts();
+    // A ScriptError when a queued script or answer was left unused (how many of each);
+    // a host's test calls it after the code under test has run.
+    static void ExpectAllUsed();
 };
 
 // What the user would choose when the system asks, queued beforehand, first in first out.
