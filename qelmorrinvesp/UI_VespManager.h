@@ -36,7 +36,8 @@ public:
     using VariablesCallback = UI_Vesp::VariablesCallback;
     using ArrayFunctionLookup = std::function<brantel::any_regular_t(brantel::name_t, const brantel::array_t&)>;
 
-    /// The manager, made on first use.
+    /// The manager, made on first use. One the host leaves is destroyed, with its views,
+    /// when the module unloads.
     static UI_VespManager* Instance();
     /// Destroys the manager with every view still registered; a later Instance makes a new one.
     static void TerminateInstance();
@@ -126,8 +127,6 @@ private:
     ArrayFunctionLookup mCustomArrayFunctionLookup;
     brantel::behavior_t mRootBehavior{false};
     UI_LayoutTheme mLayoutTheme{true};
-
-    static std::unique_ptr<UI_VespManager> _instance;
 };
 
 } // namespace qelmorrinvesp
