@@ -78,6 +78,9 @@ public:
                                                         bool assertIfMissing) const;
     /// Destroys the first view registered under the identifier.
     void ReleaseVespResources(const std::wstring& identifier);
+    /// Destroys the registered view whose root is `root`, whatever it is registered under;
+    /// nothing when no registered view has that root (the root is only compared).
+    void ReleaseViewOfRoot(const UI_QELVespRoot* root);
     void RunRootBehavior();
 
     void SetSignalCallbackSuite(qelui::vespcontracts::UI_VespSignalCallbackSuite* suite) { mSignalCallbackSuite = suite; }

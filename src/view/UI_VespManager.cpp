@@ -272,6 +272,10 @@ void UI_VespManager::ReleaseVespResources(const std::wstring& identifier) {
     if (UI_VespViewHolder* holder = GetViewHolder(identifier)) RemoveViewHolder(holder);
 }
 
+void UI_VespManager::ReleaseViewOfRoot(const UI_QELVespRoot* root) {
+    if (UI_VespViewHolder* holder = GetViewHolderOfRoot(root)) RemoveViewHolder(holder);
+}
+
 void UI_VespManager::RunRootBehavior() { mRootBehavior(); }
 
 } // namespace qelmorrinvesp
