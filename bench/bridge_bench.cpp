@@ -2,8 +2,9 @@
 // text and a layout text, one edit that every control follows, and releasing the view;
 // and the heap a built control holds. The controls are check boxes and static texts bound
 // to output cells of one edited cell, flat (one column) or nested (rows and columns of ten).
-// Besides: one edit of a cell that names N static texts (the re-layouts it asks for), and
-// one view of N unbound check boxes (the registration of its adapters).
+// Besides: one edit of a cell that names N static texts (the re-layouts it asks for), the
+// same cell set and updated by the host itself (not through the edit path), and one view
+// of N unbound check boxes (the registration of its adapters).
 //
 // Every case reports "per_control" (seconds) and, with the units written for callgrind
 // (QMV_BENCH_UNITS, see compare_common.hpp), instructions per control when it runs under
@@ -87,6 +88,11 @@ struct built_view_t {
     // One edit as a control makes it: the set and update, then the root behaviour.
     void edit(const char* cell, const brantel::any_regular_t& value) {
         RunEditWithManagerRoot([&] { SetCellAndUpdate(model.get(), brantel::name_t(cell), value); });
+    }
+    // The host's own change: the set and update of the model, nothing after it.
+    void host_update(const char* cell, const brantel::any_regular_t& value) {
+        model->set(brantel::name_t(cell), value);
+        model->update();
     }
 };
 
@@ -179,14 +185,15 @@ void build(benchmark::State& state, const view_texts_t& texts) {
     heap_per_control(state, texts);
 }
 
-// One edit of the cell every control follows.
+// One change of the cell every control follows, by an edit or by the host's own update.
 void edit(benchmark::State& state, const view_texts_t& texts, const char* cell, brantel::any_regular_t a,
-          brantel::any_regular_t b) {
+          brantel::any_regular_t b, void (built_view_t::*change)(const char*, const brantel::any_regular_t&) =
+                                        &built_view_t::edit) {
     built_view_t view(texts);
     bool first = true;
     for (auto _ : state) {
         compare::collected counting;
-        view.edit(cell, first ? a : b);
+        (view.*change)(cell, first ? a : b);
         first = !first;
     }
     compare::per_unit(state, "control", texts.controls);
@@ -214,6 +221,10 @@ void rename_edit(benchmark::State& state) {
     edit(state, renamed_texts(int(state.range(0))), "label", brantel::any_regular_t(brantel::string_t("Title one")),
          brantel::any_regular_t(brantel::string_t("Title two")));
 }
+void rename_host_update(benchmark::State& state) {
+    edit(state, renamed_texts(int(state.range(0))), "label", brantel::any_regular_t(brantel::string_t("Title one")),
+         brantel::any_regular_t(brantel::string_t("Title two")), &built_view_t::host_update);
+}
 void checkbox_view(benchmark::State& state) { build(state, checkboxes(int(state.range(0)))); }
 
 BENCHMARK_CAPTURE(bound_build, flat, false)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -223,6 +234,7 @@ BENCHMARK_CAPTURE(bound_edit, nested, true)->Arg(100)->Arg(1000)->Arg(10000)->Un
 BENCHMARK_CAPTURE(bound_release, flat, false)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bound_release, nested, true)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(rename_edit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(rename_host_update)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkbox_view)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace

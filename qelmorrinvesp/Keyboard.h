@@ -73,7 +73,7 @@ class QELMORRINVESP_API keyboard_t {
 public:
     using iterator = forest<entry_t>::iterator;
 
-    /// The registry, made on first use.
+    /// The registry, made on first use (once, whichever thread asks first).
     static keyboard_t& get();
 
     /// Stores a copy of the handler as the last child of the node at `position`; the
@@ -90,10 +90,12 @@ public:
 
     keyboard_t(const keyboard_t&) = delete;
     keyboard_t& operator=(const keyboard_t&) = delete;
+    /// Destroyed with every handler still in it by the module's owner of its process-wide
+    /// objects, after the views whose clean-ups erase their handlers.
+    ~keyboard_t();
 
 private:
     keyboard_t();
-    ~keyboard_t();
     void finish_dispatch() noexcept;
 
     forest<entry_t> handlers_m;

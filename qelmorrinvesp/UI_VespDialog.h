@@ -181,14 +181,15 @@ protected:
     /// Switches the built sub-view's outline and background off and raises the minimum size
     /// to its size. A root whose container is no sub-view raises the invalid-type-conversion error.
     virtual void InitializeSubView(UI_QELVespRoot* root);
-    /// Lays the shown view out in the rectangle, on whole units.
+    /// Lays the shown view out in the rectangle, on whole units; a view that has been
+    /// released meanwhile (by a build under its identifier, or with the manager) is left alone.
     void Layout(const qelcore::geom::RectT<float>& rect);
-    /// Releases the view built under the identifier, takes the root's sub-view out of this
-    /// container and deletes the root.
-    void DiscardSubView(UI_QELVespRoot* root, const std::wstring& identifier);
+    /// Releases the view of the root (the one this container built, whatever identifier it
+    /// is registered under, and only while it is registered), takes the root's sub-view out
+    /// of this container and deletes the root.
+    void DiscardSubView(UI_QELVespRoot* root);
 
     UI_QELVespRoot* m_vespRoot = nullptr;
-    std::wstring mRootIdentifier; // what the view of m_vespRoot is registered under
     float mMinWidth = 0;
     float mMinHeight = 0;
 };
@@ -199,12 +200,15 @@ public:
     UI_VespMultiSubViewContainer();
     ~UI_VespMultiSubViewContainer() override;
 
-    /// Builds the view `layoutName` under that name and keeps it hidden; a name already
-    /// stored asserts and builds nothing.
+    /// Builds the view `layoutName` and keeps it hidden; a name already stored asserts and
+    /// builds nothing. The view is registered under its name unless another view (another
+    /// container's, a host's) holds that name: then under the name followed by "#" and a
+    /// new GUID string, so that neither view replaces the other.
     void InsertSubView(const qelui::utility::ResourceManager* resources, const std::wstring& layoutName);
     /// The root stored under the name, or null.
     UI_QELVespRoot* GetSubView(const std::wstring& name) const;
-    /// Hides the shown view and shows the one stored under the name (none when absent).
+    /// Hides the shown view and shows the one stored under the name (none when absent); the
+    /// facade's identifier becomes the one that view is registered under (the name when absent).
     void ActivateSubView(const std::wstring& name);
 
 private:

@@ -36,7 +36,8 @@ public:
     using VariablesCallback = UI_Vesp::VariablesCallback;
     using ArrayFunctionLookup = std::function<brantel::any_regular_t(brantel::name_t, const brantel::array_t&)>;
 
-    /// The manager, made on first use.
+    /// The manager, made on first use. One the host leaves is destroyed, with its views,
+    /// when the module unloads.
     static UI_VespManager* Instance();
     /// Destroys the manager with every view still registered; a later Instance makes a new one.
     static void TerminateInstance();
@@ -77,6 +78,9 @@ public:
                                                         bool assertIfMissing) const;
     /// Destroys the first view registered under the identifier.
     void ReleaseVespResources(const std::wstring& identifier);
+    /// Destroys the registered view whose root is `root`, whatever it is registered under;
+    /// nothing when no registered view has that root (the root is only compared).
+    void ReleaseViewOfRoot(const UI_QELVespRoot* root);
     void RunRootBehavior();
 
     void SetSignalCallbackSuite(qelui::vespcontracts::UI_VespSignalCallbackSuite* suite) { mSignalCallbackSuite = suite; }
@@ -126,8 +130,6 @@ private:
     ArrayFunctionLookup mCustomArrayFunctionLookup;
     brantel::behavior_t mRootBehavior{false};
     UI_LayoutTheme mLayoutTheme{true};
-
-    static std::unique_ptr<UI_VespManager> _instance;
 };
 
 } // namespace qelmorrinvesp

@@ -14,6 +14,7 @@
 #include <win32/api.h>
 
 #include <boost/intrusive_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include <cstdint>
 
@@ -140,6 +141,9 @@ public:
     /// Lays the view out again (nested evaluation, width and height 0). While an edit runs
     /// (`EditIsRunning`) the view is laid out once instead, when the root behaviour that
     /// follows the edit runs the view's queue, after every monitor of the edit's updates.
+    /// Asked from a monitor of an update of the view's model or layout sheet outside an
+    /// edit (a host's own update), the view is laid out once, after every monitor of that
+    /// update and before the update returns.
     void RequestLayout();
     brantel::behavior_t& GetRootBehavior() { return mRootBehavior; }
     qelui::ui::UI_Node* GetTopLevelParent() const { return mTopLevelParent; }
@@ -154,6 +158,8 @@ public:
 private:
     void ReleaseNodeAdapters();
     void HandleThemeChange();
+    // Lays the view out when a monitor of the update that has just notified asked for it.
+    void LayOutWhenAsked();
 
     std::shared_ptr<brantel::sheet_t> mLayoutSheet;
     std::shared_ptr<brantel::sheet_t> mMorrinSheet;
@@ -185,6 +191,10 @@ private:
     std::wstring mFontName;
     float mFontSize = 0;
     brantel::name_t mLayoutTheme;
+    // A monitor of the running update of a sheet of the view asked for a layout.
+    bool mLayoutAsked = false;
+    // The end of every update of the model and layout sheets, where what was asked is done.
+    std::vector<boost::signals2::scoped_connection> mUpdateEnds;
 };
 
 } // namespace qelmorrinvesp

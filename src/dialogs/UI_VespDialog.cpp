@@ -10,6 +10,7 @@
 #include <brantel/sheet.hpp>
 
 #include <qelcore/config/Error.h>
+#include <qelcore/utility/Guid.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Events.h>
@@ -238,15 +239,24 @@ UI_VespSubViewContainer::UI_VespSubViewContainer() : UI_SubView(), UI_Vesp(nullp
 }
 
 UI_VespSubViewContainer::~UI_VespSubViewContainer() {
-    if (UI_QELVespRoot* root = std::exchange(m_vespRoot, nullptr)) DiscardSubView(root, mRootIdentifier);
+    if (UI_QELVespRoot* root = std::exchange(m_vespRoot, nullptr)) DiscardSubView(root);
 }
 
-void UI_VespSubViewContainer::DiscardSubView(UI_QELVespRoot* root, const std::wstring& identifier) {
+namespace {
+// The view of a root this container built, while it is registered; its holder is gone when
+// a build under its identifier or the manager's termination released it. The root is only
+// compared: the container still holds it, so no other root stands at its address.
+UI_VespViewHolder* registered_view_of(const UI_QELVespRoot* root) {
+    return UI_VespManager::Instance()->GetViewHolderOfRoot(root);
+}
+} // namespace
+
+void UI_VespSubViewContainer::DiscardSubView(UI_QELVespRoot* root) {
     // The sub-view outlives the view (this container counts it): it is taken out once the
-    // view that drew into it has gone. The view goes by its identifier, as its holder is
-    // gone already when the manager was terminated first.
+    // view that drew into it has gone. The view goes by its root, never by a name that a
+    // view of someone else may hold now.
     const NodeP node = root->GetContainerNode();
-    if (UI_VespManager* manager = UI_VespManager::Instance()) manager->ReleaseVespResources(identifier);
+    UI_VespManager::Instance()->ReleaseViewOfRoot(root);
     if (node) ChildRemove(node.get());
     delete root;
 }
@@ -288,7 +298,7 @@ void UI_VespSubViewContainer::InitializeSubView(UI_QELVespRoot* root) {
 }
 
 void UI_VespSubViewContainer::Layout(const RectT<float>& rect) {
-    if (!m_vespRoot) return;
+    if (!m_vespRoot || !registered_view_of(m_vespRoot)) return;
     const auto [width, height] = whole_size(rect);
     m_vespRoot->VESPAdjust(brantel::vesp_t::evaluate_nested, width, height, false);
 }
@@ -297,8 +307,7 @@ void UI_VespSubViewContainer::ParseScript(const qelui::utility::ResourceManager*
                                           const std::wstring& name) {
     // The view built before goes first, its sub-view with it: the new build would release
     // that view under the same identifier and leave its sub-view behind as a child.
-    if (UI_QELVespRoot* previous = std::exchange(m_vespRoot, nullptr)) DiscardSubView(previous, mRootIdentifier);
-    mRootIdentifier = GetIdentifier();
+    if (UI_QELVespRoot* previous = std::exchange(m_vespRoot, nullptr)) DiscardSubView(previous);
     m_vespRoot = CreateSubView(resources, name);
     if (!m_vespRoot) {
         detail::ReportAssertion("qelmorrinvesp::UI_VespSubViewContainer::ParseScript", __FILE__, __LINE__,
@@ -327,7 +336,7 @@ UI_VespMultiSubViewContainer::~UI_VespMultiSubViewContainer() {
     m_vespRoot = nullptr;
     std::map<std::wstring, UI_QELVespRoot*> views;
     views.swap(mVespViews);
-    for (auto& [name, root] : views) DiscardSubView(root, name);
+    for (auto& [name, root] : views) DiscardSubView(root);
 }
 
 void UI_VespMultiSubViewContainer::InsertSubView(const qelui::utility::ResourceManager* resources,
@@ -339,7 +348,10 @@ void UI_VespMultiSubViewContainer::InsertSubView(const qelui::utility::ResourceM
                                 "mVespViews.find(layoutName) == mVespViews.end()");
         return;
     }
-    SetIdentifier(layoutName);
+    // Registered under its name, unless a view this container did not build holds the name:
+    // the build would release that view, whose owner still lays it out and releases it.
+    const bool taken = UI_VespManager::Instance()->GetViewHolder(layoutName) != nullptr;
+    SetIdentifier(taken ? layoutName + L"#" + qelcore::utility::Guid::CreateUnique().AsString() : layoutName);
     UI_QELVespRoot* root = CreateSubView(resources, layoutName);
     if (!root) {
         detail::ReportAssertion("qelmorrinvesp::UI_VespMultiSubViewContainer::InsertSubView", __FILE__, __LINE__,
@@ -349,7 +361,7 @@ void UI_VespMultiSubViewContainer::InsertSubView(const qelui::utility::ResourceM
     try {
         InitializeSubView(root);
     } catch (...) {
-        DiscardSubView(root, layoutName);
+        DiscardSubView(root);
         throw;
     }
     if (const NodeP node = root->GetContainerNode()) node->UI_Show(false);
@@ -369,7 +381,9 @@ void UI_VespMultiSubViewContainer::ActivateSubView(const std::wstring& name) {
         detail::ReportAssertion("qelmorrinvesp::UI_VespMultiSubViewContainer::ActivateSubView", __FILE__, __LINE__,
                                 "activeView");
     m_vespRoot = found;
-    SetIdentifier(name);
+    // The container's controls are those of the view it shows.
+    const UI_VespViewHolder* view = found ? registered_view_of(found) : nullptr;
+    SetIdentifier(view ? view->GetIdentifier() : name);
     if (found)
         if (const NodeP node = found->GetContainerNode()) node->UI_Show(true);
 }

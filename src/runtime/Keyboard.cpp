@@ -1,13 +1,21 @@
 #include <qelmorrinvesp/Keyboard.h>
 
+#include <qelmorrinvesp/ProcessObjects.h>
+
+#include <mutex>
+
 namespace brantel {
 
 keyboard_t::keyboard_t() = default;
 keyboard_t::~keyboard_t() = default;
 
 keyboard_t& keyboard_t::get() {
-    static keyboard_t registry;
-    return registry;
+    // Held by the owner of the module's process-wide objects, which destroys it after the
+    // views whose clean-ups erase handlers from it.
+    std::unique_ptr<keyboard_t>& registry = qelmorrinvesp::detail::process_objects().keyboard;
+    static std::once_flag made;
+    std::call_once(made, [&registry] { registry.reset(new keyboard_t); });
+    return *registry;
 }
 
 keyboard_t::iterator keyboard_t::insert_at(const iterator& position, const poly_key_handler_t& handler) {

@@ -1,5 +1,6 @@
 #include <qelmorrinvesp/ModuleInfo.h>
 
+#include <qelmorrinvesp/ProcessObjects.h>
 #include <qelmorrinvesp/Skins.h>
 
 #include <qelcore/utility/ImmutableString.h>
@@ -27,9 +28,6 @@ void AddSkin(qelui::skins::core::SkinNameMap& skins) {
     if (skin) skins[RuntimeTypeName<C>()] = skin->GetSkinName();
 }
 
-// Destroyed when the library unloads.
-std::unique_ptr<ModuleInfo> gModuleInfo;
-
 constexpr const char* kSkinSetName = "V4";
 
 } // namespace
@@ -40,8 +38,10 @@ ModuleInfo& ModuleInfo::operator=(const ModuleInfo&) = default;
 ModuleInfo::~ModuleInfo() = default;
 
 ModuleInfo* ModuleInfo::Get() {
-    if (!gModuleInfo) gModuleInfo.reset(new ModuleInfo);
-    return gModuleInfo.get();
+    // Destroyed when the module unloads, by the owner of its process-wide objects.
+    std::unique_ptr<ModuleInfo>& info = detail::process_objects().moduleInfo;
+    if (!info) info.reset(new ModuleInfo);
+    return info.get();
 }
 
 void ModuleInfo::Initialize() {

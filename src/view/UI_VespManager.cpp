@@ -1,6 +1,7 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/ProcessObjects.h>
 #include <qelmorrinvesp/StreamErrorFormatter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
@@ -43,8 +44,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<UI_VespManager> UI_VespManager::_instance;
-
 UI_VespManager::UI_VespManager() : mDefaultWidgetFactory(DefaultWidgetFactory) {}
 
 UI_VespManager::~UI_VespManager() {
@@ -53,15 +52,19 @@ UI_VespManager::~UI_VespManager() {
 }
 
 UI_VespManager* UI_VespManager::Instance() {
-    if (!_instance) _instance.reset(new UI_VespManager());
-    return _instance.get();
+    // Held by the owner of the module's process-wide objects: a manager left at unload goes
+    // first, before the key-handler registry its views' clean-ups reach.
+    std::unique_ptr<UI_VespManager>& instance = detail::process_objects().manager;
+    if (!instance) instance.reset(new UI_VespManager());
+    return instance.get();
 }
 
 void UI_VespManager::TerminateInstance() {
-    if (!_instance) return;
+    std::unique_ptr<UI_VespManager>& instance = detail::process_objects().manager;
+    if (!instance) return;
     // The views go while the manager they reach through Instance still stands.
-    _instance->ReleaseAllViews();
-    _instance.reset();
+    instance->ReleaseAllViews();
+    instance.reset();
 }
 
 const UI_VespViewHolder* UI_VespManager::CreateView(
@@ -267,6 +270,10 @@ boost::intrusive_ptr<qelui::ui::UI_Node> UI_VespManager::GetControl(const std::w
 
 void UI_VespManager::ReleaseVespResources(const std::wstring& identifier) {
     if (UI_VespViewHolder* holder = GetViewHolder(identifier)) RemoveViewHolder(holder);
+}
+
+void UI_VespManager::ReleaseViewOfRoot(const UI_QELVespRoot* root) {
+    if (UI_VespViewHolder* holder = GetViewHolderOfRoot(root)) RemoveViewHolder(holder);
 }
 
 void UI_VespManager::RunRootBehavior() { mRootBehavior(); }

@@ -73,9 +73,14 @@ UI_VespViewHolder::UI_VespViewHolder(const std::wstring& identifier, std::shared
     mFontName = qelui::ui::GetFontName(0);
     mFontSize = qelui::ui::GetFontSize(0);
     qelui::ui::InstallThemeChangedFunction(callback);
+    // Each sheet once: one sheet may serve as both.
+    if (mMorrinSheet) mUpdateEnds.emplace_back(mMorrinSheet->monitor_updated([this] { LayOutWhenAsked(); }));
+    if (mLayoutSheet && mLayoutSheet != mMorrinSheet)
+        mUpdateEnds.emplace_back(mLayoutSheet->monitor_updated([this] { LayOutWhenAsked(); }));
 }
 
 UI_VespViewHolder::~UI_VespViewHolder() {
+    mUpdateEnds.clear();
     mRootBehavior.disconnect(mRootBehaviorVerb);
     ReleaseNodeAdapters();
     mFontName.clear();
@@ -188,8 +193,14 @@ void UI_VespViewHolder::RestorePreviousChildrenLayoutIdentifier() {
 }
 
 void UI_VespViewHolder::RequestLayout() {
+    const auto notifying = [](const std::shared_ptr<brantel::sheet_t>& sheet) { return sheet && sheet->notifying(); };
     if (EditIsRunning()) mVisibleChangeQueue->force_m = true;
+    else if (notifying(mMorrinSheet) || notifying(mLayoutSheet)) mLayoutAsked = true;
     else mVespEngine.adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+}
+
+void UI_VespViewHolder::LayOutWhenAsked() {
+    if (std::exchange(mLayoutAsked, false)) mVespEngine.adjust(brantel::vesp_t::evaluate_nested, 0, 0);
 }
 
 void UI_VespViewHolder::HandleThemeChange() {

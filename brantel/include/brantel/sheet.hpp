@@ -114,6 +114,13 @@ public:
     connection_t monitor_enabled(name_t name, I first, I last, const monitor_enabled_t& monitor) {
         return monitor_enabled_touching(name, std::vector<name_t>(first, last), monitor);
     }
+    // Called at the end of every update whose monitors ran, once all of them have been
+    // called and before `update` returns (also when one of them failed); not called when it
+    // is connected. What the monitors of one update ask for is done there once for all.
+    connection_t monitor_updated(const std::function<void()>& monitor);
+    // Whether the value, invariant, contributing and enabled monitors of an update are being
+    // called (not yet the updated monitors).
+    bool notifying() const;
 
     dictionary_t contributing(const dictionary_t& mark) const;
     dictionary_t contributing() const;

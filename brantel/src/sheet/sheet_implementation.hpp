@@ -666,6 +666,8 @@ struct sheet_t::implementation_t {
     bool output_order_stale = true;
 
     boost::signals2::signal<void(const word_mask_t& relate, const word_mask_t& active)> enabled_signal;
+    boost::signals2::signal<void()> updated_signal;
+    bool notifying = false; // the monitors of an update are being called
 
     // The first failure of a monitor during an update's notification. A monitor that fails
     // does not keep the monitors after it from being called (they would otherwise keep a

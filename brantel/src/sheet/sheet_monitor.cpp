@@ -95,6 +95,12 @@ sheet_t::connection_t sheet_t::monitor_enabled_touching(name_t name, const std::
     }));
 }
 
+sheet_t::connection_t sheet_t::monitor_updated(const std::function<void()>& monitor) {
+    return object_m->updated_signal.connect(object_m->guarded(monitor));
+}
+
+bool sheet_t::notifying() const { return object_m->notifying; }
+
 // Calls the monitor of one control only when its state may have changed since the last
 // update.
 void sheet_t::implementation_t::enabled_filter(const word_mask_t& touch, std::size_t position,

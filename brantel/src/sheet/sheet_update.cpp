@@ -489,6 +489,7 @@ void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mas
     const std::vector<cell_t*>& outputs = output_order;
     // Monitors run from here on; they see the relate clauses of this update.
     value_scope<const word_mask_t*> relate_of_this_update(relate_in_effect, &relate);
+    value_scope<bool> notifying_now(notifying, true);
 
     const bool only_interfaces = !has_output;
     word_mask_t active = relate;
@@ -513,6 +514,10 @@ void sheet_t::implementation_t::notify(const word_mask_t& relate, const word_mas
 
     masks.assign(stored_relate, relate);
     masks.assign(stored_active, active);
+
+    // Every monitor has been called: what they asked for is done once.
+    notifying = false;
+    updated_signal();
 
     if (monitor_failure) std::rethrow_exception(std::exchange(monitor_failure, nullptr));
 }

@@ -119,10 +119,11 @@ std::mutex& pool_mutex() {
 }
 
 std::unique_ptr<name_pool>& pool_slot() {
-    // Lives until the module unloads; destroyed after every static that was
-    // built after the first interning.
-    static std::unique_ptr<name_pool> pool;
-    return pool;
+    // Never destroyed: a name may be read by whatever is destroyed at exit, also
+    // by objects made before the first interning (a module's owner of its
+    // process-wide objects, set up when it loads, destroys views that hold names).
+    static auto* pool = new std::unique_ptr<name_pool>;
+    return *pool;
 }
 
 // FNV-1a over the text's bytes.

@@ -27,8 +27,10 @@ std::map<standin::AnswerKind, std::deque<std::any>>& answers() {
     return queues;
 }
 std::map<HWND, ui::OS_Window*>& windowObjects() {
-    static std::map<HWND, ui::OS_Window*> objects;
-    return objects;
+    // Outlives every window, whatever the unload order: a module that unloads before the
+    // toolkit may still destroy its windows then.
+    static auto* objects = new std::map<HWND, ui::OS_Window*>;
+    return *objects;
 }
 HMODULE& initializedInstance() {
     static HMODULE instance = nullptr;

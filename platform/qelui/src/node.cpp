@@ -36,8 +36,10 @@ struct NodeState {
     std::vector<standin::FocusRecord> focusLog;
 };
 NodeState& state() {
-    static NodeState instance;
-    return instance;
+    // Outlives its users, whatever the unload order: a module that unloads before the
+    // toolkit may still use it then.
+    static auto* instance = new NodeState;
+    return *instance;
 }
 
 // Counts the trees being drawn, so that a node drawing itself can ask for its background.

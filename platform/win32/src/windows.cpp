@@ -26,8 +26,10 @@ struct WindowState {
     std::map<HWND, std::unique_ptr<Window>> windows;
 };
 WindowState& state() {
-    static WindowState instance;
-    return instance;
+    // Outlives its users, whatever the unload order: a module that unloads before the
+    // toolkit may still use it then.
+    static auto* instance = new WindowState;
+    return *instance;
 }
 
 // Looked up afresh after every call that may run a procedure: the procedure may destroy windows.

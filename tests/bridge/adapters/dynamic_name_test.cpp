@@ -128,7 +128,7 @@ TEST_F(LabelNames, AWiderNameReLaysTheViewOutWithOrWithoutADrawingSupplier) {
 // One edit of a cell that names many static texts: the re-layouts their new names ask for
 // run once, after the edit's monitors, when the root behaviour follows the edit; the view
 // ends as a layout asked for at the end would leave it. A host's own update outside an
-// edit is laid out before it returns, as before.
+// edit is laid out once too, before it returns.
 
 namespace bridge_test {
 namespace {
@@ -179,7 +179,7 @@ TEST_F(RenameLayouts, OneEditOfANameManyTextsFollowLaysTheViewOutOnce) {
     before = leaf.places;
     model->set(brantel::name_t("label"), brantel::any_regular_t(brantel::string_t("An even longer title than before")));
     model->update();
-    EXPECT_GT(leaf.places - before, 1) << "outside an edit each request lays out at once";
+    EXPECT_EQ(leaf.places - before, 1) << "outside an edit the update's requests lay out once before it returns";
 }
 
 // The same for display texts showing the values of one edit: each new value asks for a
@@ -206,7 +206,7 @@ TEST_F(RenameLayouts, OneEditManyDisplayTextsShowLaysTheViewOutOnce) {
     before = leaf.places;
     model->set(brantel::name_t("note"), brantel::any_regular_t(brantel::string_t("b")));
     model->update();
-    EXPECT_EQ(leaf.places - before, kTexts) << "outside an edit each value lays out at once";
+    EXPECT_EQ(leaf.places - before, 1) << "outside an edit the update's values lay out once before it returns";
 }
 
 } // namespace

@@ -272,6 +272,85 @@ TEST_F(SubViewContainers, ASecondInsertionOfANameKeepsTheFirstViewAlive) {
     EXPECT_EQ(Manager().GetControl(L"a", L"x", false)->UI_GetParentNode(), sub_view_of(first));
 }
 
+// Two multi containers that insert the same layout name each own the view they built:
+// neither build releases the other's view, each container lays out and reaches its own,
+// and each releases only its own when it goes. The first one built keeps the name in the
+// manager.
+TEST_F(SubViewContainers, TwoMultiContainersInsertingOneNameEachKeepTheirOwnView) {
+    AddLayout(L"a", "layout a { view subview(width: 200, height: 100) { leaf(identifier: 'x', leaf: true); } }");
+    AddLayout(L"b", "layout b { view subview() {} }");
+    auto first = Make<UI_VespMultiSubViewContainer>();
+    auto second = Make<UI_VespMultiSubViewContainer>();
+    first->InsertSubView(Resources(), L"a");
+    second->InsertSubView(Resources(), L"b");
+    second->InsertSubView(Resources(), L"a");
+    EXPECT_EQ(standin::testing::PendingAssertions(), 0u);
+    UI_QELVespRoot* mine = first->GetSubView(L"a");
+    UI_QELVespRoot* theirs = second->GetSubView(L"a");
+    ASSERT_TRUE(mine && theirs);
+    ASSERT_NE(mine, theirs);
+    ASSERT_NE(Manager().GetViewHolderOfRoot(mine), nullptr) << "the second build released the first one's view";
+    ASSERT_NE(Manager().GetViewHolderOfRoot(theirs), nullptr);
+    EXPECT_EQ(Manager().GetView(L"a"), mine);
+
+    first->ActivateSubView(L"a");
+    second->ActivateSubView(L"a");
+    first->UI_SetLocalRectF({0, 0, 300, 120});
+    second->UI_SetLocalRectF({0, 0, 250, 140});
+    EXPECT_EQ(RectOf(*sub_view_of(mine)), (std::vector<float>{0, 0, 300, 120}));
+    EXPECT_EQ(RectOf(*sub_view_of(theirs)), (std::vector<float>{0, 0, 250, 140}));
+    // Through each container, the controls of the view it shows.
+    EXPECT_EQ(first->GetUINodePtr("x", true)->UI_GetParentNode(), sub_view_of(mine));
+    EXPECT_EQ(second->GetUINodePtr("x", true)->UI_GetParentNode(), sub_view_of(theirs));
+
+    first.reset();
+    ASSERT_NE(Manager().GetViewHolderOfRoot(theirs), nullptr) << "the first container released the other's view";
+    EXPECT_NE(Manager().GetView(L"b"), nullptr);
+    second->UI_SetLocalRectF({0, 0, 260, 150});
+    EXPECT_EQ(RectOf(*sub_view_of(theirs)), (std::vector<float>{0, 0, 260, 150}));
+    second.reset();
+    EXPECT_EQ(Manager().GetViewHolder(L"a"), nullptr);
+    EXPECT_EQ(Manager().GetViewHolder(L"b"), nullptr);
+    EXPECT_EQ(standin::testing::PendingAssertions(), 0u);
+}
+
+// A view released behind its container's back (a host's build under the same identifier,
+// the manager terminated) is no longer laid out at the container's size changes.
+TEST_F(SubViewContainers, AViewReleasedBehindTheContainersBackIsNoLongerLaidOut) {
+    AddLayout(L"a", "layout a { view subview() { leaf(identifier: 'x', leaf: true); } }");
+    for (const bool terminate : {false, true}) {
+        SCOPED_TRACE(terminate ? "terminated" : "built over");
+        auto multi = Make<UI_VespMultiSubViewContainer>();
+        multi->InsertSubView(Resources(), L"a");
+        multi->ActivateSubView(L"a");
+        auto single = Make<UI_VespSubViewContainer>();
+        single->SetIdentifier(L"single");
+        single->ParseScript(Resources(), L"a");
+        std::vector<std::unique_ptr<UI_QELVespRoot>> hostRoots; // deleted after their views
+        if (terminate) {
+            UI_VespManager::TerminateInstance();
+        } else {
+            for (const wchar_t* identifier : {L"a", L"single"}) {
+                UI_Vesp host;
+                host.SetIdentifier(identifier);
+                std::istringstream text("layout h { view subview() {} }");
+                hostRoots.emplace_back(host.ParseVespScript(text, nullptr, nullptr));
+            }
+        }
+        multi->UI_SetLocalRectF({0, 0, 80, 60});
+        single->UI_SetLocalRectF({0, 0, 80, 60});
+        multi.reset();
+        single.reset();
+        if (!terminate) {
+            // The host's views stay: the containers release only what they built.
+            EXPECT_NE(Manager().GetViewHolder(L"a"), nullptr);
+            EXPECT_NE(Manager().GetViewHolder(L"single"), nullptr);
+            Manager().ReleaseVespResources(L"a");
+            Manager().ReleaseVespResources(L"single");
+        }
+    }
+}
+
 TEST_F(SubViewContainers, FailuresOfTheBuildAreReportedAndLeaveNothingBehind) {
     AddLayout(L"dialog", "layout a { view dialog() {} }");
     AddLayout(L"broken", "layout a { view subview() { ");

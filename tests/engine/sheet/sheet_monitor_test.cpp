@@ -428,5 +428,55 @@ TEST_F(monitors, a_failing_monitor_leaves_the_others_called_and_fails_the_update
     EXPECT_FALSE(enabled_seen.empty());
 }
 
+// An updated monitor: once an update, after every other monitor of it (also one that
+// failed) and before update returns; never when it connects, nor for an update that fails
+// before its monitors. `notifying` tells the other monitors from it.
+TEST_F(monitors, an_updated_monitor_runs_once_an_update_after_every_other_monitor) {
+    input("a", "1");
+    output("first", "$a");
+    output("second", "$a 10 .multiply");
+    sheet.update();
+    std::vector<std::string> calls;
+    auto c1 = sheet.monitor_value(name_t("first"), [&](const any_regular_t& v) {
+        calls.push_back(sheet.notifying() ? "first" : "first outside");
+        if (v == num(2)) throw std::runtime_error("refused 2");
+    });
+    auto c2 = sheet.monitor_value(name_t("second"), [&](const any_regular_t&) { calls.push_back("second"); });
+    // It counts the calls before it; the value monitors run in no fixed order.
+    auto c3 = sheet.monitor_updated([&] {
+        calls.push_back((sheet.notifying() ? "updated inside after " : "updated after ") + std::to_string(calls.size()));
+    });
+    const auto sorted_calls = [&] {
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    };
+    EXPECT_EQ(sorted_calls(), (std::vector<std::string>{"first outside", "second"}));
+    EXPECT_FALSE(sheet.notifying());
+
+    struct step_t {
+        any_regular_t a;
+        bool fails;
+        std::vector<std::string> calls;
+    };
+    const step_t steps[] = {
+        {num(4), false, {"first", "second", "updated after 2"}},
+        {num(4), false, {"updated after 0"}}, // nothing changed: still the end of an update
+        {num(2), true, {"first", "second", "updated after 2"}}, // a monitor fails
+        {any_regular_t(name_t("x")), true, {}},         // second cannot be computed: no monitor runs
+    };
+    for (const step_t& step : steps) {
+        calls.clear();
+        sheet.set(name_t("a"), step.a);
+        EXPECT_EQ(message_of([&] { sheet.update(); }) != "no error", step.fails);
+        EXPECT_EQ(sorted_calls(), step.calls);
+        EXPECT_FALSE(sheet.notifying());
+    }
+    c3.disconnect();
+    calls.clear();
+    set("a", 5);
+    sheet.update();
+    EXPECT_EQ(sorted_calls(), (std::vector<std::string>{"first", "second"}));
+}
+
 } // namespace
 } // namespace sheet_test
