@@ -28,7 +28,7 @@ constexpr int kModeDial = 1, kModeIndicator = 2;
 
 // The odd size the dial is laid out in: a length truncated, one less when that is even.
 int odd(float length) {
-    const int whole = static_cast<int>(std::trunc(length));
+    const int whole = TruncateToInt(length);
     return whole % 2 != 0 ? whole : whole - 1;
 }
 
@@ -69,10 +69,17 @@ void UI_AngleAltitudePicker::SetHasAltitude(bool hasAltitude) {
 }
 
 double UI_AngleAltitudePicker::Normalize(double angle) const {
-    const double half = mSymmetric && !mHasAltitude ? 90.0 : 180.0;
-    while (angle >= mRangeMedian + half) angle -= 2 * half;
-    while (angle < mRangeMedian - half) angle += 2 * half;
-    return angle;
+    const double half = mSymmetric && !mHasAltitude ? 90.0 : 180.0, turn = 2 * half;
+    if (!std::isfinite(angle)) return angle; // no number of turns brings it into the range
+    // The whole turns of the angle and of the median come off at once (fmod is exact), so
+    // that an angle of any size takes a step or two; what is left steps as before.
+    const double median = mRangeMedian;
+    const double medianTurns = median - std::fmod(median, turn);
+    const double centre = median - medianTurns;
+    angle = std::fmod(angle, turn);
+    while (angle >= centre + half) angle -= turn;
+    while (angle < centre - half) angle += turn;
+    return angle + medianTurns;
 }
 
 void UI_AngleAltitudePicker::SetFromPoint(const PointT<float>& point, unsigned modifiers) {
@@ -114,7 +121,7 @@ bool UI_AngleAltitudePicker::UI_DoMouseEvent(const qelui::ui::MouseEvent& event)
         return true;
     }
     if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-        Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
+        Wheel(TruncateToInt(event.GetWheelDelta()), event.GetModKey());
         ContinueInteractiveChange(event.GetModKey());
         return true;
     }
@@ -209,7 +216,7 @@ bool AngleAltitudePickerCapture::DoMouseEvent(const qelui::ui::MouseEvent& event
             picker->ContinueInteractiveChange(event.GetModKey());
             handled = true;
         } else if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-            picker->Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
+            picker->Wheel(TruncateToInt(event.GetWheelDelta()), event.GetModKey());
             handled = true;
         }
     });

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -11,6 +10,7 @@
 #include <brantel/array.hpp>
 #include <qelcore/config/Error.h>
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -63,6 +63,7 @@ const struct {
     {kBlack, kFourChannelColors[0]},
 };
 
+// The channel colours are the table's own, 0..1.
 std::uint8_t toByte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 glyphon::ColorRGBA toColor(const Rgb& c, float alpha = 1) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(alpha)}; }
 
@@ -77,19 +78,15 @@ Rgb toward(const Rgb& c, float target, float share) {
     return {c.r + (target - c.r) * share, c.g + (target - c.g) * share, c.b + (target - c.b) * share};
 }
 
-int roundHalfAway(double v) { return static_cast<int>(std::trunc(v >= 0 ? v + 0.5 : v - 0.5)); }
-
-// A bin count as an integer, truncated toward zero and kept within the integers.
-int toCount(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
+// Half away from zero, kept within the integers: the bins of a cell may be as large as
+// an int holds, and a scale made of them larger.
+int roundHalfAway(double v) { return qelmorrinvesp::TruncateToInt(v >= 0 ? v + 0.5 : v - 0.5); }
 
 std::vector<int> toBins(const brantel::any_regular_t& value) {
     const auto& array = value.cast<brantel::array_t>();
     std::vector<int> bins;
     bins.reserve(boost::numeric_cast<int>(array.size()));
-    for (const auto& entry : array) bins.push_back(toCount(entry.cast<double>()));
+    for (const auto& entry : array) bins.push_back(qelmorrinvesp::TruncateToInt(entry.cast<double>()));
     return bins;
 }
 
@@ -172,7 +169,7 @@ UI_Histogram::Heights UI_Histogram::ScaleChannel(const std::vector<int>& bins, i
     if (nonzero != 0) {
         const bool usable = referenceSum && referenceCap && *referenceSum != 0 && *referenceCap != 0;
         if (usable) {
-            cap = static_cast<int>(std::trunc(static_cast<double>(sum) / static_cast<double>(*referenceSum) * *referenceCap));
+            cap = qelmorrinvesp::TruncateToInt(static_cast<double>(sum) / static_cast<double>(*referenceSum) * *referenceCap);
         } else {
             cap = std::min(roundHalfAway(4.0 * static_cast<double>(sum) / nonzero), max);
             if (referenceSum && referenceCap) {
@@ -212,7 +209,7 @@ int UI_Histogram::PointerToBin(float x) const {
     const float width = UI_GetLocalRectF().width;
     if (!(width > 0)) return 0;
     const float bin = std::trunc((256.0f / width) * x);
-    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f));
+    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f)); // a pointer's position: finite, clamped
 }
 
 void UI_Histogram::UI_Draw(glyphon::Glyphon* surface) const {
@@ -235,7 +232,8 @@ void UI_Histogram::DrawRangeOverlay(glyphon::Glyphon* surface, int column, int b
 
 void UI_Histogram::DrawSingleChannel(glyphon::Glyphon* surface) const {
     const auto r = UI_GetLocalRectF();
-    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
+    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height);
+    const int bottom = height;
     Rgb base = channelRgb(mChannelName);
     if (mEmbedded) base = toward(base, 1, 0.8f);
     const float g = brightness();
@@ -267,7 +265,8 @@ void UI_Histogram::DrawMultipleChannels(glyphon::Glyphon* surface) const {
     const int numChannels = static_cast<int>(mChannels.size());
     QMV_ASSERT("qelui::controls::UI_Histogram::DrawMultipleChannels", (numChannels == 3) || (numChannels == 4));
     const auto r = UI_GetLocalRectF();
-    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
+    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height);
+    const int bottom = height;
     std::vector<Heights> heights;
     for (const auto& channel : mChannels) heights.push_back(ScaleChannel(channel, height, nullptr, nullptr));
     const auto bins = ColumnBins(width);

@@ -115,7 +115,7 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
     if (width * height * 4 > kLimit) rejectBlit("the pixels do not fit into 2^31 - 1 bytes");
     if (!(std::fabs(left) <= kLimit && std::fabs(top) <= kLimit)) rejectBlit("the position is out of range");
     if (!buffer) rejectBlit("no buffer");
-    const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
+    const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height); // 1..2^31 - 1, checked
     const std::int64_t bytes = w * h * 4;
     double size = 0;
     if (brantel::get_value(parameters, key_buffer_size, size) && !(size >= static_cast<double>(bytes)))
@@ -126,7 +126,7 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
     const RectT<float> local = UI_GetLocalRectF(false);
     const std::int64_t surfaceW = static_cast<std::int64_t>(local.width);
     const std::int64_t surfaceH = static_cast<std::int64_t>(local.height);
-    const auto x = static_cast<std::int64_t>(left), y = static_cast<std::int64_t>(top);
+    const auto x = static_cast<std::int64_t>(left), y = static_cast<std::int64_t>(top); // within +-(2^31 - 1), checked
     const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
     const std::int64_t x1 = std::min(x + w, surfaceW), y1 = std::min(y + h, surfaceH);
 

@@ -188,7 +188,7 @@ void UI_VespComboSliderAdapter::CreateSuffix(const WidgetNode& parent, const Fac
     }
     const float width = std::max(10.0f, static_cast<float>(std::ceil(mSuffix->GetTextWidth())));
     mSuffix->UI_SetLocalRectF({0, 0, width, 14.0f});
-    mSuffix->SetFontSizeId(static_cast<int>(mTextSizeId));
+    mSuffix->SetFontSizeId(static_cast<int>(mTextSizeId)); // the toolkit's own text size identifier
     mSuffix->SetValue(text);
     mSuffix->UI_Show(true);
     mSuffix->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier) + "_suffix");
@@ -202,8 +202,8 @@ int UI_VespComboSliderAdapter::GetSuffixWidth() const {
                                 "mSuffix != 0");
         return 0;
     }
-    if (mSuffixWidth != 0) return static_cast<int>(mSuffixWidth);
-    return static_cast<int>(std::ceil(mSuffix->GetTextWidth()));
+    if (mSuffixWidth != 0) return TruncateToInt(mSuffixWidth);
+    return RoundUpToInt(mSuffix->GetTextWidth());
 }
 
 void UI_VespComboSliderAdapter::ControlStateChanged() {
@@ -245,12 +245,12 @@ void UI_VespComboSliderAdapter::measure(brantel::extents_t& extents) {
             mSuffixBaseline = mLabelBaseline;
         } else {
             const qelui::glyphon::FontP font = skeleton::MakeUIFont(mDrawSupplier, std::wstring(), mSuffix->GetFontSize());
-            mSuffixBaseline = font ? static_cast<std::int32_t>(std::ceil(font->GetBaseline(mSuffix->UI_GetLocalRectF(false))))
-                                   : 0;
+            mSuffixBaseline = font ? RoundUpToInt(font->GetBaseline(mSuffix->UI_GetLocalRectF(false))) : 0;
         }
-        extents.horizontal().length_m += GetSuffixWidth() + 1;
+        // A slider as wide as the layout allows gets no wider.
+        extents.horizontal().length_m = SaturatingAdd(extents.horizontal().length_m, SaturatingAdd(GetSuffixWidth(), 1));
     }
-    if (!mLabel) extents.horizontal().guide_set_m.push_back(static_cast<std::int32_t>(r.left));
+    if (!mLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(r.left));
 }
 
 void UI_VespComboSliderAdapter::place(const brantel::place_data_t& place) {

@@ -28,11 +28,11 @@ dictionary_t RangeOf(int start, int end) {
 }
 
 // A bound of a range: the dictionary's out-of-range error when missing, brantel::bad_cast
-// when not a number; truncated.
+// when not a number; truncated (saturated at the ends of int).
 int BoundOf(const dictionary_t& range, name_t key) {
     const auto it = range.find(key);
     if (it == range.end()) throw std::out_of_range(std::string("selected range without ") + key.c_str());
-    return static_cast<int>(std::trunc(it->second.cast<double>()));
+    return TruncateToInt(it->second.cast<double>());
 }
 
 } // namespace
@@ -47,8 +47,8 @@ UI_VespHistogramAdapter::UI_VespHistogramAdapter(const name_t& keyword, const di
         "mHistogram");
     mWidget = mHistogram;
     skeleton::ApplyHover(*this, *mHistogram);
-    mWidth = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "width", 256.0)));
-    mHeight = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "height", 84.0)));
+    mWidth = TruncateToInt(skeleton::ReadParameter(parameters, "width", 256.0));
+    mHeight = TruncateToInt(skeleton::ReadParameter(parameters, "height", 84.0));
 
     brantel::sheet_t& model = *token.mMorrinSheet;
     const name_t preview = skeleton::ReadParameter(parameters, "preview_active", name_t());

@@ -28,8 +28,7 @@ UI_VespPopupListBoxAdapter::UI_VespPopupListBoxAdapter(const name_t&, const dict
     if (mHeight == 0) mHeight = kDefaultHeight;
     const double listWidth = skeleton::ReadParameter(parameters, "popupListBoxWidth", double(kListWidth));
     const double listHeight = skeleton::ReadParameter(parameters, "popupListBoxHeight", double(kListHeight));
-    mPopup = new qelui::controls::UI_PopupListBox(static_cast<int>(std::trunc(listWidth)),
-                                                  static_cast<int>(std::trunc(listHeight)));
+    mPopup = new qelui::controls::UI_PopupListBox(TruncateToInt(listWidth), TruncateToInt(listHeight));
     mWidget = mPopup;
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mPopup->SetWantsKeyboardFocus(mWantsFocus);
@@ -53,7 +52,7 @@ void UI_VespPopupListBoxAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::PointT<float> recommended =
         mPopup->UI_GetRecommendedSize(MeasuringSupplier(), mPopup->GetItems(), 0);
     const float width = mWidth != 0 ? std::max(recommended.x, static_cast<float>(mWidth)) : recommended.x;
-    SetMeasuredLengths(extents, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(recommended.y)));
+    SetMeasuredLengths(extents, RoundUpToInt(width), RoundUpToInt(recommended.y));
     CalculateBaselines(extents, {rect.left, rect.top, width, recommended.y}, mPopup->GetFontSize());
 }
 
