@@ -28,7 +28,7 @@ constexpr int kModeDial = 1, kModeIndicator = 2;
 
 // The odd size the dial is laid out in: a length truncated, one less when that is even.
 int odd(float length) {
-    const int whole = TruncateToInt(length);
+    const int whole = static_cast<int>(std::trunc(length));
     return whole % 2 != 0 ? whole : whole - 1;
 }
 
@@ -121,7 +121,7 @@ bool UI_AngleAltitudePicker::UI_DoMouseEvent(const qelui::ui::MouseEvent& event)
         return true;
     }
     if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-        Wheel(TruncateToInt(event.GetWheelDelta()), event.GetModKey());
+        Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
         ContinueInteractiveChange(event.GetModKey());
         return true;
     }
@@ -216,7 +216,7 @@ bool AngleAltitudePickerCapture::DoMouseEvent(const qelui::ui::MouseEvent& event
             picker->ContinueInteractiveChange(event.GetModKey());
             handled = true;
         } else if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-            picker->Wheel(TruncateToInt(event.GetWheelDelta()), event.GetModKey());
+            picker->Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
             handled = true;
         }
     });

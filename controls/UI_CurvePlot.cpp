@@ -105,7 +105,7 @@ void UI_CurvePlot::SetInputTracker(float level) {
 }
 
 void UI_CurvePlot::SetGridSpacing(int spacing) {
-    const int widest = qelmorrinvesp::TruncateToInt(mCurvePlot->UI_GetLocalRectF().width);
+    const int widest = static_cast<int>(std::trunc(mCurvePlot->UI_GetLocalRectF().width));
     mCurvePlot->mGridSpacing = std::min(std::max(spacing, 0), widest);
     mCurvePlot->Redraw();
 }

@@ -63,7 +63,6 @@ const struct {
     {kBlack, kFourChannelColors[0]},
 };
 
-// The channel colours are the table's own, 0..1.
 std::uint8_t toByte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 glyphon::ColorRGBA toColor(const Rgb& c, float alpha = 1) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(alpha)}; }
 
@@ -209,7 +208,7 @@ int UI_Histogram::PointerToBin(float x) const {
     const float width = UI_GetLocalRectF().width;
     if (!(width > 0)) return 0;
     const float bin = std::trunc((256.0f / width) * x);
-    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f)); // a pointer's position: finite, clamped
+    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f));
 }
 
 void UI_Histogram::UI_Draw(glyphon::Glyphon* surface) const {
@@ -232,8 +231,7 @@ void UI_Histogram::DrawRangeOverlay(glyphon::Glyphon* surface, int column, int b
 
 void UI_Histogram::DrawSingleChannel(glyphon::Glyphon* surface) const {
     const auto r = UI_GetLocalRectF();
-    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height);
-    const int bottom = height;
+    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
     Rgb base = channelRgb(mChannelName);
     if (mEmbedded) base = toward(base, 1, 0.8f);
     const float g = brightness();
@@ -265,8 +263,7 @@ void UI_Histogram::DrawMultipleChannels(glyphon::Glyphon* surface) const {
     const int numChannels = static_cast<int>(mChannels.size());
     QMV_ASSERT("qelui::controls::UI_Histogram::DrawMultipleChannels", (numChannels == 3) || (numChannels == 4));
     const auto r = UI_GetLocalRectF();
-    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height);
-    const int bottom = height;
+    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
     std::vector<Heights> heights;
     for (const auto& channel : mChannels) heights.push_back(ScaleChannel(channel, height, nullptr, nullptr));
     const auto bins = ColumnBins(width);

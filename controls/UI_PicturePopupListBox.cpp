@@ -1,7 +1,6 @@
 #include <qelmorrinvesp/controls/UI_PicturePopupListBox.h>
 
 #include <qelmorrinvesp/controls/UI_FlyoutSubView.h>
-#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelui/ui/Events.h>
 #include <qelui/ui/Monitor.h>
@@ -46,7 +45,7 @@ UI_PicturePopupListBoxItem::UI_PicturePopupListBoxItem(const std::wstring& label
 
 void UI_PicturePopupListBoxItem::Arrange() {
     const RectT<float> image = mImage->GetImageRect();
-    const int iw = static_cast<int>(image.width), ih = static_cast<int>(image.height); // an image's own pixels
+    const int iw = static_cast<int>(image.width), ih = static_cast<int>(image.height);
     UI_SetLocalRectF({0, 0, static_cast<float>(mText->GetTextWidth() + iw + 15), static_cast<float>(ih + 4)});
     const RectT<float> row = UI_GetLocalRectF(false);
     const RectT<float> again = mImage->GetImageRect();
@@ -139,8 +138,8 @@ void UI_PicturePopupListBox::AppendItem(const std::wstring& label, const std::ws
     row->SetLookup(mLookup);
     row->Arrange();
     const RectT<float> r = row->UI_GetLocalRectF(false);
-    mListHeight = qelmorrinvesp::SaturatingAdd(mListHeight, qelmorrinvesp::RoundUpToInt(r.height));
-    mListWidth = std::max(mListWidth, qelmorrinvesp::SaturatingAdd(qelmorrinvesp::RoundUpToInt(r.width), 4));
+    mListHeight += static_cast<int>(std::ceil(r.height));
+    mListWidth = std::max(mListWidth, static_cast<int>(std::ceil(r.width)) + 4);
 }
 
 RectT<float> UI_PicturePopupListBox::GetItemCellSize() const {
@@ -156,7 +155,7 @@ RectT<int> UI_PicturePopupListBox::WindowRect() const {
     const RectT<int> g{RoundToInt(origin.x), RoundToInt(origin.y), RoundToInt(origin.x + local.width) - RoundToInt(origin.x),
                        RoundToInt(origin.y + local.height) - RoundToInt(origin.y)};
     RectT<int> rect{g.left, g.top + g.height, mListWidth,
-                    std::min(mListHeight, qelmorrinvesp::TruncateToInt(mList->GetMaxSize().height))};
+                    std::min(mListHeight, static_cast<int>(mList->GetMaxSize().height))};
     const RectT<int> m = ui::UI_GetMonitorRect({g.left, g.top});
     if (m.top + m.height < g.top + g.height + rect.height) {
         if (g.top - rect.height > 0) rect.top = g.top - rect.height;

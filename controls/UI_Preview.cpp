@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/RegularColor.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelcore/utility/Guid.h>
@@ -243,14 +244,15 @@ void UI_Preview::Measure(qelui::ui::LayoutExtents& extents) const {
 }
 
 void UI_Preview::Measure(qelui::ui::LayoutExtents& extents, float width, float height) {
-    extents.horizontal.length = std::max(static_cast<int>(std::ceil(width)), 250);
-    extents.vertical.length = std::max(static_cast<int>(std::ceil(height)), 275);
+    // The size may be the layout's own, as large as an int holds.
+    extents.horizontal.length = std::max(qelmorrinvesp::RoundUpToInt(width), 250);
+    extents.vertical.length = std::max(qelmorrinvesp::RoundUpToInt(height), 275);
 }
 
 void UI_Preview::UI_SetLocalRectF(const RectT<float>& r) {
     UI_InteractiveControlView::UI_SetLocalRectF(r);
-    mState.width = static_cast<std::int32_t>(r.width);
-    mState.height = static_cast<std::int32_t>(r.height);
+    mState.width = qelmorrinvesp::TruncateToInt(r.width);
+    mState.height = qelmorrinvesp::TruncateToInt(r.height);
     const float w = r.width, h = r.height;
     mSurface->UI_SetLocalRectF({0, 0, w, h - 25});
     mZoomOut->UI_SetLocalRectF({70, h - 20, 20, 20});

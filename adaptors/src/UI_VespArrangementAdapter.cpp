@@ -88,6 +88,7 @@ void UI_VespArrangementAdapter::enable(bool enabled) { mArrangementView->UI_SetE
 void UI_VespArrangementAdapter::measure(brantel::extents_t& extents) {
     mArrangementView->EnableArrangement(true);
     const auto best = mArrangementView->BestSize();
+    // The margins and spacings are the layout's numbers: the best size may lie past int.
     extents.horizontal().length_m = RoundUpToInt(best.x);
     extents.vertical().length_m = RoundUpToInt(best.y);
 }

@@ -80,11 +80,11 @@ UI_VespComboBoxAdapter::UI_VespComboBoxAdapter(const name_t& keyword, const dict
     // Both widths in pixels: the maximum is kept on the popup and is the cap measure applies.
     if (const std::int32_t count = skeleton::ReadCharacters(parameters, "popup_maximum_width_chars", 0))
         mPopup->SetPopupMaximumWidth(
-            static_cast<float>(ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) + // 1..100
+            static_cast<float>(ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) +
                                kArrowRoom));
     if (const std::int32_t count = skeleton::ReadCharacters(parameters, "popup_minimum_width_chars", 0))
-        mWidth = static_cast<std::int32_t>(
-            ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) + kArrowRoom); // 1..100
+        mWidth = static_cast<std::int32_t>( // the width of at most 200 zeros
+            ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) + kArrowRoom);
 
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     skeleton::ApplyIdentity(*this, *mPopup);

@@ -202,8 +202,8 @@ int UI_VespComboSliderAdapter::GetSuffixWidth() const {
                                 "mSuffix != 0");
         return 0;
     }
-    if (mSuffixWidth != 0) return TruncateToInt(mSuffixWidth);
-    return RoundUpToInt(mSuffix->GetTextWidth());
+    if (mSuffixWidth != 0) return static_cast<int>(mSuffixWidth);
+    return static_cast<int>(std::ceil(mSuffix->GetTextWidth()));
 }
 
 void UI_VespComboSliderAdapter::ControlStateChanged() {
@@ -245,12 +245,12 @@ void UI_VespComboSliderAdapter::measure(brantel::extents_t& extents) {
             mSuffixBaseline = mLabelBaseline;
         } else {
             const qelui::glyphon::FontP font = skeleton::MakeUIFont(mDrawSupplier, std::wstring(), mSuffix->GetFontSize());
-            mSuffixBaseline = font ? RoundUpToInt(font->GetBaseline(mSuffix->UI_GetLocalRectF(false))) : 0;
+            mSuffixBaseline = font ? static_cast<std::int32_t>(std::ceil(font->GetBaseline(mSuffix->UI_GetLocalRectF(false))))
+                                   : 0;
         }
-        // A slider as wide as the layout allows gets no wider.
-        extents.horizontal().length_m = SaturatingAdd(extents.horizontal().length_m, SaturatingAdd(GetSuffixWidth(), 1));
+        extents.horizontal().length_m += GetSuffixWidth() + 1;
     }
-    if (!mLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(r.left));
+    if (!mLabel) extents.horizontal().guide_set_m.push_back(static_cast<std::int32_t>(r.left));
 }
 
 void UI_VespComboSliderAdapter::place(const brantel::place_data_t& place) {

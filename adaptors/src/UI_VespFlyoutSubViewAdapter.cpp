@@ -72,7 +72,7 @@ UI_VespFlyoutSubViewAdapter::~UI_VespFlyoutSubViewAdapter() {
 
 void UI_VespFlyoutSubViewAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> rect = mSubView->UI_GetLocalRectF(false);
-    SetMeasuredLengths(extents, RoundUpToInt(rect.width), RoundUpToInt(rect.height));
+    SetMeasuredLengths(extents, static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height)));
 }
 
 void UI_VespFlyoutSubViewAdapter::place(const brantel::place_data_t& place) {

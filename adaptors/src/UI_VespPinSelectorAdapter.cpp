@@ -94,7 +94,7 @@ void UI_VespPinSelectorAdapter::SelectionChanged() {
 void UI_VespPinSelectorAdapter::measure(brantel::extents_t& extents) {
     skeleton::MeasureLocalRect(*this, *mPinSelector, extents, skeleton::ThemeTextSize(*mPinSelector));
     if (!mLabel)
-        extents.horizontal().guide_set_m.push_back(TruncateToInt(mPinSelector->UI_GetLocalRectF(false).left));
+        extents.horizontal().guide_set_m.push_back(static_cast<int>(mPinSelector->UI_GetLocalRectF(false).left));
 }
 
 void UI_VespPinSelectorAdapter::place(const brantel::place_data_t& place) {

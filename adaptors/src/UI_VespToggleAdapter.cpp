@@ -69,7 +69,7 @@ void UI_VespToggleAdapter::measure(brantel::extents_t& extents) {
         rect.height = view->GetFontSize();
         view->UI_SetLocalRectF(rect);
     }
-    extents.horizontal().length_m = TruncateToInt(mToggle->UI_GetMinRecommendedSize().x);
+    extents.horizontal().length_m = static_cast<int>(mToggle->UI_GetMinRecommendedSize().x);
     extents.vertical().length_m = kToggleHeight;
 }
 

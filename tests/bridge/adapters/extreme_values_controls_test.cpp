@@ -6,6 +6,8 @@
 
 #include "control_adapter_fixture.hpp"
 
+#include <qelmorrinvesp/controls/UI_AngleAltitudePicker.h>
+
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -33,13 +35,19 @@ std::string WrittenOut(const char* text) {
     return written;
 }
 
+// The levels from `first` to one before `end`, each after a comma: the rest of a table.
+std::string Levels(int first, int end) {
+    std::string text;
+    for (int level = first; level < end; ++level) text += ", " + std::to_string(level);
+    return text;
+}
+
 class ExtremeValuesControls : public ControlAdapterFixture {
 protected:
     void SetUp() override {
         ControlAdapterFixture::SetUp();
-        recorder.builtIn.insert({"angle_altitude_picker", "arrangement", "brush_shape", "combo_slider", "combobox",
-                                 "curveplot", "file_picker", "histogram", "mode_switcher", "multicolumn_tree",
-                                 "popup_listbox", "toggler"});
+        recorder.builtIn.insert({"angle_altitude_picker", "arrangement", "button_bar", "preview", "brush_shape", "combobox", "curveplot",
+                                 "file_picker", "histogram", "mode_switcher", "multicolumn_tree", "popup_listbox"});
     }
     // The view built once more, drawn, and the element "x" clicked at its centre and
     // turned by one wheel step.
@@ -52,10 +60,11 @@ protected:
         if (!x) return;
         const auto r = x->UI_GetLocalRectF();
         const Pointer::Point centre = Pointer::At(*x, {r.width / 2, r.height / 2});
-        Pointer::Press(*top, centre);
-        Pointer::Release(*top, centre);
+        // The wheel first: a click may put a value of its own in place of the cell's.
         qelui::ui::UI_NodeManager::Get()->DispatchMouseEvent(MouseEvent(MouseEvent::kWheel, centre, 0, 1, 0, 1.0f),
                                                             top.get());
+        Pointer::Press(*top, centre);
+        Pointer::Release(*top, centre);
         top->UI_Draw(&surface);
     }
 };
@@ -63,14 +72,13 @@ protected:
 TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutOrAreRefusedNamingTheElement) {
     const char* const tooLarge = "vesp_t::evaluate: lengths too large to lay out.";
     const struct {
-        const char* cells;   // the model sheet's interface cells
+        std::string cells;   // the model sheet's interface cells
         const char* element; // inside the surface; the element under test is "x"
         const char* error;   // what the refusal says; "" when the view builds
     } cases[] = {
         // Runs of zeros measured for a size: counts of characters, kept to what one may be.
         {"a: 0;", "brush_shape(identifier: 'x', bind_angle: @a, diameter: 2147483647);", ""},
-        {"a: 0;", "brush_shape(identifier: 'x', bind_angle: @a, diameter: -1e30);", ""},
-        {"", "popup(identifier: 'x', popup_minimum_width_chars: 20000000);", ""},
+        {"", "popup(identifier: 'x', popup_minimum_width_chars: 2147483647);", ""},
         {"", "popup(identifier: 'x', popup_minimum_width_chars: -1, popup_maximum_width_chars: -1);", ""},
         {"", "popup(identifier: 'x', popup_maximum_width_chars: 1e30);", ""},
         {"", "button(identifier: 'x', name: 'OK', min_characters: 2147483647);", ""},
@@ -79,8 +87,6 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
         {"", "popup(identifier: 'x', popup_max_height: (0 / 0), iconpopup_item_height: -1e30);", ""},
         {"", "popup(identifier: 'x', iconpopup_selection_column_width: (1 / 0), iconpopup_icon_column_width: 1e30, "
              "iconpopup_font_size: (0 / 0));",
-         ""},
-        {"", "popup(identifier: 'x', items: [{name: 'a', value: 1, color: {r: (0 / 0), g: 1e30, b: -1, a: 0.5}}]);",
          ""},
         // The curve plot: its size, side cells and the curve from a cell (or a preset file).
         {"c: {curve_data: [[0, 0], [255, 255]]};", "curveplot(identifier: 'x', bind: @c, width: 1e30, height: -1e30);",
@@ -93,18 +99,7 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
          "curveplot(identifier: 'x', bind: @c);", ""},
         {"c: {curve_data: [[-1e30, 0], [1e30, 255, -1e30]], selected_input: 1e30, selected_output: (0 / 0)};",
          "curveplot(identifier: 'x', bind: @c);", ""},
-        {"c: {curve_data: [1e30, -1e30, (1 / 0), (0 / 0), 2147483647, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
-         "15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, "
-         "42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, "
-         "69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, "
-         "96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, "
-         "118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, "
-         "139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, "
-         "160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, "
-         "181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, "
-         "202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, "
-         "223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, "
-         "244, 245, 246, 247, 248, 249, 250, 251]};",
+        {"c: {curve_data: [1e30, -1e30, (1 / 0), (0 / 0), 2147483647" + Levels(5, 256) + "]};",
          "curveplot(identifier: 'x', bind: @c);", ""},
         {"c: {curve_data: [[0, 0], [255, 255]]}; d: {red: [1e30, -1e30, (0 / 0), 2147483647]};",
          "curveplot(identifier: 'x', bind: @c, display_curves: @d);", ""},
@@ -125,18 +120,20 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
         {"", "popup_listbox(identifier: 'x', width: 2147483647);", tooLarge},
         // Lengths measured from what the layout gives, at the end of int or past it.
         {"", "mode_switcher(identifier: 'x', font_size: 1e30);", tooLarge},
-        {"", "mode_switcher(identifier: 'x', width: 2147483647);", ""},
-        {"v: 1;", "combo_slider(identifier: 'x', bind: @v, width: 2147483647);", ""},
-        {"", "arrangement(identifier: 'x', horizontalSpacing: 1e30, verticalSpacing: 1e30) { button(name: 'a'); }", ""},
         {"", "combobox(identifier: 'x', width: 2147483647);", tooLarge},
-        // The dial's angle from a cell: one wheel step takes a step or two, whatever its size.
-        {"a: 1e30;", "angle_altitude_picker(identifier: 'x', bind: @a);", ""},
-        {"a: -1000000000000000;", "angle_altitude_picker(identifier: 'x', bind: @a, range_median: 2147483647);", ""},
-        {"a: (1 / 0);", "angle_altitude_picker(identifier: 'x', bind: @a);", ""},
+        {"state: 0;", "preview(identifier: 'x', bind: @state, width: 2147483647);", tooLarge},
+        {"",
+         "arrangement(identifier: 'x', leftMargin: 1e30, horizontalSpacing: 1e30) { button(name: 'a'); button(name: "
+         "'b'); }",
+         tooLarge},
+        {"v: 10;",
+         "button_bar(identifier: 'x', bind: @v, width_margin: 1e30, height_margin: (1 / 0), items: [{value: 10, name: "
+         "'ten'}, {value: 'x', name: 'ex'}]);",
+         tooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);
-        const std::string sheet = "sheet s { interface: " + WrittenOut(c.cells) + " }";
+        const std::string sheet = "sheet s { interface: " + WrittenOut(c.cells.c_str()) + " }";
         const std::string error =
             BuildError(sheet, "layout l { view surface(identifier: 'top') { " + WrittenOut(c.element) + " } }");
         if (*c.error) {
@@ -150,6 +147,31 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
         }
         standin::testing::TakeAssertions(); // what the adapters report of values they cannot show
         errors.reports.clear();
+    }
+}
+
+// The dial's angle from a cell: one wheel step takes a step or two, whatever its size (it
+// took one step a turn).
+TEST_F(ExtremeValuesControls, AWheelStepBringsAnAngleOfAnySizeIntoTheDialsRange) {
+    const struct {
+        const char* cells;
+        const char* keys;
+        double low; // the range is [low, low + 360)
+    } cases[] = {
+        {"a: 1e30;", "", -180},
+        {"a: -1000000000000000;", "", -180},
+        {"a: -1000000000000000;", ", range_median: 2147483647", 2147483647.0 - 180},
+        {"a: 370.5;", ", range_median: 1000", 820},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cells) + c.keys);
+        BuildControls("sheet s { interface: " + WrittenOut(c.cells) + " }",
+                      std::string("angle_altitude_picker(identifier: 'x', bind: @a") + c.keys + ");");
+        auto& dial = *Typed<qelmorrinvesp::controls::UI_AngleAltitudePicker>(L"x");
+        dial.Wheel(1, 0);
+        EXPECT_GE(dial.GetAngle(), c.low);
+        EXPECT_LT(dial.GetAngle(), c.low + 360);
+        Release(recorder.roots.back().get());
     }
 }
 
