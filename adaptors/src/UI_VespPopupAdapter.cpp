@@ -68,9 +68,9 @@ name_t NameOf(const dictionary_t& entry, name_t key) {
     return name;
 }
 
-// The menu's height is a 16-bit integer: the number truncated, kept to that range.
+// The menu's height is a 16-bit integer: the number truncated, kept to that range (NaN is 0).
 short MenuHeight(double height) {
-    return static_cast<short>(std::clamp(TruncateToInt(height), int{SHRT_MIN}, int{SHRT_MAX})); // clamped just before
+    return static_cast<short>(std::clamp(TruncateToInt(height), int{SHRT_MIN}, int{SHRT_MAX})); // within short
 }
 
 // A colour component of an item (0..1; NaN is 0) as a byte.
@@ -244,16 +244,15 @@ void UI_VespPopupAdapter::ReadParameters(const dictionary_t& parameters) {
     mPopup->SetIconMenuParameter(6, false);
     if (const auto always = ReadOptional<bool>(parameters, "always_notify")) mPopup->SetAlwaysNotify(*always);
     const float fontSize = mPopup->GetFontSize();
-    // Counts of characters: a negative one or one that is not a number is none, a larger
-    // one than a count of characters may be stops there.
+    // Counts of characters: a negative one or NaN is none, one past kMaximumCharacters stops there.
     if (const std::int32_t chars = skeleton::ReadCharacters(parameters, "popup_maximum_width_chars", 0)) {
         mMaximumWidthChars = static_cast<unsigned>(chars); // 1..kMaximumCharacters
         mPopup->SetPopupMaximumWidth(
             static_cast<float>(ConvertCharWidthToPixelWidth(mMaximumWidthChars, fontSize) + kMenuWidthPadding));
     }
     if (const std::int32_t chars = skeleton::ReadCharacters(parameters, "popup_minimum_width_chars", 0))
-        mWidth = TruncateToInt( // 1..kMaximumCharacters characters
-            ConvertCharWidthToPixelWidth(static_cast<unsigned>(chars), fontSize) + double(kMenuWidthPadding));
+        mWidth = static_cast<std::int32_t>( // the width of at most 200 zeros
+            ConvertCharWidthToPixelWidth(static_cast<unsigned>(chars), fontSize) + kMenuWidthPadding);
     const auto number = [&](const char* key, int parameter) {
         if (const auto v = ReadStrict<double>(parameters, key)) mPopup->SetIconMenuParameter(parameter, TruncateToInt(*v));
     };
