@@ -46,8 +46,9 @@ class ExtremeValuesControls : public ControlAdapterFixture {
 protected:
     void SetUp() override {
         ControlAdapterFixture::SetUp();
-        recorder.builtIn.insert({"angle_altitude_picker", "arrangement", "button_bar", "preview", "brush_shape", "combobox", "curveplot",
-                                 "file_picker", "histogram", "mode_switcher", "multicolumn_tree", "popup_listbox"});
+        recorder.builtIn.insert({"angle_altitude_picker", "arrangement", "brush_shape", "button_bar", "combo_slider",
+                                 "combobox", "curveplot", "file_picker", "histogram", "mode_switcher",
+                                 "multicolumn_tree", "popup_listbox", "preview", "search_box", "slider"});
     }
     // The view built once more, drawn, and the element "x" clicked at its centre and
     // turned by one wheel step.
@@ -74,7 +75,7 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
     const struct {
         std::string cells;   // the model sheet's interface cells
         const char* element; // inside the surface; the element under test is "x"
-        const char* error;   // what the refusal says; "" when the view builds
+        const char* error;   // what the build or the layout after it refuses with; "" for none
     } cases[] = {
         // Runs of zeros measured for a size: counts of characters, kept to what one may be.
         {"a: 0;", "brush_shape(identifier: 'x', bind_angle: @a, diameter: 2147483647);", ""},
@@ -126,6 +127,12 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
          "arrangement(identifier: 'x', leftMargin: 1e30, horizontalSpacing: 1e30) { button(name: 'a'); button(name: "
          "'b'); }",
          tooLarge},
+        // The spaces push the box out of its place, which the layout after refuses.
+        {"", "search_box(identifier: 'x', leftSpace: 2147483647, topSpace: 2147483647);", tooLarge},
+        {"", "search_box(identifier: 'x', leftSpace: -2147483648, topSpace: -2147483648);", tooLarge},
+        {"v: 1;", "slider(identifier: 'x', bind: @v, minLength: 2147483647);", tooLarge},
+        {"v: 1;", "combo_slider(identifier: 'x', bind: @v, minLength: 1e30);", tooLarge},
+        {"v: 1;", "slider(identifier: 'x', bind: @v, minLength: (0 / 0));", ""},
         {"v: 10;",
          "button_bar(identifier: 'x', bind: @v, width_margin: 1e30, height_margin: (1 / 0), items: [{value: 10, name: "
          "'ten'}, {value: 'x', name: 'ex'}]);",
@@ -134,17 +141,18 @@ TEST_F(ExtremeValuesControls, NumbersOutOfRangeInTheLayoutOrACellBuildAndLayOutO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);
         const std::string sheet = "sheet s { interface: " + WrittenOut(c.cells.c_str()) + " }";
-        const std::string error =
+        std::string error =
             BuildError(sheet, "layout l { view surface(identifier: 'top') { " + WrittenOut(c.element) + " } }");
-        if (*c.error) {
-            EXPECT_THAT(error, HasSubstr(c.error));
-        } else {
-            EXPECT_EQ(error, "");
-            if (error.empty()) {
+        if (error.empty()) {
+            try {
                 Exercise();
-                Release(recorder.roots.back().get());
+            } catch (const std::exception& refused) {
+                error = refused.what();
             }
+            Release(recorder.roots.back().get());
         }
+        if (*c.error) EXPECT_THAT(error, HasSubstr(c.error));
+        else EXPECT_EQ(error, "");
         standin::testing::TakeAssertions(); // what the adapters report of values they cannot show
         errors.reports.clear();
     }
