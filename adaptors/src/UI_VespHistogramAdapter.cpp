@@ -28,11 +28,9 @@ dictionary_t RangeOf(int start, int end) {
 }
 
 // A bound of a range: the dictionary's out-of-range error when missing, brantel::bad_cast
-// when not a number; truncated (saturated at the ends of int).
+// when not a number; truncated, saturated at the ends of int.
 int BoundOf(const dictionary_t& range, name_t key) {
-    const auto it = range.find(key);
-    if (it == range.end()) throw std::out_of_range(std::string("selected range without ") + key.c_str());
-    return TruncateToInt(it->second.cast<double>());
+    return TruncateToInt(brantel::get_value(range, key).cast<double>());
 }
 
 } // namespace
@@ -85,8 +83,11 @@ UI_VespHistogramAdapter::~UI_VespHistogramAdapter() {
 }
 
 void UI_VespHistogramAdapter::SetSelectedRange(const dictionary_t& range) {
+    // Both bounds are read before the range is kept: a refused range leaves the last one.
+    const int start = BoundOf(range, key_range_start);
+    const int end = BoundOf(range, key_range_end);
     mLastRange = range;
-    mHistogram->SetRange(BoundOf(range, key_range_start), BoundOf(range, key_range_end));
+    mHistogram->SetRange(start, end);
 }
 
 void UI_VespHistogramAdapter::ChangeNotifier(qelui::ui::Message* message) {

@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 
@@ -18,6 +19,7 @@ using brantel::name_t;
 constexpr int kDefaultWidth = 60, kDefaultHeight = 21;
 constexpr int kListWidth = 40, kListHeight = 210;
 constexpr int kSearchable = 2;
+constexpr int kPlainVariant = 0, kNoSizeVariation = 0;
 
 } // namespace
 
@@ -26,15 +28,18 @@ UI_VespPopupListBoxAdapter::UI_VespPopupListBoxAdapter(const name_t&, const dict
     : UI_VespNodeAdapterBase(parameters, token, true) {
     if (mWidth == 0) mWidth = kDefaultWidth;
     if (mHeight == 0) mHeight = kDefaultHeight;
-    const double listWidth = skeleton::ReadParameter(parameters, "popupListBoxWidth", double(kListWidth));
-    const double listHeight = skeleton::ReadParameter(parameters, "popupListBoxHeight", double(kListHeight));
-    mPopup = new qelui::controls::UI_PopupListBox(TruncateToInt(listWidth), TruncateToInt(listHeight));
+    // The sizes of the list the toolkit opens, stored by it: saturated at the ends of int.
+    const int listWidth = TruncateToInt(skeleton::ReadParameter(parameters, "popupListBoxWidth", double(kListWidth)));
+    const int listHeight = TruncateToInt(skeleton::ReadParameter(parameters, "popupListBoxHeight", double(kListHeight)));
+    mPopup = new qelui::controls::UI_PopupListBox(listWidth, listHeight);
     mWidget = mPopup;
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     mPopup->SetWantsKeyboardFocus(mWantsFocus);
     skeleton::ApplyNodeID(*this, *mPopup);
     mPopup->UI_Show(true);
     mPopup->SetPopupType(kSearchable);
+    mPopup->UI_SetLayoutsChildren(mLayoutChildren);
+    mPopup->UI_SetLayoutBinding(mBindFlags);
     if (mSetDefaultFocus) token.mViewHolder.SetFocusedNode(mPopup);
     CreateLabel(parent, token, mDynamicName);
     AddToParent(parent, mPopup, token);
@@ -47,13 +52,18 @@ void UI_VespPopupListBoxAdapter::enable(bool enabled) {
     if (mPopup) mPopup->UI_SetEnabled(enabled);
 }
 
+// The toolkit's recommendation for a popup of these settings (its face without the arrow,
+// the plain variant, no size variation), at least the element's width.
 void UI_VespPopupListBoxAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> rect = mPopup->UI_GetLocalRectF(false);
-    const qelcore::geom::PointT<float> recommended =
-        mPopup->UI_GetRecommendedSize(MeasuringSupplier(), mPopup->GetItems(), 0);
+    const float fontSize = mPopup->GetFontSize();
+    const qelcore::geom::PointT<float> recommended = qelui::controls::UI_Popup::UI_GetRecommendedSize(
+        MeasuringSupplier(), mPopup->GetItems(), fontSize, static_cast<float>(mWidth), mPopup->GetPopupMaximumWidth(),
+        rect.height, mPopup->GetIconColumnWidth(), mPopup->GetContentOffset(), mPopup->GetShouldUseCustomDrawnMenu(),
+        false, kPlainVariant, kNoSizeVariation);
     const float width = mWidth != 0 ? std::max(recommended.x, static_cast<float>(mWidth)) : recommended.x;
     SetMeasuredLengths(extents, RoundUpToInt(width), RoundUpToInt(recommended.y));
-    CalculateBaselines(extents, {rect.left, rect.top, width, recommended.y}, mPopup->GetFontSize());
+    CalculateBaselines(extents, {rect.left, rect.top, width, recommended.y}, fontSize);
 }
 
 void UI_VespPopupListBoxAdapter::place(const brantel::place_data_t& place) {
