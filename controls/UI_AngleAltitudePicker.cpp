@@ -69,10 +69,17 @@ void UI_AngleAltitudePicker::SetHasAltitude(bool hasAltitude) {
 }
 
 double UI_AngleAltitudePicker::Normalize(double angle) const {
-    const double half = mSymmetric && !mHasAltitude ? 90.0 : 180.0;
-    while (angle >= mRangeMedian + half) angle -= 2 * half;
-    while (angle < mRangeMedian - half) angle += 2 * half;
-    return angle;
+    const double half = mSymmetric && !mHasAltitude ? 90.0 : 180.0, turn = 2 * half;
+    if (!std::isfinite(angle)) return angle; // no number of turns brings it into the range
+    // The whole turns of the angle and of the median come off at once (fmod is exact), so
+    // that an angle of any size takes a step or two; what is left steps as before.
+    const double median = mRangeMedian;
+    const double medianTurns = median - std::fmod(median, turn);
+    const double centre = median - medianTurns;
+    angle = std::fmod(angle, turn);
+    while (angle >= centre + half) angle -= turn;
+    while (angle < centre - half) angle += turn;
+    return angle + medianTurns;
 }
 
 void UI_AngleAltitudePicker::SetFromPoint(const PointT<float>& point, unsigned modifiers) {

@@ -6,6 +6,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/RegularColor.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/controls/UI_Histogram.h>
 
 #include <brantel/array.hpp>
@@ -73,7 +74,7 @@ void UI_CurvePlot::SetCurveConstraints(const std::vector<int>& positions) {
     } else {
         for (auto& point : core.mPoints)
             if (point.y < 0)
-                point.y = static_cast<float>(core.mCurve[static_cast<int>(std::clamp(std::trunc(point.x), 0.0f, 255.0f))]);
+                point.y = static_cast<float>(core.mCurve[UI_CurvePlotCore::LevelAt(point.x)]);
     }
     core.RebuildCurve();
 }
@@ -99,7 +100,7 @@ void UI_CurvePlot::SetHistogramValue(const brantel::dictionary_t& histogram) {
 }
 
 void UI_CurvePlot::SetInputTracker(float level) {
-    mCurvePlot->mInputTracker = level > 256 ? -1 : static_cast<int>(std::trunc(level));
+    mCurvePlot->mInputTracker = !(level <= 256) ? -1 : qelmorrinvesp::TruncateToInt(level); // NaN: no marker
     mCurvePlot->Redraw();
 }
 

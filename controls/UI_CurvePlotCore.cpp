@@ -6,6 +6,7 @@
 
 #include <qelcore/config/Error.h>
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/controls/UI_Histogram.h>
 #include <qelui/ui/UI_NodeManager.h>
 #include <qelui/utility/ResourceManager.h>
@@ -15,8 +16,6 @@ namespace {
 constexpr unsigned kShiftFlag = 2;
 constexpr unsigned kOptionFlag = 4;
 constexpr char kInvalidTypeConversion[] = "$$$/qelcore/utility/Error/InvalidTypeConversion=Invalid type conversion.";
-
-int clampLevel(float v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0f, 255.0f)); }
 
 UI_CurvePlotCore* asCore(ui::UI_Node* node) {
     auto* core = dynamic_cast<UI_CurvePlotCore*>(node);
@@ -31,6 +30,8 @@ UI_CurvePlotCore::UI_CurvePlotCore() : mPoints{{0, 0, false}, {255, 255, false}}
 }
 
 UI_CurvePlotCore::~UI_CurvePlotCore() = default;
+
+int UI_CurvePlotCore::LevelAt(double v) { return std::clamp(qelmorrinvesp::TruncateToInt(v), 0, 255); }
 
 RectT<float> UI_CurvePlotCore::Bounds() const {
     const auto r = UI_GetLocalRectF();
@@ -70,7 +71,7 @@ int UI_CurvePlotCore::NearestPoint(const PlotPoint& p) const {
 }
 
 bool UI_CurvePlotCore::IsNearCurve(const PlotPoint& p) const {
-    return std::abs(static_cast<float>(mCurve[clampLevel(p.x)]) - p.y) < ScaleTolerance(8);
+    return std::abs(static_cast<float>(mCurve[LevelAt(p.x)]) - p.y) < ScaleTolerance(8);
 }
 
 void UI_CurvePlotCore::UpdateCursor(const PlotPoint& p) {
@@ -147,7 +148,7 @@ bool UI_CurvePlotCore::UI_DoMouseEvent(const ui::MouseEvent& event) {
 
     const unsigned modifiers = event.GetModKey();
     if (mPlotMode == kDiscreteMode) {
-        mCurve[clampLevel(p.x)] = clampLevel(p.y);
+        mCurve[LevelAt(p.x)] = LevelAt(p.y);
     } else if (const int k = NearestPoint(p); k != -1) {
         if (modifiers == kOptionFlag && k > 0 && k < static_cast<int>(mPoints.size()) - 1) {
             DeletePoint(k);
@@ -158,7 +159,7 @@ bool UI_CurvePlotCore::UI_DoMouseEvent(const ui::MouseEvent& event) {
             mSelectedPoints.push_back(k);
         }
     } else if (!HasCurveConstraints() && static_cast<int>(mPoints.size()) < kMaxCurvePoints - 1 &&
-               std::abs(p.y - static_cast<float>(mCurve[clampLevel(p.x)])) < ScaleTolerance(25)) {
+               std::abs(p.y - static_cast<float>(mCurve[LevelAt(p.x)])) < ScaleTolerance(25)) {
         const auto at = std::find_if(mPoints.begin(), mPoints.end(), [&](const CurvePoint& c) { return !(c.x < p.x); });
         const int j = static_cast<int>(at - mPoints.begin());
         mPoints.insert(at, {p.x, p.y, false});
@@ -207,13 +208,13 @@ bool CurvePlotCapture::DoMouseEvent(const ui::MouseEvent& event) {
     core->UpdateCursor(p);
     if (core->mPlotMode == UI_CurvePlotCore::kDiscreteMode) {
         // The line between the last and this column, the far end's entry left alone.
-        const int a = static_cast<int>(std::trunc(mLast.x)), b = static_cast<int>(std::trunc(p.x));
+        const int a = qelmorrinvesp::TruncateToInt(mLast.x), b = qelmorrinvesp::TruncateToInt(p.x);
         const int lo = std::clamp(std::min(a, b), 0, 255), hi = std::clamp(std::max(a, b), 0, 255);
         const float yLo = a <= b ? mLast.y : p.y, yHi = a <= b ? p.y : mLast.y;
         if (lo < hi) {
             const float step = (yHi - yLo) / static_cast<float>(hi - lo);
             float y = yLo;
-            for (int x = lo; x < hi; ++x, y += step) core->mCurve[x] = clampLevel(y);
+            for (int x = lo; x < hi; ++x, y += step) core->mCurve[x] = UI_CurvePlotCore::LevelAt(y);
         }
         core->Redraw();
         core->ContinueInteractiveChange(event.GetModKey());

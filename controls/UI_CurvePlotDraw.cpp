@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/controls/UI_Histogram.h>
 
 namespace qelui::controls {
@@ -19,7 +20,7 @@ std::vector<int> levelsOf(const brantel::any_regular_t& value) {
     if (!value.is<brantel::array_t>()) return levels;
     for (const auto& entry : value.cast<brantel::array_t>()) {
         if (!entry.is<double>()) return {};
-        levels.push_back(static_cast<int>(std::trunc(entry.cast<double>())));
+        levels.push_back(qelmorrinvesp::TruncateToInt(entry.cast<double>()));
     }
     return levels;
 }
@@ -74,7 +75,7 @@ void UI_CurvePlotCore::DrawCurveTable(glyphon::Glyphon* surface, const glyphon::
     for (int i = 0; i < levels; ++i) {
         glyphon::Path tick;
         tick.MoveTo(PlotToView(static_cast<float>(i), static_cast<float>(table[i])));
-        tick.LineTo(PlotToView(static_cast<float>(i), static_cast<float>(table[i] + 1)));
+        tick.LineTo(PlotToView(static_cast<float>(i), static_cast<float>(table[i]) + 1)); // a level may be INT_MAX
         surface->StrokePath(tick, pen);
     }
 }

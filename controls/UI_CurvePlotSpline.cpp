@@ -87,10 +87,8 @@ void CSplineSolver::Solve() {
 }
 
 namespace {
-int roundedLevel(double v) {
-    const double rounded = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
-    return static_cast<int>(std::clamp(rounded, 0.0, 255.0));
-}
+// Half away from zero; a curve through an infinity may give NaN, which is level 0.
+int roundedLevel(double v) { return UI_CurvePlotCore::LevelAt(v >= 0 ? v + 0.5 : v - 0.5); }
 }  // namespace
 
 // Points without a value take no part. Two valued points at one x would make a segment

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -11,6 +10,7 @@
 #include <brantel/array.hpp>
 #include <qelcore/config/Error.h>
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/ui/UI_NodeManager.h>
 
@@ -77,19 +77,15 @@ Rgb toward(const Rgb& c, float target, float share) {
     return {c.r + (target - c.r) * share, c.g + (target - c.g) * share, c.b + (target - c.b) * share};
 }
 
-int roundHalfAway(double v) { return static_cast<int>(std::trunc(v >= 0 ? v + 0.5 : v - 0.5)); }
-
-// A bin count as an integer, truncated toward zero and kept within the integers.
-int toCount(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
+// Half away from zero, kept within the integers: the bins of a cell may be as large as
+// an int holds, and a scale made of them larger.
+int roundHalfAway(double v) { return qelmorrinvesp::TruncateToInt(v >= 0 ? v + 0.5 : v - 0.5); }
 
 std::vector<int> toBins(const brantel::any_regular_t& value) {
     const auto& array = value.cast<brantel::array_t>();
     std::vector<int> bins;
     bins.reserve(boost::numeric_cast<int>(array.size()));
-    for (const auto& entry : array) bins.push_back(toCount(entry.cast<double>()));
+    for (const auto& entry : array) bins.push_back(qelmorrinvesp::TruncateToInt(entry.cast<double>()));
     return bins;
 }
 
@@ -172,7 +168,7 @@ UI_Histogram::Heights UI_Histogram::ScaleChannel(const std::vector<int>& bins, i
     if (nonzero != 0) {
         const bool usable = referenceSum && referenceCap && *referenceSum != 0 && *referenceCap != 0;
         if (usable) {
-            cap = static_cast<int>(std::trunc(static_cast<double>(sum) / static_cast<double>(*referenceSum) * *referenceCap));
+            cap = qelmorrinvesp::TruncateToInt(static_cast<double>(sum) / static_cast<double>(*referenceSum) * *referenceCap);
         } else {
             cap = std::min(roundHalfAway(4.0 * static_cast<double>(sum) / nonzero), max);
             if (referenceSum && referenceCap) {

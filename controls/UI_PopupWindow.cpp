@@ -140,7 +140,7 @@ void UI_PopupWindow::InitPopupWindow(const boost::intrusive_ptr<qelui::ui::UI_No
                                 "mPopupWindow != 0");
         return;
     }
-    const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false);
+    const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false); // laid out: its lengths fit int
     mWidth = static_cast<int>(std::ceil(c.width));
     mHeight = static_cast<int>(std::ceil(c.height));
     if (auto* subView = dynamic_cast<UI_VespSubView*>(mPopupWindow.get())) {
@@ -166,7 +166,7 @@ void UI_PopupWindow::DoPopupMenu() {
     mSavedToolTip = UI_GetToolTip();
     UI_SetToolTip(std::wstring(), kToolTipWidth);
     SetControlStateFlags(kStateDown);
-    const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false);
+    const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false); // laid out: its lengths fit int
     mWidth = static_cast<int>(std::ceil(c.width));
     mHeight = static_cast<int>(std::ceil(c.height));
     const RectT<int> g = ButtonRect();

@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/RegularColor.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelcore/utility/Guid.h>
@@ -115,7 +116,7 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
     if (width * height * 4 > kLimit) rejectBlit("the pixels do not fit into 2^31 - 1 bytes");
     if (!(std::fabs(left) <= kLimit && std::fabs(top) <= kLimit)) rejectBlit("the position is out of range");
     if (!buffer) rejectBlit("no buffer");
-    const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
+    const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height); // 1..2^31 - 1, checked
     const std::int64_t bytes = w * h * 4;
     double size = 0;
     if (brantel::get_value(parameters, key_buffer_size, size) && !(size >= static_cast<double>(bytes)))
@@ -126,7 +127,7 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
     const RectT<float> local = UI_GetLocalRectF(false);
     const std::int64_t surfaceW = static_cast<std::int64_t>(local.width);
     const std::int64_t surfaceH = static_cast<std::int64_t>(local.height);
-    const auto x = static_cast<std::int64_t>(left), y = static_cast<std::int64_t>(top);
+    const auto x = static_cast<std::int64_t>(left), y = static_cast<std::int64_t>(top); // within +-(2^31 - 1), checked
     const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
     const std::int64_t x1 = std::min(x + w, surfaceW), y1 = std::min(y + h, surfaceH);
 
@@ -243,14 +244,15 @@ void UI_Preview::Measure(qelui::ui::LayoutExtents& extents) const {
 }
 
 void UI_Preview::Measure(qelui::ui::LayoutExtents& extents, float width, float height) {
-    extents.horizontal.length = std::max(static_cast<int>(std::ceil(width)), 250);
-    extents.vertical.length = std::max(static_cast<int>(std::ceil(height)), 275);
+    // The size may be the layout's own, as large as an int holds.
+    extents.horizontal.length = std::max(qelmorrinvesp::RoundUpToInt(width), 250);
+    extents.vertical.length = std::max(qelmorrinvesp::RoundUpToInt(height), 275);
 }
 
 void UI_Preview::UI_SetLocalRectF(const RectT<float>& r) {
     UI_InteractiveControlView::UI_SetLocalRectF(r);
-    mState.width = static_cast<std::int32_t>(r.width);
-    mState.height = static_cast<std::int32_t>(r.height);
+    mState.width = qelmorrinvesp::TruncateToInt(r.width);
+    mState.height = qelmorrinvesp::TruncateToInt(r.height);
     const float w = r.width, h = r.height;
     mSurface->UI_SetLocalRectF({0, 0, w, h - 25});
     mZoomOut->UI_SetLocalRectF({70, h - 20, 20, 20});

@@ -88,8 +88,9 @@ void UI_VespArrangementAdapter::enable(bool enabled) { mArrangementView->UI_SetE
 void UI_VespArrangementAdapter::measure(brantel::extents_t& extents) {
     mArrangementView->EnableArrangement(true);
     const auto best = mArrangementView->BestSize();
-    extents.horizontal().length_m = static_cast<int>(std::ceil(best.x));
-    extents.vertical().length_m = static_cast<int>(std::ceil(best.y));
+    // The margins and spacings are the layout's numbers: the best size may lie past int.
+    extents.horizontal().length_m = RoundUpToInt(best.x);
+    extents.vertical().length_m = RoundUpToInt(best.y);
 }
 
 void UI_VespArrangementAdapter::place(const brantel::place_data_t& place) {

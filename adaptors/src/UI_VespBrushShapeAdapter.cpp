@@ -34,8 +34,8 @@ UI_VespBrushShapeAdapter::UI_VespBrushShapeAdapter(const name_t& keyword, const 
                                                    const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
     // The default size: a run of zeros in the UI font (measured with the toolkit's own
-    // supplier when the view has none).
-    const int diameter = std::max(whole_number(parameters, "diameter", kDefaultDiameter), 0);
+    // supplier when the view has none), as many as a count of characters may be.
+    const std::int32_t diameter = skeleton::ReadCharacters(parameters, "diameter", kDefaultDiameter);
     if (const qelui::glyphon::FontP font = skeleton::MakeUIFont(MeasuringSupplier(), L"", qelui::ui::GetFontSize(0)))
         mWidth = mHeight = TruncateToInt(font->GetTextWidth(std::wstring(static_cast<std::size_t>(diameter), L'0')));
     mWidth = whole_number(parameters, "width", mWidth);

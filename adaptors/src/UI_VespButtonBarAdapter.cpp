@@ -125,8 +125,9 @@ void UI_VespButtonBarAdapter::SetButtonList(const array_t& items) {
         skeleton::ApplyHover(*this, *button);
         skeleton::ApplyScale(*this, *button);
     }
-    mBarHeight = static_cast<std::int32_t>(mButtonBar->GetButtonbarHeight());
-    mBarWidth = static_cast<std::int32_t>(mButtonBar->GetButtonbarWidth());
+    // Sizes with the layout's margins, which may be as large as a number is.
+    mBarHeight = TruncateToInt(mButtonBar->GetButtonbarHeight());
+    mBarWidth = TruncateToInt(mButtonBar->GetButtonbarWidth());
     mButtonBar->UI_SetLocalRectF({0, 0, static_cast<float>(mBarWidth), static_cast<float>(mBarHeight)});
     // The buttons are new: the value shown before is shown again on them.
     if (mLastValue) {
@@ -156,7 +157,7 @@ void UI_VespButtonBarAdapter::display(const any_regular_t& value) {
     mLastValue = value;
     for (const ButtonBarValueEntry& entry : mValueTable) {
         if (entry.value == value) {
-            mButtonBar->SetValue(static_cast<int>(entry.number));
+            mButtonBar->SetValue(static_cast<int>(entry.number)); // a button's number, counted here
             return;
         }
     }

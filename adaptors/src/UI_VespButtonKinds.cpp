@@ -270,9 +270,7 @@ UI_VespTextButtonAdapter::UI_VespTextButtonAdapter(const name_t& kind, const dic
     controls::UI_TextButton& button =
         Adopt(mTextButton, make_control<controls::UI_TextButton>(kind, parameters, parent, token, "mTextButton"));
     text_steps_to_font(*this, button, parameters);              // B to F
-    double minCharacters = 0;
-    if (brantel::get_value(parameters, key_min_characters, minCharacters))
-        mMinCharacters = TruncateToInt(minCharacters);
+    mMinCharacters = skeleton::ReadCharacters(parameters, key_min_characters.c_str(), mMinCharacters);
     brantel::get_value(parameters, key_auto_fit, mAutoFit);
     text_steps_to_tab_weight(*this, mTextButton, button, parameters, token); // G to R
     insert_control(*this, mTextButton, parent, token);          // U
@@ -305,7 +303,7 @@ void UI_VespTextButtonAdapter::measure(brantel::extents_t& extents) {
                                                               button.GetFontStyleName(), button.GetButtonComponents());
     };
     const float minimum = controls::UI_TextButton::UI_GetMinimumWidth(
-        supplier, std::wstring(static_cast<std::size_t>(std::max(mMinCharacters, 0)), L'0'), button.GetFontSize(),
+        supplier, std::wstring(static_cast<std::size_t>(mMinCharacters), L'0'), button.GetFontSize(), // 0..100
         button.GetFontStyleName(), button.GetButtonComponents());
     measure_text_like(*this, button, extents, recommended, minimum, mCommitButton && !mAutoFit);
 }

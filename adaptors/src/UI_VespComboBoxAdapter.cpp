@@ -83,7 +83,7 @@ UI_VespComboBoxAdapter::UI_VespComboBoxAdapter(const name_t& keyword, const dict
             static_cast<float>(ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) +
                                kArrowRoom));
     if (const std::int32_t count = skeleton::ReadCharacters(parameters, "popup_minimum_width_chars", 0))
-        mWidth = static_cast<std::int32_t>(
+        mWidth = static_cast<std::int32_t>( // the width of at most 200 zeros
             ConvertCharWidthToPixelWidth(static_cast<unsigned>(count), mPopup->GetFontSize()) + kArrowRoom);
 
     mPopup->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
@@ -202,8 +202,8 @@ void UI_VespComboBoxAdapter::measure(brantel::extents_t& extents) {
     float width = size.x;
     // The maximum is in pixels already (the constructor converted the characters).
     if (maximum != 0 && width > maximum) width = maximum;
-    extents.horizontal().length_m = static_cast<int>(std::ceil(width));
-    extents.vertical().length_m = static_cast<int>(std::ceil(size.y));
+    extents.horizontal().length_m = RoundUpToInt(width);
+    extents.vertical().length_m = RoundUpToInt(size.y);
     CalculateBaselines(extents, {frame.left, frame.top, width, size.y}, fontSize);
 }
 

@@ -188,7 +188,7 @@ void UI_VespComboSliderAdapter::CreateSuffix(const WidgetNode& parent, const Fac
     }
     const float width = std::max(10.0f, static_cast<float>(std::ceil(mSuffix->GetTextWidth())));
     mSuffix->UI_SetLocalRectF({0, 0, width, 14.0f});
-    mSuffix->SetFontSizeId(static_cast<int>(mTextSizeId));
+    mSuffix->SetFontSizeId(static_cast<int>(mTextSizeId)); // the toolkit's own text size identifier
     mSuffix->SetValue(text);
     mSuffix->UI_Show(true);
     mSuffix->UI_SetNodeID(qelcore::string::UTF16to8(mIdentifier) + "_suffix");

@@ -36,7 +36,7 @@ CurvePoint ReadPoint(const any_regular_t& value) {
     CurvePoint point;
     point.x = static_cast<float>(entries[0].cast<double>());
     point.y = entries[1].is<brantel::empty_t>() ? -1.0f : static_cast<float>(entries[1].cast<double>());
-    if (entries.size() > 2) point.corner = static_cast<int>(entries[2].cast<double>()) != 0;
+    if (entries.size() > 2) point.corner = TruncateToInt(entries[2].cast<double>()) != 0;
     return point;
 }
 
@@ -51,8 +51,8 @@ UI_VespCurvePlotAdapter::UI_VespCurvePlotAdapter(const name_t& keyword, const di
         keyword, parameters, parent, token, "qelmorrinvesp::UI_VespCurvePlotAdapter::UI_VespCurvePlotAdapter",
         "mCurvePlot");
     mWidget = mCurvePlot;
-    mWidth = static_cast<std::int32_t>(skeleton::ReadParameter(parameters, "width", double(mWidth)));
-    mHeight = static_cast<std::int32_t>(skeleton::ReadParameter(parameters, "height", double(mHeight)));
+    mWidth = TruncateToInt(skeleton::ReadParameter(parameters, "width", double(mWidth)));
+    mHeight = TruncateToInt(skeleton::ReadParameter(parameters, "height", double(mHeight)));
 
     brantel::sheet_t& model = *token.mMorrinSheet;
     const auto connect = [&](const char* key, std::function<void(const any_regular_t&)> member) {
@@ -61,12 +61,12 @@ UI_VespCurvePlotAdapter::UI_VespCurvePlotAdapter(const name_t& keyword, const di
         return cell;
     };
     UI_CurvePlot& plot = *mCurvePlot;
-    connect("grid_spacing", [&plot](const any_regular_t& v) { plot.SetGridSpacing(static_cast<int>(v.cast<double>())); });
+    connect("grid_spacing", [&plot](const any_regular_t& v) { plot.SetGridSpacing(TruncateToInt(v.cast<double>())); });
     connect("curve_mode", [this](const any_regular_t& v) { SetCurveMode(v.cast<name_t>()); });
     connect("histogram", [&plot](const any_regular_t& v) { plot.SetHistogramValue(v.cast<dictionary_t>()); });
     connect("curve_constraints", [&plot](const any_regular_t& v) {
         std::vector<int> positions;
-        for (const any_regular_t& entry : v.cast<array_t>()) positions.push_back(static_cast<int>(entry.cast<double>()));
+        for (const any_regular_t& entry : v.cast<array_t>()) positions.push_back(TruncateToInt(entry.cast<double>()));
         plot.SetCurveConstraints(positions);
     });
     connect("display_curves", [&plot](const any_regular_t& v) { plot.SetDisplayCurves(v.cast<dictionary_t>()); });
@@ -123,7 +123,7 @@ void UI_VespCurvePlotAdapter::display(const dictionary_t& curve) {
     if (entries.size() == kTableSize) {
         std::vector<int> table;
         table.reserve(kTableSize);
-        for (const any_regular_t& entry : entries) table.push_back(static_cast<int>(entry.cast<double>()));
+        for (const any_regular_t& entry : entries) table.push_back(TruncateToInt(entry.cast<double>()));
         mCurvePlot->SetCurve(table);
         return;
     }

@@ -37,7 +37,7 @@ UI_VespFilePickerAdapter::UI_VespFilePickerAdapter(const name_t& keyword, const 
     const std::int32_t characters = skeleton::ReadCharacters(parameters, "characters", 30);
     std::wstring pickName = qelcore::string::UTF8to16(skeleton::ReadParameter<std::string>(parameters, "pick_name", ""));
     LocalizeString(pickName);
-    int pickType = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "pick_type", 0.0)));
+    int pickType = TruncateToInt(skeleton::ReadParameter(parameters, "pick_type", 0.0));
     if (pickType != 1 && pickType != 2) pickType = 0;
 
     mFilePicker = skeleton::ObtainControl<UI_FilePicker>(

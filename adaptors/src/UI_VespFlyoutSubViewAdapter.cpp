@@ -72,6 +72,7 @@ UI_VespFlyoutSubViewAdapter::~UI_VespFlyoutSubViewAdapter() {
 
 void UI_VespFlyoutSubViewAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> rect = mSubView->UI_GetLocalRectF(false);
+    // The nested view's size, which its layout keeps within int (it refuses larger lengths).
     SetMeasuredLengths(extents, static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height)));
 }
 

@@ -45,8 +45,8 @@ UI_VespHistogramAdapter::UI_VespHistogramAdapter(const name_t& keyword, const di
         "mHistogram");
     mWidget = mHistogram;
     skeleton::ApplyHover(*this, *mHistogram);
-    mWidth = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "width", 256.0)));
-    mHeight = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "height", 84.0)));
+    mWidth = TruncateToInt(skeleton::ReadParameter(parameters, "width", 256.0));
+    mHeight = TruncateToInt(skeleton::ReadParameter(parameters, "height", 84.0));
 
     brantel::sheet_t& model = *token.mMorrinSheet;
     const name_t preview = skeleton::ReadParameter(parameters, "preview_active", name_t());

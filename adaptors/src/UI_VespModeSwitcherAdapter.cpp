@@ -120,18 +120,19 @@ UI_VespModeSwitcherAdapter::UI_VespModeSwitcherAdapter(const name_t& keyword, co
         mSwitcher->SetFontSizeId(mThemeFontSize);
     if (double size; brantel::get_value(parameters, static_name_t("font_size"), size))
         mSwitcher->SetFontSize(static_cast<float>(size));
-    mHeight = static_cast<std::int32_t>(std::max(mSwitcher->GetContentHeight(), 14.0f));
+    // Lengths of a font of any size the layout gives, an infinite one included.
+    mHeight = TruncateToInt(std::max(mSwitcher->GetContentHeight(), 14.0f));
 
     // Below 1 (a negative count included) asks for no room of its own.
     mCharacters = skeleton::ReadCharacters(parameters, "characters", 0);
-    mWidth = static_cast<std::int32_t>(mSwitcher->GetCollapsedWidth());
+    mWidth = TruncateToInt(mSwitcher->GetCollapsedWidth());
     if (mCharacters != 0) {
         const auto font = qelui::glyphon::FontP::New(MeasuringSupplier(), mSwitcher->GetFontName(),
                                                      qelcore::string::UTF16to8(mSwitcher->GetFontStyleName()),
                                                      mSwitcher->GetFontSize());
         if (font) {
-            const std::wstring zeros(static_cast<std::size_t>(2 * mCharacters), L'0');
-            mWidth = std::max(mWidth, static_cast<std::int32_t>(font->GetTextWidth(zeros)));
+            const std::wstring zeros(static_cast<std::size_t>(2 * mCharacters), L'0'); // 1..kMaximumCharacters
+            mWidth = std::max(mWidth, TruncateToInt(font->GetTextWidth(zeros)));
         }
     }
     mSwitcher->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
@@ -245,8 +246,8 @@ void UI_VespModeSwitcherAdapter::WidthShortageChanged(UI_ModeSwitcher::WidthShor
 void UI_VespModeSwitcherAdapter::measure(brantel::extents_t& extents) {
     qelcore::geom::RectT<float> r = mSwitcher->UI_GetLocalRectF(false);
     r.width = static_cast<float>(mWidth);
-    extents.horizontal().length_m = static_cast<int>(std::ceil(r.width));
-    extents.vertical().length_m = static_cast<int>(std::ceil(r.height));
+    extents.horizontal().length_m = RoundUpToInt(r.width);
+    extents.vertical().length_m = RoundUpToInt(r.height);
     CalculateBaselines(extents, r, skeleton::ThemeTextSize(*mSwitcher));
 }
 

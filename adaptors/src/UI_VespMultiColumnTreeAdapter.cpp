@@ -50,8 +50,8 @@ UI_VespMultiColumnTreeAdapter::UI_VespMultiColumnTreeAdapter(const name_t& keywo
                                                              const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
     mCellFontSize = UI_MultiColumnTree::GetCellTextFontSize();
-    const int width = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "width", 420.0)));
-    const int height = static_cast<int>(std::trunc(skeleton::ReadParameter(parameters, "height", 640.0)));
+    const int width = TruncateToInt(skeleton::ReadParameter(parameters, "width", 420.0));
+    const int height = TruncateToInt(skeleton::ReadParameter(parameters, "height", 640.0));
     mMultiColumnTree = skeleton::ObtainControl<UI_MultiColumnTree>(
         keyword, parameters, parent, token, "qelmorrinvesp::UI_VespMultiColumnTreeAdapter::UI_VespMultiColumnTreeAdapter",
         "mMultiColumnTree", [] {
@@ -134,7 +134,7 @@ void UI_VespMultiColumnTreeAdapter::BuildRows(const dictionary_t& item, const Fa
     }
     if (const name_t cell = cellOf(key_precision); !cell.empty())
         skeleton::ConnectCellView(*this, token, model, cell, [this, id](const any_regular_t& v) {
-            MonitorPrecision(id, static_cast<int>(v.cast<double>()));
+            MonitorPrecision(id, TruncateToInt(v.cast<double>()));
         });
     if (const name_t cell = cellOf(key_hide); !cell.empty())
         skeleton::ConnectCellView(*this, token, model, cell,
@@ -265,12 +265,12 @@ void UI_VespMultiColumnTreeAdapter::FitColumnWidthToRow(int id) {
     if (mIdRows.find(id) == mIdRows.end()) return;
     const float width = RowWidth(id);
     if (!(width > static_cast<float>(mColumnWidth))) return;
-    mColumnWidth = static_cast<int>(width);
+    mColumnWidth = TruncateToInt(width);
     mMultiColumnTree->SetColumnWidth(0, mColumnWidth);
 }
 
 void UI_VespMultiColumnTreeAdapter::RecalculateColumnWidth() {
-    for (const auto& [id, row] : mIdRows) mColumnWidth = std::max(mColumnWidth, static_cast<int>(RowWidth(id)));
+    for (const auto& [id, row] : mIdRows) mColumnWidth = std::max(mColumnWidth, TruncateToInt(RowWidth(id)));
     mMultiColumnTree->SetColumnWidth(0, mColumnWidth);
 }
 

@@ -14,6 +14,7 @@
 #include <qelui/ui/UI_NodeManager.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -67,8 +68,15 @@ name_t NameOf(const dictionary_t& entry, name_t key) {
     return name;
 }
 
+// The menu's height is a 16-bit integer: the number truncated, kept to that range (NaN is 0).
+short MenuHeight(double height) {
+    return static_cast<short>(std::clamp(TruncateToInt(height), int{SHRT_MIN}, int{SHRT_MAX})); // within short
+}
+
+// A colour component of an item (0..1; NaN is 0) as a byte.
 std::uint8_t ColorByte(float component) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
+    const float kept = component > 0 ? std::min(component, 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(std::lround(kept * 255.0f)); // 0..255
 }
 
 PopupItemRecord Separator() {
@@ -231,33 +239,33 @@ void UI_VespPopupAdapter::ChooseControl(const name_t& keyword, const dictionary_
 void UI_VespPopupAdapter::ReadParameters(const dictionary_t& parameters) {
     if (const auto allow = ReadOptional<bool>(parameters, "allow_mouse_scroll")) mPopup->SetAllowMouseScroll(*allow);
     if (const auto height = ReadOptional<double>(parameters, "popup_max_height"))
-        mPopup->SetMaximumMenuHeight(static_cast<short>(static_cast<int>(*height)));
+        mPopup->SetMaximumMenuHeight(MenuHeight(*height));
     if (const auto custom = ReadOptional<bool>(parameters, "custom_draw")) mPopup->SetShouldUseCustomDrawnMenu(*custom);
     mPopup->SetIconMenuParameter(6, false);
     if (const auto always = ReadOptional<bool>(parameters, "always_notify")) mPopup->SetAlwaysNotify(*always);
     const float fontSize = mPopup->GetFontSize();
-    if (const auto chars = ReadOptional<double>(parameters, "popup_maximum_width_chars"); chars && *chars != 0) {
-        mMaximumWidthChars = static_cast<unsigned>(*chars);
+    // Counts of characters: a negative one or NaN is none, one past kMaximumCharacters stops there.
+    if (const std::int32_t chars = skeleton::ReadCharacters(parameters, "popup_maximum_width_chars", 0)) {
+        mMaximumWidthChars = static_cast<unsigned>(chars); // 1..kMaximumCharacters
         mPopup->SetPopupMaximumWidth(
             static_cast<float>(ConvertCharWidthToPixelWidth(mMaximumWidthChars, fontSize) + kMenuWidthPadding));
     }
-    if (const auto chars = ReadOptional<double>(parameters, "popup_minimum_width_chars"); chars && *chars != 0)
-        mWidth = static_cast<std::int32_t>(ConvertCharWidthToPixelWidth(static_cast<unsigned>(*chars), fontSize) +
-                                           kMenuWidthPadding);
-    if (const auto v = ReadStrict<double>(parameters, "iconpopup_selection_column_width"))
-        mPopup->SetIconMenuParameter(0, static_cast<int>(*v));
-    if (const auto v = ReadStrict<double>(parameters, "iconpopup_icon_column_width"))
-        mPopup->SetIconMenuParameter(1, static_cast<int>(*v));
-    if (const auto v = ReadStrict<double>(parameters, "iconpopup_item_height"))
-        mPopup->SetIconMenuParameter(2, static_cast<int>(*v));
+    if (const std::int32_t chars = skeleton::ReadCharacters(parameters, "popup_minimum_width_chars", 0))
+        mWidth = static_cast<std::int32_t>( // the width of at most 200 zeros
+            ConvertCharWidthToPixelWidth(static_cast<unsigned>(chars), fontSize) + kMenuWidthPadding);
+    const auto number = [&](const char* key, int parameter) {
+        if (const auto v = ReadStrict<double>(parameters, key)) mPopup->SetIconMenuParameter(parameter, TruncateToInt(*v));
+    };
+    number("iconpopup_selection_column_width", 0);
+    number("iconpopup_icon_column_width", 1);
+    number("iconpopup_item_height", 2);
     if (const auto v = ReadStrict<bool>(parameters, "iconpopup_include_vertical_separator"))
         mPopup->SetIconMenuParameter(6, *v);
     if (const auto v = ReadStrict<brantel::string_t>(parameters, "iconpopup_selection_icon_name"))
         mPopup->SetIconMenuParameter(4, qelcore::string::UTF8to16(v->view()));
     if (const auto v = ReadStrict<brantel::string_t>(parameters, "iconpopup_selection_icon_dark_name"))
         mPopup->SetIconMenuParameter(5, qelcore::string::UTF8to16(v->view()));
-    if (const auto v = ReadStrict<double>(parameters, "iconpopup_font_size"))
-        mPopup->SetIconMenuParameter(3, static_cast<int>(*v));
+    number("iconpopup_font_size", 3);
 }
 
 void UI_VespPopupAdapter::ApplyItems(const array_t& items) {

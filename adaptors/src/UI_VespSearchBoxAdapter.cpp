@@ -62,12 +62,14 @@ void UI_VespSearchBoxAdapter::measure(brantel::extents_t& extents) {
 
 void UI_VespSearchBoxAdapter::place(const brantel::place_data_t& place) {
     const int horizontal = place.horizontal().position_m, vertical = place.vertical().position_m;
-    const int x = horizontal > 0 ? horizontal + mLeftSpace : 0;
-    const int y = vertical > 0 ? vertical + mTopSpace : 0;
+    // The spaces are the layout's integers, as large as an int holds: added saturating, and
+    // taken off in double.
+    const int x = horizontal > 0 ? SaturatingAdd(horizontal, mLeftSpace) : 0;
+    const int y = vertical > 0 ? SaturatingAdd(vertical, mTopSpace) : 0;
     const int w = PlaceLabel(place);
-    mSearchBox->UI_SetLocalRectF({static_cast<float>(x + w), static_cast<float>(y),
-                                  static_cast<float>(place.horizontal().length_m - w - mLeftSpace),
-                                  static_cast<float>(place.vertical().length_m - mTopSpace)});
+    mSearchBox->UI_SetLocalRectF({static_cast<float>(SaturatingAdd(x, w)), static_cast<float>(y),
+                                  static_cast<float>(double(place.horizontal().length_m) - w - mLeftSpace),
+                                  static_cast<float>(double(place.vertical().length_m) - mTopSpace)});
 }
 
 template <>

@@ -6,6 +6,7 @@
 
 #include <brantel/array.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -83,7 +84,11 @@ SliderDirection UI_VespSliderAdapter::ParseOrientation(const dictionary_t& param
 }
 
 qelcore::geom::RectT<float> UI_VespSliderAdapter::ApplyMinLength(const dictionary_t& parameters) const {
-    const float length = skeleton::ReadParameter(parameters, "minLength", mMinLength);
+    // The toolkit measures the track in whole pixels of an int: a length past 2^30 (no view
+    // lays one out) is 2^30, a negative one or NaN none.
+    constexpr float kLongest = 1 << 30;
+    const float read = skeleton::ReadParameter(parameters, "minLength", mMinLength);
+    const float length = read > 0 ? std::min(read, kLongest) : 0.0f;
     const float thickness = UI_Slider::GetDefaultSize(mSlider->GetDirection(), false);
     if (IsVertical(parameters)) return {0, 0, thickness, length};
     return {0, 0, length, thickness};

@@ -47,7 +47,8 @@ public:
     void SetFromPoint(const qelcore::geom::PointT<float>& point, unsigned modifiers);
     /// Wheel steps: a degree each, or with shift to the next multiples of the snapping step.
     void Wheel(int delta, unsigned modifiers);
-    /// The angle moved into the range by whole turns (half turns in symmetric mode).
+    /// The angle moved into the range by whole turns (half turns in symmetric mode); an
+    /// infinite or NaN angle, which no turn moves, as it is.
     double Normalize(double angle) const;
 
     bool UI_DoMouseEvent(const qelui::ui::MouseEvent& event) override;

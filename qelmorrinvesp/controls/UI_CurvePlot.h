@@ -92,6 +92,10 @@ public:
     virtual void MoveSelectedPoint(const PlotPoint& delta);
     virtual PlotPoint PointerToPlot(const ui::PointerEvent& event) const;
 
+    // The level of the table at v: truncated toward zero and kept to 0..255 (NaN is 0), so
+    // that a point of a stored curve anywhere, even at an infinity, names a level.
+    static int LevelAt(double v);
+
     const std::vector<CurvePoint>& GetPointList() const { return mPoints; }
     const std::vector<int>& GetCurveTable() const { return mCurve; }
     const std::vector<int>& GetSelectedPoints() const { return mSelectedPoints; }
