@@ -349,12 +349,13 @@ void MeasureLocalRect(UI_VespNodeAdapterBase& adapter, const qelui::ui::UI_Node&
 void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
     const int x = adapter.PlaceLabel(place);
     const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);
-    const int width = static_cast<int>(rect.width);
-    const int height = static_cast<int>(rect.height);
+    // The control's frame may come from a "width" or "height" as large as an int holds.
+    const int width = TruncateToInt(rect.width);
+    const int height = TruncateToInt(rect.height);
     if (adapter.mLabel) {
         // The label centred on the control.
         brantel::place_data_t labelPlace = place;
-        labelPlace.horizontal().length_m = width + x;
+        labelPlace.horizontal().length_m = SaturatingAdd(width, x);
         labelPlace.vertical().length_m = height;
         const int guide = place.vertical().guide_set_m.empty() ? 0 : place.vertical().guide_set_m.front();
         labelPlace.vertical().position_m +=
