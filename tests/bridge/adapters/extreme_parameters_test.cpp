@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -316,8 +317,11 @@ TEST_F(NestedNumbers, SeveralKeysAndNumbersInsideValuesAtTheEndsOfTheRange) {
             const std::string error = Run(with(row.cells) + " v: " + kNumbers[number] + ";",
                                           "layout l { view dialog(name: 'd') { " + element + " } }");
             if (!error.empty()) {
-                if (*row.error) EXPECT_THAT(error, HasSubstr(row.error));
-                else EXPECT_TRUE(NamesWhatItRefuses(error, element.substr(0, element.find('(')), "")) << error;
+                if (*row.error) {
+                    EXPECT_THAT(error, HasSubstr(row.error));
+                } else {
+                    EXPECT_TRUE(NamesWhatItRefuses(error, element.substr(0, element.find('(')), "")) << error;
+                }
             }
         }
     }
@@ -374,6 +378,24 @@ TEST(AdapterKeyScanner, FindsTheKeysOfEveryReadForm) {
         {"// ReadParameter(parameters, \"old\", 1)\n", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(KeysRead(c.source), c.keys) << c.source;
+}
+
+// The view fuzz target's dictionary holds every keyword and every key, so that random layouts
+// reach them (a key added to an adapter is added there too).
+TEST(AdapterKeyScanner, TheFuzzDictionaryHoldsEveryKeywordAndKey) {
+    std::ifstream file(std::string(QMV_SOURCE_ROOT) + "/fuzz/vesp.dict");
+    ASSERT_TRUE(file) << "no fuzz/vesp.dict";
+    std::set<std::string> entries;
+    for (std::string line; std::getline(file, line);)
+        if (line.size() > 2 && line.front() == '"' && line.back() == '"') entries.insert(line.substr(1, line.size() - 2));
+    for (const auto& [keyword, keys] : AdapterKeys()) {
+        if (keyword != kCommonKeys) {
+            EXPECT_TRUE(entries.count(keyword)) << keyword << " is missing from fuzz/vesp.dict";
+        }
+        for (const std::string& key : keys) EXPECT_TRUE(entries.count(key)) << key << " is missing from fuzz/vesp.dict";
+    }
+    for (const char* number : {"-1", "2147483647", "-2147483648", "(1 / 0)", "(0 / 0)"})
+        EXPECT_TRUE(entries.count(number)) << number << " is missing from fuzz/vesp.dict";
 }
 
 } // namespace
