@@ -86,6 +86,8 @@ std::vector<std::string> Keywords() {
 // The numbers every key and every bound cell is given (the languages write 1e300 out).
 const std::string kLarge = "1" + std::string(300, '0');
 const std::string kNumbers[] = {"-1", "0", "2147483647", "-2147483648", kLarge, "-" + kLarge, "(1 / 0)", "(0 / 0)"};
+// As a trace names them.
+const char* const kNumberNames[] = {"-1", "0", "2147483647", "-2147483648", "1e300", "-1e300", "(1 / 0)", "(0 / 0)"};
 
 // What a keyword needs around it, or of its own, to stand in a dialog: the element's own
 // parameters (a swept key takes the place of its own), the text around it, and what ends it.
@@ -243,7 +245,7 @@ TEST_P(KeywordSweep, EveryKeyAndEveryBoundCellAtTheEndsOfTheRange) {
     for (const std::string& key : swept) {
         if (kKnownFailing.count(keyword + ":" + key)) continue;
         for (std::size_t number = 0; number < std::size(kNumbers); ++number) {
-            SCOPED_TRACE(keyword + "(" + key + ": " + (number == 4 ? "1e300" : number == 5 ? "-1e300" : kNumbers[number]) + ")");
+            SCOPED_TRACE(keyword + "(" + key + ": " + kNumberNames[number] + ")");
             const std::string error = Exercise(keyword, key, number);
             if (!error.empty()) {
                 EXPECT_TRUE(NamesWhatItRefuses(error, keyword, key)) << error;
@@ -282,8 +284,7 @@ const struct nested_t {
     {"", "unit_edit_number(identifier: 'k', bind: @v, width: N, digits: 5, stepper: true);", "",
      "src/adapters/UI_VespUnitNumericEditAdapter.cpp"},
     {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', bind: @v, scale: N}]);", "", ""},
-    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', decimal_places: N, increment: N}]);", "",
-     "adaptors/src/UI_VespTrlStdEditNumberAdapter.cpp"},
+    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', decimal_places: N, increment: N}]);", "", ""},
     {"", "popup(identifier: 'k', bind: @page, popup_minimum_width_chars: N, popup_maximum_width_chars: N) "
          "{ popup_item(name: 'One', value: 1); }", "", "adaptors/src/UI_VespPopupAdapter.cpp"},
     {"", "brush_shape(identifier: 'k', diameter: N);", "", "adaptors/src/UI_VespBrushShapeAdapter.cpp"},
@@ -291,8 +292,7 @@ const struct nested_t {
      "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
     {"", "curveplot(identifier: 'k', grid_spacing: @v, curve_constraints: @v);", "",
      "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"rows: [{name: 'r', value: @v, precision: @v}];", "multicolumn_tree(identifier: 'k', items: @rows);", "",
-     "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
+    {"rows: [{name: 'r', value: @v, precision: @v}];", "multicolumn_tree(identifier: 'k', items: @rows);", "", ""},
 };
 
 using NestedNumbers = Sweep;
@@ -313,7 +313,7 @@ TEST_F(NestedNumbers, SeveralKeysAndNumbersInsideValuesAtTheEndsOfTheRange) {
                 return text;
             };
             const std::string element = with(row.element);
-            SCOPED_TRACE(std::string(row.element) + " with N = " + std::to_string(number));
+            SCOPED_TRACE(std::string(row.element) + " with N = " + kNumberNames[number]);
             const std::string error = Run(with(row.cells) + " v: " + kNumbers[number] + ";",
                                           "layout l { view dialog(name: 'd') { " + element + " } }");
             if (!error.empty()) {
