@@ -70,15 +70,9 @@ void UI_AngleAltitudePicker::SetHasAltitude(bool hasAltitude) {
 
 double UI_AngleAltitudePicker::Normalize(double angle) const {
     const double half = mSymmetric && !mHasAltitude ? 90.0 : 180.0;
-    // An angle that names no direction (infinite, or not a number) stands at the median.
-    if (!std::isfinite(angle)) return mRangeMedian;
-    // Reduced in one step into [median - half, median + half): a huge angle subtracted a
-    // turn at a time would never get there.
-    const double low = mRangeMedian - half, turn = 2 * half;
-    double into = std::fmod(angle - low, turn);
-    if (into < 0) into += turn;
-    if (into >= turn) into = 0; // a tiny negative remainder rounded up to a whole turn
-    return low + into;
+    while (angle >= mRangeMedian + half) angle -= 2 * half;
+    while (angle < mRangeMedian - half) angle += 2 * half;
+    return angle;
 }
 
 void UI_AngleAltitudePicker::SetFromPoint(const PointT<float>& point, unsigned modifiers) {

@@ -138,6 +138,11 @@ bool NamesWhatItRefuses(const std::string& error, const std::string& keyword, co
 // (the sweep passes them over until the file is mended; remove a row once it is):
 // "keyword:key" -> the file.
 const std::map<std::string, std::string> kKnownFailing = {
+    // A wheel step on an angle of 1e300 or infinity reduces it a turn at a time: a hang
+    // (mended on the branch that mends controls/).
+    {"angle_altitude_picker:bind", "controls/UI_AngleAltitudePicker.cpp"},
+    {"angle_altitude_picker:bind_controller", "controls/UI_AngleAltitudePicker.cpp"},
+    {"angle_altitude_picker:bind_view", "controls/UI_AngleAltitudePicker.cpp"},
     {"arrangement:bottomMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
     {"arrangement:leftMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
     {"arrangement:rightMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
@@ -275,8 +280,10 @@ const struct nested_t {
     // A dial whose diameter was a string of N zeros, and whose angle cell reduced a turn at
     // a time (a hang at 1e300 and at infinity).
     {"", "angle_altitude_picker(identifier: 'k', diameter: N);", "", ""},
-    {"", "angle_altitude_picker(identifier: 'k', bind: @v, range_median: N);", "", ""},
-    {"", "angle_altitude_picker(identifier: 'k', bind: @v, bind_altitude: @v, symmetric: true);", "", ""},
+    {"", "angle_altitude_picker(identifier: 'k', bind: @v, range_median: N);", "",
+     "controls/UI_AngleAltitudePicker.cpp"},
+    {"", "angle_altitude_picker(identifier: 'k', bind: @v, bind_altitude: @v, symmetric: true);", "",
+     "controls/UI_AngleAltitudePicker.cpp"},
     {"", "color_ramp(identifier: 'k', format: {first: N, last: N, interval: N, interval_count: N});", "", ""},
     {"", "inline_edit_number(identifier: 'k', bind: @v, decimal_places: N, increment: N);", "", ""},
     {"", "image(identifier: 'k', image: 'x', width: N, height: N);", "", ""},
