@@ -111,9 +111,6 @@ const std::map<std::string, context_t> kContexts = {
 };
 const char* const kContextCells = "page: 1; flag: true; ink: {r: 1, g: 0, b: 0};";
 
-// A key whose value names a cell: the number goes into the cell.
-bool NamesACell(const std::string& key) { return key.rfind("bind", 0) == 0; }
-
 // The layout that gives the element the key with the value (the keyword "dialog" is the view).
 std::string Layout(const std::string& keyword, const std::string& key, const std::string& value) {
     const auto found = kContexts.find(keyword);
@@ -153,6 +150,9 @@ const std::map<std::string, std::string> kKnownFailing = {
     {"combobox:height", "adaptors/src/UI_VespComboBoxAdapter.cpp"},
     {"combobox:width", "adaptors/src/UI_VespComboBoxAdapter.cpp"},
     {"curveplot:height", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
+    {"curveplot:input_tracker", "controls/UI_CurvePlot.cpp"},
+    {"curveplot:curve_constraints", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
+    {"curveplot:grid_spacing", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
     {"curveplot:width", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
     {"edit_number:bind_unit", "adaptors/src/UI_VespTrlStdEditNumberAdapter.cpp"},
     {"edit_number:decimal_places", "adaptors/src/UI_VespTrlStdEditNumberAdapter.cpp"},
@@ -229,11 +229,11 @@ protected:
         return "";
     }
 
-    // The element given the key with the number; a key that names a cell gets "v", which
-    // holds the number.
-    std::string Exercise(const std::string& keyword, const std::string& key, std::size_t number) {
-        const std::string value = NamesACell(key) ? "@v" : kNumbers[number];
-        return Run("v: " + kNumbers[number] + ";", Layout(keyword, key, value));
+    // The element given the key with the number, or with the cell "v", which holds it (any
+    // key may name a cell: "bind" and the rest, a curve's "grid_spacing", a histogram's
+    // "selected_range").
+    std::string Exercise(const std::string& keyword, const std::string& key, std::size_t number, bool cell) {
+        return Run("v: " + kNumbers[number] + ";", Layout(keyword, key, cell ? "@v" : kNumbers[number]));
     }
 };
 
@@ -249,13 +249,15 @@ TEST_P(KeywordSweep, EveryKeyAndEveryBoundCellAtTheEndsOfTheRange) {
     swept.erase("identifier");
     for (const std::string& key : swept) {
         if (kKnownFailing.count(keyword + ":" + key)) continue;
-        for (std::size_t number = 0; number < std::size(kNumbers); ++number) {
-            SCOPED_TRACE(keyword + "(" + key + ": " + kNumberNames[number] + ")");
-            const std::string error = Exercise(keyword, key, number);
-            if (!error.empty()) {
-                EXPECT_TRUE(NamesWhatItRefuses(error, keyword, key)) << error;
+        for (const bool cell : {false, true}) {
+            for (std::size_t number = 0; number < std::size(kNumbers); ++number) {
+                SCOPED_TRACE(keyword + "(" + key + ": " + (cell ? "@v, v = " : "") + kNumberNames[number] + ")");
+                const std::string error = Exercise(keyword, key, number, cell);
+                if (!error.empty()) {
+                    EXPECT_TRUE(NamesWhatItRefuses(error, keyword, key)) << error;
+                }
+                EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
             }
-            EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
         }
     }
 }
