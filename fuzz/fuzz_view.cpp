@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,7 +52,7 @@ struct platform_t {
 // The cells a script edits, when the sheet has them, and the values it writes.
 const char* const cells[] = {"a", "b", "c", "v", "flag", "label", "value", "items"};
 brantel::any_regular_t value_of(unsigned pick) {
-    switch (pick % 12) {
+    switch (pick % 15) {
     case 0: return brantel::any_regular_t(0.0);
     case 1: return brantel::any_regular_t(1.0);
     case 2: return brantel::any_regular_t(3.0);
@@ -63,6 +64,9 @@ brantel::any_regular_t value_of(unsigned pick) {
     case 8: return brantel::any_regular_t(brantel::string_t(""));
     case 9: return brantel::any_regular_t(brantel::array_t{brantel::any_regular_t(1.0), brantel::any_regular_t(2.0)});
     case 10: return brantel::any_regular_t(brantel::name_t("on"));
+    case 11: return brantel::any_regular_t(std::numeric_limits<double>::infinity());
+    case 12: return brantel::any_regular_t(std::numeric_limits<double>::quiet_NaN());
+    case 13: return brantel::any_regular_t(-2147483649.0);
     default: return brantel::any_regular_t(2147483648.0);
     }
 }

@@ -46,7 +46,8 @@ struct ValueRange {
     double interval = 0;
 };
 /// Reads "first", "last", "interval" (numbers; absent keys keep the range's values) and
-/// "interval_count" (a number; absent: last - first), both counts truncated toward zero.
+/// "interval_count" (a number; absent: last - first), both counts truncated toward zero and
+/// kept to 0..UINT_MAX (a negative count or NaN is 0).
 QELMORRINVESP_API void ReadValueRangeFormat(const brantel::dictionary_t& format, ValueRange& range);
 
 /// "checkbox": a cell value as the state of a check box, an on/off switch ("is_switch")

@@ -23,7 +23,7 @@ UI_VespAccordionSectionAdapter::UI_VespAccordionSectionAdapter(const name_t&, co
     const bool open = skeleton::ReadParameter(parameters, "open", false);
     mAccordionSection = new qelui::controls::UI_AccordionSection(open);
     mAccordionSection->SetDesiredSizeVariation(GetComponentSize(parameters, 0));
-    mHeight = static_cast<std::int32_t>(std::ceil(mAccordionSection->GetHeaderHeight()));
+    mHeight = RoundUpToInt(mAccordionSection->GetHeaderHeight());
     mAccordionSection->UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     std::wstring title = mDynamicName;
     LocalizeString(title);

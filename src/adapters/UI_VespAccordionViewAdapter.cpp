@@ -51,8 +51,9 @@ void UI_VespAccordionViewAdapter::measure(brantel::extents_t& extents) {
     mAccordionView->UpdateLayout();
     const qelui::glyphon::MeasuringGlyphon surface(MeasuringSupplier());
     const qelcore::geom::PointT<float> size = mAccordionView->UI_GetRecommendedSize(&surface);
-    extents.horizontal().length_m = static_cast<int>(std::ceil(size.x));
-    extents.vertical().length_m = static_cast<int>(std::ceil(size.y));
+    // The sections' sizes come from their elements' "width" and "height": saturated.
+    extents.horizontal().length_m = RoundUpToInt(size.x);
+    extents.vertical().length_m = RoundUpToInt(size.y);
 }
 
 void UI_VespAccordionViewAdapter::place(const brantel::place_data_t& place) {

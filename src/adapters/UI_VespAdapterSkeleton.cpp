@@ -198,7 +198,7 @@ std::int32_t ReadCharacters(const brantel::dictionary_t& parameters, const char*
     double count = value;
     brantel::get_value(parameters, brantel::static_name_t(key), count);
     if (!(count > 0)) return 0; // negative, or not a number at all
-    return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count);
+    return count >= kMaximumCharacters ? kMaximumCharacters : static_cast<std::int32_t>(count); // 0 < count < 100
 }
 
 std::int32_t ReadCount(const brantel::dictionary_t& parameters, const char* keyword, const char* key,
@@ -241,7 +241,7 @@ std::int32_t ThemeLabelSpacing(const UI_VespNodeAdapterBase& adapter) {
     brantel::layout_attributes_t attributes;
     unsigned int spacing = 0;
     adapter.GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t(""));
-    return static_cast<std::int32_t>(spacing);
+    return static_cast<std::int32_t>(spacing); // the theme table's spacings, all small
 }
 
 std::wstring HotTextLabel(const UI_VespNodeAdapterBase& adapter, const brantel::dictionary_t& parameters) {
@@ -260,16 +260,16 @@ void ShowHotText(qelui::controls::UI_HotText& control, std::string& last, const 
 void ApplyHotTextDefaultSize(UI_VespNodeAdapterBase& adapter, const qelui::controls::UI_HotText& control) {
     qelcore::geom::PointT<float> size(21, 21);
     control.GetSkinDefaultSize(size);
-    if (adapter.mWidth == 0) adapter.mWidth = static_cast<std::int32_t>(size.x);
-    if (adapter.mHeight == 0) adapter.mHeight = static_cast<std::int32_t>(size.y);
+    if (adapter.mWidth == 0) adapter.mWidth = TruncateToInt(size.x);
+    if (adapter.mHeight == 0) adapter.mHeight = TruncateToInt(size.y);
 }
 
 void AddLeftEdgeGuide(brantel::extents_t& extents) { extents.horizontal().guide_set_m.push_back(0); }
 
 void GrowExtentsToFrame(brantel::extents_t& extents, const qelui::ui::UI_Node& node) {
     const qelcore::geom::RectT<float> r = node.UI_GetLocalRectF(false);
-    const int width = static_cast<int>(std::ceil(r.left + r.width) - std::floor(r.left));
-    const int height = static_cast<int>(std::ceil(r.top + r.height) - std::floor(r.top));
+    const int width = TruncateToInt(std::ceil(r.left + r.width) - std::floor(r.left));
+    const int height = TruncateToInt(std::ceil(r.top + r.height) - std::floor(r.top));
     extents.horizontal().length_m = std::max(extents.horizontal().length_m, width);
     extents.vertical().length_m = std::max(extents.vertical().length_m, height);
 }
@@ -351,12 +351,13 @@ void MeasureLocalRect(UI_VespNodeAdapterBase& adapter, const qelui::ui::UI_Node&
 void PlaceBesideLabel(UI_VespNodeAdapterBase& adapter, qelui::ui::UI_Node& control, const brantel::place_data_t& place) {
     const int x = adapter.PlaceLabel(place);
     const qelcore::geom::RectT<float> rect = control.UI_GetLocalRectF(false);
-    const int width = static_cast<int>(rect.width);
-    const int height = static_cast<int>(rect.height);
+    // The control's frame may come from a "width" or "height" as large as an int holds.
+    const int width = TruncateToInt(rect.width);
+    const int height = TruncateToInt(rect.height);
     if (adapter.mLabel) {
         // The label centred on the control.
         brantel::place_data_t labelPlace = place;
-        labelPlace.horizontal().length_m = width + x;
+        labelPlace.horizontal().length_m = SaturatingAdd(width, x);
         labelPlace.vertical().length_m = height;
         const int guide = place.vertical().guide_set_m.empty() ? 0 : place.vertical().guide_set_m.front();
         labelPlace.vertical().position_m +=

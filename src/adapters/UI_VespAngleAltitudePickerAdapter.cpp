@@ -37,7 +37,8 @@ UI_VespAngleAltitudePickerAdapter::UI_VespAngleAltitudePickerAdapter(const name_
                                                                      const WidgetNode& parent,
                                                                      const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
-    const int diameter = TruncateToInt(skeleton::ReadParameter(parameters, "diameter", double(kDefaultDiameter)));
+    // The diameter counts the zeros the side is measured by: a count of characters.
+    const int diameter = skeleton::ReadCharacters(parameters, "diameter", kDefaultDiameter);
     double median = 0;
     const bool hasMedian = brantel::get_value(parameters, static_name_t("range_median"), median);
     const bool symmetric = skeleton::ReadParameter(parameters, "symmetric", false);
@@ -50,7 +51,7 @@ UI_VespAngleAltitudePickerAdapter::UI_VespAngleAltitudePickerAdapter(const name_
     // with the toolkit's own, as the texts do).
     if (const qelui::glyphon::FontP font = skeleton::MakeUIFont(MeasuringSupplier(), L"", qelui::ui::GetFontSize(0)))
         mWidth = mHeight =
-            TruncateToInt(font->GetTextWidth(std::wstring(static_cast<std::size_t>(std::max(diameter, 0)), L'0')));
+            TruncateToInt(font->GetTextWidth(std::wstring(static_cast<std::size_t>(diameter), L'0'))); // 0..100
 
     mPicker = skeleton::ObtainControl<UI_AngleAltitudePicker>(
         kind, parameters, parent, token,

@@ -52,7 +52,7 @@ UI_VespColorRampAdapter::UI_VespColorRampAdapter(const name_t& kind, const dicti
     skeleton::ApplyToolTipAndHover(*this, *mColorRamp);
     double thumb = 0;
     if (brantel::get_value(parameters, static_name_t("thumb_color"), thumb))
-        mColorRamp->SetThumbColor(static_cast<int>(std::trunc(thumb)));
+        mColorRamp->SetThumbColor(TruncateToInt(thumb));
     const name_t ramp = skeleton::ReadParameter(parameters, "ramp", name_t());
     if (!ramp.empty())
         skeleton::ConnectCellView(*this, token, *token.mMorrinSheet, ramp,

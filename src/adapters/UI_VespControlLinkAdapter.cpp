@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/UI_VespControlLinkAdapter.h>
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespNodeAdapters.h>
 
 #include <algorithm>
 
@@ -23,7 +24,9 @@ UI_VespControlLinkAdapter::UI_VespControlLinkAdapter(const name_t& kind, const d
     const bool clickable = parameters.find(static_name_t("bind")) != parameters.end();
     brantel::get_value(parameters, static_name_t("value_on"), mValueOn);
     brantel::get_value(parameters, static_name_t("value_off"), mValueOff);
-    brantel::get_value(parameters, static_name_t("count"), mCount);
+    // One guide a linked control: the count sizes the guide list of every measure.
+    mCount = skeleton::ReadCount(parameters, "controllink", "count", 0, UI_VespGuideConsumerAdapter::kMaximumGuides,
+                                 "guides a node can have");
     AddToParent(parent, mControlLink, token);
     mControlLink->UI_SetLocalRectF({0, 0, 0, 0});
     skeleton::FinishTwoStateConstruction(*this, mControlLink, token);

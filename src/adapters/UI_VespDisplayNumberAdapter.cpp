@@ -69,7 +69,8 @@ void UI_VespDisplayNumberAdapter::display(double number) {
 void UI_VespDisplayNumberAdapter::measure(brantel::extents_t& extents) {
     std::size_t longest = 0;
     for (const qelmorrinvesp::TrlStdEditNumberUnitInfo& unit : mUnits) longest = std::max(longest, LocalizedUnitName(unit).size());
-    mNumberDisplay->SetCharacters((mDigits + static_cast<std::int32_t>(longest)) / 2 + 1);
+    mNumberDisplay->SetCharacters(
+        SaturatingAdd(mDigits, TruncateToInt(static_cast<double>(longest))) / 2 + 1); // unit names may be long
     mNumberDisplay->measure(extents);
 }
 

@@ -81,7 +81,9 @@ void UI_VespDisplayTextAdapter::SetDynamicName(const any_regular_t& value) {
     if (!mDisplayText || mDynamicName == previous) return;
     mDisplayText->SetNameText(mDynamicName);
     mLabelString = mDynamicName;
-    if (ShouldRelayout(static_cast<int>(mDynamicName.size()), static_cast<int>(previous.size()))) ReEvaluateVespView();
+    // A cell's text may be of any length: its length saturates.
+    const auto length = [](const std::wstring& text) { return TruncateToInt(static_cast<double>(text.size())); };
+    if (ShouldRelayout(length(mDynamicName), length(previous))) ReEvaluateVespView();
 }
 
 // Shows the cell of "bind" only; "bind_view" and "bind_controller" are ignored.

@@ -79,10 +79,10 @@ void UI_VespGroupBoxAdapter::measure(brantel::extents_t& extents) {
         mHeaderPlace.vertical().length_m = headerHeight;
         mHeaderPlace.horizontal().guide_set_m = header.horizontal().guide_set_m;
         mHeaderPlace.vertical().guide_set_m = header.vertical().guide_set_m;
-        mHeaderPlace.horizontal().position_m = static_cast<std::int32_t>(mThemeLeftMargin);
+        mHeaderPlace.horizontal().position_m = TruncateToInt(mThemeLeftMargin);
         mHeaderPlace.vertical().position_m = 0;
         const int headerWidth = header.horizontal().length_m;
-        if (width < headerWidth + 1) width = headerWidth + 3 * (static_cast<int>(mThemeLabelSpacing) + 5);
+        if (width < headerWidth + 1) width = headerWidth + 3 * (static_cast<int>(mThemeLabelSpacing) + 5); // the theme's spacing, small
     }
     auto& horizontal = extents.horizontal().frame_m;
     auto& vertical = extents.vertical().frame_m;
@@ -106,13 +106,13 @@ void UI_VespGroupBoxAdapter::place(const brantel::place_data_t& place) {
         name_t horizontal;
         if (brantel::get_value(mHeaderParameters, static_name_t("horizontal"), horizontal)) {
             const int boxLength = place.horizontal().length_m;
-            const int rightMargin = static_cast<int>(mThemeRightMargin);
+            const int rightMargin = TruncateToInt(mThemeRightMargin);
             if (horizontal == static_name_t("align_fill"))
                 length = std::max(length, boxLength - rightMargin - position);
             else if (horizontal == static_name_t("align_center"))
                 position = boxLength / 2 - length / 2;
             else if (horizontal == static_name_t("align_left"))
-                position = static_cast<int>(mThemeLeftMargin);
+                position = TruncateToInt(mThemeLeftMargin);
             else if (horizontal == static_name_t("align_right"))
                 position = boxLength - rightMargin - length;
         }

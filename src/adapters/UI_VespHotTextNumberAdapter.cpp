@@ -64,10 +64,12 @@ UI_VespHotTextNumberAdapter::UI_VespHotTextNumberAdapter(const name_t& kind, con
         [this](const any_regular_t& value) {
             if (value.is<dictionary_t>()) SetMinMax(value);
         });
-    double decimals = control.GetDecimalPlaces();
-    if (brantel::get_value(parameters, static_name_t("decimal_places"), decimals)) {
-        control.SetDecimalPlaces(static_cast<int>(decimals));
-        control.SetInPlaceEditDecimalPlaces(static_cast<int>(decimals));
+    double given = 0;
+    if (brantel::get_value(parameters, static_name_t("decimal_places"), given)) {
+        // Each decimal place is a character of the text shown: a count of characters.
+        const std::int32_t decimals = skeleton::ReadCharacters(parameters, "decimal_places", 0);
+        control.SetDecimalPlaces(decimals);
+        control.SetInPlaceEditDecimalPlaces(decimals);
     }
     control.SetIncrement(skeleton::ReadParameter(parameters, "increment", control.GetIncrement()));
     control.SetCmdModifierIncrement(skeleton::ReadParameter(parameters, "cmd_increment", control.GetCmdModifierIncrement()));

@@ -121,7 +121,7 @@ bool LocalizeString(std::string& text) {
 
 UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, const FactoryToken& token,
                                                bool fitImageSizeDefault)
-    : mTextSizeId(static_cast<std::uint64_t>(qelui::controls::UI_ControlView::DefaultTextSizeId())),
+    : mTextSizeId(static_cast<std::uint64_t>(qelui::controls::UI_ControlView::DefaultTextSizeId())), // a size id
       mFitImageSize(fitImageSizeDefault) {
     UI_VespViewHolder& holder = token.mViewHolder;
     mDrawSupplier = holder.GetDrawSupplier();
@@ -175,7 +175,7 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     for (const auto& flag : bind_flags) {
         if (const bool* value = ParameterAs<bool>(parameters, flag.key)) {
             if (*value) mBindFlags |= flag.bit;
-            else mBindFlags &= static_cast<std::uint8_t>(~flag.bit);
+            else mBindFlags &= static_cast<std::uint8_t>(~flag.bit); // the flag table's bits
         }
     }
     read(parameters, key_left_space, mLeftSpace);
@@ -236,9 +236,9 @@ void UI_VespNodeAdapterBase::SetDynamicName(const any_regular_t& value) {
     const std::wstring fontName = mLabel->UI_GetCurrentTheme().GetFontName();
     const qelui::glyphon::FontP font = qelui::glyphon::FontP::New(MeasuringSupplier(), fontName, "", mLabel->GetFontSize());
     const double width = font ? std::ceil(font->GetTextWidth(text)) : 0.0;
-    const int labelWidth = static_cast<int>(mLabel->UI_GetLocalRectF(true).width);
+    const int labelWidth = TruncateToInt(mLabel->UI_GetLocalRectF(true).width);
     mLabelUpdater(mLabelString);
-    if (mDialogResize == 0 || (mDialogResize == 2 && labelWidth <= static_cast<int>(width))) ReEvaluateVespView();
+    if (mDialogResize == 0 || (mDialogResize == 2 && labelWidth <= TruncateToInt(width))) ReEvaluateVespView();
 }
 
 void UI_VespNodeAdapterBase::CommonInit(const dictionary_t& parameters, const WidgetNode&, const FactoryToken&) {

@@ -94,8 +94,8 @@ bool UI_VespNodeAdapterBase::CreateLabel(const WidgetNode& parent, const Factory
         mLabel = new qelui::controls::UI_StaticText();
         holder.AddToParent(parent, mLabel);
         mLabel->SetValue(text);
-        if (mTextSizeId != static_cast<std::uint64_t>(qelui::controls::UI_ControlView::DefaultTextSizeId()))
-            mLabel->SetFontSizeId(static_cast<int>(mTextSizeId));
+        if (mTextSizeId != static_cast<std::uint64_t>(qelui::controls::UI_ControlView::DefaultTextSizeId())) // an id
+            mLabel->SetFontSizeId(static_cast<int>(mTextSizeId)); // a size id, from an int
         size = text_label_size(*mLabel);
         mLabel->SetAlignment(kLabelAlignment);
         mLabel->SetDesiredSizeVariation(mComponentSize);
@@ -197,7 +197,7 @@ void UI_VespNodeAdapterBase::CalculateBaselines(brantel::extents_t& extents, qel
     const qelui::glyphon::FontP font =
         qelui::glyphon::FontP::New(supplier, qelui::ui::GetFontName(0), "", mLabel->GetFontSize());
     if (!font) return;
-    const int column = RoundUpToInt(font->GetTextWidth(mLabel->GetValue())) + static_cast<int>(mLabelSpacing);
+    const int column = SaturatingAdd(RoundUpToInt(font->GetTextWidth(mLabel->GetValue())), static_cast<int>(mLabelSpacing)); // spacing: the theme's
     mLabelHeight = TruncateToInt(font->GetAscent() + font->GetDescent() + kLabelExtraHeight);
     qelcore::geom::RectT<float> labelRect = mLabel->UI_GetLocalRectF(true);
     labelRect.top = 0;
@@ -218,7 +218,7 @@ void UI_VespNodeAdapterBase::MeasureImageLabel(brantel::extents_t& extents) {
     GetLayoutThemeAndSpacingValues(attributes, spacing, brantel::name_t());
     mLabelSpacing = spacing;
     const qelcore::geom::RectT<float> image = mImageLabel->GetImageRect();
-    const int column = TruncateToInt(image.width) + static_cast<int>(mLabelSpacing);
+    const int column = SaturatingAdd(TruncateToInt(image.width), static_cast<int>(mLabelSpacing)); // spacing: the theme's
     mLabelHeight = TruncateToInt(image.height);
     extents.horizontal().length_m += column;
     extents.horizontal().guide_set_m.push_back(column);
@@ -232,7 +232,7 @@ int UI_VespNodeAdapterBase::PlaceLabel(const brantel::place_data_t& place) {
     const int y = std::max(place.vertical().position_m, 0) - mLabelBaseline + place.vertical().guide_set_m[0];
     const int column = place.horizontal().guide_set_m[0];
     mLabel->UI_SetLocalRectF({static_cast<float>(x), static_cast<float>(y),
-                              static_cast<float>(column - static_cast<int>(mLabelSpacing)),
+                              static_cast<float>(column - static_cast<int>(mLabelSpacing)), // the theme's spacing
                               static_cast<float>(mLabelHeight)});
     return column;
 }
@@ -245,7 +245,7 @@ int UI_VespNodeAdapterBase::PlaceImageLabel(const brantel::place_data_t& place) 
     const int y = (place.vertical().length_m - TruncateToInt(image.height)) / 2 + std::max(place.vertical().position_m, 0);
     mImageLabel->UI_SetLocalRectF({static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                                    static_cast<float>(mLabelHeight)});
-    return width + static_cast<int>(mLabelSpacing);
+    return SaturatingAdd(width, static_cast<int>(mLabelSpacing)); // spacing: the theme's, small
 }
 
 qelcore::geom::RectT<float> UI_VespNodeAdapterBase::GetTransformedRect(NodeP node, const brantel::place_data_t& place,

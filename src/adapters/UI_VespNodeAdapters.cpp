@@ -33,7 +33,8 @@ void ReadValueRangeFormat(const dictionary_t& format, ValueRange& range) {
     brantel::get_value(format, static_name_t("interval"), range.interval);
     double count = range.last - range.first;
     brantel::get_value(format, static_name_t("interval_count"), count);
-    range.intervalCount = static_cast<unsigned int>(static_cast<std::uint64_t>(static_cast<std::int64_t>(count)));
+    // A count of intervals from outside: saturated (a negative count or NaN is none).
+    range.intervalCount = brantel::implementation::truncate_toward_zero<unsigned int>(count);
 }
 
 } // namespace qelmorrinvesp

@@ -86,7 +86,7 @@ void UI_VespPicturePopupListboxAdapter::display(const any_regular_t& value) {
         return;
     }
     const auto index = static_cast<std::size_t>(found - mItemValues.begin());
-    mPopup->SetValue(static_cast<int>(index));
+    mPopup->SetValue(static_cast<int>(index)); // an index of the popup's own items
     mPopup->GetList().SelectItem(index, true, false);
 }
 
@@ -109,7 +109,7 @@ qelui::glyphon::ImageInterface* UI_VespPicturePopupListboxAdapter::SupplyPicture
 
 void UI_VespPicturePopupListboxAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> r = mPopup->GetItemCellSize();
-    SetMeasuredLengths(extents, static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
+    SetMeasuredLengths(extents, RoundUpToInt(r.width), RoundUpToInt(r.height));
     CalculateBaselines(extents, r, mPopup->GetFontSize());
 }
 

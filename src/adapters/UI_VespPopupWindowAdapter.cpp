@@ -106,7 +106,7 @@ void UI_VespPopupWindowAdapter::enable(bool enabled) {
 
 void UI_VespPopupWindowAdapter::measure(brantel::extents_t& extents) {
     const qelcore::geom::RectT<float> r = mPopup->GetPreferredSize();
-    SetMeasuredLengths(extents, static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
+    SetMeasuredLengths(extents, RoundUpToInt(r.width), RoundUpToInt(r.height));
     CalculateBaselines(extents, r, mPopup->GetFontSize());
 }
 

@@ -55,7 +55,7 @@ bool IsEmptyFile(const qelcore::filesupport::Dir* folder, const std::string& nam
 std::size_t IndexOf(const any_regular_t& entry) {
     const double number = entry.cast<double>();
     if (!(number >= 0 && number < 4294967296.0)) return UI_VespSequenceListBoxAdapter::npos;
-    return static_cast<std::size_t>(static_cast<std::uint32_t>(number));
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(number)); // 0 <= number < 2^32, checked above
 }
 
 // The sheet of one of the widget's cells: the one FindSheet gives when it holds the cell on

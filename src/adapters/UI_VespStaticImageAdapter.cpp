@@ -96,8 +96,9 @@ void UI_VespStaticImageAdapter::measure(brantel::extents_t& extents) {
     if (image.width * image.height != 0) r = image;
     int extra = 0;
     if (mStaticImage->GetDisplayBorder()) extra = mStaticImage->GetDisplayInset() ? 4 : 2;
-    SetMeasuredLengths(extents, static_cast<int>(std::ceil(r.width)) + extra,
-                       static_cast<int>(std::ceil(r.height)) + extra);
+    // The frame may come from a "width" or "height" as large as an int holds: saturated.
+    SetMeasuredLengths(extents, SaturatingAdd(RoundUpToInt(r.width), extra),
+                       SaturatingAdd(RoundUpToInt(r.height), extra));
     CalculateBaselines(extents, r,
                        mStaticImage->UI_GetCurrentTheme().GetFontSize(qelui::controls::UI_ControlView::DefaultTextSizeId()));
     if (!mHasLabel) skeleton::AddLeftEdgeGuide(extents);

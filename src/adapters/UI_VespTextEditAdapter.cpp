@@ -93,8 +93,8 @@ UI_VespTextEditAdapter::UI_VespTextEditAdapter(const name_t& kind, const diction
     const qelui::glyphon::MeasuringGlyphon surface(MeasuringSupplier());
     qelcore::geom::PointT<float> defaultSize(21, 21);
     edit.GetDefaultSize(defaultSize, &surface);
-    if (mWidth == 0) mWidth = static_cast<std::int32_t>(defaultSize.x);
-    if (mHeight == 0) mHeight = static_cast<std::int32_t>(defaultSize.y);
+    if (mWidth == 0) mWidth = TruncateToInt(defaultSize.x);
+    if (mHeight == 0) mHeight = TruncateToInt(defaultSize.y);
     edit.SetMaximumCharacters(maxCharacters);
 
     if (mRegexText) {
@@ -120,13 +120,13 @@ UI_VespTextEditAdapter::UI_VespTextEditAdapter(const name_t& kind, const diction
         if (const qelui::glyphon::FontP measuring =
                 qelui::glyphon::FontP::New(MeasuringSupplier(), font.GetName(), font.GetStyle(), font.GetSize())) {
             const double width = measuring->GetTextWidth(std::wstring(static_cast<std::size_t>(characters), L'O'));
-            mWidth = static_cast<std::int32_t>(std::ceil(std::max(width, static_cast<double>(mWidth))));
+            mWidth = RoundUpToInt(std::max(width, static_cast<double>(mWidth)));
             const double line = measuring->GetAscent() + measuring->GetDescent();
             const double textHeight = (defaultSize.y - line) + lines * line;
-            mHeight = static_cast<std::int32_t>(std::ceil(std::max(textHeight, static_cast<double>(mHeight))));
+            mHeight = RoundUpToInt(std::max(textHeight, static_cast<double>(mHeight))); // "lines" may be huge
         }
     }
-    if (clearControl) mWidth += 20;
+    if (clearControl) mWidth = SaturatingAdd(mWidth, 20); // "width" may be the largest int
     edit.UI_SetLocalRectF({0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)});
     skeleton::ApplyIdentity(*this, edit);
     edit.SetMeasureCharacters(sizeByCharacters ? characters : 0);

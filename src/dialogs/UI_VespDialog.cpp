@@ -110,7 +110,7 @@ bool UI_VespDialog::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::
     if (!event.IsActionKeyDown() && !event.IsActionKeyUp()) return UI_Dialog::UI_DoKeyboardEvent(target, event);
     const NodeP keep = keep_alive(this);
     const brantel::any_regular_t self(static_cast<UI_VespDialog*>(this));
-    const brantel::modifiers_t modifiers = ModKeyFlagsToModifiers(static_cast<std::uint8_t>(event.GetModKey()));
+    const brantel::modifiers_t modifiers = ModKeyFlagsToModifiers(static_cast<std::uint8_t>(event.GetModKey())); // the event's modifier bits
     // A key a widget's handler consumed (a default button that fired on Return) is done
     // with: the toolkit's Return and Escape handling would act on it a second time.
     if (brantel::keyboard_t::get().dispatch(event.GetOSCode(), event.IsActionKeyDown(), modifiers, self)) return true;

@@ -94,8 +94,8 @@ void UI_VespDialogAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespDialogAdapter::place(const brantel::place_data_t& place) {
-    const int width = std::max(place.horizontal().length_m, static_cast<std::int32_t>(kMinimumWidth));
-    const int height = std::max(place.vertical().length_m, static_cast<std::int32_t>(kMinimumHeight));
+    const int width = std::max(place.horizontal().length_m, static_cast<std::int32_t>(kMinimumWidth)); // a constant
+    const int height = std::max(place.vertical().length_m, static_cast<std::int32_t>(kMinimumHeight)); // a constant
     const RectT<float> rect(static_cast<float>(place.horizontal().position_m),
                             static_cast<float>(place.vertical().position_m), static_cast<float>(width),
                             static_cast<float>(height));

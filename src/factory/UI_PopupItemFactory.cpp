@@ -17,7 +17,7 @@ namespace qelmorrinvesp {
 
 namespace {
 
-constexpr std::int32_t kNoParentPopup = static_cast<std::int32_t>(0xF865001E);
+constexpr std::int32_t kNoParentPopup = static_cast<std::int32_t>(0xF865001E); // a marker constant
 
 } // namespace
 
