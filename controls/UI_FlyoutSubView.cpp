@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/ui/Events.h>
@@ -47,7 +48,8 @@ public:
 
 } // namespace
 
-int RoundToInt(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
+// Saturated at the ends of int, NaN as 0: a popup scaled from a layout number may be placed anywhere.
+int RoundToInt(float value) { return TruncateToInt(std::floor(value + 0.5f)); }
 
 UI_FlyoutSubViewWindow::UI_FlyoutSubViewWindow(UI_FlyoutSubView* owner)
     : OS_PopupWindow(owner->UI_GetDrawSupplier(), nullptr, true, true, true, nullptr, false), mOwner(owner),

@@ -131,61 +131,6 @@ bool NamesWhatItRefuses(const std::string& error, const std::string& keyword, co
            error.find("lengths too large to lay out") != std::string::npos;
 }
 
-// The keys whose numbers still overflow, hang or allocate past the bound in the file named
-// (the sweep passes them over until the file is mended; remove a row once it is):
-// "keyword:key" -> the file.
-const std::map<std::string, std::string> kKnownFailing = {
-    // A wheel step on an angle of 1e300 or infinity reduces it a turn at a time: a hang
-    // (mended on the branch that mends controls/).
-    {"angle_altitude_picker:bind", "controls/UI_AngleAltitudePicker.cpp"},
-    {"angle_altitude_picker:bind_controller", "controls/UI_AngleAltitudePicker.cpp"},
-    {"angle_altitude_picker:bind_view", "controls/UI_AngleAltitudePicker.cpp"},
-    {"arrangement:bottomMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
-    {"arrangement:leftMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
-    {"arrangement:rightMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
-    {"arrangement:topMargin", "adaptors/src/UI_VespArrangementAdapter.cpp"},
-    {"brush_shape:diameter", "adaptors/src/UI_VespBrushShapeAdapter.cpp"},
-    {"button:min_characters", "adaptors/src/UI_VespButtonKinds.cpp"},
-    {"combo_slider:minLength", "platform/qelui/src/slider.cpp"},
-    {"combobox:height", "adaptors/src/UI_VespComboBoxAdapter.cpp"},
-    {"combobox:width", "adaptors/src/UI_VespComboBoxAdapter.cpp"},
-    {"curveplot:height", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"curveplot:input_tracker", "controls/UI_CurvePlot.cpp"},
-    {"curveplot:curve_constraints", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"curveplot:grid_spacing", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"curveplot:width", "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"edit_number:bind_unit", "adaptors/src/UI_VespTrlStdEditNumberAdapter.cpp"},
-    {"edit_number:decimal_places", "adaptors/src/UI_VespTrlStdEditNumberAdapter.cpp"},
-    {"file_picker:pick_type", "adaptors/src/UI_VespFilePickerAdapter.cpp"},
-    {"histogram:height", "adaptors/src/UI_VespHistogramAdapter.cpp"},
-    {"histogram:width", "adaptors/src/UI_VespHistogramAdapter.cpp"},
-    {"list_box:height", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"list_box:width", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"list_control:height", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"list_control:width", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"mode_switcher:font_size", "adaptors/src/UI_VespModeSwitcherAdapter.cpp"},
-    {"multicolumn_tree:height", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"multicolumn_tree:width", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"popup:iconpopup_font_size", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:iconpopup_icon_column_width", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:iconpopup_item_height", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:iconpopup_selection_column_width", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:popup_max_height", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:popup_maximum_width_chars", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup:popup_minimum_width_chars", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"popup_listbox:popupListBoxHeight", "adaptors/src/UI_VespPopupListBoxAdapter.cpp"},
-    {"popup_listbox:popupListBoxWidth", "adaptors/src/UI_VespPopupListBoxAdapter.cpp"},
-    {"popup_listbox:width", "adaptors/src/UI_VespPopupListBoxAdapter.cpp"},
-    {"popup_window:scale", "controls/UI_FlyoutSubView.cpp"},
-    {"preview:height", "controls/UI_Preview.cpp"},
-    {"preview:width", "controls/UI_Preview.cpp"},
-    {"search_box:leftSpace", "adaptors/src/UI_VespSearchBoxAdapter.cpp"},
-    {"search_box:topSpace", "adaptors/src/UI_VespSearchBoxAdapter.cpp"},
-    {"sft_tree:height", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"sft_tree:width", "adaptors/src/UI_VespMultiColumnTreeAdapter.cpp"},
-    {"slider:minLength", "platform/qelui/src/slider.cpp"},
-};
-
 class Sweep : public ViewFixture {
 protected:
     void SetUp() override {
@@ -248,7 +193,6 @@ TEST_P(KeywordSweep, EveryKeyAndEveryBoundCellAtTheEndsOfTheRange) {
     swept.insert(own->second.begin(), own->second.end());
     swept.erase("identifier");
     for (const std::string& key : swept) {
-        if (kKnownFailing.count(keyword + ":" + key)) continue;
         for (const bool cell : {false, true}) {
             for (std::size_t number = 0; number < std::size(kNumbers); ++number) {
                 SCOPED_TRACE(keyword + "(" + key + ": " + (cell ? "@v, v = " : "") + kNumberNames[number] + ")");
@@ -272,43 +216,36 @@ const struct nested_t {
     const char* cells;
     const char* element;
     const char* error;    // what a refusal must hold ("" for any that names its element or is the engine's)
-    const char* failing;  // the file still to be mended, or ""
 } kNested[] = {
     // An overflow of the clear button's room, and of a height of N lines.
-    {"", "edit_text(identifier: 'k', width: N, clear_control: true);", "", ""},
-    {"", "edit_text(identifier: 'k', lines: N, characters: 3);", "", ""},
+    {"", "edit_text(identifier: 'k', width: N, clear_control: true);", ""},
+    {"", "edit_text(identifier: 'k', lines: N, characters: 3);", ""},
     // A count of guides that sized a list at every measure.
-    {"", "controllink(identifier: 'k', count: N, bind: @flag);", "\"count\"", ""},
+    {"", "controllink(identifier: 'k', count: N, bind: @flag);", "\"count\""},
     // A dial whose diameter was a string of N zeros, and whose angle cell reduced a turn at
     // a time (a hang at 1e300 and at infinity).
-    {"", "angle_altitude_picker(identifier: 'k', diameter: N);", "", ""},
-    {"", "angle_altitude_picker(identifier: 'k', bind: @v, range_median: N);", "",
-     "controls/UI_AngleAltitudePicker.cpp"},
-    {"", "angle_altitude_picker(identifier: 'k', bind: @v, bind_altitude: @v, symmetric: true);", "",
-     "controls/UI_AngleAltitudePicker.cpp"},
-    {"", "color_ramp(identifier: 'k', format: {first: N, last: N, interval: N, interval_count: N});", "", ""},
-    {"", "inline_edit_number(identifier: 'k', bind: @v, decimal_places: N, increment: N);", "", ""},
-    {"", "image(identifier: 'k', image: 'x', width: N, height: N);", "", ""},
-    {"", "accordion_view() { accordion_section(identifier: 'k', name: 'S', width: N, height: N) {} }", "", ""},
-    {"", "unit_edit_number(identifier: 'k', bind: @v, width: N, digits: 5, stepper: true);", "",
-     "src/adapters/UI_VespUnitNumericEditAdapter.cpp"},
-    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', bind: @v, scale: N}]);", "", ""},
-    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', decimal_places: N, increment: N}]);", "", ""},
+    {"", "angle_altitude_picker(identifier: 'k', diameter: N);", ""},
+    {"", "angle_altitude_picker(identifier: 'k', bind: @v, range_median: N);", ""},
+    {"", "angle_altitude_picker(identifier: 'k', bind: @v, bind_altitude: @v, symmetric: true);", ""},
+    {"", "color_ramp(identifier: 'k', format: {first: N, last: N, interval: N, interval_count: N});", ""},
+    {"", "inline_edit_number(identifier: 'k', bind: @v, decimal_places: N, increment: N);", ""},
+    {"", "image(identifier: 'k', image: 'x', width: N, height: N);", ""},
+    {"", "accordion_view() { accordion_section(identifier: 'k', name: 'S', width: N, height: N) {} }", ""},
+    {"", "unit_edit_number(identifier: 'k', bind: @v, width: N, digits: 5, stepper: true);", ""},
+    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', bind: @v, scale: N}]);", ""},
+    {"", "edit_number(identifier: 'k', bind: @v, units: [{name: 'a', decimal_places: N, increment: N}]);", ""},
     {"", "popup(identifier: 'k', bind: @page, popup_minimum_width_chars: N, popup_maximum_width_chars: N) "
-         "{ popup_item(name: 'One', value: 1); }", "", "adaptors/src/UI_VespPopupAdapter.cpp"},
-    {"", "brush_shape(identifier: 'k', diameter: N);", "", "adaptors/src/UI_VespBrushShapeAdapter.cpp"},
-    {"curve: {curve_data: [[0, 0, N], [N, N, 1], [255, 255]]};", "curveplot(identifier: 'k', bind: @curve);", "",
-     "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"", "curveplot(identifier: 'k', grid_spacing: @v, curve_constraints: @v);", "",
-     "adaptors/src/UI_VespCurvePlotAdapter.cpp"},
-    {"rows: [{name: 'r', value: @v, precision: @v}];", "multicolumn_tree(identifier: 'k', items: @rows);", "", ""},
+         "{ popup_item(name: 'One', value: 1); }", ""},
+    {"", "brush_shape(identifier: 'k', diameter: N);", ""},
+    {"curve: {curve_data: [[0, 0, N], [N, N, 1], [255, 255]]};", "curveplot(identifier: 'k', bind: @curve);", ""},
+    {"", "curveplot(identifier: 'k', grid_spacing: @v, curve_constraints: @v);", ""},
+    {"rows: [{name: 'r', value: @v, precision: @v}];", "multicolumn_tree(identifier: 'k', items: @rows);", ""},
 };
 
 using NestedNumbers = Sweep;
 
 TEST_F(NestedNumbers, SeveralKeysAndNumbersInsideValuesAtTheEndsOfTheRange) {
     for (const nested_t& row : kNested) {
-        if (*row.failing) continue;
         for (std::size_t number = 0; number < std::size(kNumbers); ++number) {
             const auto with = [&](std::string text) {
                 for (std::size_t at = text.find('N'); at != std::string::npos; at = text.find('N', at))
