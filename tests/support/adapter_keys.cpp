@@ -159,10 +159,11 @@ std::string Flattened(const std::string& text) {
 }
 
 // A key as written where it is read: a literal, a name made of one, or a constant naming one
-// (the last two groups: a constant, or a member of an adapter row).
+// (the last two groups: a constant, or a member of an adapter row; a constant's text as
+// `key.c_str()` too).
 const std::string kName = R"re((?:(?:brantel::)?(?:static_)?name_t ?[({] ?)?)re";
 const std::string kKey =
-    "(?:" + kName + R"re("([A-Za-z_][A-Za-z_0-9]*)"|)re" + kName + R"re((?:row ?\. ?)?([A-Za-z_][A-Za-z_0-9]*) ?[,)}]))re";
+    "(?:" + kName + R"re("([A-Za-z_][A-Za-z_0-9]*)"|)re" + kName + R"re((?:row ?\. ?)?([A-Za-z_][A-Za-z_0-9]*)(?: ?\. ?c_str ?\( ?\))? ?[,)}]))re";
 
 // The read forms, each with the key last.
 const boost::regex kReads[] = {

@@ -309,6 +309,8 @@ TEST(AdapterKeyScanner, FindsTheKeysOfEveryReadForm) {
         {"parameters.find(brantel::static_name_t(\"show_border\"))", {"show_border"}},
         {"const static_name_t key_width(\"width\"); brantel::get_value(parameters, key_width, w);", {"width"}},
         {"constexpr static_name_t key_value{\"value\"}; read_flag(parameters, key_value, out);", {"value"}},
+        {"const static_name_t key_min(\"min_characters\"); ReadCharacters(parameters, key_min.c_str(), n);",
+         {"min_characters"}},
         {"skeleton::ReadCount(parameters, \"guide_consumer\", \"consume_vertical\", 0, 9, w);", {"consume_vertical"}},
         {"attach_view_from_parameter(*this, parameters, token, static_name_t(\"bind_view\"));", {"bind_view"}},
         {"{ .bind = \"bind_angle\", .reads_reverse = false };", {"bind_angle"}},
