@@ -252,7 +252,7 @@ void UI_VespPopupAdapter::ReadParameters(const dictionary_t& parameters) {
     }
     if (const std::int32_t chars = skeleton::ReadCharacters(parameters, "popup_minimum_width_chars", 0))
         mWidth = static_cast<std::int32_t>( // the width of at most 200 zeros
-            ConvertCharWidthToPixelWidth(static_cast<unsigned>(chars), fontSize) + kMenuWidthPadding);
+            ConvertCharWidthToPixelWidth(static_cast<unsigned>(chars), fontSize) + kMenuWidthPadding); // 1..100
     const auto number = [&](const char* key, int parameter) {
         if (const auto v = ReadStrict<double>(parameters, key)) mPopup->SetIconMenuParameter(parameter, TruncateToInt(*v));
     };

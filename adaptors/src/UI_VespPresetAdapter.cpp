@@ -180,8 +180,8 @@ bool UI_VespPresetAdapter::ValidPresetName(const std::wstring& name) const {
 dictionary_t UI_VespPresetAdapter::GetPresetAt() const { return GetPresetAtIndex(mCurrentIndex); }
 
 dictionary_t UI_VespPresetAdapter::GetPresetAtIndex(std::int32_t index) const {
-    if (index >= 0 && static_cast<std::size_t>(index) < mPresetMap.size())
-        return AsDictionary(mPresetMap[static_cast<std::size_t>(index)]);
+    if (index >= 0 && static_cast<std::size_t>(index) < mPresetMap.size()) // not negative: tested first
+        return AsDictionary(mPresetMap[static_cast<std::size_t>(index)]); // in the map: tested above
     return dictionary_t();
 }
 
@@ -467,7 +467,8 @@ void UI_VespPresetAdapter::FillPresetPopup(const array_t& entries) {
     }
     if (!mTrackCustomState) mPresetPopup->DisableItem(0, true);
     // Only an entry can be current: never a command item nor the separator before them.
-    if (mCurrentIndex < 0 || static_cast<std::size_t>(mCurrentIndex) >= entries.size()) mCurrentIndex = 0;
+    if (mCurrentIndex < 0 || static_cast<std::size_t>(mCurrentIndex) >= entries.size()) // negative: tested first
+        mCurrentIndex = 0;
     mPresetPopup->SetValue(mCurrentIndex);
 }
 
