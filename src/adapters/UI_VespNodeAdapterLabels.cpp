@@ -7,7 +7,6 @@
 #include <qelmorrinvesp/UI_ControlFactory.h>
 #include <qelmorrinvesp/UI_LayoutTheme.h>
 #include <qelmorrinvesp/UI_VespManager.h>
-#include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <qelcore/string/Conversions.h>
@@ -53,9 +52,8 @@ std::string generate_label_identifier(const std::string& identifier) { return id
 } // namespace utility
 
 int GetComponentSize(const brantel::dictionary_t& parameters, int defaultSize) {
-    const auto* text = ParameterAs<brantel::string_t>(parameters, static_name_t("component_size"));
-    if (!text) return defaultSize;
-    const std::string size = text->c_str();
+    std::string size;
+    if (!brantel::get_value(parameters, static_name_t("component_size"), size)) return defaultSize;
     if (size == "medium") return 1;
     if (size == "small") return 0;
     return defaultSize;
