@@ -3,6 +3,7 @@
 
 #include <qelmorrinvesp/Skins.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/skins/Skins.h>
@@ -27,6 +28,7 @@ constexpr int kRimColor = 19, kTopColor = 27, kBottomColor = 28;
 constexpr int kModeDial = 1, kModeIndicator = 2;
 
 // The odd size the dial is laid out in: a length truncated, one less when that is even.
+// The dial's frame is set from the layout engine's place, which refuses lengths past int.
 int odd(float length) {
     const int whole = static_cast<int>(std::trunc(length));
     return whole % 2 != 0 ? whole : whole - 1;
@@ -121,7 +123,7 @@ bool UI_AngleAltitudePicker::UI_DoMouseEvent(const qelui::ui::MouseEvent& event)
         return true;
     }
     if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-        Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
+        Wheel(qelmorrinvesp::TruncateToInt(event.GetWheelDelta()), event.GetModKey());
         ContinueInteractiveChange(event.GetModKey());
         return true;
     }
@@ -216,7 +218,7 @@ bool AngleAltitudePickerCapture::DoMouseEvent(const qelui::ui::MouseEvent& event
             picker->ContinueInteractiveChange(event.GetModKey());
             handled = true;
         } else if (event.IsAction(qelui::ui::MouseEvent::kWheel) && event.GetWheelDelta() != 0) {
-            picker->Wheel(static_cast<int>(event.GetWheelDelta()), event.GetModKey());
+            picker->Wheel(qelmorrinvesp::TruncateToInt(event.GetWheelDelta()), event.GetModKey());
             handled = true;
         }
     });

@@ -105,7 +105,7 @@ void UI_CurvePlot::SetInputTracker(float level) {
 }
 
 void UI_CurvePlot::SetGridSpacing(int spacing) {
-    const int widest = static_cast<int>(std::trunc(mCurvePlot->UI_GetLocalRectF().width));
+    const int widest = qelmorrinvesp::TruncateToInt(mCurvePlot->UI_GetLocalRectF().width);
     mCurvePlot->mGridSpacing = std::min(std::max(spacing, 0), widest);
     mCurvePlot->Redraw();
 }
@@ -119,6 +119,7 @@ void UI_CurvePlot::SetEnabled(bool enabled) {
 
 void UI_CurvePlot::SetSelectedPointsCorner(bool corner) {
     UI_CurvePlotCore& core = *mCurvePlot;
+    // The plot's own points: fewer than kMaxCurvePoints.
     for (int index : core.mSelectedPoints)
         if (index >= 0 && index < static_cast<int>(core.mPoints.size())) core.mPoints[index].corner = corner;
     core.RebuildCurve();
@@ -131,6 +132,7 @@ std::vector<UI_CurvePlot::CurvePoint> UI_CurvePlot::GetPoints() {
 
 std::vector<int> UI_CurvePlot::GetCurve() const { return mCurvePlot->mCurve; }
 int UI_CurvePlot::GetPlotMode() const { return mCurvePlot->mPlotMode; }
+// The selection holds indices of the plot's own points: fewer than kMaxCurvePoints.
 int UI_CurvePlot::GetSelectedCount() const { return static_cast<int>(mCurvePlot->mSelectedPoints.size()); }
 
 int UI_CurvePlot::GetSingleSelection() const {
@@ -140,7 +142,7 @@ int UI_CurvePlot::GetSingleSelection() const {
 bool UI_CurvePlot::IsSelectedPointCorner() const {
     const UI_CurvePlotCore& core = *mCurvePlot;
     if (core.mSelectedPoints.empty()) return false;
-    const int index = core.mSelectedPoints.front();
+    const int index = core.mSelectedPoints.front(); // of the plot's own points: fewer than kMaxCurvePoints
     return index >= 0 && index < static_cast<int>(core.mPoints.size()) && core.mPoints[index].corner;
 }
 

@@ -58,6 +58,7 @@ int UI_CurvePlotCore::NearestPoint(const PlotPoint& p) const {
     const float toleranceX = std::trunc(ScaleTolerance(4)), toleranceY = std::trunc(ScaleTolerance(10));
     int nearest = -1;
     float best = 0;
+    // Indices and counts of the plot's own points: fewer than kMaxCurvePoints.
     for (int i = 0; i < static_cast<int>(mPoints.size()); ++i) {
         const float dx = p.x - mPoints[i].x, dy = p.y - mPoints[i].y;
         if (!(std::abs(dx) < toleranceX && std::abs(dy) < toleranceY)) continue;
@@ -93,7 +94,7 @@ glyphon::ColorRGBA UI_CurvePlotCore::GetHistogramColor() const {
 }
 
 void UI_CurvePlotCore::DeletePoint(int index) {
-    if (index < 0 || index >= static_cast<int>(mPoints.size())) return;
+    if (index < 0 || index >= static_cast<int>(mPoints.size())) return; // fewer than kMaxCurvePoints
     mPoints.erase(mPoints.begin() + index);
     std::erase(mSelectedPoints, index);
     for (int& selected : mSelectedPoints)
@@ -112,6 +113,7 @@ void UI_CurvePlotCore::MoveSelectedPoint(const PlotPoint& delta) {
     const float gap = ScaleTolerance(3);
     const float dx = HasCurveConstraints() ? 0.0f : delta.x, dy = delta.y;
     std::size_t s = 0;
+    // Indices and counts of the plot's own points: fewer than kMaxCurvePoints.
     while (s < mSelectedPoints.size()) {
         const int i = mSelectedPoints[s];
         if (i < 0 || i >= static_cast<int>(mPoints.size())) {
@@ -147,6 +149,7 @@ bool UI_CurvePlotCore::UI_DoMouseEvent(const ui::MouseEvent& event) {
     if (!press) return false;
 
     const unsigned modifiers = event.GetModKey();
+    // Indices and counts of the plot's own points: fewer than kMaxCurvePoints.
     if (mPlotMode == kDiscreteMode) {
         mCurve[LevelAt(p.x)] = LevelAt(p.y);
     } else if (const int k = NearestPoint(p); k != -1) {

@@ -44,7 +44,7 @@ void UI_CurvePlotCore::UI_Draw(glyphon::Glyphon* surface) const {
     }
     const glyphon::Pen pen{GetHistogramColor(), 1};
     DrawCurve(surface, pen);
-    if (mPlotMode == kCurveMode)
+    if (mPlotMode == kCurveMode) // the plot's own points: fewer than kMaxCurvePoints
         for (int i = 0; i < static_cast<int>(mPoints.size()); ++i)
             DrawPoint(surface, pen, i, std::find(mSelectedPoints.begin(), mSelectedPoints.end(), i) != mSelectedPoints.end());
     DrawInputTracker(surface);
@@ -71,7 +71,7 @@ void UI_CurvePlotCore::DrawDisplayCurves(glyphon::Glyphon* surface) const {
 // One tick per level up to 254 (a shorter table draws the levels it has).
 void UI_CurvePlotCore::DrawCurveTable(glyphon::Glyphon* surface, const glyphon::Pen& pen,
                                       const std::vector<int>& table) const {
-    const int levels = std::min(static_cast<int>(table.size()), 255);
+    const int levels = static_cast<int>(std::min<std::size_t>(table.size(), 255)); // at most 255
     for (int i = 0; i < levels; ++i) {
         glyphon::Path tick;
         tick.MoveTo(PlotToView(static_cast<float>(i), static_cast<float>(table[i])));
@@ -92,6 +92,7 @@ void UI_CurvePlotCore::DrawCurve(glyphon::Glyphon* surface, const glyphon::Pen& 
 }
 
 void UI_CurvePlotCore::DrawPoint(glyphon::Glyphon* surface, const glyphon::Pen& pen, int index, bool selected) const {
+    // The plot's own points: fewer than kMaxCurvePoints.
     if (index < 0 || index >= static_cast<int>(mPoints.size())) return;
     const CurvePoint& point = mPoints[index];
     if (HasCurveConstraints() && point.y < 0) return;

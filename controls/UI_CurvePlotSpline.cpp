@@ -144,6 +144,7 @@ void UI_CurvePlotCore::PointsFromCurve() {
     mPoints.resize(9);
     for (int i = 0; i < 9; ++i) {
         mPoints[i].x = static_cast<float>(kLevels[i]);
+        // The curve holds one level each of 0..255.
         mPoints[i].y = static_cast<float>(kLevels[i] < static_cast<int>(mCurve.size()) ? mCurve[kLevels[i]] : 0);
     }
 }

@@ -96,7 +96,8 @@ void UI_FlyoutSubViewWindow::ShowPopupWindow() {
     const int w = RoundToInt(c.width);
     const int h = RoundToInt(c.height);
     const PointT<int> p{RoundToInt(g.x), RoundToInt(g.y)};
-    UI_SetGlobalStructureRect({p.x + static_cast<int>((o.width - c.width) * 0.5f), p.y + static_cast<int>(o.height), w, h},
+    UI_SetGlobalStructureRect({SaturatingAdd(p.x, TruncateToInt((o.width - c.width) * 0.5f)),
+                               SaturatingAdd(p.y, TruncateToInt(o.height)), w, h},
                               false);
     first->UI_Show(true);
     OS_PopupWindow::UI_Show(true);

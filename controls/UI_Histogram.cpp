@@ -63,6 +63,7 @@ const struct {
     {kBlack, kFourChannelColors[0]},
 };
 
+// Clamped to 0..1 first: 0..255.
 std::uint8_t toByte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
 glyphon::ColorRGBA toColor(const Rgb& c, float alpha = 1) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(alpha)}; }
 
@@ -91,6 +92,7 @@ std::vector<int> toBins(const brantel::any_regular_t& value) {
 
 // A height the channel has for the bin, 0 for a bin it lacks.
 int heightAt(const std::vector<int>& heights, int bin) {
+    // A channel holds one height a bin of 0..255.
     return bin >= 0 && bin < static_cast<int>(heights.size()) ? heights[bin] : 0;
 }
 
@@ -208,7 +210,7 @@ int UI_Histogram::PointerToBin(float x) const {
     const float width = UI_GetLocalRectF().width;
     if (!(width > 0)) return 0;
     const float bin = std::trunc((256.0f / width) * x);
-    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f));
+    return static_cast<int>(std::clamp(bin, 0.0f, 255.0f)); // clamped to 0..255; NaN fails the width test
 }
 
 void UI_Histogram::UI_Draw(glyphon::Glyphon* surface) const {
@@ -231,7 +233,7 @@ void UI_Histogram::DrawRangeOverlay(glyphon::Glyphon* surface, int column, int b
 
 void UI_Histogram::DrawSingleChannel(glyphon::Glyphon* surface) const {
     const auto r = UI_GetLocalRectF();
-    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
+    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height), bottom = height;
     Rgb base = channelRgb(mChannelName);
     if (mEmbedded) base = toward(base, 1, 0.8f);
     const float g = brightness();
@@ -260,10 +262,10 @@ void UI_Histogram::DrawSingleChannel(glyphon::Glyphon* surface) const {
 
 // Stacked bands: each carries the mix of the channels that reach its top.
 void UI_Histogram::DrawMultipleChannels(glyphon::Glyphon* surface) const {
-    const int numChannels = static_cast<int>(mChannels.size());
+    const int numChannels = static_cast<int>(mChannels.size()); // three or four channels, and a few values each
     QMV_ASSERT("qelui::controls::UI_Histogram::DrawMultipleChannels", (numChannels == 3) || (numChannels == 4));
     const auto r = UI_GetLocalRectF();
-    const int width = static_cast<int>(r.width), height = static_cast<int>(r.height), bottom = height;
+    const int width = qelmorrinvesp::TruncateToInt(r.width), height = qelmorrinvesp::TruncateToInt(r.height), bottom = height;
     std::vector<Heights> heights;
     for (const auto& channel : mChannels) heights.push_back(ScaleChannel(channel, height, nullptr, nullptr));
     const auto bins = ColumnBins(width);

@@ -41,6 +41,7 @@ void sequence_view_demultiplexer_t::display(const any_regular_t& value) {
 #include <qelmorrinvesp/UI_VespDialog.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/UI_VespViewWrappers.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <brantel/sheet.hpp>
@@ -260,7 +261,7 @@ void UI_ListBoxItemLayoutView::Relayout(bool force) {
     if (!mVespSubView) return;
     brantel::vesp_t& engine = mVespRoot->GetVespViewHolder().GetVespEngine();
     std::pair<int, int> size = engine.adjust(brantel::vesp_t::evaluate_nested, 0, 0);
-    int target = static_cast<int>(std::trunc(UI_GetLocalRectF(false).width));
+    int target = qelmorrinvesp::TruncateToInt(UI_GetLocalRectF(false).width);
     if (force) target = std::max(size.first, target);
     if (size.first != target) size = engine.evaluate(brantel::vesp_t::evaluate_nested, target, 0);
     if (force) UI_Node::UI_SetLocalRectF(mVespSubView->UI_GetLocalRectF(false));
@@ -271,7 +272,7 @@ void UI_ListBoxItemLayoutView::UI_SetLocalRectF(const RectT<float>& rect) {
     const float former = UI_GetLocalRectF(false).width;
     UI_Node::UI_SetLocalRectF(rect);
     if (rect.width == former || !mVespSubView) return;
-    const auto [width, height] = LayoutAt(static_cast<int>(std::trunc(rect.width)));
+    const auto [width, height] = LayoutAt(qelmorrinvesp::TruncateToInt(rect.width));
     FitSubView(width, height);
 }
 

@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/string.hpp>
 
@@ -173,7 +174,7 @@ void UI_ModeSwitcher::SetItems(const array_t& items) {
 }
 
 void UI_ModeSwitcher::UpdateDisplayedWidthIfRoomLeft() {
-    const auto count = static_cast<std::int32_t>(mItemSet.size());
+    const auto count = static_cast<std::int32_t>(mItemSet.size()); // counts of the switcher's own lists: far below INT_MAX
     bool update = mLastVisibleIndex == -1;
     if (!update && mLastVisibleIndex == count - 1) {
         const RectF last = mItemViews[mLastVisibleIndex]->UI_GetLocalRectF();
@@ -222,7 +223,7 @@ bool UI_ModeSwitcher::IsSelectionHidden() const {
     if (mSelectionCheckPending) {
         mSelectionHidden = false;
         for (std::size_t i = static_cast<std::size_t>(mLastVisibleIndex + 1); i < mItemSet.size(); ++i)
-            if (IsItemSelected(static_cast<std::int32_t>(i))) mSelectionHidden = true;
+            if (IsItemSelected(static_cast<std::int32_t>(i))) mSelectionHidden = true; // an index of the own items
         mSelectionCheckPending = false;
     }
     return mSelectionHidden;
@@ -254,6 +255,7 @@ void UI_ModeSwitcher::MeasureItemSet(const array_t& items, std::vector<float>& w
 }
 
 float UI_ModeSwitcher::GetMinimumWidthToDisplayItem(std::int32_t index) {
+    // counts of the switcher's own lists: far below INT_MAX
     if (!(index >= 0 && index < static_cast<std::int32_t>(mItemWidths.size()))) {
         detail::ReportAssertion("qelmorrinvesp::controls::UI_ModeSwitcher::GetMinimumWidthToDisplayItem", __FILE__,
                                 __LINE__, "item_index >= 0 && item_index < (std::int32_t)mItemWidths.size()");
@@ -410,7 +412,7 @@ void UI_ModeSwitcher::LayoutItems(bool force) {
     float x = c.left + (mUserResizable ? 2 * kGripperWidth : 0.0f);
     std::size_t i = 0;
     for (; i < mItemSet.size(); ++i) {
-        const auto index = static_cast<std::int32_t>(i);
+        const auto index = static_cast<std::int32_t>(i); // an index of the own items
         const float room = limit - x;
         if (GetMinimumWidthToDisplayItem(index) > room) {
             if (i >= mItemViews.size()) break;
@@ -439,7 +441,7 @@ void UI_ModeSwitcher::LayoutItems(bool force) {
 
 void UI_ModeSwitcher::MoveItem(std::int32_t from, std::int32_t to) {
     if (to == from) return;
-    const auto count = static_cast<std::int32_t>(mItemSet.size());
+    const auto count = static_cast<std::int32_t>(mItemSet.size()); // the own items: far below INT_MAX
     if (from < 0 || from >= count || to < 0 || to > count) ThrowContractViolation();
     array_t moved;
     moved.reserve(mItemSet.size());
@@ -673,13 +675,14 @@ void UI_ModeSwitcher::BeginMoveItemScrub(std::int32_t index, const PointF& point
 void UI_ModeSwitcher::DoMoveItemScrub(const PointF& point) {
     const PointF global = UI_LocalToGlobalF(point);
     const RectF window = mDragWindow->UI_GetLocalRectF();
-    mDragWindow->UI_SetGlobalStructureRect({static_cast<int>(RoundHalfUp(global.x + mDragOffset.x)),
-                                            static_cast<int>(RoundHalfUp(global.y + mDragOffset.y)),
-                                            static_cast<int>(window.width), static_cast<int>(window.height)},
+    mDragWindow->UI_SetGlobalStructureRect({TruncateToInt(RoundHalfUp(global.x + mDragOffset.x)),
+                                            TruncateToInt(RoundHalfUp(global.y + mDragOffset.y)),
+                                            TruncateToInt(window.width), TruncateToInt(window.height)},
                                            true);
     const RectF c = GetContentRect();
     const float limit = GetOverflowButtonRect().left - kGap;
     float x = c.left + (mUserResizable ? 2 * kGripperWidth : 0.0f);
+    // counts of the switcher's own lists: far below INT_MAX
     std::size_t i = 0;
     for (; i < mItemWidths.size(); ++i) {
         const float room = limit - x;
@@ -741,6 +744,7 @@ void UI_ModeSwitcher::BuildOverflowMenu() {
     const bool rebuild = mOverflowMenuStale || !mOverflowMenu;
     if (!rebuild && !mOverflowChecksStale) return;
     if (rebuild) mOverflowMenu = qelui::utility::CreateOSMenu();
+    // counts of the switcher's own lists: far below INT_MAX
     for (std::size_t i = 0; i < mItemSet.size(); ++i) {
         const dictionary_t& item = AsDictionary(mItemSet[i]);
         const any_regular_t& value = brantel::get_value(item, key_value);
@@ -766,6 +770,7 @@ void UI_ModeSwitcher::DoOverflowMenu(const PointF& point) {
     SetDown(*mOverflowView, true);
     const int chosen = qelui::ui::UI_DoContextMenu(mOverflowMenu, this, point);
     SetDown(*mOverflowView, false);
+    // counts of the switcher's own lists: far below INT_MAX
     const auto items = static_cast<int>(mItemSet.size());
     const auto actions = static_cast<int>(mActions.size());
     if (chosen >= 1 && chosen <= items) ChooseItem(chosen - 1);
@@ -774,6 +779,7 @@ void UI_ModeSwitcher::DoOverflowMenu(const PointF& point) {
 }
 
 void UI_ModeSwitcher::DoItemContextMenu(const PointF& point, std::int32_t index) {
+    // counts of the switcher's own lists: far below INT_MAX
     const auto count = static_cast<std::int32_t>(mItemSet.size());
     if (!((index >= 0) && (index < count))) {
         detail::ReportAssertion("qelmorrinvesp::controls::UI_ModeSwitcher::DoItemContextMenu", __FILE__, __LINE__,
@@ -808,6 +814,7 @@ void UI_ModeSwitcher::DoItemContextMenu(const PointF& point, std::int32_t index)
 
     const int chosen = qelui::ui::UI_DoContextMenu(menu, this, point);
     if (chosen <= 0) return;
+    // counts of the switcher's own lists: far below INT_MAX
     const auto ownCount = static_cast<int>(own.size());
     const auto contextualCount = static_cast<int>(mContextualActions.size());
     if (chosen <= ownCount) {

@@ -1,6 +1,7 @@
 #include <qelmorrinvesp/controls/UI_PicturePopupListBox.h>
 
 #include <qelmorrinvesp/controls/UI_FlyoutSubView.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelui/ui/Events.h>
 #include <qelui/ui/Monitor.h>
@@ -45,7 +46,7 @@ UI_PicturePopupListBoxItem::UI_PicturePopupListBoxItem(const std::wstring& label
 
 void UI_PicturePopupListBoxItem::Arrange() {
     const RectT<float> image = mImage->GetImageRect();
-    const int iw = static_cast<int>(image.width), ih = static_cast<int>(image.height);
+    const int iw = qelmorrinvesp::TruncateToInt(image.width), ih = qelmorrinvesp::TruncateToInt(image.height);
     UI_SetLocalRectF({0, 0, static_cast<float>(mText->GetTextWidth() + iw + 15), static_cast<float>(ih + 4)});
     const RectT<float> row = UI_GetLocalRectF(false);
     const RectT<float> again = mImage->GetImageRect();
@@ -122,7 +123,7 @@ UI_PicturePopupListBox::~UI_PicturePopupListBox() {
 
 int UI_PicturePopupListBox::SelectedIndex() const {
     const UI_ListBox::ItemSet selected = mList->GetSelectedItems();
-    return selected.empty() ? -1 : static_cast<int>(*selected.begin());
+    return selected.empty() ? -1 : static_cast<int>(*selected.begin()); // an index of the list's own rows
 }
 
 glyphon::ImageP UI_PicturePopupListBox::GetSelectedImage() const {
@@ -138,8 +139,9 @@ void UI_PicturePopupListBox::AppendItem(const std::wstring& label, const std::ws
     row->SetLookup(mLookup);
     row->Arrange();
     const RectT<float> r = row->UI_GetLocalRectF(false);
-    mListHeight += static_cast<int>(std::ceil(r.height));
-    mListWidth = std::max(mListWidth, static_cast<int>(std::ceil(r.width)) + 4);
+    // A row's size follows its picture and its text's font size.
+    mListHeight = qelmorrinvesp::SaturatingAdd(mListHeight, qelmorrinvesp::RoundUpToInt(r.height));
+    mListWidth = std::max(mListWidth, qelmorrinvesp::SaturatingAdd(qelmorrinvesp::RoundUpToInt(r.width), 4));
 }
 
 RectT<float> UI_PicturePopupListBox::GetItemCellSize() const {
@@ -155,7 +157,7 @@ RectT<int> UI_PicturePopupListBox::WindowRect() const {
     const RectT<int> g{RoundToInt(origin.x), RoundToInt(origin.y), RoundToInt(origin.x + local.width) - RoundToInt(origin.x),
                        RoundToInt(origin.y + local.height) - RoundToInt(origin.y)};
     RectT<int> rect{g.left, g.top + g.height, mListWidth,
-                    std::min(mListHeight, static_cast<int>(mList->GetMaxSize().height))};
+                    std::min(mListHeight, qelmorrinvesp::TruncateToInt(mList->GetMaxSize().height))};
     const RectT<int> m = ui::UI_GetMonitorRect({g.left, g.top});
     if (m.top + m.height < g.top + g.height + rect.height) {
         if (g.top - rect.height > 0) rect.top = g.top - rect.height;

@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespDialog.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/controls/UI_FlyoutSubView.h>
 
 #include <qelui/ui/Events.h>
@@ -141,8 +142,8 @@ void UI_PopupWindow::InitPopupWindow(const boost::intrusive_ptr<qelui::ui::UI_No
         return;
     }
     const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false); // laid out: its lengths fit int
-    mWidth = static_cast<int>(std::ceil(c.width));
-    mHeight = static_cast<int>(std::ceil(c.height));
+    mWidth = RoundUpToInt(c.width);
+    mHeight = RoundUpToInt(c.height);
     if (auto* subView = dynamic_cast<UI_VespSubView*>(mPopupWindow.get())) {
         subView->SetDrawBackground(true);
         subView->SetDrawOutline(true);
@@ -167,8 +168,8 @@ void UI_PopupWindow::DoPopupMenu() {
     UI_SetToolTip(std::wstring(), kToolTipWidth);
     SetControlStateFlags(kStateDown);
     const RectT<float> c = mPopupWindow->UI_GetLocalRectF(false); // laid out: its lengths fit int
-    mWidth = static_cast<int>(std::ceil(c.width));
-    mHeight = static_cast<int>(std::ceil(c.height));
+    mWidth = RoundUpToInt(c.width);
+    mHeight = RoundUpToInt(c.height);
     const RectT<int> g = ButtonRect();
     RectT<int> wr{g.left, g.top + g.height, mWidth, mHeight};
     if (!mWindow) MakeWindow();

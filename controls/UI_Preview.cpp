@@ -125,14 +125,14 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
     // Only what lands on the surface is read, and it is read now: the caller's memory is
     // never touched after this call returns.
     const RectT<float> local = UI_GetLocalRectF(false);
-    const std::int64_t surfaceW = static_cast<std::int64_t>(local.width);
-    const std::int64_t surfaceH = static_cast<std::int64_t>(local.height);
+    const std::int64_t surfaceW = qelmorrinvesp::TruncateToInt(local.width);
+    const std::int64_t surfaceH = qelmorrinvesp::TruncateToInt(local.height);
     const auto x = static_cast<std::int64_t>(left), y = static_cast<std::int64_t>(top); // within +-(2^31 - 1), checked
     const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
     const std::int64_t x1 = std::min(x + w, surfaceW), y1 = std::min(y + h, surfaceH);
 
     PendingBlit pending;
-    if (x0 < x1 && y0 < y1) {
+    if (x0 < x1 && y0 < y1) { // all within the surface, 0..INT_MAX
         pending.left = static_cast<std::int32_t>(x0);
         pending.top = static_cast<std::int32_t>(y0);
         pending.width = static_cast<std::int32_t>(x1 - x0);
@@ -153,9 +153,10 @@ void UI_PreviewPreview::AcceptBlit(const brantel::dictionary_t& parameters) {
 void UI_PreviewPreview::UI_Draw(qelui::glyphon::Glyphon* surface) const {
     if (!surface) return;
     const RectT<float> r = UI_GetLocalRectF(false);
-    const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+    const int w = qelmorrinvesp::TruncateToInt(r.width), h = qelmorrinvesp::TruncateToInt(r.height);
     // Sizes compared truncated: a fractional size keeps its surface.
     const RectT<float> bounds = mOffscreen ? mOffscreen->GetBounds() : RectT<float>{};
+    // The surface was made w by h.
     if (!mOffscreen || static_cast<int>(bounds.width) != w || static_cast<int>(bounds.height) != h) {
         mOffscreen.reset();
         mPixels.assign(w > 0 && h > 0 ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0, 0);
@@ -302,11 +303,11 @@ void PreviewPanCapture::CaptureEnded() {
 
 bool PreviewPanCapture::DoMouseEvent(const MouseEvent& event) {
     PreviewState& state = mPreview->GetPreviewState();
-    const auto modifiers = static_cast<std::uint8_t>(event.GetModKey());
+    const auto modifiers = static_cast<std::uint8_t>(event.GetModKey()); // the modifier flags are the low bits
     if (!event.IsAction(MouseEvent::kMove) && modifiers == state.modifiers) return false;
     const auto position = event.GetPosition();
-    state.delta_x = static_cast<std::int32_t>(position.x - mLastX);
-    state.delta_y = static_cast<std::int32_t>(position.y - mLastY);
+    state.delta_x = qelmorrinvesp::TruncateToInt(position.x - mLastX);
+    state.delta_y = qelmorrinvesp::TruncateToInt(position.y - mLastY);
     state.modifiers = modifiers;
     mPreview->ContinueInteractiveChange(modifiers);
     mLastX = position.x;

@@ -3,6 +3,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/Skins.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/glyphon/Glyphon.h>
@@ -60,8 +61,8 @@ bool UI_ReferencePoint::UI_DoMouseEvent(const ui::MouseEvent& event) {
     if (IsDisabled()) return false;
     SendHover(event.GetAction());
     if (!event.IsAction(ui::MouseEvent::kPress) || !event.IsButton(ui::MouseEvent::kPrimary)) return false;
-    const int px = static_cast<int>(std::floor(event.GetPosition().x + 0.5f));
-    const int py = static_cast<int>(std::floor(event.GetPosition().y + 0.5f));
+    const int px = qelmorrinvesp::TruncateToInt(std::floor(event.GetPosition().x + 0.5f));
+    const int py = qelmorrinvesp::TruncateToInt(std::floor(event.GetPosition().y + 0.5f));
     for (int n = 0; n < 9; ++n) {
         const auto& r = mSquares[static_cast<std::size_t>(n)];
         if (r.width < 1 || r.height < 1) continue;

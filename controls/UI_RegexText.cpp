@@ -118,6 +118,7 @@ void UI_RegexText::OnTextChanged(ui::Message* message) {
     // selection moves by the difference in length (not below the start).
     int start = 0, end = 0;
     GetSelection(start, end);
+    // Lengths of the field's own texts, typed into it: far below INT_MAX.
     const int rejected = static_cast<int>(GetValue().size());
     const int accepted = static_cast<int>(mLastAccepted.size());
     SetValue(mLastAccepted, false);

@@ -327,7 +327,7 @@ void UI_ToolStack::FlyoutMenuChanged(IconFlyoutMenuChangedMessage* message) {
         RunReportingErrors([this] { SendButtonChangedMessage(ModifierFlags(mModifierKeys)); });
     }
     mToolTipSuspension.reset();
-    UI_InstallTimer(kAfterFlyoutDelay, static_cast<int>(mTimerID));
+    UI_InstallTimer(kAfterFlyoutDelay, static_cast<int>(mTimerID)); // the manager's own counter of timers
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,7 +384,7 @@ ToolStackDelayCapture::ToolStackDelayCapture(UI_ToolStack* toolStack, const Mous
 ToolStackDelayCapture::~ToolStackDelayCapture() = default;
 
 void ToolStackDelayCapture::CaptureStarted() {
-    if (mToolStack) mToolStack->UI_InstallTimer(mDelay, static_cast<int>(mTimerID));
+    if (mToolStack) mToolStack->UI_InstallTimer(mDelay, static_cast<int>(mTimerID)); // the manager's own counter
 }
 
 void ToolStackDelayCapture::CaptureEnded() { mFinished = true; }

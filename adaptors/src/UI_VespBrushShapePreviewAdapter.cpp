@@ -26,6 +26,7 @@ UI_VespBrushShapePreviewAdapter::UI_VespBrushShapePreviewAdapter(const name_t& k
                                                                  const dictionary_t& parameters,
                                                                  const WidgetNode& parent, const FactoryToken& token)
     : UI_VespNodeAdapterBase(parameters, token, true) {
+    // The preview's own default size, constants far inside int.
     mWidth = static_cast<std::int32_t>(kPreviewWidth);
     mHeight = static_cast<std::int32_t>(kPreviewHeight);
     const double width = std::max(kPreviewWidth, skeleton::ReadParameter(parameters, "width", 0.0));

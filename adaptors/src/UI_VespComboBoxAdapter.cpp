@@ -165,7 +165,7 @@ void UI_VespComboBoxAdapter::display(const std::string& text) {
     }
     for (std::size_t i = 0; i < mItems.size(); ++i) {
         if (mItems[i].name == text || mItems[i].value == text) {
-            mPopup->SetValue(static_cast<int>(i));
+            mPopup->SetValue(static_cast<int>(i)); // an index into the control's own entries
             return;
         }
     }

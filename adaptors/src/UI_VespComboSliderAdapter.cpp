@@ -4,6 +4,7 @@
 #include <qelmorrinvesp/UI_LayoutConversions.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <brantel/string.hpp>
 
@@ -202,8 +203,9 @@ int UI_VespComboSliderAdapter::GetSuffixWidth() const {
                                 "mSuffix != 0");
         return 0;
     }
-    if (mSuffixWidth != 0) return static_cast<int>(mSuffixWidth);
-    return static_cast<int>(std::ceil(mSuffix->GetTextWidth()));
+    // A text's width follows its font size, which the layout may make huge.
+    if (mSuffixWidth != 0) return TruncateToInt(mSuffixWidth);
+    return RoundUpToInt(mSuffix->GetTextWidth());
 }
 
 void UI_VespComboSliderAdapter::ControlStateChanged() {
@@ -245,12 +247,12 @@ void UI_VespComboSliderAdapter::measure(brantel::extents_t& extents) {
             mSuffixBaseline = mLabelBaseline;
         } else {
             const qelui::glyphon::FontP font = skeleton::MakeUIFont(mDrawSupplier, std::wstring(), mSuffix->GetFontSize());
-            mSuffixBaseline = font ? static_cast<std::int32_t>(std::ceil(font->GetBaseline(mSuffix->UI_GetLocalRectF(false))))
+            mSuffixBaseline = font ? RoundUpToInt(font->GetBaseline(mSuffix->UI_GetLocalRectF(false)))
                                    : 0;
         }
         extents.horizontal().length_m += GetSuffixWidth() + 1;
     }
-    if (!mLabel) extents.horizontal().guide_set_m.push_back(static_cast<std::int32_t>(r.left));
+    if (!mLabel) extents.horizontal().guide_set_m.push_back(TruncateToInt(r.left));
 }
 
 void UI_VespComboSliderAdapter::place(const brantel::place_data_t& place) {

@@ -113,7 +113,7 @@ UI_VespMultiColumnTreeAdapter::~UI_VespMultiColumnTreeAdapter() {
 }
 
 void UI_VespMultiColumnTreeAdapter::BuildRows(const dictionary_t& item, const FactoryToken& token, int parentId) {
-    const int id = static_cast<int>(mRows.size());
+    const int id = static_cast<int>(mRows.size()); // a count of the tree's own rows
     mRows.push_back({true, id, {}, 2});
     mParents[id] = parentId;
     brantel::sheet_t& model = *token.mMorrinSheet;

@@ -26,7 +26,7 @@ std::int32_t PinOf(double value) {
     if (!(value > -1.0) || !(value < static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0))
         throw std::runtime_error("pin_selector: " + std::to_string(value) +
                                  " names no pin (pins are numbered from 0)");
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(value); // in range: checked above
 }
 
 } // namespace
@@ -85,6 +85,7 @@ void UI_VespPinSelectorAdapter::display(double value) {
 }
 
 void UI_VespPinSelectorAdapter::SelectionChanged() {
+    // The control's pin was set from PinOf or by a click on its own pins: within int.
     const auto pin = static_cast<std::int32_t>(mPinSelector->GetSelection());
     if (mLastValue == pin) return;
     mLastValue = pin;

@@ -371,6 +371,7 @@ void UI_VespPopupAdapter::BindItemCells(const array_t& items) {
 
 void UI_VespPopupAdapter::SetDisabledItems(const any_regular_t& value) {
     if (value.type_info() != brantel::type_info<array_t>()) return;
+    // Indices into the popup's own items: far below INT_MAX.
     for (std::size_t i = 0; i < mItems.size(); ++i)
         if (mItems[i].kind == PopupItemRecord::value_item) mPopup->DisableItem(static_cast<int>(i), false);
     for (const any_regular_t& disabled : value.cast<array_t>()) {
@@ -390,7 +391,7 @@ void UI_VespPopupAdapter::SetItemContributing(std::size_t index, const dictionar
 }
 
 void UI_VespPopupAdapter::SetItemEnabled(std::size_t index, bool enabled) {
-    mPopup->DisableItem(static_cast<int>(index), !enabled);
+    mPopup->DisableItem(static_cast<int>(index), !enabled); // an index of the popup's own items
 }
 
 void UI_VespPopupAdapter::display(const any_regular_t& value) {
@@ -398,6 +399,7 @@ void UI_VespPopupAdapter::display(const any_regular_t& value) {
     mLastValue = value;
     const auto found = std::find_if(mItems.begin(), mItems.end(),
                                     [&](const PopupItemRecord& record) { return record.value == value; });
+    // An index into the popup's own items.
     if (found != mItems.end()) mPopup->SetValue(static_cast<int>(found - mItems.begin()));
     else if (mIncludeCustomItem) mPopup->SetValue(0);
     else mPopup->SetValueString(Localized(mCustomItemName), false, true);

@@ -60,7 +60,7 @@ void UI_VespReferencePointAdapter::ChangeNotifier(qelui::ui::Message* message) {
 void UI_VespReferencePointAdapter::display(const any_regular_t& value) {
     if (value == mLastValue) return;
     mLastValue = value;
-    const auto found = std::find(mAnchorNames.begin(), mAnchorNames.end(), value);
+    const auto found = std::find(mAnchorNames.begin(), mAnchorNames.end(), value); // nine anchors
     mReferencePoint->SetSelectedSquareID(found == mAnchorNames.end() ? -1
                                                                      : static_cast<int>(found - mAnchorNames.begin()));
 }

@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 
@@ -69,7 +70,8 @@ void UI_VespToggleAdapter::measure(brantel::extents_t& extents) {
         rect.height = view->GetFontSize();
         view->UI_SetLocalRectF(rect);
     }
-    extents.horizontal().length_m = static_cast<int>(mToggle->UI_GetMinRecommendedSize().x);
+    // The recommended size follows the font size, which the layout may make huge.
+    extents.horizontal().length_m = TruncateToInt(mToggle->UI_GetMinRecommendedSize().x);
     extents.vertical().length_m = kToggleHeight;
 }
 

@@ -5,6 +5,7 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAccordionSectionAdapter.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/glyphon/Glyphon.h>
@@ -70,8 +71,7 @@ brantel::layout_attributes_t MakeAccordionViewLayoutAttributes(UI_VespNodeAdapte
     brantel::layout_attributes_t attributes = MakeAccordionLayoutAttributes(adapter);
     const std::array<float, 4> padding = qelui::controls::UI_AccordionSection::GetDefaultContentPadding();
     // Small fixed sizes of the toolkit's: in range.
-    attributes.horizontal_m.margin_m = {static_cast<std::int32_t>(std::ceil(padding[3])),
-                                        static_cast<std::int32_t>(std::ceil(padding[1]))};
+    attributes.horizontal_m.margin_m = {RoundUpToInt(padding[3]), RoundUpToInt(padding[1])};
     return attributes;
 }
 

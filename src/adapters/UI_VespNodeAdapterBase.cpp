@@ -212,10 +212,8 @@ UI_VespNodeAdapterBase::UI_VespNodeAdapterBase(const dictionary_t& parameters, c
     else if (fontSize == static_name_t("title")) mThemeFontSize = 2;
     // Any number, however large or not finite, becomes a whole number in range.
     if (const double* weight = ParameterAs<double>(parameters, key_tab_weight)) mTabWeight = TruncateToInt(*weight);
-    if (const any_regular_t* size = lookup(parameters, key_component_size)) {
-        const std::string text = size->cast<std::string>();
-        mComponentSize = text == "medium" ? 1 : 0;
-    }
+    if (const auto* size = ParameterAs<brantel::string_t>(parameters, key_component_size))
+        mComponentSize = std::string(size->c_str()) == "medium" ? 1 : 0;
 }
 
 UI_VespNodeAdapterBase::~UI_VespNodeAdapterBase() {

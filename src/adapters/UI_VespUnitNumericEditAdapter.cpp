@@ -86,7 +86,7 @@ UI_VespUnitNumericEditAdapter::UI_VespUnitNumericEditAdapter(const name_t& kind,
     edit.GetDefaultSize(defaultSize, &surface);
     // The toolkit's default size of the field, a few dozen units: in range.
     if (mWidth == 0) mWidth = static_cast<std::int32_t>(defaultSize.x);
-    if (mHeight == 0) mHeight = static_cast<std::int32_t>(defaultSize.y);
+    if (mHeight == 0) mHeight = static_cast<std::int32_t>(defaultSize.y); // the same default size
     if (qelui::skins::core::SkinManager::GetSkinVersion() >= 7) edit.SetIsQuiet(quiet);
 
     // A count of characters, kept to 0..100: a negative or huge one would ask for billions.

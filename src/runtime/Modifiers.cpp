@@ -76,7 +76,7 @@ brantel::modifiers_t ModKeyFlagsToModifiers(std::uint8_t flags) {
 std::uint8_t ModifiersToModKeyFlags(std::uint32_t modifiers) {
     std::uint8_t result = 0;
     for (const modifier_flag_t& row : modifier_flags)
-        if (modifiers & row.modifiers) result = static_cast<std::uint8_t>(result | row.flag);
+        if (modifiers & row.modifiers) result = static_cast<std::uint8_t>(result | row.flag); // flags of one byte
     return result;
 }
 

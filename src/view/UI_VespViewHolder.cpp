@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespWrappers.h>
 #include <qelmorrinvesp/UI_ControlFactoryBinding.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
@@ -211,7 +212,8 @@ void UI_VespViewHolder::HandleThemeChange() {
     mFontName = fontName;
     mFontSize = fontSize;
     NodeP container = mQELVespRoot->GetContainerNode();
-    const int height = container ? static_cast<int>(std::floor(container->UI_GetLocalRectF(false).height)) : 0;
+    // The container's height can follow a huge "height" past the engine's bound.
+    const int height = container ? TruncateToInt(std::floor(container->UI_GetLocalRectF(false).height)) : 0;
     mVespEngine.adjust(brantel::vesp_t::evaluate_nested, 0, height);
 }
 

@@ -134,7 +134,7 @@ brantel::any_regular_t HastelWidgetSet::HandleMessage(const brantel::name_t& mes
         const double truncated = std::trunc(number);
         // A finite whole number reduced to (-2^32, 2^32): in the range of int64.
         const auto wide = static_cast<std::int64_t>(std::fmod(truncated, 4294967296.0));
-        const auto code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(wide));
+        const auto code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(wide)); // its low 16 bits, well defined
         switch (code) {
         case 0: throw std::exception();
         case 1: throw std::runtime_error("testing std::runtime_error");

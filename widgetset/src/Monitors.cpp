@@ -121,7 +121,7 @@ void QELColorManager(const qelui::glyphon::ColorDestinationProfile* color,
         displayId = color->displayId;
         // The toolkit's own integer fields, taken as the toolkit's unsigned widths (no outside number).
         pixelLayout = static_cast<std::uint16_t>(color->intent);
-        bitDepth = static_cast<std::uint32_t>(color->setting);
+        bitDepth = static_cast<std::uint32_t>(color->setting); // likewise the toolkit's own field
     }
     description[brantel::name_t("display_id_key")] =
         brantel::any_regular_t(reinterpret_cast<const void*>(static_cast<std::intptr_t>(displayId)));

@@ -137,6 +137,29 @@ TEST_F(KeywordTable, EveryKeywordBuildsAlone) {
     }
 }
 
+// A key of the wrong type is refused naming the element and the key, for every keyword:
+// "component_size" gave a bare bad_cast that named neither. These few stand for other
+// elements or for no control and do not read it.
+const std::set<std::string> kWithoutComponentSize = {"cancel_row", "layout_script", "ok_cancel_column",
+                                                     "ok_cancel_row", "ok_row", "popup_item"};
+
+TEST_F(KeywordTable, AComponentSizeThatIsNoStringIsRefusedNamingTheElementAndTheKey) {
+    for (const std::string& keyword : Keywords()) {
+        SCOPED_TRACE(keyword);
+        const auto special = kAlone.find(keyword);
+        std::string element = special != kAlone.end() ? special->second : keyword + "(identifier: 'k');";
+        if (keyword == "dialog") element = "dialog(name: 'alone') {}";
+        const std::size_t open = element.find(keyword + "(") + keyword.size() + 1;
+        element.insert(open, element[open] == ')' ? "component_size: 1" : "component_size: 1, ");
+        const std::string layout = keyword == "dialog" ? "layout l { view " + element + " }"
+                                                       : "layout l { view dialog(name: 'd') { " + element + " } }";
+        const std::string error = BuildAndRelease(kAloneSheet, layout);
+        if (kWithoutComponentSize.count(keyword)) EXPECT_EQ(error, "");
+        else EXPECT_THAT(error, StartsWith(keyword + ": \"component_size\" must be a string, not a number\n"));
+        EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
+    }
+}
+
 // A control inside a container control (a group here, lower in the dialog than its top) is
 // framed in that container's coordinates, as every other control is: the popups and the
 // histogram once took the container's offset twice and stood outside it.
