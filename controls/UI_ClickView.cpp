@@ -4,6 +4,8 @@
 
 #include <qelmorrinvesp/SkinInterfaces.h>
 
+#include <utility>
+
 namespace qelui::controls {
 
 namespace {
@@ -23,14 +25,26 @@ void UI_ClickView::SetShowHighlight(bool show) {
 
 void UI_ClickView::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
-    const unsigned state = GetControlState();
-    const bool outline =
-        ShouldDisplayBorderAlways() || (!ShouldDisplayBorderNever() && (state & kRolloverFlag) != 0);
-    if (outline) DrawFace(surface);
+    // The face as the button frame asks for it: the highlight in the control's theme and skin set.
+    struct Face : DrawButtonFace {
+        DrawClickView highlight;
+        const ui::Theme& theme;
+        skins::core::SkinSetP skins;
+        Face(bool show, const ui::Theme& t, skins::core::SkinSetP s) : highlight(show), theme(t), skins(std::move(s)) {}
+        void DrawFace(unsigned state, const RectT<float>& rect, glyphon::Glyphon* into) const override {
+            highlight.Paint(theme, skins, state, rect, into);
+        }
+    };
     skins::core::SkinSetP skins = UI_GetCurrentSkinSet();
     if (!skins) skins = skins::core::SkinManager::GetDefaultSet();
-    const RectT<float> r = UI_GetLocalRectF();
-    DrawClickView(mShowHighlight).Paint(UI_GetCurrentTheme(), skins, state, {0, 0, r.width, r.height}, surface);
+    const Face face(mShowHighlight, UI_GetCurrentTheme(), std::move(skins));
+    DrawButtonParameters parameters(*this);
+    parameters.SetDrawButtonFace(&face);
+    const bool outline = ShouldDisplayBorderAlways() ||
+                         (!ShouldDisplayBorderNever() && (parameters.GetControlState() & kRolloverFlag) != 0);
+    parameters.SetDrawOutline(outline);
+    parameters.SetDrawContainer(outline);
+    UI_Button::Draw(parameters, surface);
     UI_Node::UI_Draw(surface); // the children over the face
 }
 

@@ -285,9 +285,11 @@ void UI_FlyoutSubView::OnPopupClosed() {
 
 void UI_FlyoutSubView::UI_Draw(qelui::glyphon::Glyphon* surface) const {
     if (!surface) return;
-    DrawFace(surface);
-    const RectT<float> r = UI_GetLocalRectF(false);
-    FlyoutSubViewFace(this).Draw(GetControlState(), {0, 0, r.width, r.height}, *surface);
+    const FlyoutSubViewFace face(this);
+    qelui::controls::DrawButtonParameters parameters(*this);
+    parameters.SetDrawButtonFace(&face);
+    parameters.SetSemiRounded(!mStandalone);
+    UI_Button::Draw(parameters, surface);
     UI_Node::UI_Draw(surface);
 }
 

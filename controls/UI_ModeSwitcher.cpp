@@ -10,6 +10,7 @@
 
 #include <qelcore/config/Error.h>
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
@@ -491,9 +492,14 @@ const qelui::skins::core::SkinInterface<UI_ModeSwitcher>* UI_ModeSwitcher::Skin(
 
 void UI_ModeSwitcher::DrawButtonFrame(qelui::glyphon::Glyphon* surface, const RectF& rect, unsigned state,
                                       bool selected) const {
-    const bool container = selected || (!(state & kDisabled) && (state & (kDown | kRollover)));
-    if (container) surface->FillRect(rect, ThemeColor(selected ? 1 : 2));
-    surface->FrameRect(rect, ThemeColor(3));
+    qelui::controls::DrawButtonParameters parameters;
+    parameters.SetControlState(state);
+    parameters.SetDrawContainer(selected || (!(state & kDisabled) && (state & (kDown | kRollover))));
+    parameters.SetSelectedAppearance(selected);
+    parameters.SetRect(rect);
+    parameters.SetColorChangeMap(this);
+    parameters.SetTheme(UI_GetCurrentTheme());
+    qelui::controls::UI_Button::Draw(parameters, surface);
 }
 
 void UI_ModeSwitcher::DrawItem(std::int32_t index, const RectF& rect, unsigned state,

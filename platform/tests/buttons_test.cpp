@@ -279,6 +279,113 @@ TEST_F(Buttons, TheFaceShowsChromeDefaultQuietAndBorder) {
     }
 }
 
+// A face that records what it was asked to paint and paints one rectangle inside the frame,
+// moved by a translation of its own.
+struct RecordingFace : DrawButtonFace {
+    mutable std::vector<std::pair<unsigned, RectT<float>>> calls;
+    void DrawFace(unsigned state, const RectT<float>& rect, glyphon::Glyphon* surface) const override {
+        calls.emplace_back(state, rect);
+        surface->Translate(100, 100);
+        surface->FillRect({0, 0, 1, 1}, glyphon::ColorRGBA{9, 9, 9, 255});
+    }
+};
+
+// The static button frame: one recorded frame with the rectangle, state and flags; the
+// container and outline drawn as the flags say, in the parameters' theme; the face painted
+// last, inside the frame, the surface's state restored after it.
+TEST_F(Buttons, AButtonFrameIsRecordedWithItsFlagsAndPaintsItsFace) {
+    using glyphon::DrawOp;
+    ui::Theme theme;
+    theme.SetColor(UI_Button::kFrameContainerColorID, glyphon::ColorRGBA{1, 0, 0, 255});
+    theme.SetColor(UI_Button::kFrameSelectedColorID, glyphon::ColorRGBA{2, 0, 0, 255});
+    theme.SetColor(UI_Button::kFrameOutlineColorID, glyphon::ColorRGBA{3, 0, 0, 255});
+    struct frame_case_t {
+        bool container, outline, selected, semiRounded;
+        std::vector<DrawOp::Kind> kinds;  // after the frame, before the face
+    };
+    const frame_case_t cases[] = {
+        {false, false, false, false, {}},
+        {true, false, false, false, {DrawOp::kFillRect}},
+        {false, true, true, false, {DrawOp::kFrameRect}},
+        {true, true, true, true, {DrawOp::kFillRect, DrawOp::kFrameRect}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.container << c.outline << c.selected << c.semiRounded);
+        RecordingFace face;
+        DrawButtonParameters parameters;
+        parameters.SetControlState(UI_ControlView::kStateDown | UI_ControlView::kStateRollover);
+        parameters.SetRect({1, 2, 30, 20});
+        parameters.SetTheme(theme);
+        parameters.SetDrawContainer(c.container);
+        parameters.SetDrawOutline(c.outline);
+        parameters.SetSelectedAppearance(c.selected);
+        parameters.SetSemiRounded(c.semiRounded);
+        parameters.SetDrawButtonFace(&face);
+        glyphon::Glyphon surface;
+        surface.Translate(10, 20);
+        UI_Button::Draw(parameters, &surface);
+        surface.FillRect({0, 0, 1, 1}, glyphon::ColorRGBA{});  // the face's translation is gone
+        const auto& ops = surface.GetDisplayList();
+        ASSERT_EQ(ops.size(), c.kinds.size() + 3);
+        const glyphon::ColorRGBA container{static_cast<std::uint8_t>(c.selected ? 2 : 1), 0, 0, 255};
+        EXPECT_EQ(ops[0].kind, DrawOp::kButtonFrame);
+        EXPECT_EQ(ops[0].rect, (RectT<float>{11, 22, 30, 20}));
+        EXPECT_EQ(ops[0].state, 3u);
+        EXPECT_EQ(ops[0].buttonFlags, (c.container ? 1u : 0u) | (c.outline ? 2u : 0u) | (c.selected ? 4u : 0u) |
+                                          (c.semiRounded ? 8u : 0u));
+        EXPECT_EQ(ops[0].color, container);
+        const glyphon::ColorRGBA outline{3, 0, 0, 255};
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            EXPECT_EQ(ops[i + 1].kind, c.kinds[i]);
+            EXPECT_EQ(ops[i + 1].rect, ops[0].rect);
+            EXPECT_EQ(ops[i + 1].color, c.kinds[i] == DrawOp::kFillRect ? container : outline);
+        }
+        EXPECT_EQ(ops[c.kinds.size() + 1].rect, (RectT<float>{110, 120, 1, 1}));
+        EXPECT_EQ(ops[c.kinds.size() + 2].rect, (RectT<float>{10, 20, 1, 1}));
+        ASSERT_EQ(face.calls.size(), 1u);
+        EXPECT_EQ(face.calls[0].first, 3u);
+        EXPECT_EQ(face.calls[0].second, (RectT<float>{1, 2, 30, 20}));
+    }
+    // Without a surface nothing happens; without a face only the frame is drawn.
+    UI_Button::Draw(DrawButtonParameters{}, nullptr);
+    glyphon::Glyphon surface;
+    UI_Button::Draw(DrawButtonParameters{}, &surface);
+    ASSERT_EQ(surface.GetDisplayList().size(), 2u);  // default-made: the outline only
+    EXPECT_EQ(surface.GetDisplayList()[1].kind, DrawOp::kFrameRect);
+}
+
+// Parameters made from a control take its state, its own rectangle and its theme; made from
+// a button, the container and outline follow the button's quiet look and border settings.
+TEST_F(Buttons, ButtonParametersMadeFromAControlTakeItsStateRectangleAndLook) {
+    boost::intrusive_ptr<UI_ControlView> control(new UI_ControlView);
+    control->UI_SetLocalRectF({5, 6, 40, 18});
+    control->SetControlStateFlags(UI_ControlView::kStateRollover);
+    const DrawButtonParameters fromControl(*control);
+    EXPECT_EQ(fromControl.GetControlState(), unsigned{UI_ControlView::kStateRollover});
+    EXPECT_EQ(fromControl.GetRect(), (RectT<float>{0, 0, 40, 18}));
+    EXPECT_EQ(&fromControl.GetTheme(), &control->UI_GetCurrentTheme());
+    EXPECT_EQ(fromControl.GetColorChangeMap(), control.get());
+    EXPECT_TRUE(fromControl.GetDrawContainer() && fromControl.GetDrawOutline());
+    EXPECT_FALSE(fromControl.GetSelectedAppearance() || fromControl.GetSemiRounded());
+    struct look_case_t {
+        bool quiet, never, always;
+        bool container, outline;
+    };
+    const look_case_t cases[] = {
+        {false, false, false, true, true}, {true, false, false, false, false}, {true, false, true, false, true},
+        {false, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        boost::intrusive_ptr<UI_Button> button(new UI_Button);
+        button->SetIsQuiet(c.quiet);
+        if (c.never) button->SetDisplayBorderNever(true);
+        if (c.always) button->SetDisplayBorderAlways(true);
+        const DrawButtonParameters fromButton(*button);
+        EXPECT_EQ(fromButton.GetDrawContainer(), c.container) << c.quiet << c.never << c.always;
+        EXPECT_EQ(fromButton.GetDrawOutline(), c.outline) << c.quiet << c.never << c.always;
+    }
+}
+
 TEST_F(Buttons, TheNewerSkinGenerationIsOffUnlessATestSwitchesItOn) {
     using skins::core::SkinManager;
     EXPECT_FALSE(SkinManager::IsRunningV7OrBeyond());

@@ -90,10 +90,15 @@ private:
 /// The arrow face of the button: a downward triangle 7 × 5 centred in the face, shaded from
 /// its tip to its top edge, over its shadow moved by 2 (icon type 1) or −1. Its colours go
 /// through the colour change map of the control it draws (none: the theme's own).
-class QELMORRINVESP_API FlyoutSubViewFace {
+class QELMORRINVESP_API FlyoutSubViewFace : public qelui::controls::DrawButtonFace {
 public:
     explicit FlyoutSubViewFace(const qelui::ui::UI_Node* control = nullptr) : mControl(control) {}
     void Draw(unsigned stateFlags, const qelcore::geom::RectT<float>& face, qelui::glyphon::Glyphon& surface) const;
+    /// The button frame's call: Draw inside the frame.
+    void DrawFace(unsigned stateFlags, const qelcore::geom::RectT<float>& face,
+                  qelui::glyphon::Glyphon* surface) const override {
+        Draw(stateFlags, face, *surface);
+    }
     /// The arrow's gradient for the state flags: from the tip in the tip colour to the middle
     /// of the top edge in the top-edge colour.
     qelui::glyphon::LinearShader ArrowGradient(unsigned stateFlags, const qelcore::geom::RectT<float>& face) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_ColorChangeMap.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
@@ -119,6 +120,46 @@ void UI_Button::DrawFace(glyphon::Glyphon* surface) const {
     const int faceColor = defaultAppearance_ ? kDefaultFaceColorID : kFaceColorID + chromeType_;
     if (!GetIsQuiet()) surface->FillRect(face, ui::GetColor(faceColor));
     if (!borderNever_ && (borderAlways_ || !GetIsQuiet())) surface->FrameRect(face, ui::GetColor(kBorderColorID));
+}
+
+DrawParameters::DrawParameters(const UI_ControlView& control)
+    : state_(control.GetControlState()),
+      rect_(faceRect(control)),
+      changeMap_(&control),
+      theme_(&control.UI_GetCurrentTheme()) {}
+
+const ui::Theme& DrawParameters::GetTheme() const { return theme_ ? *theme_ : ui::Theme::Get(); }
+
+glyphon::ColorRGBA DrawParameters::GetColor(int colorId) const {
+    return GetTheme().GetColor(UI_GetColorFromChangeMap(changeMap_, colorId));
+}
+
+DrawButtonParameters::DrawButtonParameters(const UI_ControlView& control) : DrawParameters(control) {
+    SetDrawContainer(true);
+    SetDrawOutline(true);
+}
+
+DrawButtonParameters::DrawButtonParameters(const UI_Button& button) : DrawParameters(button) {
+    SetDrawContainer(!button.GetIsQuiet());
+    SetDrawOutline(!button.ShouldDisplayBorderNever() && (button.ShouldDisplayBorderAlways() || !button.GetIsQuiet()));
+}
+
+void UI_Button::Draw(const DrawButtonParameters& parameters, glyphon::Glyphon* surface) {
+    if (!surface) return;
+    const auto& rect = parameters.GetRect();
+    const auto container =
+        parameters.GetColor(parameters.GetSelectedAppearance() ? kFrameSelectedColorID : kFrameContainerColorID);
+    glyphon::DrawOp frame{glyphon::DrawOp::kButtonFrame, rect, container, {}, {}, 0, 0, -1, {}, 1};
+    frame.state = parameters.GetControlState();
+    frame.buttonFlags = parameters.GetFlags();
+    surface->Record(std::move(frame));
+    if (parameters.GetDrawContainer()) surface->FillRect(rect, container);
+    if (parameters.GetDrawOutline()) surface->FrameRect(rect, parameters.GetColor(kFrameOutlineColorID));
+    if (const auto* face = parameters.GetDrawButtonFace()) {
+        surface->Save();
+        face->DrawFace(parameters.GetControlState(), rect, surface);
+        surface->Restore();
+    }
 }
 
 void UI_Button::UI_Draw(glyphon::Glyphon* surface) const {

@@ -22,6 +22,7 @@ namespace {
 using brantel::any_regular_t;
 using brantel::dictionary_t;
 using brantel::name_t;
+using qelui::controls::DrawButtonParameters;
 using qelui::controls::UI_ClickView;
 using qelui::glyphon::DrawOp;
 using qelui::skins::core::SkinManager;
@@ -120,11 +121,18 @@ TEST_F(ClickViewTest, TheFrameFollowsShowBorderOrThePointerAndTheHighlightLiesBe
     Area().SetControlStateFlags(2); // the pointer over it
     const std::vector<DrawOp> over = Draw();
     EXPECT_EQ(frames(over, Area()), 1);
+    // The toolkit's button frame with container and outline, the highlight painted inside it.
+    const auto frame = std::find_if(over.begin(), over.end(), [](const DrawOp& op) { return op.kind == DrawOp::kButtonFrame; });
+    ASSERT_NE(frame, over.end());
+    EXPECT_EQ(frame->state, 2u);
+    EXPECT_EQ(frame->buttonFlags & (DrawButtonParameters::kContainer | DrawButtonParameters::kOutline),
+              DrawButtonParameters::kContainer | DrawButtonParameters::kOutline);
     const auto highlight = std::find_if(over.begin(), over.end(), [&](const DrawOp& op) {
         return op.kind == DrawOp::kFillRect && op.color == Area().UI_GetCurrentTheme().GetColor(4000007);
     });
     ASSERT_NE(highlight, over.end());
     EXPECT_EQ(highlight->kind, DrawOp::kFillRect);
+    EXPECT_LT(frame - over.begin(), highlight - over.begin());
     const auto child = std::find_if(over.begin(), over.end(), [](const DrawOp& op) { return op.kind == DrawOp::kText; });
     ASSERT_NE(child, over.end()); // the child's text
     EXPECT_LT(highlight - over.begin(), child - over.begin());

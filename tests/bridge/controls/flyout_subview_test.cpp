@@ -249,4 +249,34 @@ TEST_F(FlyoutSubViewTest, RoundsHalvesUpwardAndColoursTheArrowByState) {
     }
 }
 
+// The button is drawn as the toolkit's button frame in its own rectangle with its state,
+// semi-rounded unless standalone, and the arrow painted inside it.
+TEST_F(FlyoutSubViewTest, TheButtonIsAButtonFrameWithTheArrowInsideSemiRoundedUnlessStandalone) {
+    using qelui::glyphon::DrawOp;
+    for (const bool standalone : {true, false}) {
+        SCOPED_TRACE(standalone);
+        button->SetFlag(standalone);
+        button->SetControlStateFlags(qelui::controls::UI_ControlView::kStateRollover);
+        qelui::glyphon::Glyphon surface;
+        button->UI_Draw(&surface);
+        const auto& ops = surface.GetDisplayList();
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops[0].kind, DrawOp::kButtonFrame);
+        EXPECT_EQ(ops[0].rect, (qelcore::geom::RectT<float>{0, 0, 19, 20}));
+        EXPECT_EQ(ops[0].state, unsigned{qelui::controls::UI_ControlView::kStateRollover});
+        EXPECT_EQ((ops[0].buttonFlags & qelui::controls::DrawButtonParameters::kSemiRounded) != 0, !standalone);
+        // The arrow as the face draws it alone, after the frame.
+        qelui::glyphon::Glyphon alone;
+        FlyoutSubViewFace(button.get()).Draw(qelui::controls::UI_ControlView::kStateRollover, {0, 0, 19, 20}, alone);
+        const auto& arrow = alone.GetDisplayList();
+        ASSERT_GE(ops.size(), arrow.size());
+        for (std::size_t i = 0; i < arrow.size(); ++i) {
+            const DrawOp& drawn = ops[ops.size() - arrow.size() + i];
+            EXPECT_EQ(drawn.kind, arrow[i].kind);
+            EXPECT_EQ(drawn.rect, arrow[i].rect);
+            EXPECT_EQ(drawn.color, arrow[i].color);
+        }
+    }
+}
+
 } // namespace

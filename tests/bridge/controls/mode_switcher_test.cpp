@@ -11,6 +11,7 @@
 #include <brantel/name.hpp>
 #include <brantel/string.hpp>
 
+#include <qelui/controls/UI_Buttons.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
@@ -574,6 +575,67 @@ TEST_F(ModeSwitcher, TheGripperAndTheDropBarTakeTheSkinsColoursOrTheThemes) {
         qelui::ui::UI_NodeManager::Get()->EndInputCapture(true);
         standin::testing::TakeCursors();
     }
+}
+
+// An item's and the overflow button's frame is the toolkit's button frame: one frame with the
+// pointer state, a container when selected or pressed or rolled over while enabled, the
+// selected appearance when selected, in the rectangle given, coloured by the control's theme.
+TEST_F(ModeSwitcher, AnItemsFrameIsTheToolkitsButtonFrameWithTheStatesFlags) {
+    using qelui::controls::DrawButtonParameters;
+    using qelui::controls::UI_Button;
+    using qelui::glyphon::DrawOp;
+    constexpr unsigned down = qelui::controls::UI_ControlView::kStateDown;
+    constexpr unsigned rollover = qelui::controls::UI_ControlView::kStateRollover;
+    constexpr unsigned disabled = qelui::controls::UI_ControlView::kStateDisabled;
+    struct frame_case_t {
+        bool selected;
+        unsigned state;
+        bool container;
+    };
+    const frame_case_t cases[] = {
+        {false, 0, false},        {false, down, true},        {false, rollover, true},
+        {false, down | rollover, true},                       {false, disabled, false},
+        {false, disabled | down, false},                      {false, disabled | rollover, false},
+        {true, 0, true},          {true, down, true},         {true, rollover, true},
+        {true, disabled, true},   {true, disabled | rollover, true},
+    };
+    auto* theme = new qelui::ui::Theme;
+    theme->SetColor(UI_Button::kFrameSelectedColorID, qelui::glyphon::ColorRGBA{1, 2, 3, 255});
+    qelui::ui::Theme::Initialize(theme);
+    Make(false, 150, {Item(L'A', 50, 1), Item(L'B', 50, 2), Item(L'C', 50, 3)});
+    switcher->SetValue(any_regular_t(2.0));
+    const UI_ModeSwitcher::RectF rect{7, 3, 50, 24};
+    for (const frame_case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << c.selected << ", state " << c.state);
+        qelui::glyphon::Glyphon surface(supplier.get());
+        switcher->DrawItem(c.selected ? 1 : 0, rect, c.state, &surface);
+        std::vector<DrawOp> frames;
+        for (const DrawOp& op : surface.TakeDisplayList())
+            if (op.kind == DrawOp::kButtonFrame) frames.push_back(op);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].rect, rect);
+        EXPECT_EQ(frames[0].state, c.state);
+        EXPECT_EQ(frames[0].buttonFlags & DrawButtonParameters::kContainer, c.container ? 1u : 0u);
+        EXPECT_EQ((frames[0].buttonFlags & DrawButtonParameters::kSelectedAppearance) != 0, c.selected);
+        EXPECT_EQ(frames[0].buttonFlags & DrawButtonParameters::kSemiRounded, 0u);
+        const auto colour = c.selected ? qelui::glyphon::ColorRGBA{1, 2, 3, 255}
+                                       : qelui::ui::DefaultThemeColor(UI_Button::kFrameContainerColorID);
+        EXPECT_EQ(frames[0].color, colour);
+    }
+    // The overflow button's frame is selected while the selection is among the hidden items.
+    for (const double value : {1.0, 3.0}) {
+        switcher->SetValue(any_regular_t(value));
+        qelui::glyphon::Glyphon surface(supplier.get());
+        switcher->UI_Draw(&surface);
+        const float overflow = switcher->GetOverflowButtonRect().left;
+        int selectedOverflowFrames = 0;
+        for (const DrawOp& op : surface.TakeDisplayList())
+            if (op.kind == DrawOp::kButtonFrame && op.rect.left == overflow &&
+                (op.buttonFlags & DrawButtonParameters::kSelectedAppearance))
+                ++selectedOverflowFrames;
+        EXPECT_EQ(selectedOverflowFrames, value == 3.0 ? 1 : 0) << "value " << value;
+    }
+    qelui::ui::Theme::Terminate();
 }
 
 // ---------------------------------------------------------------------------------------

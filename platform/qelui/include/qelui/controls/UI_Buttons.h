@@ -16,6 +16,77 @@ namespace qelui::controls {
 
 enum ButtonValue : std::int32_t { kButtonOff = 0, kButtonOn = 1, kButtonMixed = 2 };
 
+class UI_Button;
+
+// What a control-like part is drawn with: its control-state flags (UI_ControlView's down,
+// rollover, disabled), its rectangle in the surface's coordinates, the control whose colour
+// change map its colour identifiers go through (UI_GetColorFromChangeMap; none maps every
+// identifier to itself) and the theme that resolves them (none: the current theme).
+class DrawParameters {
+public:
+    DrawParameters() = default;
+    // The control's state, its own rectangle (0, 0, width, height), its change map and its theme.
+    explicit DrawParameters(const UI_ControlView& control);
+
+    unsigned GetControlState() const { return state_; }
+    void SetControlState(unsigned state) { state_ = state; }
+    const RectT<float>& GetRect() const { return rect_; }
+    void SetRect(const RectT<float>& rect) { rect_ = rect; }
+    const ui::UI_Node* GetColorChangeMap() const { return changeMap_; }
+    void SetColorChangeMap(const ui::UI_Node* control) { changeMap_ = control; }
+    const ui::Theme& GetTheme() const;
+    void SetTheme(const ui::Theme& theme) { theme_ = &theme; }
+    // The theme's colour for the identifier, mapped through the change map.
+    glyphon::ColorRGBA GetColor(int colorId) const;
+
+private:
+    unsigned state_ = 0;
+    RectT<float> rect_{};
+    const ui::UI_Node* changeMap_ = nullptr;
+    const ui::Theme* theme_ = nullptr;
+};
+
+// The part of a button inside its frame; UI_Button::Draw asks it to paint after the frame,
+// with the parameters' state and rectangle, the surface's state saved around the call.
+class DrawButtonFace {
+public:
+    virtual ~DrawButtonFace() = default;
+    virtual void DrawFace(unsigned state, const RectT<float>& rect, glyphon::Glyphon* surface) const = 0;
+};
+
+// The parameters of a button frame (UI_Button::Draw). Default-made: the outline only (no
+// container, not selected, not semi-rounded), no face, state 0, an empty rectangle.
+class DrawButtonParameters : public DrawParameters {
+public:
+    // The bits of a recorded frame's DrawOp::buttonFlags.
+    enum Flag : unsigned { kContainer = 1, kOutline = 2, kSelectedAppearance = 4, kSemiRounded = 8 };
+
+    DrawButtonParameters() = default;
+    // A control's parameters (DrawParameters), container and outline drawn.
+    explicit DrawButtonParameters(const UI_ControlView& control);
+    // A button's parameters: the container unless the button is quiet, the outline as the
+    // button's border settings say (never, always, else unless quiet).
+    explicit DrawButtonParameters(const UI_Button& button);
+
+    void SetDrawContainer(bool draw) { Set(kContainer, draw); }
+    bool GetDrawContainer() const { return flags_ & kContainer; }
+    void SetDrawOutline(bool draw) { Set(kOutline, draw); }
+    bool GetDrawOutline() const { return flags_ & kOutline; }
+    void SetSelectedAppearance(bool selected) { Set(kSelectedAppearance, selected); }
+    bool GetSelectedAppearance() const { return flags_ & kSelectedAppearance; }
+    void SetSemiRounded(bool semiRounded) { Set(kSemiRounded, semiRounded); }
+    bool GetSemiRounded() const { return flags_ & kSemiRounded; }
+    unsigned GetFlags() const { return flags_; }
+    // The face is not held: it must outlive the draw.
+    void SetDrawButtonFace(const DrawButtonFace* face) { face_ = face; }
+    const DrawButtonFace* GetDrawButtonFace() const { return face_; }
+
+private:
+    void Set(Flag flag, bool on) { flags_ = on ? flags_ | flag : flags_ & ~static_cast<unsigned>(flag); }
+    unsigned flags_ = kOutline;
+    const DrawButtonFace* face_ = nullptr;
+};
+
 class UI_Button : public UI_ControlView,
                   public QuietComponent,
                   public EmphasizedComponent,
@@ -84,6 +155,17 @@ public:
     std::wstring GetDisplayedToolTip() const;
 
     void UI_Draw(glyphon::Glyphon* surface) const override;
+
+    // Colour identifiers of a drawn frame (Draw): the container, a selected one's, the outline.
+    static constexpr int kFrameContainerColorID = 1122;
+    static constexpr int kFrameSelectedColorID = 1123;
+    static constexpr int kFrameOutlineColorID = 1124;
+    // Draws a button frame: records one DrawOp::kButtonFrame with the parameters' rectangle,
+    // state and flags, its colour the container's (the selected one's with the selected
+    // appearance) even when no container is drawn; then fills the container when the flag is
+    // set, frames the outline when that flag is set, and asks the face, when there is one, to
+    // paint inside the rectangle. Colours go through the parameters' change map and theme.
+    static void Draw(const DrawButtonParameters& parameters, glyphon::Glyphon* surface);
 
 protected:
     void Clicked(unsigned modifiers) override;

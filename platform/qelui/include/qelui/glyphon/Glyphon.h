@@ -139,8 +139,10 @@ struct DrawOp {
     // kShadePath: a path filled with a linear shader, its colour the shader's start colour;
     // kColorRamp: a colour ramp's track (DrawSlider), its colour the border's, its
     // alignment the slider direction.
+    // kButtonFrame: a button frame (controls::UI_Button::Draw), its colour the container's,
+    // its state and buttonFlags those of the draw parameters.
     enum Kind { kFillRect, kFrameRect, kText, kImage, kLine, kPath, kArc, kFillPath,
-                kShadePath, kColorRamp };
+                kShadePath, kColorRamp, kButtonFrame };
     Kind kind;
     RectT<float> rect;  // global coordinates
     ColorRGBA color;
@@ -151,6 +153,8 @@ struct DrawOp {
     int mnemonic = -1;  // the underlined unit of a text, or -1
     std::string imageName;
     float opacity = 1;  // for paths: the pen width
+    unsigned state = 0;        // kButtonFrame: the control-state flags
+    unsigned buttonFlags = 0;  // kButtonFrame: controls::DrawButtonParameters::Flag bits
 };
 
 // The recording surface.
