@@ -504,6 +504,8 @@ void UI_ModeSwitcher::DrawButtonFrame(qelui::glyphon::Glyphon* surface, const Re
 
 void UI_ModeSwitcher::DrawItem(std::int32_t index, const RectF& rect, unsigned state,
                                qelui::glyphon::Glyphon* surface) const {
+    // `index` is one of the control's own items (its item views are made one per item), so
+    // it is a position in the item lists below.
     auto& self = const_cast<UI_ModeSwitcher&>(*this);
     if (self.GetMinimumWidthToDisplayItem(index) > rect.width) return;
     DrawButtonFrame(surface, rect, state, IsItemSelected(index));
