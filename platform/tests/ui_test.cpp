@@ -212,6 +212,23 @@ TEST_F(Ui, ThemeChangedFunctionsAreHeldWeakly) {
     EXPECT_EQ(calls, 1);
 }
 
+// A theme-changed function that throws is reported as a top-level failure; the functions
+// after it are still called.
+TEST_F(Ui, AThemeChangedFunctionThatThrowsIsReportedAndTheOthersStillRun) {
+    std::vector<std::string> calls;
+    const auto function = [&calls](const std::string& name, bool throws) {
+        return std::make_shared<std::function<void()>>([&calls, name, throws] {
+            calls.push_back(name);
+            if (throws) throw std::runtime_error(name + " failed");
+        });
+    };
+    const auto first = function("first", false), broken = function("broken", true), last = function("last", false);
+    for (const auto& f : {first, broken, last}) InstallThemeChangedFunction(f);
+    EXPECT_NO_THROW(Theme::NotifyThemeChanged());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "broken", "last"}));
+    EXPECT_EQ(standin::testing::TakeTopLevelFailures(), std::vector<std::string>{"broken failed"});
+}
+
 TEST_F(Ui, ThemeColoursShowTheirIdentifier) {
     EXPECT_EQ(GetColor(4000005), (qelui::glyphon::ColorRGBA{0x3D, 0x09, 0x05, 255}));
     Theme::Get().SetColor(4000005, {1, 2, 3, 4});

@@ -2,6 +2,7 @@
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
 #include <qelui/glyphon/ColorManagement.h>
+#include <qelcore/config/TopLevel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -108,12 +109,14 @@ float KeyframeThemeEditor::GetSourceBrightness(int id, const glyphon::ColorRGBA&
     return (low + high) / 2;
 }
 
+// Each function runs as the event loop runs a handler: one that fails is logged as a
+// top-level failure and the others still run.
 void Theme::NotifyThemeChanged() {
     auto& list = state().changed;
     std::erase_if(list, [](const auto& weak) { return weak.expired(); });
     const auto snapshot = list;
     for (const auto& weak : snapshot)
-        if (auto function = weak.lock(); function && *function) (*function)();
+        if (auto function = weak.lock(); function && *function) qelcore::config::ExecuteTopLevelFunction(*function);
 }
 
 glyphon::ColorRGBA Theme::GetColor(int id) const {

@@ -132,16 +132,12 @@ TEST_F(ViewHolder, AThemeChangeLaysTheViewOutOnlyWhenTheUIFontChanged) {
     qelui::ui::Theme::NotifyThemeChanged();
     EXPECT_EQ(counter.measures, 1);
     // A container whose height followed a huge "height" past int: asked at the end of int,
-    // which the engine refuses as it refuses such a layout.
+    // which the engine refuses as it refuses such a layout (the toolkit reports the failure).
     container->UI_SetLocalRectF({0, 0, 100, 1e30f});
     qelui::ui::Theme::Get().SetFontSize(16);
-    std::string refused;
-    try {
-        qelui::ui::Theme::NotifyThemeChanged();
-    } catch (const std::exception& error) {
-        refused = error.what();
-    }
-    EXPECT_THAT(refused, ::testing::HasSubstr("lengths too large to lay out"));
+    qelui::ui::Theme::NotifyThemeChanged();
+    EXPECT_THAT(standin::testing::TakeTopLevelFailures(),
+                ::testing::ElementsAre(::testing::HasSubstr("lengths too large to lay out")));
     qelui::ui::Theme::Get().SetFontSize(12);
 }
 
