@@ -9,6 +9,7 @@
 #include <qelui/ui/Events.h>
 #include <qelui/ui/UI_Dialog.h>
 #include <qelui/ui/UI_NodeManager.h>
+#include <standin/testing/Gestures.h>
 #include <standin/testing/PlatformTest.h>
 
 namespace {
@@ -96,6 +97,100 @@ TEST_F(Dialogs, NestedRunsTakeTheFollowingScripts) {
     testing_::Modal::Expect({testing_::CloseOk()});
     EXPECT_EQ(outer->RunModal(), UI_DialogViewContainer::kResponseCancel);
     EXPECT_EQ(innerResponse, UI_DialogViewContainer::kResponseOk);
+}
+
+// A step that opens a dialog whose script fails fails with it, naming its own step, then the
+// nested one: whether the failure passed straight through the code between or that code
+// swallowed it, as a control's command that reports its errors itself does. Nothing is
+// reported twice.
+TEST_F(Dialogs, AFailedStepOfANestedDialogFailsTheStepThatOpenedIt) {
+    auto outer = MakeDialog(L"Outer"), inner = MakeDialog(L"Inner"), innermost = MakeDialog(L"Innermost");
+    const auto swallowing = [](UI_Dialog& dialog) {
+        return testing_::Call([&dialog](UI_Dialog&) {
+            try {
+                dialog.RunModal();
+            } catch (const std::exception&) {
+            }
+        });
+    };
+    boost::intrusive_ptr<qelui::controls::UI_Popup> opener(new qelui::controls::UI_Popup);
+    opener->UI_SetNodeID("opener");
+    opener->AddItem(L"Open");
+    opener->NotifyWhenChanged(std::make_shared<std::function<void(Message*)>>([&](Message*) {
+        try {
+            inner->RunModal();
+        } catch (const std::exception&) {
+        }
+    }));
+    outer->GetViewContainer()->ChildPushBack(opener);
+    const testing_::Action fails = testing_::Click("nowhere");
+    const std::string failed = "modal script of \"Inner\", step 1 of 1: click nowhere: no control \"nowhere\"";
+    const struct {
+        const char* title;
+        std::vector<std::vector<testing_::Action>> scripts;  // the outer dialog's first
+        std::string says;
+    } cases[] = {
+        {"passed straight through",
+         {{testing_::Call([&](UI_Dialog&) { inner->RunModal(); }), testing_::CloseOk()}, {fails}},
+         "modal script of \"Outer\", step 1 of 2: " + failed},
+        {"swallowed", {{swallowing(*inner), testing_::CloseOk()}, {fails}}, "modal script of \"Outer\", step 1 of 2: " + failed},
+        {"swallowed in a later step",
+         {{testing_::Advance(std::chrono::milliseconds(1)), swallowing(*inner), testing_::CloseOk()}, {fails}},
+         "modal script of \"Outer\", step 2 of 3: " + failed},
+        {"swallowed at two depths",
+         {{swallowing(*inner), testing_::CloseOk()}, {swallowing(*innermost), testing_::CloseOk()}, {fails}},
+         "modal script of \"Outer\", step 1 of 2: modal script of \"Inner\", step 1 of 2: modal script of "
+         "\"Innermost\", step 1 of 1: click nowhere: no control \"nowhere\""},
+        {"swallowed under a gesture", {{testing_::Choose("opener", L"Open"), testing_::CloseOk()}, {fails}},
+         "modal script of \"Outer\", step 1 of 2: " + failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        opener->SetValue(-1);
+        for (const auto& script : c.scripts) testing_::Modal::Expect(script);
+        try {
+            outer->RunModal();
+            ADD_FAILURE() << "the run passed";
+        } catch (const testing_::ScriptError& error) {
+            EXPECT_EQ(error.what(), c.says);
+        }
+        EXPECT_EQ(outer->GetResponse(), UI_DialogViewContainer::kResponseCancel);
+        EXPECT_EQ(UI_NodeManager::Get()->GetModalDepth(), 0u);
+        EXPECT_EQ(testing_::Modal::TakeUnreportedFailures(), std::vector<std::string>{});
+    }
+
+    // A gesture called outside a modal run fails in the same way.
+    opener->SetValue(-1);
+    testing_::Modal::Expect({fails});
+    try {
+        testing_::Gestures::Choose(*outer, "opener", L"Open");
+        ADD_FAILURE() << "the gesture passed";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_EQ(error.what(), failed);
+    }
+    EXPECT_EQ(testing_::Modal::TakeUnreportedFailures(), std::vector<std::string>{});
+}
+
+// A swallowed failure of a nested dialog that nothing passed on, as when the step that
+// opened it failed otherwise: the check after the run throws it, once.
+TEST_F(Dialogs, ANestedFailureThatNothingReportedFailsTheCheckAfterTheRun) {
+    auto outer = MakeDialog(L"Outer"), inner = MakeDialog(L"Inner");
+    testing_::Modal::Expect({testing_::Call([&](UI_Dialog&) {
+        try {
+            inner->RunModal();
+        } catch (const std::exception&) {
+        }
+        throw std::runtime_error("the step failed otherwise");
+    })});
+    testing_::Modal::Expect({testing_::Click("nowhere")});
+    EXPECT_THROW(outer->RunModal(), std::runtime_error);
+    try {
+        testing_::Modal::ExpectAllUsed();
+        ADD_FAILURE() << "nothing was reported";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "modal script of \"Inner\", step 1 of 1: click nowhere: no control \"nowhere\"");
+    }
+    EXPECT_NO_THROW(testing_::Modal::ExpectAllUsed());
 }
 
 TEST_F(Dialogs, ReturnClicksTheOkButtonOnlyWhenEnabledAndShown) {

@@ -4,6 +4,7 @@
 
 #include <qelcore/config/TopLevel.h>
 #include <qelcore/debug/Debug.h>
+#include <qelui/ui/UI_Dialog.h>
 #include <qelui/ui/UI_NodeManager.h>
 #include <standin/testing/PlatformTest.h>
 
@@ -44,6 +45,29 @@ TEST_F(Fixture, FailsOnUnusedScriptsAndAnswers) {
     testing_::Answers::ContextMenu(3);
     EXPECT_EQ(testing_::Answers::Pending(), 2u);
     ExpectTearDownFailure("2 answer(s) left unused");
+}
+
+// A failure of a nested dialog's script that the code between swallowed and that nothing
+// passed on (the step that opened the dialog failed otherwise).
+TEST_F(Fixture, FailsOnUnreportedScriptFailures) {
+    const auto dialog = [](const wchar_t* title) {
+        return boost::intrusive_ptr<qelui::ui::UI_Dialog>(new qelui::ui::UI_Dialog(
+            nullptr, title, {0, 0}, {400, 300}, false, HWND(nullptr), false, false, false, false, 0,
+            qelcore::utility::Flags<unsigned>(1u), {}));
+    };
+    auto outer = dialog(L"Outer"), inner = dialog(L"Inner");
+    testing_::Modal::Expect({testing_::Call([&inner](qelui::ui::UI_Dialog&) {
+        try {
+            inner->RunModal();
+        } catch (const std::exception&) {
+        }
+        throw std::runtime_error("the step failed otherwise");
+    })});
+    testing_::Modal::Expect({testing_::Click("nowhere")});
+    EXPECT_THROW(outer->RunModal(), std::runtime_error);
+    outer.reset();
+    inner.reset();
+    ExpectTearDownFailure("unreported script failure: modal script of \"Inner\", step 1 of 1: click nowhere");
 }
 
 TEST_F(Fixture, FailsOnLeakedNodes) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <qelui/controls/UI_Checkbox.h>
+#include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_Slider.h>
 #include <qelui/controls/UI_TextEdit.h>
@@ -93,6 +94,71 @@ TEST_F(GestureCalls, EachGestureSendsWhatTheUsersInputSends) {
     testing_::Gestures::Step(*window, "slider", -3);
     EXPECT_NEAR(slider.GetValue(), 37, 1e-3);
     EXPECT_EQ(Log(), "1 2 1 2 1 2");
+}
+
+// The typing is checked against what its keys leave in the field: a Backspace removes the
+// character before it, the first one the selected text; a message shows it as \b.
+TEST_F(GestureCalls, ABackspaceInTheTypedTextRemovesTheCharacterBeforeIt) {
+    auto& edit = Add("field", new controls::UI_TextEdit);
+    auto& hot = Add("hot", new controls::UI_HotTextEdit);
+    const struct {
+        const char* identifier;
+        std::wstring keys;
+        std::wstring shows;
+    } cases[] = {
+        {"field", L"7\b64", L"64"},
+        {"field", L"\b5", L"5"},
+        {"field", L"ab\b\b\bc", L"c"},
+        {"hot", L"7\b64", L"64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        edit.SetValue(L"12");
+        hot.SetText(L"12");
+        try {
+            testing_::Gestures::TypeInto(*window, c.identifier, c.keys);
+        } catch (const testing_::ScriptError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_EQ(std::string(c.identifier) == "hot" ? hot.GetText() : edit.GetValue(), c.shows);
+    }
+    edit.SetMaximumCharacters(2);
+    try {
+        testing_::Gestures::TypeInto(*window, "field", L"ab\bcd");
+        ADD_FAILURE() << "the typing passed";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "type \"ab\\bcd\" into field: \"field\" shows \"ac\" after the typing");
+    }
+    Log();
+}
+
+// Choose answers the menu it opens itself: the answers the host queued stay for the host, in
+// their order, also when the menu does not open.
+TEST_F(GestureCalls, ChooseLeavesTheAnswersTheHostQueuedAsTheyWere) {
+    struct Shut : controls::UI_Popup {
+        void DoPopupMenu() override {}  // its menu never opens
+    };
+    auto& popup = Add("popup", new controls::UI_Popup);
+    auto& shut = Add("shut", new Shut);
+    auto& host = Add("host", new controls::UI_Popup);
+    for (controls::UI_Popup* control : {&popup, static_cast<controls::UI_Popup*>(&shut), &host})
+        for (const wchar_t* item : {L"One", L"Two", L"Three"}) control->AddItem(item);
+    testing_::Answers::PopupItem(0);  // for the host's own popup, twice
+    testing_::Answers::PopupItem(1);
+    testing_::Gestures::Choose(*window, "popup", L"Three");
+    EXPECT_EQ(popup.GetValue(), 2);
+    try {
+        testing_::Gestures::Choose(*window, "shut", L"Three");
+        ADD_FAILURE() << "the menu opened";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "choose \"Three\" in shut: the menu of \"shut\" did not open");
+    }
+    EXPECT_EQ(testing_::Answers::Pending(), 2u);
+    host.SimulateClick();
+    EXPECT_EQ(host.GetValue(), 0);
+    host.SimulateClick();
+    EXPECT_EQ(host.GetValue(), 1);
+    Log();
 }
 
 TEST_F(GestureCalls, AGestureThatCannotRunSaysWhichAndWhy) {

@@ -45,6 +45,8 @@ void SetStyleWidthFactor(const std::string& style, double factor);
 // per kind. An empty queue answers none ("dismissed") and records a diagnostic.
 enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePicker, kConfirmation, kPopupMenu };
 void PushAnswer(AnswerKind kind, std::any answer);
+// An answer for the next asker of the kind, ahead of those queued: a gesture answers the menu it opens itself.
+void PushAnswerFirst(AnswerKind kind, std::any answer);
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
 std::size_t PendingAnswers();
 

@@ -307,6 +307,7 @@ namespace standin {
 void QueueModalScript(std::vector<ModalStep> script) { scripts().push_back(std::move(script)); }
 std::size_t PendingModalScripts() { return scripts().size(); }
 void PushAnswer(AnswerKind kind, std::any answer) { answers()[kind].push_back(std::move(answer)); }
+void PushAnswerFirst(AnswerKind kind, std::any answer) { answers()[kind].push_front(std::move(answer)); }
 
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker) {
     auto& queue = answers()[kind];

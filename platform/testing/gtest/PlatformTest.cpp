@@ -33,6 +33,8 @@ void PlatformTest::TearDown() {
     if (checkScripts_ && Modal::PendingScripts() != 0)
         ADD_FAILURE() << Modal::PendingScripts() << " modal script(s) left unused";
     if (checkScripts_ && Answers::Pending() != 0) ADD_FAILURE() << Answers::Pending() << " answer(s) left unused";
+    if (checkScripts_)
+        for (const auto& f : Modal::TakeUnreportedFailures()) ADD_FAILURE() << "unreported script failure: " << f;
     nodeManager_.reset();
     if (checkNodes_ && LiveNodes().size() > nodesAtStart_)
         ADD_FAILURE() << (LiveNodes().size() - nodesAtStart_) << " node(s) left alive by the test";

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <functional>
 
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_Checkbox.h>
@@ -25,7 +26,7 @@ namespace controls = qelui::controls;
 
 constexpr short kKeyLeft = 37, kKeyRight = 39;  // virtual-key codes
 
-std::string text8(const std::wstring& text) { return qelcore::string::UTF16to8(text); }
+std::string text8(const std::wstring& text) { return detail::Readable(text); }
 
 // One gesture: its description for the messages, and the control it acts on.
 struct Gesture {
@@ -88,13 +89,23 @@ std::string listed(const std::vector<std::wstring>& entries) {
     return list.empty() ? "none" : list;
 }
 
+// What the keys leave in a field whose whole text they replace: a Backspace removes the
+// character before it, as it does in the field.
+std::wstring typedText(const std::wstring& keys) {
+    std::wstring text;
+    for (wchar_t unit : keys)
+        if (unit != L'\b') text += unit;
+        else if (!text.empty()) text.pop_back();
+    return text;
+}
+
 void typeIntoEdit(const Gesture& g, controls::UI_TextEdit& edit, const std::wstring& text) {
     if (edit.GetFlags() & controls::UI_TextEdit::kReadOnly) g.Fail("\"" + g.identifier + "\" is read-only");
     g.Focus(edit);
     edit.SelectAll();
     if (text.empty()) g.Character(edit, L'\b');
     for (wchar_t unit : text) g.Character(edit, unit);
-    if (edit.GetValue() != text)
+    if (edit.GetValue() != typedText(text))
         g.Fail("\"" + g.identifier + "\" shows \"" + text8(edit.GetValue()) + "\" after the typing");
     edit.UI_LoseKeyboardFocus();
 }
@@ -105,7 +116,7 @@ void typeInPlace(const Gesture& g, controls::UI_HotTextEdit& hot, const std::wst
     g.Focus(hot);
     for (std::size_t n = hot.GetEditedText().size(); n != 0; --n) g.Character(hot, L'\b');
     for (wchar_t unit : text) g.Character(hot, unit);
-    if (hot.GetEditedText() != text)
+    if (hot.GetEditedText() != typedText(text))
         g.Fail("\"" + g.identifier + "\" edits \"" + text8(hot.GetEditedText()) + "\" after the typing");
     hot.UI_LoseKeyboardFocus();  // commits the edit
 }
@@ -130,7 +141,7 @@ void choosePopupEntry(const Gesture& g, controls::UI_Popup& popup, const std::ws
     if (items[static_cast<std::size_t>(index)].disabled)
         g.Fail("the entry \"" + text8(entry) + "\" of \"" + g.identifier + "\" is disabled");
     const std::size_t pending = Answers::Pending();
-    Answers::PopupItem(index);
+    qelui::standin::PushAnswerFirst(qelui::standin::AnswerKind::kPopupMenu, index);  // ahead of the host's answers
     popup.SimulateClick();  // opens the menu, which takes the answer
     if (Answers::Pending() > pending) {
         qelui::standin::PopAnswer(qelui::standin::AnswerKind::kPopupMenu, "");
@@ -191,9 +202,8 @@ Gesture dragging(const std::string& identifier, double value) {
 Gesture stepping(const std::string& identifier, int steps) {
     return {"step " + identifier + " by " + std::to_string(steps), identifier};
 }
-}  // namespace
 
-void Gestures::TypeInto(UI_Node& window, const std::string& identifier, const std::wstring& text) {
+void typeIntoControl(UI_Node& window, const std::string& identifier, const std::wstring& text) {
     const Gesture g = typing(identifier, text);
     UI_Node& field = g.Usable(detail::FirstPartOf(g.Control(window), isField), "text or number field");
     const qelui::ui::UI_NodeP keep(field.GetUseCount() > 0 ? &field : nullptr);
@@ -202,7 +212,7 @@ void Gestures::TypeInto(UI_Node& window, const std::string& identifier, const st
     typeNumberInPlace(g, dynamic_cast<controls::UI_HotTextNumber&>(field), text);
 }
 
-void Gestures::Choose(UI_Node& window, const std::string& identifier, const std::wstring& entry) {
+void chooseEntry(UI_Node& window, const std::string& identifier, const std::wstring& entry) {
     const Gesture g = choosing(identifier, entry);
     UI_Node& part = g.Usable(detail::FirstPartOf(g.Control(window),
                                                  [](UI_Node& n) {
@@ -215,7 +225,7 @@ void Gestures::Choose(UI_Node& window, const std::string& identifier, const std:
     chooseListEntry(g, dynamic_cast<controls::UI_ListBox&>(part), entry);
 }
 
-void Gestures::Check(UI_Node& window, const std::string& identifier, bool checked) {
+void checkBox(UI_Node& window, const std::string& identifier, bool checked) {
     const Gesture g = checking(identifier, checked);
     auto& box = g.Usable(detail::FirstPartOf<controls::UI_Checkbox>(g.Control(window)), "check box");
     const qelui::ui::UI_NodeP keep(box.GetUseCount() > 0 ? &box : nullptr);
@@ -224,7 +234,7 @@ void Gestures::Check(UI_Node& window, const std::string& identifier, bool checke
     if (box.GetValue() != wanted) g.Fail("\"" + identifier + "\" does not change its state when clicked");
 }
 
-void Gestures::DragTo(UI_Node& window, const std::string& identifier, double value) {
+void dragSlider(UI_Node& window, const std::string& identifier, double value) {
     const Gesture g = dragging(identifier, value);
     auto& slider = g.Usable(detail::FirstPartOf<controls::UI_Slider>(g.Control(window)), "slider");
     const qelui::ui::UI_NodeP keep(slider.GetUseCount() > 0 ? &slider : nullptr);
@@ -240,12 +250,35 @@ void Gestures::DragTo(UI_Node& window, const std::string& identifier, double val
         g.Fail("the drag left \"" + identifier + "\" at " + number(slider.GetValue()));
 }
 
-void Gestures::Step(UI_Node& window, const std::string& identifier, int steps) {
+void stepSlider(UI_Node& window, const std::string& identifier, int steps) {
     const Gesture g = stepping(identifier, steps);
     auto& slider = g.Usable(detail::FirstPartOf<controls::UI_Slider>(g.Control(window)), "slider");
     const qelui::ui::UI_NodeP keep(slider.GetUseCount() > 0 ? &slider : nullptr);
     g.Focus(slider);
     for (int n = std::abs(steps); n != 0; --n) g.Key(slider, steps > 0 ? kKeyRight : kKeyLeft);
+}
+
+// Runs the gesture. A dialog it opens (a control's command) may fail while the code between
+// swallows the failure: the gesture then fails with it, as when it passed straight through.
+void perform(const std::function<void()>& gesture) {
+    if (auto failure = detail::ScriptScope().Run(gesture)) throw ScriptError(*failure);
+}
+}  // namespace
+
+void Gestures::TypeInto(UI_Node& window, const std::string& identifier, const std::wstring& text) {
+    perform([&] { typeIntoControl(window, identifier, text); });
+}
+void Gestures::Choose(UI_Node& window, const std::string& identifier, const std::wstring& entry) {
+    perform([&] { chooseEntry(window, identifier, entry); });
+}
+void Gestures::Check(UI_Node& window, const std::string& identifier, bool checked) {
+    perform([&] { checkBox(window, identifier, checked); });
+}
+void Gestures::DragTo(UI_Node& window, const std::string& identifier, double value) {
+    perform([&] { dragSlider(window, identifier, value); });
+}
+void Gestures::Step(UI_Node& window, const std::string& identifier, int steps) {
+    perform([&] { stepSlider(window, identifier, steps); });
 }
 
 Action TypeInto(const std::string& identifier, const std::wstring& text) {

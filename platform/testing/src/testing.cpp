@@ -1,4 +1,5 @@
 #include <standin/testing/Testing.h>
+#include <standin/testing/Toolkit.h>
 
 #include <qelcore/utility/RefCounted.h>
 #include <qelui/ui/UI_Node.h>
@@ -11,6 +12,7 @@
 namespace standin::testing {
 
 void Reset() {
+    Modal::TakeUnreportedFailures();
     qelui::standin::Reset();
     win32::standin::Reset();
     qelappsupport::standin::Reset();

@@ -1,6 +1,12 @@
 #include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/ui/Events.h>
@@ -26,6 +32,61 @@ qelui::ui::UI_Node* FirstPartOf(qelui::ui::UI_Node& node, const std::function<bo
 
 qelui::ui::UI_Node* FindIn(qelui::ui::UI_Node& root, const std::string& identifier) {
     return FirstPartOf(root, [&identifier](qelui::ui::UI_Node& node) { return node.UI_GetNodeID() == identifier; });
+}
+
+namespace {
+struct ScriptFailures {
+    std::uint64_t next = 0;  // the serial of the next failure recorded
+    int scopes = 0;          // steps and gestures running
+    std::vector<std::pair<std::uint64_t, std::string>> unreported;
+};
+ScriptFailures& failures() {
+    static ScriptFailures state;
+    return state;
+}
+
+// The oldest unreported failure recorded with the serial or a later one, taken.
+std::optional<std::string> takeUnreported(std::uint64_t from) {
+    auto& unreported = failures().unreported;
+    const auto it = std::find_if(unreported.begin(), unreported.end(), [from](const auto& f) { return f.first >= from; });
+    if (it == unreported.end()) return std::nullopt;
+    std::string text = std::move(it->second);
+    unreported.erase(it);
+    return text;
+}
+}  // namespace
+
+ScriptScope::ScriptScope() : first_(failures().next), enclosed_(failures().scopes > 0) { ++failures().scopes; }
+ScriptScope::~ScriptScope() { --failures().scopes; }
+
+std::optional<std::string> ScriptScope::Run(const std::function<void()>& body) const {
+    try {
+        body();
+    } catch (const ScriptError& error) {
+        // It passes on: a record of it, made as it left a nested run, is reported by it.
+        std::string text = error.what();
+        std::erase_if(failures().unreported, [&text](const auto& f) { return f.second == text; });
+        return text;
+    }
+    return takeUnreported(first_);
+}
+
+void ScriptScope::FailRun(const std::string& text) const {
+    if (enclosed_) failures().unreported.emplace_back(failures().next++, text);
+    throw ScriptError(text);
+}
+
+std::optional<std::string> TakeUnreported() { return takeUnreported(0); }
+
+std::string Readable(const std::wstring& text) {
+    std::string readable;
+    for (std::size_t from = 0;;) {
+        const std::size_t backspace = text.find(L'\b', from);
+        readable += qelcore::string::UTF16to8(text.substr(from, backspace - from));
+        if (backspace == std::wstring::npos) return readable;
+        readable += "\\b";
+        from = backspace + 1;
+    }
 }
 }  // namespace detail
 
@@ -69,11 +130,11 @@ Action Key(short code, unsigned modifiers) {
 }
 
 Action Type(const std::wstring& text) {
-    const std::string step = "type \"" + qelcore::string::UTF16to8(text) + "\"";
+    const std::string step = "type \"" + detail::Readable(text) + "\"";
     return {step, [step, text](UI_Node& dialog) {
                 for (wchar_t c : text)
                     if (!Events::Character(c, 0, &dialog))
-                        throw ScriptError(step + ": the character '" + qelcore::string::UTF16to8(std::wstring(1, c)) +
+                        throw ScriptError(step + ": the character '" + detail::Readable(std::wstring(1, c)) +
                                           "' reached no control");
             }};
 }
@@ -107,7 +168,9 @@ Action CloseCancel() {
 }
 
 // Every step runs inside a guard that names the dialog and the step's place in what it
-// throws, and that fails the run when the step closed the dialog with steps left.
+// throws, and that fails the run when the step closed the dialog with steps left. A step
+// that opened a dialog whose script failed fails in turn, also when the code between
+// swallowed the failure.
 void Modal::Expect(std::vector<Action> script) {
     std::vector<std::string> descriptions;
     for (const auto& action : script) descriptions.push_back(action.description);
@@ -118,15 +181,14 @@ void Modal::Expect(std::vector<Action> script) {
             const std::string where = "modal script of \"" +
                                       (window ? qelcore::string::UTF16to8(window->UI_GetTitle()) : dialog.UI_GetNodeID()) +
                                       "\", step " + std::to_string(i + 1) + " of " + std::to_string(descriptions.size());
-            try {
-                run(dialog);
-            } catch (const ScriptError& error) {
-                throw ScriptError(where + ": " + error.what());
-            }
+            const detail::ScriptScope scope;
+            std::string failure;
+            if (const auto failed = scope.Run([&run, &dialog] { run(dialog); })) failure = where + ": " + *failed;
             const std::size_t left = descriptions.size() - i - 1;
-            if (left != 0 && window && window->IsClosed())
-                throw ScriptError(where + " (" + descriptions[i] + ") closed the dialog with " + std::to_string(left) +
-                                  " step(s) left, the first: " + descriptions[i + 1]);
+            if (failure.empty() && left != 0 && window && window->IsClosed())
+                failure = where + " (" + descriptions[i] + ") closed the dialog with " + std::to_string(left) +
+                          " step(s) left, the first: " + descriptions[i + 1];
+            if (!failure.empty()) scope.FailRun(failure);
         };
         steps.push_back({script[i].description, std::move(guarded)});
     }
@@ -135,7 +197,14 @@ void Modal::Expect(std::vector<Action> script) {
 
 std::size_t Modal::PendingScripts() { return qelui::standin::PendingModalScripts(); }
 
+std::vector<std::string> Modal::TakeUnreportedFailures() {
+    std::vector<std::string> texts;
+    while (auto text = detail::TakeUnreported()) texts.push_back(std::move(*text));
+    return texts;
+}
+
 void Modal::ExpectAllUsed() {
+    if (auto unreported = detail::TakeUnreported()) throw ScriptError(*unreported);
     const std::size_t scripts = PendingScripts(), answers = Answers::Pending();
     if (scripts == 0 && answers == 0) return;
     throw ScriptError("left unused: " + std::to_string(scripts) + " modal script(s) and " + std::to_string(answers) +

@@ -6,6 +6,7 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
+#include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_SearchBox.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/UI_Dialog.h>
@@ -46,13 +47,15 @@ protected:
         testing_::PlatformTest::TearDown();
     }
 
-    // Runs a dialog of the element and an OK and Cancel row with the script; the result cell
-    // as it stood when OK closed the dialog.
-    brantel::dictionary_t Run(const std::string& element, std::vector<testing_::Action> script) {
+    // Runs a dialog of the element and an OK and Cancel row with the script (and the script of
+    // a dialog the run opens); the result cell as it stood when OK closed the dialog.
+    brantel::dictionary_t Run(const std::string& element, std::vector<testing_::Action> script,
+                              std::vector<testing_::Action> nested = {}) {
         std::istringstream sheet(kSheet);
         std::istringstream layout("layout gestures { view dialog(name: 'Gestures') { " + element +
                                   " ok_cancel_row(); } }");
         testing_::Modal::Expect(std::move(script));
+        if (!nested.empty()) testing_::Modal::Expect(std::move(nested));
         const auto fonts = qelui::glyphon::NewOSSupplier();
         const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
             brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
@@ -67,9 +70,10 @@ protected:
     }
 
     // The message of the ScriptError the run throws ("" when it throws none).
-    std::string Failure(const std::string& element, std::vector<testing_::Action> script) {
+    std::string Failure(const std::string& element, std::vector<testing_::Action> script,
+                        std::vector<testing_::Action> nested = {}) {
         try {
-            Run(element, std::move(script));
+            Run(element, std::move(script), std::move(nested));
         } catch (const testing_::ScriptError& error) {
             return error.what();
         }
@@ -107,10 +111,15 @@ TEST_F(Gestures, EachGestureOnEachControlReachesItsCell) {
          "text", "new"},
         {"a text field emptied", "edit_text(identifier: 't', bind: @text);", {testing_::TypeInto("t", L"")}, "text",
          ""},
+        {"a text field typed with a Backspace", "edit_text(identifier: 't', bind: @text);",
+         {testing_::TypeInto("t", L"nex\bw")}, "text", "new"},
         {"a number edited in place", "inline_edit_number(identifier: 'in', bind: @level);",
          {testing_::TypeInto("in", L"12")}, "level", "12"},
         {"a text edited in place", "inline_edit_text(identifier: 'it', bind: @text, supports_inline_editing: true);",
          {testing_::TypeInto("it", L"fresh")}, "text", "fresh"},
+        {"a text edited in place with a Backspace",
+         "inline_edit_text(identifier: 'it', bind: @text, supports_inline_editing: true);",
+         {testing_::TypeInto("it", L"frx\besh")}, "text", "fresh"},
         {"a popup", "popup(identifier: 'p', bind: @resample, items: [{name: '&Nearest Neighbor', value: @nearest}, "
                     "{name: 'Bicubic', value: @bicubic}]);",
          {testing_::Choose("p", L"Nearest Neighbor")}, "resample", "@nearest"},
@@ -182,6 +191,42 @@ TEST_F(Gestures, AStepThatCannotRunFailsTheRunWithTheStepAndTheIdentifier) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(Failure(c.element, {c.step, testing_::Click("cancelButton")}), c.says);
+    }
+}
+
+// A dialog opened from a control, as the preset's "Save Preset..." opens its own: a step of
+// its script that fails fails the host's run, naming the step that opened it, then its own,
+// although the preset's command reports its errors itself.
+TEST_F(Gestures, AFailedStepInADialogOpenedFromAControlFailsTheRun) {
+    // The user picks the entry in the preset's open menu: no gesture runs around it.
+    const auto chooseSavePreset = testing_::Call([](qelui::ui::UI_Dialog&) {
+        auto* preset = dynamic_cast<qelui::ui::UI_Container*>(testing_::FindNode("pr"));
+        ASSERT_NE(preset, nullptr);
+        for (std::size_t child = 0; child != preset->ChildSize(); ++child)
+            if (auto* popup = dynamic_cast<qelui::controls::UI_Popup*>(preset->ChildGet(child).get())) {
+                const auto& items = popup->GetItems();
+                for (std::size_t i = 0; i != items.size(); ++i)
+                    if (items[i].text == L"Save Preset...") return void(popup->ChooseItem(static_cast<int>(i)));
+            }
+        ADD_FAILURE() << "no \"Save Preset...\" under \"pr\"";
+    });
+    const std::string failed =
+        "modal script of \"Save Preset\", step 1 of 1: click no_such_control: no control \"no_such_control\"";
+    const struct {
+        const char* title;
+        testing_::Action opens;
+        std::string says;
+    } cases[] = {
+        {"chosen by the gesture", testing_::Choose("pr", L"Save Preset..."),
+         "modal script of \"Gestures\", step 1 of 2: " + failed},
+        {"chosen in the popup's menu", chooseSavePreset, "modal script of \"Gestures\", step 1 of 2: " + failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(Failure("preset(identifier: 'pr', name: 'sizes', bind: [[@a, 'A'], [@b, 'B']]);",
+                          {c.opens, testing_::Click("okButton")}, {testing_::Click("no_such_control")}),
+                  c.says);
+        EXPECT_NO_THROW(testing_::Modal::ExpectAllUsed());  // reported once
     }
 }
 

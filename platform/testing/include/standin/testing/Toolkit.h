@@ -60,13 +60,20 @@ Action CloseCancel();  // DefaultCloseCancel
 // the modal run (a ScriptError for a step that cannot run, prefixed with the dialog's title
 // and the step's place); so does a close that leaves steps unrun. A script that runs out
 // with the dialog open, or no script, closes it as cancelled (and records a diagnostic).
+// A ScriptError out of a dialog opened by a step or a gesture fails that step or gesture in
+// turn, its text after the step's, also when the code between swallowed it (a control's
+// command that reports its errors itself).
 struct Modal {
     // Queues a script for the next modal run (first queued, first run; nested runs take the following ones).
     static void Expect(std::vector<Action> script);
     static std::size_t PendingScripts();
-    // A ScriptError when a queued script or answer was left unused (how many of each);
-    // a host's test calls it after the code under test has run.
+    // A ScriptError for a failure of a nested dialog's script that was swallowed and that
+    // nothing reported (its text), else when a queued script or answer was left unused (how
+    // many of each); a host's test calls it after the code under test has run.
     static void ExpectAllUsed();
+    // The failures of nested dialogs' scripts that were swallowed and that nothing reported,
+    // oldest first; none are left.
+    static std::vector<std::string> TakeUnreportedFailures();
 };
 
 // What the user would choose when the system asks, queued beforehand, first in first out.

@@ -1,8 +1,8 @@
 #pragma once
 // The GoogleTest fixture of the headless platform: a fresh platform with a headless node
 // manager per test, and a failure for what a test leaves behind (unread assertions,
-// swallowed top-level failures, unused modal scripts or answers, nodes still alive), unless the test
-// opts out.
+// swallowed top-level failures, unused modal scripts or answers, failures of nested dialogs'
+// scripts that nothing reported, nodes still alive), unless the test opts out.
 #include <filesystem>
 #include <memory>
 
@@ -21,7 +21,7 @@ protected:
     void AllowUnreadAssertions() { checkAssertions_ = false; }
     void AllowTopLevelFailures() { checkTopLevelFailures_ = false; }
     void AllowLeakedNodes() { checkNodes_ = false; }
-    void AllowUnusedScripts() { checkScripts_ = false; }  // modal scripts and answers
+    void AllowUnusedScripts() { checkScripts_ = false; }  // modal scripts, answers, unreported failures
     // For code that installs its own node manager.
     void UninstallNodeManager() { nodeManager_.reset(); }
 
