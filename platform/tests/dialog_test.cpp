@@ -171,28 +171,6 @@ TEST_F(Dialogs, AFailedStepOfANestedDialogFailsTheStepThatOpenedIt) {
     EXPECT_EQ(testing_::Modal::TakeUnreportedFailures(), std::vector<std::string>{});
 }
 
-// A swallowed failure of a nested dialog that nothing passed on, as when the step that
-// opened it failed otherwise: the check after the run throws it, once.
-TEST_F(Dialogs, ANestedFailureThatNothingReportedFailsTheCheckAfterTheRun) {
-    auto outer = MakeDialog(L"Outer"), inner = MakeDialog(L"Inner");
-    testing_::Modal::Expect({testing_::Call([&](UI_Dialog&) {
-        try {
-            inner->RunModal();
-        } catch (const std::exception&) {
-        }
-        throw std::runtime_error("the step failed otherwise");
-    })});
-    testing_::Modal::Expect({testing_::Click("nowhere")});
-    EXPECT_THROW(outer->RunModal(), std::runtime_error);
-    try {
-        testing_::Modal::ExpectAllUsed();
-        ADD_FAILURE() << "nothing was reported";
-    } catch (const testing_::ScriptError& error) {
-        EXPECT_STREQ(error.what(), "modal script of \"Inner\", step 1 of 1: click nowhere: no control \"nowhere\"");
-    }
-    EXPECT_NO_THROW(testing_::Modal::ExpectAllUsed());
-}
-
 TEST_F(Dialogs, ReturnClicksTheOkButtonOnlyWhenEnabledAndShown) {
     auto dialog = MakeDialog();
     int okClicks = 0, cancelClicks = 0;

@@ -48,7 +48,8 @@ TEST_F(Fixture, FailsOnUnusedScriptsAndAnswers) {
 }
 
 // A failure of a nested dialog's script that the code between swallowed and that nothing
-// passed on (the step that opened the dialog failed otherwise).
+// passed on, as when the step that opened the dialog failed otherwise: the check after the
+// run throws it, once, and the fixture fails a test that leaves one.
 TEST_F(Fixture, FailsOnUnreportedScriptFailures) {
     const auto dialog = [](const wchar_t* title) {
         return boost::intrusive_ptr<qelui::ui::UI_Dialog>(new qelui::ui::UI_Dialog(
@@ -56,18 +57,30 @@ TEST_F(Fixture, FailsOnUnreportedScriptFailures) {
             qelcore::utility::Flags<unsigned>(1u), {}));
     };
     auto outer = dialog(L"Outer"), inner = dialog(L"Inner");
-    testing_::Modal::Expect({testing_::Call([&inner](qelui::ui::UI_Dialog&) {
-        try {
-            inner->RunModal();
-        } catch (const std::exception&) {
-        }
-        throw std::runtime_error("the step failed otherwise");
-    })});
-    testing_::Modal::Expect({testing_::Click("nowhere")});
-    EXPECT_THROW(outer->RunModal(), std::runtime_error);
+    const auto leaveOne = [&] {
+        testing_::Modal::Expect({testing_::Call([&inner](qelui::ui::UI_Dialog&) {
+            try {
+                inner->RunModal();
+            } catch (const std::exception&) {
+            }
+            throw std::runtime_error("the step failed otherwise");
+        })});
+        testing_::Modal::Expect({testing_::Click("nowhere")});
+        EXPECT_THROW(outer->RunModal(), std::runtime_error);
+    };
+    const std::string failed = "modal script of \"Inner\", step 1 of 1: click nowhere: no control \"nowhere\"";
+    leaveOne();
+    try {
+        testing_::Modal::ExpectAllUsed();
+        ADD_FAILURE() << "nothing was reported";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_EQ(error.what(), failed);
+    }
+    EXPECT_NO_THROW(testing_::Modal::ExpectAllUsed());
+    leaveOne();
     outer.reset();
     inner.reset();
-    ExpectTearDownFailure("unreported script failure: modal script of \"Inner\", step 1 of 1: click nowhere");
+    ExpectTearDownFailure(("unreported script failure: " + failed).c_str());
 }
 
 TEST_F(Fixture, FailsOnLeakedNodes) {
