@@ -295,9 +295,6 @@ boost::intrusive_ptr<Control> CheckedSender(const qelui::ui::Message& message,
 /// The commit rule of number controls: an increment, or an interactive change of kind 2
 /// (the end of a drag or an edit). Other messages show interim values only.
 QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
-/// An interactive change of any kind but its begin: the number fields write on each one,
-/// so that every change in progress reaches the cell.
-QELMORRINVESP_API bool IsChangeAfterBegin(const qelui::ui::Message& message);
 
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }
@@ -330,9 +327,36 @@ inline bool TakeShownField(double value, double& last) {
     return true;
 }
 
-/// CommitNumber of a number field (NaN equals NaN).
-inline void CommitFieldNumber(double value, double& last, const std::function<void(const double&)>& setter) {
-    if (TakeShownField(value, last) && setter) setter(value);
+/// The user's edit of a number field, from the field's interactive Begin to its Finish (or
+/// its cancel). While it runs, the field's text and caret are the user's: a display of the
+/// cell (also the cell's value shown again after a refused edit) only keeps the number, and
+/// a keystroke whose text reads as no number ("", "-", ".", a text being corrected) writes
+/// nothing, so that a sheet that cannot take the empty value reports nothing half-way.
+/// When the edit ends the field's number is written when it differs from the last value
+/// (NaN as the empty value): the cell's answer, or its value shown again when the sheet
+/// refuses it, is what the field then shows.
+class FieldEdit {
+public:
+    /// A change message of the field, which now reads `typed`: the number to write, if any
+    /// (it then becomes the last value).
+    QELMORRINVESP_API std::optional<double> Change(const qelui::ui::Message& message, double typed, double& last);
+    /// A display of the cell: the number becomes the last value when it differs; true when
+    /// the field is to show it now (no edit runs).
+    bool Show(double value, double& last) const { return TakeShownField(value, last) && !mRunning; }
+
+private:
+    bool mRunning = false;
+};
+
+/// FieldEdit::Change of a field whose setter takes the number; without a setter the edit
+/// moves nothing.
+inline void ChangeFieldNumber(FieldEdit& edit, const qelui::ui::Message& message, double typed, double& last,
+                              const std::function<void(const double&)>& setter) {
+    double moved = last;
+    const std::optional<double> written = edit.Change(message, typed, moved);
+    if (!setter || !written) return;
+    last = moved;
+    setter(*written);
 }
 
 /// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);

@@ -97,12 +97,14 @@ bool HoldsName(const dictionary_t& parameters, name_t key) {
 UI_VespMiniTrlStdEditNumberAdapter::UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor,
                                                                        const Editor::UnitInfo& unit,
                                                                        std::weak_ptr<const void> liveness,
-                                                                       double min_value, double max_value)
+                                                                       double min_value, double max_value,
+                                                                       std::shared_ptr<const skeleton::FieldEdit> edit)
     : mTrlStdEditNumber(std::move(editor)),
       mUnit(unit),
       mMinValue(min_value),
       mMaxValue(max_value),
-      mLiveness(std::move(liveness)) {}
+      mLiveness(std::move(liveness)),
+      mEdit(std::move(edit)) {}
 
 UI_VespMiniTrlStdEditNumberAdapter::~UI_VespMiniTrlStdEditNumberAdapter() {
     mTrlStdEditNumber.reset();
@@ -110,10 +112,7 @@ UI_VespMiniTrlStdEditNumberAdapter::~UI_VespMiniTrlStdEditNumberAdapter() {
 }
 
 void UI_VespMiniTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    const double number = NumberOrNaN(value);
-    if (skeleton::SameFieldNumber(number, mValue)) return;
-    mValue = number;
-    mTrlStdEditNumber->SetValueForUnit(mUnit.value_slot, mValue);
+    if (mEdit->Show(NumberOrNaN(value), mValue)) mTrlStdEditNumber->SetValueForUnit(mUnit.value_slot, mValue);
 }
 
 void UI_VespMiniTrlStdEditNumberAdapter::enable(bool enabled) {
@@ -264,7 +263,7 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     Editor& editor = *mTrlStdEditNumber;
     editor.NotifyWhenChanged(MakeMessageHandler(&UI_VespTrlStdEditNumberAdapter::UnitChangeNotifier, this));
     for (const Editor::UnitInfo& unit : mUnits) {
-        boost::intrusive_ptr<Mini> mini(new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax));
+        boost::intrusive_ptr<Mini> mini(new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax, mEdit));
         mMiniAdapters.push_back(mini);
         if (!unit.bind.empty()) {
             if (!unit.min_max_filter.empty()) {
@@ -285,12 +284,10 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     }
 }
 
-// The value the field itself just wrote (also NaN, the text of a number still being typed:
-// "-", "-.", an emptied field) is no news: the field keeps the text as the user typed it.
+// The value the field itself just wrote is no news, and while the user types the field keeps
+// the text as typed.
 void UI_VespTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    const double number = NumberOrNaN(value);
-    if (skeleton::SameFieldNumber(number, mLastValue)) return;
-    mLastValue = number;
+    if (!mEdit->Show(NumberOrNaN(value), mLastValue)) return;
     // A unit with a cell of its own shows that cell only.
     if (const Mini* unit = SelectedUnit(); unit && HasOwnCell(*unit)) return;
     mTrlStdEditNumber->SetValue(mLastValue);
@@ -312,27 +309,21 @@ void UI_VespTrlStdEditNumberAdapter::enable(bool enabled) {
 }
 
 void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
-    if (!change) return;
-    const int kind = change->GetChangeMessage();
-    if (kind != qelui::controls::kInteractiveContinue && kind != qelui::controls::kInteractiveFinish) return;
     const Mini* unit = SelectedUnit();
     if (unit && !unit->GetSetter()) unit = nullptr;
-    if (!unit && !mSetter) return;
-    const double value = mTrlStdEditNumber->GetValue();
     // Each is compared with what its own cell last held (an empty field after an empty one
-    // is no change either).
+    // is no change either); without a setter the edit moves nothing.
+    double last = unit ? unit->GetValue() : mLastValue;
+    const std::optional<double> written = mEdit->Change(*message, mTrlStdEditNumber->GetValue(), last);
+    if (!written || (!unit && !mSetter)) return;
     if (!unit) {
-        if (skeleton::SameFieldNumber(value, mLastValue)) return;
-        mLastValue = value;
-        return mSetter(CellValue(value));
+        mLastValue = *written;
+        return mSetter(CellValue(*written));
     }
-    if (skeleton::SameFieldNumber(value, unit->GetValue())) return;
-    // Every unit on that cell takes the value now: the cell's answer must not show it again
-    // in the field while the user is still typing it.
+    // Every unit on that cell takes the value now: the cell's answer to it is no news.
     for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
-        if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
-    unit->GetSetter()(CellValue(value));
+        if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(*written);
+    unit->GetSetter()(CellValue(*written));
 }
 
 void UI_VespTrlStdEditNumberAdapter::SetMinMax(const any_regular_t& value) {

@@ -21,6 +21,7 @@
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/FactoryToken.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/controls/UI_TrlStdEditNumber.h>
 
@@ -49,8 +50,11 @@ public:
     using Editor = controls::UI_TrlStdEditNumber;
 
     /// `liveness` is the owning adapter's: the unit's cells reach it only while that lives.
+    /// `edit` is the owner's edit of the field: while it runs the unit's cell is kept, not
+    /// shown.
     UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor, const Editor::UnitInfo& unit,
-                                       std::weak_ptr<const void> liveness, double min_value, double max_value);
+                                       std::weak_ptr<const void> liveness, double min_value, double max_value,
+                                       std::shared_ptr<const skeleton::FieldEdit> edit);
     ~UI_VespMiniTrlStdEditNumberAdapter() override;
 
     /// The unit's value cell: a number, or the empty value (NaN); another type raises
@@ -84,6 +88,7 @@ private:
     double mMinValue;
     double mMaxValue;
     std::weak_ptr<const void> mLiveness;
+    std::shared_ptr<const skeleton::FieldEdit> mEdit;
 };
 
 class QELMORRINVESP_API UI_VespTrlStdEditNumberAdapter : public UI_VespNodeAdapterBase {
@@ -135,6 +140,8 @@ private:
     brantel::dictionary_t mParams;
     FactoryToken mToken;
     double mLastValue = 0.0;
+    // The user's edit of the field, shared with the unit adapters.
+    std::shared_ptr<skeleton::FieldEdit> mEdit = std::make_shared<skeleton::FieldEdit>();
     int mUnitIndex = 0;
     std::function<void(const brantel::any_regular_t&)> mSetter;
     std::function<void(int)> mUnitSetter;

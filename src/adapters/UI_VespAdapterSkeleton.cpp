@@ -287,9 +287,21 @@ bool IsCommit(const qelui::ui::Message& message) {
     return false;
 }
 
-bool IsChangeAfterBegin(const qelui::ui::Message& message) {
+std::optional<double> FieldEdit::Change(const qelui::ui::Message& message, double typed, double& last) {
     auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
-    return change && change->GetChangeMessage() != qelui::controls::kInteractiveBegin;
+    if (!change) return std::nullopt;
+    switch (change->GetChangeMessage()) {
+    case qelui::controls::kInteractiveBegin: mRunning = true; return std::nullopt;
+    // A step without a Begin (an increment) is written as a step of an edit is.
+    case qelui::controls::kInteractiveContinue:
+        if (std::isnan(typed)) return std::nullopt;
+        break;
+    case qelui::controls::kInteractiveFinish: mRunning = false; break;
+    case qelui::controls::kInteractiveCancel: mRunning = false; return std::nullopt;
+    default: return std::nullopt;
+    }
+    if (!TakeShownField(typed, last)) return std::nullopt;
+    return typed;
 }
 
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,
