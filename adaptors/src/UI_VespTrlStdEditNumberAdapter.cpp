@@ -265,6 +265,12 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     for (const Editor::UnitInfo& unit : mUnits) {
         boost::intrusive_ptr<Mini> mini(new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax, mEdit));
         mMiniAdapters.push_back(mini);
+        // The unit is the editor's before its cells are: their first values then show
+        // through its scale.
+        int index = unit.index;
+        editor.InsertUnit(Localized(unit.name), qelcore::string::UTF16to8(Localized(unit.short_name)), index,
+                          unit.value_slot, unit.trailing_zeroes, unit.decimal_places, unit.increment, unit.scale_factor,
+                          unit.scale_offset);
         if (!unit.bind.empty()) {
             if (!unit.min_max_filter.empty()) {
                 // The range view holds the unit adapter too.
@@ -277,10 +283,6 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
             }
             attach_view_and_controller_direct(*mini, mParams, mToken, unit.bind, name_t(), name_t());
         }
-        int index = unit.index;
-        editor.InsertUnit(Localized(unit.name), qelcore::string::UTF16to8(Localized(unit.short_name)), index,
-                          unit.value_slot, unit.trailing_zeroes, unit.decimal_places, unit.increment, unit.scale_factor,
-                          unit.scale_offset);
     }
 }
 
