@@ -95,7 +95,12 @@ double Number(const std::wstring& text) { return qelcore::string::StringToNumber
                                          << expected;
 }
 
-std::string Narrow(const std::wstring& text) { return qelcore::string::UTF16to8(text); }
+// The text with a Backspace shown as "<BS>".
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t unit : text) narrow += unit == L'\b' ? std::string("<BS>") : qelcore::string::UTF16to8(std::wstring(1, unit));
+    return narrow;
+}
 
 class NumberTyping : public testing_::PlatformTest {
 protected:
@@ -129,16 +134,17 @@ struct Typing {
     const wchar_t* keys;
     std::vector<std::wstring> shown;
     double positive;  // over kPositive (n: 12)
-    double resize;    // over kResize (width: 1600)
+    double width;     // the width over kResize (1600)
+    double height;    // the height over kResize (1200)
     bool number = true; // false: the text reads as no number
 };
 
 const std::vector<Typing>& Typings() {
     static const std::vector<Typing> typings = {
-        {L"-5", {L"-", L"-5"}, -5, -5},
-        {L".5", {L".", L".5"}, 0.5, 0.5},
-        {L"7\b64", {L"7", L"", L"6", L"64"}, 64, 64},
-        {L"abc", {L"a", L"ab", L"abc"}, 12, 1600, false},
+        {L"-5", {L"-", L"-5"}, -5, -5, -5},
+        {L".5", {L".", L".5"}, 0.5, 0.5, 0.5},
+        {L"7\b64", {L"7", L"", L"6", L"64"}, 64, 64, 64},
+        {L"abc", {L"a", L"ab", L"abc"}, 12, 1600, 1200, false},
     };
     return typings;
 }
@@ -184,9 +190,12 @@ std::vector<Sheet> Sheets() {
     return {
         {"n > 0", kPositive, "n", &Typing::positive,
          NumberFields("n", "[{name: 'px', bind: @n, decimal_places: 1}, {name: 'cm', bind: @n, scale: [2, 0]}]")},
-        {"the resize dialog's width", kResize, "width", &Typing::resize,
+        {"the resize dialog's width", kResize, "width", &Typing::width,
          NumberFields("width", "[{name: 'pixels', bind: @width, decimal_places: 1}, {name: 'percent', bind: "
                                "@percent}]")},
+        {"the resize dialog's height", kResize, "height", &Typing::height,
+         NumberFields("height", "[{name: 'pixels', bind: @height, decimal_places: 1}, {name: 'percent', bind: "
+                                "@percent}]")},
     };
 }
 
@@ -219,10 +228,14 @@ TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
                     SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", typed \"" + Narrow(typing.keys) +
                                  (returnEnds ? "\", Return" : "\", the focus leaving"));
                     std::wstring endText = L"(not read)";
-                    const any_regular_t cell =
-                        Run(sheet.text, field.element, {TypeKeys(typing, returnEnds, endText)}, sheet.cell);
                     const double expected = field.Expected(typing, sheet.expected);
-                    EXPECT_TRUE(Holds(cell, expected));
+                    try {
+                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, {TypeKeys(typing, returnEnds, endText)},
+                                              sheet.cell),
+                                          expected));
+                    } catch (const std::exception& error) {
+                        ADD_FAILURE() << error.what();
+                    }
                     EXPECT_TRUE(Reads(endText, expected));
                 }
             }
@@ -239,13 +252,18 @@ TEST_F(NumberTyping, TheTypingGestureWritesWhatTheKeystrokesWrite) {
                 if (std::wstring(typing.keys).find(L'\b') != std::wstring::npos) continue;
                 SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", typed \"" + Narrow(typing.keys) + "\"");
                 std::wstring endText = L"(not read)";
-                const any_regular_t cell = Run(
-                    sheet.text, field.element,
-                    {testing_::TypeInto("e", typing.keys),
-                     testing_::Call([&endText](qelui::ui::UI_Dialog&) { endText = Field().GetValue(); })},
-                    sheet.cell);
                 const double expected = field.Expected(typing, sheet.expected);
-                EXPECT_TRUE(Holds(cell, expected));
+                try {
+                    EXPECT_TRUE(Holds(Run(sheet.text, field.element,
+                                          {testing_::TypeInto("e", typing.keys),
+                                           testing_::Call([&endText](qelui::ui::UI_Dialog&) {
+                                               endText = Field().GetValue();
+                                           })},
+                                          sheet.cell),
+                                      expected));
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
                 EXPECT_TRUE(Reads(endText, expected));
             }
         }
