@@ -327,37 +327,28 @@ inline bool TakeShownField(double value, double& last) {
     return true;
 }
 
-/// The user's edit of a number field, from the field's interactive Begin to its Finish (or
-/// its cancel). While it runs, the field's text and caret are the user's: a display of the
-/// cell (also the cell's value shown again after a refused edit) only keeps the number, and
-/// a keystroke whose text reads as no number ("", "-", ".", a text being corrected) writes
-/// nothing, so that a sheet that cannot take the empty value reports nothing half-way.
-/// When the edit ends the field's number is written when it differs from the last value
-/// (NaN as the empty value): the cell's answer, or its value shown again when the sheet
-/// refuses it, is what the field then shows.
+/// The writes of a number field as the user types into it. A keystroke (a change in
+/// progress) writes its number when it differs from the last value; one whose text reads as
+/// no number ("", "-", ".", a text being corrected) writes nothing, so that a sheet that
+/// cannot take the empty value reports nothing half-way. The cell's answers to a keystroke's
+/// write (also its value shown again when the sheet refuses it) are kept as the last value,
+/// not shown: the field's text and caret are the user's. The end of the edit writes the
+/// field's number when it differs from the last value (NaN as the empty value), and the
+/// cell's answer to it, or its value shown again, is what the field then shows. A display
+/// of the cell from elsewhere is shown at any time.
 class FieldEdit {
 public:
-    /// A change message of the field, which now reads `typed`: the number to write, if any
-    /// (it then becomes the last value).
-    QELMORRINVESP_API std::optional<double> Change(const qelui::ui::Message& message, double typed, double& last);
+    /// A change message of the field, which now reads `typed`: when it writes, the number
+    /// becomes the last value and `write` receives it.
+    QELMORRINVESP_API void Change(const qelui::ui::Message& message, double typed, double& last,
+                                  const std::function<void(double)>& write);
     /// A display of the cell: the number becomes the last value when it differs; true when
-    /// the field is to show it now (no edit runs).
-    bool Show(double value, double& last) const { return TakeShownField(value, last) && !mRunning; }
+    /// the field is to show it now (it answers no keystroke).
+    bool Show(double value, double& last) const { return TakeShownField(value, last) && !mAnswering; }
 
 private:
-    bool mRunning = false;
+    bool mAnswering = false;
 };
-
-/// FieldEdit::Change of a field whose setter takes the number; without a setter the edit
-/// moves nothing.
-inline void ChangeFieldNumber(FieldEdit& edit, const qelui::ui::Message& message, double typed, double& last,
-                              const std::function<void(const double&)>& setter) {
-    double moved = last;
-    const std::optional<double> written = edit.Change(message, typed, moved);
-    if (!setter || !written) return;
-    last = moved;
-    setter(*written);
-}
 
 /// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);
 /// nothing when either is missing or not a number. A maximum below the minimum is reported

@@ -313,19 +313,20 @@ void UI_VespTrlStdEditNumberAdapter::enable(bool enabled) {
 void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message) {
     const Mini* unit = SelectedUnit();
     if (unit && !unit->GetSetter()) unit = nullptr;
+    const double typed = mTrlStdEditNumber->GetValue();
     // Each is compared with what its own cell last held (an empty field after an empty one
-    // is no change either); without a setter the edit moves nothing.
-    double last = unit ? unit->GetValue() : mLastValue;
-    const std::optional<double> written = mEdit->Change(*message, mTrlStdEditNumber->GetValue(), last);
-    if (!written || (!unit && !mSetter)) return;
+    // is no change either).
     if (!unit) {
-        mLastValue = *written;
-        return mSetter(CellValue(*written));
+        if (mSetter) mEdit->Change(*message, typed, mLastValue, [this](double value) { mSetter(CellValue(value)); });
+        return;
     }
-    // Every unit on that cell takes the value now: the cell's answer to it is no news.
-    for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
-        if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(*written);
-    unit->GetSetter()(CellValue(*written));
+    double last = unit->GetValue();
+    mEdit->Change(*message, typed, last, [this, unit](double value) {
+        // Every unit on that cell takes the value now: the cell's answer to it is no news.
+        for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
+            if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
+        unit->GetSetter()(CellValue(value));
+    });
 }
 
 void UI_VespTrlStdEditNumberAdapter::SetMinMax(const any_regular_t& value) {

@@ -5,11 +5,13 @@
 // preset values, optional flyout, units) bound to one number cell.
 //
 // The cell holds a number or the empty value; the editor shows the empty value as an
-// empty field (NaN) and an emptied field, or one that reads as no number yet ("-"), writes
-// the empty value. Interim and finished edits are written when they differ from the value
-// last shown or written; the cell's answer to what the field wrote leaves the text as typed. "min_max_filter"
-// names a cell holding {min_value, max_value} that limits the editor (and sets the slider's
-// range); a slider needs bounds from that cell or from "min_value" and "max_value".
+// empty field (NaN). While the user types, each number is written when it differs from the
+// value last shown or written, a text that reads as no number yet ("-", ".", an emptied
+// field) writes nothing, and no display of the cell rewrites the text; the end of the edit
+// writes what differs (an emptied field the empty value), and the field then shows the
+// cell (its value again when the sheet refuses the entry). "min_max_filter" names a cell
+// holding {min_value, max_value} that limits the editor (and sets the slider's range); a
+// slider needs bounds from that cell or from "min_value" and "max_value".
 //
 // With "units", each unit is one entry of the editor's unit list and gets a small unit
 // adapter that follows the unit's own value cell ("bind"), range cell ("min_max_filter")
@@ -50,8 +52,8 @@ public:
     using Editor = controls::UI_TrlStdEditNumber;
 
     /// `liveness` is the owning adapter's: the unit's cells reach it only while that lives.
-    /// `edit` is the owner's edit of the field: while it runs the unit's cell is kept, not
-    /// shown.
+    /// `edit` is the owner's rule for the field: the cell's answers to a keystroke are kept,
+    /// not shown.
     UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor, const Editor::UnitInfo& unit,
                                        std::weak_ptr<const void> liveness, double min_value, double max_value,
                                        std::shared_ptr<const skeleton::FieldEdit> edit);
@@ -105,8 +107,8 @@ public:
     void display(const brantel::any_regular_t& value);
     void monitor(const std::function<void(const brantel::any_regular_t&)>& setter) { mSetter = setter; }
     void enable(bool enabled);
-    /// The editor's interim and finished edits (kinds 1 and 2) go to the selected unit's
-    /// cell, else to the value cell, when they differ from the last value.
+    /// The editor's edits go to the selected unit's cell, else to the value cell, by the
+    /// number fields' rule (skeleton::FieldEdit).
     void ChangeNotifier(qelui::ui::Message* message);
     /// The "min_max_filter" cell, {min_value, max_value}: brantel::bad_cast for another
     /// value. A slider needs both bounds and a maximum below the minimum is refused
@@ -140,7 +142,7 @@ private:
     brantel::dictionary_t mParams;
     FactoryToken mToken;
     double mLastValue = 0.0;
-    // The user's edit of the field, shared with the unit adapters.
+    // The field's writes as the user types, shared with the unit adapters.
     std::shared_ptr<skeleton::FieldEdit> mEdit = std::make_shared<skeleton::FieldEdit>();
     int mUnitIndex = 0;
     std::function<void(const brantel::any_regular_t&)> mSetter;

@@ -287,21 +287,22 @@ bool IsCommit(const qelui::ui::Message& message) {
     return false;
 }
 
-std::optional<double> FieldEdit::Change(const qelui::ui::Message& message, double typed, double& last) {
+void FieldEdit::Change(const qelui::ui::Message& message, double typed, double& last,
+                       const std::function<void(double)>& write) {
     auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
-    if (!change) return std::nullopt;
-    switch (change->GetChangeMessage()) {
-    case qelui::controls::kInteractiveBegin: mRunning = true; return std::nullopt;
-    // A step without a Begin (an increment) is written as a step of an edit is.
-    case qelui::controls::kInteractiveContinue:
-        if (std::isnan(typed)) return std::nullopt;
-        break;
-    case qelui::controls::kInteractiveFinish: mRunning = false; break;
-    case qelui::controls::kInteractiveCancel: mRunning = false; return std::nullopt;
-    default: return std::nullopt;
-    }
-    if (!TakeShownField(typed, last)) return std::nullopt;
-    return typed;
+    if (!change) return;
+    const int kind = change->GetChangeMessage();
+    const bool keystroke = kind == qelui::controls::kInteractiveContinue;
+    if (!keystroke && kind != qelui::controls::kInteractiveFinish) return;
+    if (keystroke && std::isnan(typed)) return;
+    if (!TakeShownField(typed, last)) return;
+    struct answering_t {
+        bool& flag;
+        const bool before;
+        ~answering_t() { flag = before; }
+    } answering{mAnswering, mAnswering};
+    mAnswering = keystroke;
+    write(typed);
 }
 
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,

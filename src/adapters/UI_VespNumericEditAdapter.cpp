@@ -120,7 +120,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
-    skeleton::ChangeFieldNumber(mEdit, *message, Stored(mNumberEdit->GetValue()), mValue, mSetter);
+    if (mSetter) mEdit.Change(*message, Stored(mNumberEdit->GetValue()), mValue, mSetter);
 }
 
 template <class NumberEdit>

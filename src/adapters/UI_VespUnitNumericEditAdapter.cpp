@@ -160,7 +160,7 @@ void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
 }
 
 void UI_VespUnitNumericEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    skeleton::ChangeFieldNumber(mEdit, *message, mUnitNumberEdit->GetValue(), mValue, mSetter);
+    if (mSetter) mEdit.Change(*message, mUnitNumberEdit->GetValue(), mValue, mSetter);
 }
 
 void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {

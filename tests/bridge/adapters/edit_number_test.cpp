@@ -145,6 +145,24 @@ TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
     }
 }
 
+// Only the cell's answers to the keystrokes keep the typed text: a change of the cell from
+// elsewhere while the user types (a preset chosen with the field still focused) shows at
+// once, and the end of the edit keeps it.
+TEST_F(EditNumberView, ACellChangedFromElsewhereWhileTheUserTypesShowsInTheField) {
+    for (const char* field : {"edit_number(identifier: 'e', bind: @v);",
+                              "edit_number(identifier: 'e', units: [{name: 'a', bind: @v}, {name: 'b', bind: @v}]);"}) {
+        SCOPED_TRACE(field);
+        BuildControls("sheet s { interface: v: 12; }", field);
+        Field().SelectAll();
+        Field().Type(L"-");
+        Set("v", any_regular_t(40.0));
+        EXPECT_EQ(Field().GetText(), L"40");
+        Field().PressReturn();
+        EXPECT_EQ(Number("v"), 40);
+        EXPECT_EQ(Field().GetText(), L"40");
+    }
+}
+
 // The number fields' numbers at the ends of their range, from the layout and from the unit
 // cell: each builds, lays out and takes an edit, or the layout engine refuses lengths it
 // cannot add up; never an overflow (the sanitizers watch).
