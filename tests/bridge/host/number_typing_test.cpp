@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -220,51 +221,46 @@ testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& e
     });
 }
 
+// The ways a user types a row: key by key, the edit ended by Return or by the focus
+// leaving, and the typing gesture (a Backspace aside, which the gesture's own check does not
+// follow yet).
+struct Way {
+    const char* title;
+    std::function<std::vector<testing_::Action>(const Typing&, std::wstring& endText)> steps;
+};
+
+const Way kWays[] = {
+    {"key by key, Return",
+     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, true, endText)}; }},
+    {"key by key, the focus leaving",
+     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, false, endText)}; }},
+    {"by the gesture",
+     [](const Typing& typing, std::wstring& endText) {
+         if (std::wstring(typing.keys).find(L'\b') != std::wstring::npos) return std::vector<testing_::Action>();
+         return std::vector{testing_::TypeInto("e", typing.keys), testing_::Call([&endText](qelui::ui::UI_Dialog&) {
+                                endText = Field().GetValue();
+                            })};
+     }},
+};
+
 TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
     for (const Sheet& sheet : Sheets()) {
         for (const NumberField& field : sheet.fields) {
             for (const Typing& typing : Typings()) {
-                for (const bool returnEnds : {true, false}) {
-                    SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", typed \"" + Narrow(typing.keys) +
-                                 (returnEnds ? "\", Return" : "\", the focus leaving"));
+                for (const Way& way : kWays) {
+                    SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", \"" + Narrow(typing.keys) +
+                                 "\" typed " + way.title);
                     std::wstring endText = L"(not read)";
+                    std::vector<testing_::Action> steps = way.steps(typing, endText);
+                    if (steps.empty()) continue;
                     const double expected = field.Expected(typing, sheet.expected);
                     try {
-                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, {TypeKeys(typing, returnEnds, endText)},
-                                              sheet.cell),
-                                          expected));
+                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell), expected));
                     } catch (const std::exception& error) {
                         ADD_FAILURE() << error.what();
                     }
                     EXPECT_TRUE(Reads(endText, expected));
                 }
-            }
-        }
-    }
-}
-
-// The gesture types the same into each field (a Backspace aside, which the gesture's own
-// check does not follow yet).
-TEST_F(NumberTyping, TheTypingGestureWritesWhatTheKeystrokesWrite) {
-    for (const Sheet& sheet : Sheets()) {
-        for (const NumberField& field : sheet.fields) {
-            for (const Typing& typing : Typings()) {
-                if (std::wstring(typing.keys).find(L'\b') != std::wstring::npos) continue;
-                SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", typed \"" + Narrow(typing.keys) + "\"");
-                std::wstring endText = L"(not read)";
-                const double expected = field.Expected(typing, sheet.expected);
-                try {
-                    EXPECT_TRUE(Holds(Run(sheet.text, field.element,
-                                          {testing_::TypeInto("e", typing.keys),
-                                           testing_::Call([&endText](qelui::ui::UI_Dialog&) {
-                                               endText = Field().GetValue();
-                                           })},
-                                          sheet.cell),
-                                      expected));
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << error.what();
-                }
-                EXPECT_TRUE(Reads(endText, expected));
             }
         }
     }
