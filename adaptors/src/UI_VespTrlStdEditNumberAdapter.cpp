@@ -263,7 +263,8 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     Editor& editor = *mTrlStdEditNumber;
     editor.NotifyWhenChanged(MakeMessageHandler(&UI_VespTrlStdEditNumberAdapter::UnitChangeNotifier, this));
     for (const Editor::UnitInfo& unit : mUnits) {
-        boost::intrusive_ptr<Mini> mini(new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax, mEdit));
+        boost::intrusive_ptr<Mini> mini(
+            new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax, mEdit));
         mMiniAdapters.push_back(mini);
         // The unit is the editor's before its cells are: their first values then show
         // through its scale.
@@ -286,8 +287,8 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     }
 }
 
-// The value the field itself just wrote is no news, and while the user types the field keeps
-// the text as typed.
+// The value the field itself just wrote is no news, and the cell's answers to a keystroke
+// leave the text as typed.
 void UI_VespTrlStdEditNumberAdapter::display(const any_regular_t& value) {
     if (!mEdit->Show(NumberOrNaN(value), mLastValue)) return;
     // A unit with a cell of its own shows that cell only.

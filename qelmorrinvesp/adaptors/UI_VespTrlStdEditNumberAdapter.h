@@ -7,7 +7,7 @@
 // The cell holds a number or the empty value; the editor shows the empty value as an
 // empty field (NaN). While the user types, each number is written when it differs from the
 // value last shown or written, a text that reads as no number yet ("-", ".", an emptied
-// field) writes nothing, and no display of the cell rewrites the text; the end of the edit
+// field) writes nothing, and the cell's answers do not rewrite the text; the end of the edit
 // writes what differs (an emptied field the empty value), and the field then shows the
 // cell (its value again when the sheet refuses the entry). "min_max_filter" names a cell
 // holding {min_value, max_value} that limits the editor (and sets the slider's range); a

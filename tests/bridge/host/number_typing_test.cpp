@@ -99,7 +99,8 @@ double Number(const std::wstring& text) { return qelcore::string::StringToNumber
 // The text with a Backspace shown as "<BS>".
 std::string Narrow(const std::wstring& text) {
     std::string narrow;
-    for (wchar_t unit : text) narrow += unit == L'\b' ? std::string("<BS>") : qelcore::string::UTF16to8(std::wstring(1, unit));
+    for (wchar_t unit : text)
+        narrow += unit == L'\b' ? std::string("<BS>") : qelcore::string::UTF16to8(std::wstring(1, unit));
     return narrow;
 }
 
@@ -150,8 +151,8 @@ const std::vector<Typing>& Typings() {
     return typings;
 }
 
-// Every number-field keyword with a field the user types into, bound to the cell named by
-// CELL.
+// Every number-field keyword with a field the user types into, bound to `cell` (the units
+// of edit_number are `units`).
 struct NumberField {
     const char* title;
     std::string element;
@@ -167,9 +168,11 @@ struct NumberField {
 std::vector<NumberField> NumberFields(const std::string& cell, const std::string& units) {
     return {
         {"edit_number", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ", decimal_places: 1);"},
-        {"edit_number with units", "edit_number(identifier: 'e', name: 'N:', decimal_places: 1, units: " + units + ");"},
+        {"edit_number with units",
+         "edit_number(identifier: 'e', name: 'N:', decimal_places: 1, units: " + units + ");"},
         {"edit_number with a slider", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
-                                          ", decimal_places: 1, use_slider: true, min_value: -10000, max_value: 10000);"},
+                                          ", decimal_places: 1, use_slider: true, min_value: -10000, "
+                                          "max_value: 10000);"},
         {"edit_number inline", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
                                    ", decimal_places: 1, use_inline: true);"},
         {"unit_edit_number", "unit_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
@@ -201,7 +204,8 @@ std::vector<Sheet> Sheets() {
 }
 
 // The keystrokes as character events to the focused field, each checked, with nothing
-// reported; the end of the edit by `end`; then what the field shows.
+// reported; the end of the edit by Return or by the focus leaving; then what the field
+// shows.
 testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& endText) {
     return testing_::Call([&typing, returnEnds, &endText](qelui::ui::UI_Dialog& dialog) {
         qelui::controls::UI_TextEdit& field = Field();
@@ -277,7 +281,8 @@ TEST_F(NumberTyping, ANumberEditedInPlaceTakesTheFinishedText) {
                 else text += *key;
             SCOPED_TRACE(std::string(sheet.title) + ", \"" + Narrow(text) + "\"");
             const any_regular_t cell =
-                Run(sheet.text, "inline_edit_number(identifier: 'e', name: 'N:', bind: @" + std::string(sheet.cell) + ");",
+                Run(sheet.text,
+                    "inline_edit_number(identifier: 'e', name: 'N:', bind: @" + std::string(sheet.cell) + ");",
                     {testing_::Call([&text](qelui::ui::UI_Dialog&) {
                         dynamic_cast<qelui::controls::UI_HotTextNumber&>(*testing_::FindNode("e")).EditInPlace(text);
                     })},

@@ -71,8 +71,8 @@ public:
         editBox_ = new Edit();
         this->ChildPushBack(editBox_);
         editBox_->UI_Show(true);
-        editBox_->NotifyWhenChangedInteractively(
-            std::make_shared<std::function<void(ui::Message*)>>([this](ui::Message* message) { EditBoxChanged(message); }));
+        editBox_->NotifyWhenChangedInteractively(std::make_shared<std::function<void(ui::Message*)>>(
+            [this](ui::Message* message) { EditBoxChanged(message); }));
         PlaceEditBox();
         ApplyEditBoxSettings();
     }
@@ -95,7 +95,10 @@ public:
         return SliderPart::UI_DoKeyboardEvent(target, event);
     }
 
-    void SetDecimalPlaces(std::int32_t places) override { decimalPlaces_ = places; ApplyEditBoxSettings(); }
+    void SetDecimalPlaces(std::int32_t places) override {
+        decimalPlaces_ = places;
+        ApplyEditBoxSettings();
+    }
     std::int32_t GetDecimalPlaces() const { return decimalPlaces_; }
     void SetDigits(const std::int32_t& digits) override { digits_ = digits; }
     std::int32_t GetDigits() const { return digits_; }
@@ -105,9 +108,15 @@ public:
     const std::wstring& GetRightMiniLabel() const { return rightLabel_; }
     void SetCenterMiniLabel(const std::wstring& text) override { centerLabel_ = text; }
     const std::wstring& GetCenterMiniLabel() const { return centerLabel_; }
-    void SetEditBoxOptions(const std::uint16_t& options) override { options_ = options; ApplyEditBoxSettings(); }
+    void SetEditBoxOptions(const std::uint16_t& options) override {
+        options_ = options;
+        ApplyEditBoxSettings();
+    }
     std::uint16_t GetEditBoxOptions() const { return options_; }
-    void SetEditBoxIncrement(double increment) override { increment_ = increment; ApplyEditBoxSettings(); }
+    void SetEditBoxIncrement(double increment) override {
+        increment_ = increment;
+        ApplyEditBoxSettings();
+    }
     double GetEditBoxIncrement() const { return increment_; }
     void InstallStateChangedNotifyFunction(std::function<void()> function) override {
         if (stateNotify_) this->UI_UninstallDisabledStateChangedNotifyFunction(stateNotify_);
@@ -116,9 +125,15 @@ public:
     }
     float GetEditBoxFontSize() const override { return editFontSize_; }
     void SetEditBoxFontSize(float size) { editFontSize_ = size; }
-    void SetUnit(NumberEditUnit unit) override { unit_ = unit; ApplyEditBoxSettings(); }
+    void SetUnit(NumberEditUnit unit) override {
+        unit_ = unit;
+        ApplyEditBoxSettings();
+    }
     NumberEditUnit GetUnit() const { return unit_; }
-    void SetShowUnits(bool show) override { showUnits_ = show; ApplyEditBoxSettings(); }
+    void SetShowUnits(bool show) override {
+        showUnits_ = show;
+        ApplyEditBoxSettings();
+    }
     bool GetShowUnits() const { return showUnits_; }
     void SetEditBoxExtent(double minimum, double maximum) override {
         editExtent_ = {minimum, maximum};
