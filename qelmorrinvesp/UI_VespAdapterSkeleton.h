@@ -295,9 +295,6 @@ boost::intrusive_ptr<Control> CheckedSender(const qelui::ui::Message& message,
 /// The commit rule of number controls: an increment, or an interactive change of kind 2
 /// (the end of a drag or an edit). Other messages show interim values only.
 QELMORRINVESP_API bool IsCommit(const qelui::ui::Message& message);
-/// An interactive change of any kind but its begin: the number fields write on each one,
-/// so that every change in progress reaches the cell.
-QELMORRINVESP_API bool IsChangeAfterBegin(const qelui::ui::Message& message);
 
 /// Equal numbers need no new display or commit; a NaN equals nothing.
 inline bool Differs(double a, double b) { return !(a == b); }
@@ -330,10 +327,28 @@ inline bool TakeShownField(double value, double& last) {
     return true;
 }
 
-/// CommitNumber of a number field (NaN equals NaN).
-inline void CommitFieldNumber(double value, double& last, const std::function<void(const double&)>& setter) {
-    if (TakeShownField(value, last) && setter) setter(value);
-}
+/// The writes of a number field as the user types into it. A keystroke (a change in
+/// progress) writes its number when it differs from the last value; one whose text reads as
+/// no number ("", "-", ".", a text being corrected) writes nothing, so that a sheet that
+/// cannot take the empty value reports nothing half-way. The cell's answers to a keystroke's
+/// write (also its value shown again when the sheet refuses it) are kept as the last value,
+/// not shown: the field's text and caret are the user's. The end of the edit writes the
+/// field's number when it differs from the last value (NaN as the empty value), and the
+/// cell's answer to it, or its value shown again, is what the field then shows. A display
+/// of the cell from elsewhere is shown at any time.
+class FieldEdit {
+public:
+    /// A change message of the field, which now reads `typed`: when it writes, the number
+    /// becomes the last value and `write` receives it.
+    QELMORRINVESP_API void Change(const qelui::ui::Message& message, double typed, double& last,
+                                  const std::function<void(double)>& write);
+    /// A display of the cell: the number becomes the last value when it differs; true when
+    /// the field is to show it now (it answers no keystroke).
+    bool Show(double value, double& last) const { return TakeShownField(value, last) && !mAnswering; }
+
+private:
+    bool mAnswering = false;
+};
 
 /// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);
 /// nothing when either is missing or not a number. A maximum below the minimum is reported

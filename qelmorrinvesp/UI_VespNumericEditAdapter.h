@@ -8,6 +8,7 @@
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/UI_VespParameterParsers.h>
 
@@ -52,6 +53,7 @@ private:
     double Stored(double shown) const;
 
     double mValue = 0.0;
+    skeleton::FieldEdit mEdit;
     std::function<void(const double&)> mSetter;
     boost::intrusive_ptr<NumberEdit> mNumberEdit;
     UnitList mUnits;

@@ -8,6 +8,7 @@
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
 #include <brantel/array.hpp>
@@ -46,6 +47,7 @@ public:
 
 private:
     double mValue = 0.0;
+    skeleton::FieldEdit mEdit;
     std::function<void(const double&)> mSetter;
     boost::intrusive_ptr<qelui::controls::UI_UnitNumberEdit> mUnitNumberEdit;
 };

@@ -97,12 +97,14 @@ bool HoldsName(const dictionary_t& parameters, name_t key) {
 UI_VespMiniTrlStdEditNumberAdapter::UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor,
                                                                        const Editor::UnitInfo& unit,
                                                                        std::weak_ptr<const void> liveness,
-                                                                       double min_value, double max_value)
+                                                                       double min_value, double max_value,
+                                                                       std::shared_ptr<const skeleton::FieldEdit> edit)
     : mTrlStdEditNumber(std::move(editor)),
       mUnit(unit),
       mMinValue(min_value),
       mMaxValue(max_value),
-      mLiveness(std::move(liveness)) {}
+      mLiveness(std::move(liveness)),
+      mEdit(std::move(edit)) {}
 
 UI_VespMiniTrlStdEditNumberAdapter::~UI_VespMiniTrlStdEditNumberAdapter() {
     mTrlStdEditNumber.reset();
@@ -110,10 +112,7 @@ UI_VespMiniTrlStdEditNumberAdapter::~UI_VespMiniTrlStdEditNumberAdapter() {
 }
 
 void UI_VespMiniTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    const double number = NumberOrNaN(value);
-    if (skeleton::SameFieldNumber(number, mValue)) return;
-    mValue = number;
-    mTrlStdEditNumber->SetValueForUnit(mUnit.value_slot, mValue);
+    if (mEdit->Show(NumberOrNaN(value), mValue)) mTrlStdEditNumber->SetValueForUnit(mUnit.value_slot, mValue);
 }
 
 void UI_VespMiniTrlStdEditNumberAdapter::enable(bool enabled) {
@@ -264,8 +263,15 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
     Editor& editor = *mTrlStdEditNumber;
     editor.NotifyWhenChanged(MakeMessageHandler(&UI_VespTrlStdEditNumberAdapter::UnitChangeNotifier, this));
     for (const Editor::UnitInfo& unit : mUnits) {
-        boost::intrusive_ptr<Mini> mini(new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax));
+        boost::intrusive_ptr<Mini> mini(
+            new Mini(mTrlStdEditNumber, unit, GetLivenessToken(), mGivenMin, mGivenMax, mEdit));
         mMiniAdapters.push_back(mini);
+        // The unit is the editor's before its cells are: their first values then show
+        // through its scale.
+        int index = unit.index;
+        editor.InsertUnit(Localized(unit.name), qelcore::string::UTF16to8(Localized(unit.short_name)), index,
+                          unit.value_slot, unit.trailing_zeroes, unit.decimal_places, unit.increment, unit.scale_factor,
+                          unit.scale_offset);
         if (!unit.bind.empty()) {
             if (!unit.min_max_filter.empty()) {
                 // The range view holds the unit adapter too.
@@ -278,19 +284,13 @@ void UI_VespTrlStdEditNumberAdapter::BuildUnits() {
             }
             attach_view_and_controller_direct(*mini, mParams, mToken, unit.bind, name_t(), name_t());
         }
-        int index = unit.index;
-        editor.InsertUnit(Localized(unit.name), qelcore::string::UTF16to8(Localized(unit.short_name)), index,
-                          unit.value_slot, unit.trailing_zeroes, unit.decimal_places, unit.increment, unit.scale_factor,
-                          unit.scale_offset);
     }
 }
 
-// The value the field itself just wrote (also NaN, the text of a number still being typed:
-// "-", "-.", an emptied field) is no news: the field keeps the text as the user typed it.
+// The value the field itself just wrote is no news, and the cell's answers to a keystroke
+// leave the text as typed.
 void UI_VespTrlStdEditNumberAdapter::display(const any_regular_t& value) {
-    const double number = NumberOrNaN(value);
-    if (skeleton::SameFieldNumber(number, mLastValue)) return;
-    mLastValue = number;
+    if (!mEdit->Show(NumberOrNaN(value), mLastValue)) return;
     // A unit with a cell of its own shows that cell only.
     if (const Mini* unit = SelectedUnit(); unit && HasOwnCell(*unit)) return;
     mTrlStdEditNumber->SetValue(mLastValue);
@@ -312,27 +312,22 @@ void UI_VespTrlStdEditNumberAdapter::enable(bool enabled) {
 }
 
 void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
-    if (!change) return;
-    const int kind = change->GetChangeMessage();
-    if (kind != qelui::controls::kInteractiveContinue && kind != qelui::controls::kInteractiveFinish) return;
     const Mini* unit = SelectedUnit();
     if (unit && !unit->GetSetter()) unit = nullptr;
-    if (!unit && !mSetter) return;
-    const double value = mTrlStdEditNumber->GetValue();
+    const double typed = mTrlStdEditNumber->GetValue();
     // Each is compared with what its own cell last held (an empty field after an empty one
     // is no change either).
     if (!unit) {
-        if (skeleton::SameFieldNumber(value, mLastValue)) return;
-        mLastValue = value;
-        return mSetter(CellValue(value));
+        if (mSetter) mEdit->Change(*message, typed, mLastValue, [this](double value) { mSetter(CellValue(value)); });
+        return;
     }
-    if (skeleton::SameFieldNumber(value, unit->GetValue())) return;
-    // Every unit on that cell takes the value now: the cell's answer must not show it again
-    // in the field while the user is still typing it.
-    for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
-        if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
-    unit->GetSetter()(CellValue(value));
+    double last = unit->GetValue();
+    mEdit->Change(*message, typed, last, [this, unit](double value) {
+        // Every unit on that cell takes the value now: the cell's answer to it is no news.
+        for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
+            if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
+        unit->GetSetter()(CellValue(value));
+    });
 }
 
 void UI_VespTrlStdEditNumberAdapter::SetMinMax(const any_regular_t& value) {

@@ -5,11 +5,13 @@
 // preset values, optional flyout, units) bound to one number cell.
 //
 // The cell holds a number or the empty value; the editor shows the empty value as an
-// empty field (NaN) and an emptied field, or one that reads as no number yet ("-"), writes
-// the empty value. Interim and finished edits are written when they differ from the value
-// last shown or written; the cell's answer to what the field wrote leaves the text as typed. "min_max_filter"
-// names a cell holding {min_value, max_value} that limits the editor (and sets the slider's
-// range); a slider needs bounds from that cell or from "min_value" and "max_value".
+// empty field (NaN). While the user types, each number is written when it differs from the
+// value last shown or written, a text that reads as no number yet ("-", ".", an emptied
+// field) writes nothing, and the cell's answers do not rewrite the text; the end of the edit
+// writes what differs (an emptied field the empty value), and the field then shows the
+// cell (its value again when the sheet refuses the entry). "min_max_filter" names a cell
+// holding {min_value, max_value} that limits the editor (and sets the slider's range); a
+// slider needs bounds from that cell or from "min_value" and "max_value".
 //
 // With "units", each unit is one entry of the editor's unit list and gets a small unit
 // adapter that follows the unit's own value cell ("bind"), range cell ("min_max_filter")
@@ -21,6 +23,7 @@
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/FactoryToken.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
+#include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/controls/UI_TrlStdEditNumber.h>
 
@@ -49,8 +52,11 @@ public:
     using Editor = controls::UI_TrlStdEditNumber;
 
     /// `liveness` is the owning adapter's: the unit's cells reach it only while that lives.
+    /// `edit` is the owner's rule for the field: the cell's answers to a keystroke are kept,
+    /// not shown.
     UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor, const Editor::UnitInfo& unit,
-                                       std::weak_ptr<const void> liveness, double min_value, double max_value);
+                                       std::weak_ptr<const void> liveness, double min_value, double max_value,
+                                       std::shared_ptr<const skeleton::FieldEdit> edit);
     ~UI_VespMiniTrlStdEditNumberAdapter() override;
 
     /// The unit's value cell: a number, or the empty value (NaN); another type raises
@@ -84,6 +90,7 @@ private:
     double mMinValue;
     double mMaxValue;
     std::weak_ptr<const void> mLiveness;
+    std::shared_ptr<const skeleton::FieldEdit> mEdit;
 };
 
 class QELMORRINVESP_API UI_VespTrlStdEditNumberAdapter : public UI_VespNodeAdapterBase {
@@ -100,8 +107,8 @@ public:
     void display(const brantel::any_regular_t& value);
     void monitor(const std::function<void(const brantel::any_regular_t&)>& setter) { mSetter = setter; }
     void enable(bool enabled);
-    /// The editor's interim and finished edits (kinds 1 and 2) go to the selected unit's
-    /// cell, else to the value cell, when they differ from the last value.
+    /// The editor's edits go to the selected unit's cell, else to the value cell, by the
+    /// number fields' rule (skeleton::FieldEdit).
     void ChangeNotifier(qelui::ui::Message* message);
     /// The "min_max_filter" cell, {min_value, max_value}: brantel::bad_cast for another
     /// value. A slider needs both bounds and a maximum below the minimum is refused
@@ -135,6 +142,8 @@ private:
     brantel::dictionary_t mParams;
     FactoryToken mToken;
     double mLastValue = 0.0;
+    // The field's writes as the user types, shared with the unit adapters.
+    std::shared_ptr<skeleton::FieldEdit> mEdit = std::make_shared<skeleton::FieldEdit>();
     int mUnitIndex = 0;
     std::function<void(const brantel::any_regular_t&)> mSetter;
     std::function<void(int)> mUnitSetter;

@@ -287,9 +287,22 @@ bool IsCommit(const qelui::ui::Message& message) {
     return false;
 }
 
-bool IsChangeAfterBegin(const qelui::ui::Message& message) {
+void FieldEdit::Change(const qelui::ui::Message& message, double typed, double& last,
+                       const std::function<void(double)>& write) {
     auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
-    return change && change->GetChangeMessage() != qelui::controls::kInteractiveBegin;
+    if (!change) return;
+    const int kind = change->GetChangeMessage();
+    const bool keystroke = kind == qelui::controls::kInteractiveContinue;
+    if (!keystroke && kind != qelui::controls::kInteractiveFinish) return;
+    if (keystroke && std::isnan(typed)) return;
+    if (!TakeShownField(typed, last)) return;
+    struct answering_t {
+        bool& flag;
+        const bool before;
+        ~answering_t() { flag = before; }
+    } answering{mAnswering, mAnswering};
+    mAnswering = keystroke;
+    write(typed);
 }
 
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,

@@ -106,7 +106,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::SetupNumberEdit(const TrlStdEditNumb
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::display(const double& value) {
-    if (skeleton::TakeShownField(value, mValue)) mNumberEdit->SetValue(Shown(value));
+    if (mEdit.Show(value, mValue)) mNumberEdit->SetValue(Shown(value));
 }
 
 template <class NumberEdit>
@@ -120,8 +120,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
-    if (mSetter && skeleton::IsChangeAfterBegin(*message))
-        skeleton::CommitFieldNumber(Stored(mNumberEdit->GetValue()), mValue, mSetter);
+    if (mSetter) mEdit.Change(*message, Stored(mNumberEdit->GetValue()), mValue, mSetter);
 }
 
 template <class NumberEdit>

@@ -151,7 +151,7 @@ void UI_VespUnitNumericEditAdapter::SetUnitList(const array_t& items) {
 }
 
 void UI_VespUnitNumericEditAdapter::display(const double& value) {
-    if (skeleton::TakeShownField(value, mValue)) mUnitNumberEdit->SetValue(value);
+    if (mEdit.Show(value, mValue)) mUnitNumberEdit->SetValue(value);
 }
 
 void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
@@ -160,8 +160,7 @@ void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
 }
 
 void UI_VespUnitNumericEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    if (mSetter && skeleton::IsChangeAfterBegin(*message))
-        skeleton::CommitFieldNumber(mUnitNumberEdit->GetValue(), mValue, mSetter);
+    if (mSetter) mEdit.Change(*message, mUnitNumberEdit->GetValue(), mValue, mSetter);
 }
 
 void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {

@@ -6,6 +6,7 @@
 
 #include <qelmorrinvesp/adaptors/UI_VespComboSliderAdapter.h>
 
+#include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ComboSlider.h>
 #include <qelui/standin_metrics.h>
 
@@ -207,6 +208,45 @@ TEST_F(ComboSliderView, BindFinalWritesOnlyAnIncrementOrTheEndOfAChangeOthersWri
                 EXPECT_EQ(writes, expected);
             }
             Release(recorder.roots.back().get());
+        }
+    }
+}
+
+// The edit box is a number field the user types into: nothing is written while the user
+// types; the end of the edit writes the number, kept to the edit box's range, with or
+// without "bind_final"; a text that reads as no number shows the value again.
+TEST_F(ComboSliderView, TypingIntoTheEditBoxWritesTheNumberWhenTheEditEnds) {
+    const struct {
+        const wchar_t* typed;
+        double cell;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"64", 64, L"64"}, {L"-5", -5, L"-5"}, {L"250", 100, L"100"}, {L"abc", 12, L"12"}, {L"-", 12, L"12"},
+    };
+    for (const char* kind : {"0", "1"}) {
+        for (const bool final : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string("slider_type ") + kind + (final ? ", bind_final, " : ", ") +
+                             qelcore::string::UTF16to8(c.typed));
+                BuildControls("sheet s { interface: v: 12; }",
+                              std::string("combo_slider(identifier: 'cs', bind: @v, decimal_places: 1, "
+                                          "min_max_filter: {min_value: -100, max_value: 100}, slider_type: ") +
+                                  kind + (final ? ", bind_final: true);" : ");"));
+                qelui::controls::UI_UnitNumberEdit* box = Slider().GetEditBox();
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->GetText(), L"12");
+                CountWrites("v");
+                box->SelectAll();
+                box->Type(c.typed);
+                EXPECT_EQ(box->GetText(), c.typed);
+                EXPECT_EQ(writes, 0);
+                box->PressReturn();
+                EXPECT_EQ(Cell("v"), any_regular_t(c.cell));
+                EXPECT_EQ(box->GetText(), c.shown);
+                Set("v", any_regular_t(7.5));
+                EXPECT_EQ(box->GetText(), L"7.5");
+                Release(recorder.roots.back().get());
+            }
         }
     }
 }

@@ -40,8 +40,6 @@ using testing::HasSubstr;
 constexpr const char* kNeedsBounds = "TrlStdEditNumber:using a slider requires bounds.";
 constexpr const char* kSliderNeedsBoth = "TrlStdEditNumber: Cannot create a slider without defining min and max bounds.";
 constexpr const char* kReversed = "TrlStdEditNumber: max_value must be greater than min_value.";
-// The empty value of a cell, in a table of expected numbers.
-constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
 class EditNumberView : public ControlFixture {
 protected:
@@ -110,16 +108,17 @@ TEST_F(EditNumberView, TypingIntoAUnitKeepsTheTypedText) {
     EXPECT_EQ(Number("v"), 0.25);
 }
 
-// Keystroke by keystroke on the way to a number and back: each writes the cell (the empty
-// value while the text reads as no number) and the cell's answer leaves the text as typed.
+// Keystroke by keystroke on the way to a number and back: each number is written, a text
+// that reads as no number writes nothing until the edit ends, and the cell's answer leaves
+// the text as typed.
 TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
     const char* const fields[] = {"edit_number(identifier: 'e', bind: @v, decimal_places: 1);",
                                   "edit_number(identifier: 'e', bind: @v, decimal_places: 1, "
                                   "units: [{name: 'one'}, {name: 'two', bind: @w}]);"};
     const std::vector<std::pair<std::wstring, double>> keystrokes = {
-        {L"-", kEmpty},   {L"-.", kEmpty}, {L"-.5", -0.5}, {L"-.", kEmpty}, {L"-", kEmpty}, {L"", kEmpty},
-        {L".", kEmpty},   {L".5", 0.5},    {L".", kEmpty}, {L"", kEmpty},   {L"1", 1},      {L"1.", 1},
-        {L"1.2", 1.2},    {L"1.", 1},      {L"1.2", 1.2},
+        {L"-", 0.25}, {L"-.", 0.25}, {L"-.5", -0.5}, {L"-.", -0.5}, {L"-", -0.5}, {L"", -0.5},
+        {L".", -0.5}, {L".5", 0.5},   {L".", 0.5},    {L"", 0.5},   {L"1", 1},     {L"1.", 1},
+        {L"1.2", 1.2}, {L"1.", 1},    {L"1.2", 1.2},
     };
     for (const char* field : fields) {
         SCOPED_TRACE(field);
@@ -131,18 +130,36 @@ TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
             else Field().Type(typed.substr(text.size()));
             text = typed;
             EXPECT_EQ(Field().GetText(), typed);
-            if (std::isnan(cell)) EXPECT_TRUE(Cell("v").is<brantel::empty_t>()) << Field().GetText();
-            else EXPECT_EQ(Cell("v"), any_regular_t(cell)) << Field().GetText();
+            EXPECT_EQ(Cell("v"), any_regular_t(cell)) << Field().GetText();
         }
         Field().PressReturn();
         EXPECT_EQ(Number("v"), 1.2);
         EXPECT_EQ(Field().GetText(), L"1.2");
-        // A text that never became a number ends as the empty field its cell holds.
+        // A text that never became a number writes the empty value when the edit ends, and
+        // ends as the empty field its cell then holds.
         Field().SelectAll();
         Field().Type(L"-");
         Field().PressReturn();
         EXPECT_TRUE(Cell("v").is<brantel::empty_t>());
         EXPECT_EQ(Field().GetText(), L"");
+    }
+}
+
+// Only the cell's answers to the keystrokes keep the typed text: a change of the cell from
+// elsewhere while the user types (a preset chosen with the field still focused) shows at
+// once, and the end of the edit keeps it.
+TEST_F(EditNumberView, ACellChangedFromElsewhereWhileTheUserTypesShowsInTheField) {
+    for (const char* field : {"edit_number(identifier: 'e', bind: @v);",
+                              "edit_number(identifier: 'e', units: [{name: 'a', bind: @v}, {name: 'b', bind: @v}]);"}) {
+        SCOPED_TRACE(field);
+        BuildControls("sheet s { interface: v: 12; }", field);
+        Field().SelectAll();
+        Field().Type(L"-");
+        Set("v", any_regular_t(40.0));
+        EXPECT_EQ(Field().GetText(), L"40");
+        Field().PressReturn();
+        EXPECT_EQ(Number("v"), 40);
+        EXPECT_EQ(Field().GetText(), L"40");
     }
 }
 

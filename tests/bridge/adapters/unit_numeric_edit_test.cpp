@@ -155,11 +155,13 @@ TEST_F(UnitNumericEditView, TheCellsNumberGoesInAndComesBackUnchanged) {
     EXPECT_EQ(Field().GetNumberSetCount(), shown); // the number written is not shown again
     Set("v", any_regular_t(4.0));
     EXPECT_EQ(Field().GetText(), L"4");
-    // An emptied field holds no number: the cell takes NaN.
+    // An emptied field holds no number: the cell keeps its number while the edit runs and
+    // takes NaN when it ends.
     Field().SelectAll();
     Field().Backspace();
-    EXPECT_TRUE(std::isnan(Cell("v").cast<double>()));
+    EXPECT_EQ(Cell("v").cast<double>(), 4);
     Field().PressReturn();
+    EXPECT_TRUE(std::isnan(Cell("v").cast<double>()));
     // Nor does a sign alone, and the cell's answer leaves it in the field.
     Field().SelectAll();
     for (const auto& [key, text] : {std::pair{L"-", L"-"}, {L"2", L"-2"}}) {

@@ -7,6 +7,12 @@
 // (UI_InteractiveNumberEditControlChangedMessage, IsIncrement true) with the control as its
 // sender. The edit box's settings are stored for the caller to read back.
 //
+// Once shown, the edit box is a number field among the control's children, right of the
+// track, that the user types into. While the user types, the text is the user's; when the
+// edit ends (Return, the focus leaving) a number, kept inside the edit box's range, becomes
+// the control's value and the control sends one Finish (kInteractiveFinish) with itself as
+// the sender; a text that reads as no number shows the value again.
+//
 // Two kinds: UI_ComboSliderT<0> (the slider kind) and UI_ComboSliderT<1> (the colour-ramp
 // kind; its track is a plain slider's here, a ramp's gradient is not drawn).
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <utility>
 
 #include <qelui/controls/UI_Slider.h>
+#include <qelui/controls/UI_UnitNumberEdit.h>
 #include <qelui/controls/UnitHandlerRegistry.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/standin_metrics.h>
@@ -25,8 +32,6 @@
 #include <qelui/ui/Theme.h>
 
 namespace qelui::controls {
-
-class UI_UnitNumberEdit;
 
 // What a combo slider offers besides its slider part; `Edit` names the edit box's class.
 template <class Edit>
@@ -60,9 +65,40 @@ public:
     explicit UI_ComboBaseSliderT(SliderDirection direction) : SliderPart(direction, false) {}
 
     UI_Slider* GetSlider() override { return this; }
-    void ShowEditBox() override { editBoxShown_ = true; }
+    void ShowEditBox() override {
+        editBoxShown_ = true;
+        if (editBox_) return;
+        editBox_ = new Edit();
+        this->ChildPushBack(editBox_);
+        editBox_->UI_Show(true);
+        editBox_->NotifyWhenChangedInteractively(std::make_shared<std::function<void(ui::Message*)>>(
+            [this](ui::Message* message) { EditBoxChanged(message); }));
+        PlaceEditBox();
+        ApplyEditBoxSettings();
+    }
     bool IsEditBoxShown() const { return editBoxShown_; }
-    void SetDecimalPlaces(std::int32_t places) override { decimalPlaces_ = places; }
+    // The edit box's number field; null until the edit box is shown.
+    Edit* GetEditBox() const { return editBox_.get(); }
+
+    // The value shows in the edit box too, unless the user is typing there.
+    void SetValue(double value) override {
+        SliderPart::SetValue(value);
+        if (editBox_ && !editBox_->IsEditing()) editBox_->SetValue(value);
+    }
+    void DoPlace(const ui::LayoutPlaceData& place) override {
+        SliderPart::DoPlace(place);
+        PlaceEditBox();
+    }
+    // Keys the edit box leaves (the arrows) do not step the track under it.
+    bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override {
+        if (editBox_ && target == editBox_.get()) return false;
+        return SliderPart::UI_DoKeyboardEvent(target, event);
+    }
+
+    void SetDecimalPlaces(std::int32_t places) override {
+        decimalPlaces_ = places;
+        ApplyEditBoxSettings();
+    }
     std::int32_t GetDecimalPlaces() const { return decimalPlaces_; }
     void SetDigits(const std::int32_t& digits) override { digits_ = digits; }
     std::int32_t GetDigits() const { return digits_; }
@@ -72,9 +108,15 @@ public:
     const std::wstring& GetRightMiniLabel() const { return rightLabel_; }
     void SetCenterMiniLabel(const std::wstring& text) override { centerLabel_ = text; }
     const std::wstring& GetCenterMiniLabel() const { return centerLabel_; }
-    void SetEditBoxOptions(const std::uint16_t& options) override { options_ = options; }
+    void SetEditBoxOptions(const std::uint16_t& options) override {
+        options_ = options;
+        ApplyEditBoxSettings();
+    }
     std::uint16_t GetEditBoxOptions() const { return options_; }
-    void SetEditBoxIncrement(double increment) override { increment_ = increment; }
+    void SetEditBoxIncrement(double increment) override {
+        increment_ = increment;
+        ApplyEditBoxSettings();
+    }
     double GetEditBoxIncrement() const { return increment_; }
     void InstallStateChangedNotifyFunction(std::function<void()> function) override {
         if (stateNotify_) this->UI_UninstallDisabledStateChangedNotifyFunction(stateNotify_);
@@ -83,11 +125,20 @@ public:
     }
     float GetEditBoxFontSize() const override { return editFontSize_; }
     void SetEditBoxFontSize(float size) { editFontSize_ = size; }
-    void SetUnit(NumberEditUnit unit) override { unit_ = unit; }
+    void SetUnit(NumberEditUnit unit) override {
+        unit_ = unit;
+        ApplyEditBoxSettings();
+    }
     NumberEditUnit GetUnit() const { return unit_; }
-    void SetShowUnits(bool show) override { showUnits_ = show; }
+    void SetShowUnits(bool show) override {
+        showUnits_ = show;
+        ApplyEditBoxSettings();
+    }
     bool GetShowUnits() const { return showUnits_; }
-    void SetEditBoxExtent(double minimum, double maximum) override { editExtent_ = {minimum, maximum}; }
+    void SetEditBoxExtent(double minimum, double maximum) override {
+        editExtent_ = {minimum, maximum};
+        ApplyEditBoxSettings();
+    }
     void GetEditBoxExtent(double& minimum, double& maximum) const override {
         minimum = editExtent_.first;
         maximum = editExtent_.second;
@@ -95,8 +146,7 @@ public:
 
     // The user steps the edit box up or down by its increment (see above).
     void StepEditBox(bool up) {
-        const double stepped = this->GetValue() + (up ? increment_ : -increment_);
-        this->SetValue(std::clamp(stepped, editExtent_.first, std::max(editExtent_.first, editExtent_.second)));
+        SetValue(HeldToEditBox(this->GetValue() + (up ? increment_ : -increment_)));
         UI_InteractiveNumberEditControlChangedMessage message(this, true);
         this->SendInteractive(message);
     }
@@ -114,6 +164,39 @@ public:
     }
 
 private:
+    double HeldToEditBox(double value) const {
+        return std::clamp(value, editExtent_.first, std::max(editExtent_.first, editExtent_.second));
+    }
+    void ApplyEditBoxSettings() {
+        if (!editBox_) return;
+        editBox_->SetMinValue(editExtent_.first);
+        editBox_->SetMaxValue(editExtent_.second);
+        editBox_->SetIncrement(increment_);
+        editBox_->SetDecimalPlaces(decimalPlaces_);
+        editBox_->SetFormatFlags(options_);
+        editBox_->SetUnits(showUnits_ ? unit_ : NumberEditUnit_NoUnit);
+        if (!editBox_->IsEditing()) editBox_->SetValue(this->GetValue());
+    }
+    // Right of the track, outside the control's frame, so that the whole track stays the
+    // slider's to press.
+    void PlaceEditBox() {
+        if (!editBox_) return;
+        const auto frame = this->UI_GetLocalRectF();
+        editBox_->UI_SetLocalRectF({frame.width + standin_metrics::kComboEditBoxGap, 0,
+                                    standin_metrics::kComboEditBoxWidth, frame.height});
+    }
+    void EditBoxChanged(ui::Message* message) {
+        auto* change = dynamic_cast<UI_InteractiveControlChangedMessage*>(message);
+        if (!change || change->GetChangeMessage() != kInteractiveFinish) return;
+        const double typed = editBox_->GetValue();
+        if (std::isnan(typed)) return editBox_->SetValue(this->GetValue());
+        SetValue(HeldToEditBox(typed));
+        editBox_->SetValue(this->GetValue());
+        UI_InteractiveControlChangedMessage finished(this, kInteractiveFinish);
+        this->SendInteractive(finished);
+    }
+
+    boost::intrusive_ptr<Edit> editBox_;
     bool editBoxShown_ = false;
     std::int32_t decimalPlaces_ = 0;
     std::int32_t digits_ = 0;

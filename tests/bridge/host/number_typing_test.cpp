@@ -1,0 +1,320 @@
+// Typing into the number fields of a dialog as a user types: the field focused, its text
+// selected, one character event per keystroke, then the end of the edit (Return, or the
+// focus leaving). After every keystroke the field shows the text as typed and nothing is
+// reported; when the edit ends the field shows what the cell then holds, and a sheet that
+// refuses the entry keeps its value.
+
+#include <qelmorrinvesp/UI_ModalDialogInterface.h>
+#include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/VirtualMachineUtilities.h>
+
+#include <qelcore/string/Conversions.h>
+#include <qelcore/string/NumberStrings.h>
+#include <qelui/controls/UI_HotTextNumber.h>
+#include <qelui/controls/UI_TextEdit.h>
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Events.h>
+#include <qelui/ui/UI_Dialog.h>
+
+#include <standin/testing/Gestures.h>
+#include <standin/testing/PlatformTest.h>
+#include <standin/testing/Testing.h>
+#include <standin/testing/Toolkit.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brantel::any_regular_t;
+using brantel::name_t;
+namespace testing_ = standin::testing;
+
+// A sheet whose invariant compares the cell: it cannot take the empty value.
+const char* const kPositive = R"(sheet t {
+interface: n: 12;
+invariant: positive <== n > 0;
+output: result <== { n: n };
+})";
+
+// The sheet of the "Resize Image" dialog: the width and its percentage of the original.
+const char* const kResize = R"(sheet resize_image {
+input: original_width: 1600; original_height: 1200;
+interface: constrain: true; percent: 100; width: original_width; height: original_height;
+logic:
+    relate {
+        width   <== round(original_width * percent / 100);
+        percent <== width * 100 / original_width;
+    }
+    when (constrain) relate {
+        height  <== round(original_height * percent / 100);
+        percent <== height * 100 / original_height;
+    }
+invariant: positive <== width > 0 && height > 0;
+output: result <== { width: width, height: height, percent: percent };
+})";
+
+// The first text field under the node (the node included).
+qelui::controls::UI_TextEdit* FieldUnder(qelui::ui::UI_Node& node) {
+    if (auto* edit = dynamic_cast<qelui::controls::UI_TextEdit*>(&node)) return edit;
+    if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
+        for (std::size_t i = 0; i != container->ChildSize(); ++i)
+            if (auto* edit = FieldUnder(*container->ChildGet(i))) return edit;
+    return nullptr;
+}
+
+qelui::controls::UI_TextEdit& Field() {
+    qelui::ui::UI_Node* control = testing_::FindNode("e");
+    qelui::controls::UI_TextEdit* field = control ? FieldUnder(*control) : nullptr;
+    if (!field) throw std::logic_error("no number field under e");
+    return *field;
+}
+
+// The number a field's text reads as (NaN for none).
+double Number(const std::wstring& text) { return qelcore::string::StringToNumber(text, 1); }
+
+// The cell holds the number (NaN included).
+::testing::AssertionResult Holds(const any_regular_t& cell, double expected) {
+    double number = 0;
+    if (cell.cast(number) && (number == expected || (std::isnan(number) && std::isnan(expected))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the cell holds " << qelmorrinvesp::serialize_regular(cell) << ", not "
+                                         << expected;
+}
+
+// The field's text reads as the number (NaN included).
+::testing::AssertionResult Reads(const std::wstring& text, double expected) {
+    const double number = Number(text);
+    if (number == expected || (std::isnan(number) && std::isnan(expected))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the field shows \"" << qelcore::string::UTF16to8(text) << "\", not "
+                                         << expected;
+}
+
+// The text with a Backspace shown as "<BS>".
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t unit : text)
+        narrow += unit == L'\b' ? std::string("<BS>") : qelcore::string::UTF16to8(std::wstring(1, unit));
+    return narrow;
+}
+
+class NumberTyping : public testing_::PlatformTest {
+protected:
+    void TearDown() override {
+        qelmorrinvesp::UI_VespManager::TerminateInstance();
+        testing_::PlatformTest::TearDown();
+    }
+
+    // Runs a dialog of the element over the sheet with the steps, then OK; the cell as OK
+    // returned it.
+    any_regular_t Run(const char* sheet, const std::string& element, std::vector<testing_::Action> steps,
+                      const char* cell) {
+        std::istringstream sheetText(sheet);
+        std::istringstream layout("layout l { view dialog(name: 'Numbers') { " + element + " ok_cancel_row(); } }");
+        steps.push_back(testing_::Click("okButton"));
+        testing_::Modal::Expect(std::move(steps));
+        const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
+            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
+            layout, sheetText, [](name_t action, const any_regular_t&) { return action == name_t("ok"); }, L"",
+            fonts.get(), nullptr);
+        EXPECT_EQ(result.terminating_action_m, name_t("ok"));
+        return brantel::get_value(result.command_m, name_t(cell));
+    }
+
+    std::unique_ptr<qelui::glyphon::SupplierInterface> fonts = qelui::glyphon::NewOSSupplier();
+};
+
+// What is typed: the keystrokes ('\b' is Backspace), the field's text after each, and the
+// cell's number at the end (the sheet's start value where it refuses the entry).
+struct Typing {
+    const wchar_t* keys;
+    std::vector<std::wstring> shown;
+    double positive;  // over kPositive (n: 12)
+    double width;     // the width over kResize (1600)
+    double height;    // the height over kResize (1200)
+    bool number = true; // false: the text reads as no number
+};
+
+const std::vector<Typing>& Typings() {
+    static const std::vector<Typing> typings = {
+        {L"-5", {L"-", L"-5"}, -5, -5, -5},
+        {L".5", {L".", L".5"}, 0.5, 0.5, 0.5},
+        {L"7\b64", {L"7", L"", L"6", L"64"}, 64, 64, 64},
+        {L"abc", {L"a", L"ab", L"abc"}, 12, 1600, 1200, false},
+    };
+    return typings;
+}
+
+// Every number-field keyword with a field the user types into, bound to `cell` (the units
+// of edit_number are `units`).
+struct NumberField {
+    const char* title;
+    std::string element;
+    // The field's cell takes NaN, a number, for a text that reads as no number, and the
+    // field keeps that text.
+    bool writesNaN = false;
+    // The number the cell holds at the end of the typing.
+    double Expected(const Typing& typing, double Typing::*sheet) const {
+        return writesNaN && !typing.number ? std::numeric_limits<double>::quiet_NaN() : typing.*sheet;
+    }
+};
+
+std::vector<NumberField> NumberFields(const std::string& cell, const std::string& units) {
+    return {
+        {"edit_number", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ", decimal_places: 1);"},
+        {"edit_number with units",
+         "edit_number(identifier: 'e', name: 'N:', decimal_places: 1, units: " + units + ");"},
+        {"edit_number with a slider", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
+                                          ", decimal_places: 1, use_slider: true, min_value: -10000, "
+                                          "max_value: 10000);"},
+        {"edit_number inline", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
+                                   ", decimal_places: 1, use_inline: true);"},
+        {"unit_edit_number", "unit_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
+        {"qel_edit_number", "qel_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
+        {"combo_slider", "combo_slider(identifier: 'e', name: 'N:', bind: @" + cell +
+                             ", decimal_places: 1, min_max_filter: {min_value: -10000, max_value: 10000});"},
+    };
+}
+
+struct Sheet {
+    const char* title;
+    const char* text;
+    const char* cell;
+    double Typing::*expected;
+    std::vector<NumberField> fields;
+};
+
+std::vector<Sheet> Sheets() {
+    return {
+        {"n > 0", kPositive, "n", &Typing::positive,
+         NumberFields("n", "[{name: 'px', bind: @n, decimal_places: 1}, {name: 'cm', bind: @n, scale: [2, 0]}]")},
+        {"the resize dialog's width", kResize, "width", &Typing::width,
+         NumberFields("width", "[{name: 'pixels', bind: @width, decimal_places: 1}, {name: 'percent', bind: "
+                               "@percent}]")},
+        {"the resize dialog's height", kResize, "height", &Typing::height,
+         NumberFields("height", "[{name: 'pixels', bind: @height, decimal_places: 1}, {name: 'percent', bind: "
+                                "@percent}]")},
+    };
+}
+
+// The keystrokes as character events to the focused field, each checked, with nothing
+// reported; the end of the edit by Return or by the focus leaving; then what the field
+// shows.
+testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& endText) {
+    return testing_::Call([&typing, returnEnds, &endText](qelui::ui::UI_Dialog& dialog) {
+        qelui::controls::UI_TextEdit& field = Field();
+        ASSERT_TRUE(field.UI_GainKeyboardFocus(2));
+        field.SelectAll();
+        ::testing::internal::CaptureStderr();
+        std::vector<std::wstring> shown;
+        for (const wchar_t* key = typing.keys; *key; ++key) {
+            testing_::Events::Character(*key, 0, &dialog);
+            shown.push_back(Field().GetValue());
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(shown, typing.shown);
+        if (returnEnds) testing_::Events::KeyDown(qelui::ui::kKeyReturn, 0, &dialog);
+        else Field().UI_LoseKeyboardFocus();
+        endText = Field().GetValue();
+    });
+}
+
+// The ways a user types a row: key by key, the edit ended by Return or by the focus
+// leaving, and the typing gesture (a Backspace aside, which the gesture's own check does not
+// follow yet).
+struct Way {
+    const char* title;
+    std::function<std::vector<testing_::Action>(const Typing&, std::wstring& endText)> steps;
+};
+
+const Way kWays[] = {
+    {"key by key, Return",
+     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, true, endText)}; }},
+    {"key by key, the focus leaving",
+     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, false, endText)}; }},
+    {"by the gesture",
+     [](const Typing& typing, std::wstring& endText) {
+         if (std::wstring(typing.keys).find(L'\b') != std::wstring::npos) return std::vector<testing_::Action>();
+         return std::vector{testing_::TypeInto("e", typing.keys), testing_::Call([&endText](qelui::ui::UI_Dialog&) {
+                                endText = Field().GetValue();
+                            })};
+     }},
+};
+
+TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
+    for (const Sheet& sheet : Sheets()) {
+        for (const NumberField& field : sheet.fields) {
+            for (const Typing& typing : Typings()) {
+                for (const Way& way : kWays) {
+                    SCOPED_TRACE(std::string(sheet.title) + ", " + field.title + ", \"" + Narrow(typing.keys) +
+                                 "\" typed " + way.title);
+                    std::wstring endText = L"(not read)";
+                    std::vector<testing_::Action> steps = way.steps(typing, endText);
+                    if (steps.empty()) continue;
+                    const double expected = field.Expected(typing, sheet.expected);
+                    try {
+                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell), expected));
+                    } catch (const std::exception& error) {
+                        ADD_FAILURE() << error.what();
+                    }
+                    EXPECT_TRUE(Reads(endText, expected));
+                }
+            }
+        }
+    }
+}
+
+// The number edited in place takes the finished text only; one that reads as no number
+// changes nothing.
+TEST_F(NumberTyping, ANumberEditedInPlaceTakesTheFinishedText) {
+    for (const Sheet& sheet : Sheets()) {
+        for (const Typing& typing : Typings()) {
+            std::wstring text;
+            for (const wchar_t* key = typing.keys; *key; ++key)
+                if (*key == L'\b') text.pop_back();
+                else text += *key;
+            SCOPED_TRACE(std::string(sheet.title) + ", \"" + Narrow(text) + "\"");
+            const any_regular_t cell =
+                Run(sheet.text,
+                    "inline_edit_number(identifier: 'e', name: 'N:', bind: @" + std::string(sheet.cell) + ");",
+                    {testing_::Call([&text](qelui::ui::UI_Dialog&) {
+                        dynamic_cast<qelui::controls::UI_HotTextNumber&>(*testing_::FindNode("e")).EditInPlace(text);
+                    })},
+                    sheet.cell);
+            EXPECT_TRUE(Holds(cell, typing.*sheet.expected));
+        }
+    }
+}
+
+// The popup form of edit_number: a preset value chosen ends the edit at once.
+TEST_F(NumberTyping, APresetValueOfThePopupFormIsWritten) {
+    EXPECT_EQ(Run(kPositive, "edit_number(identifier: 'e', name: 'N:', bind: @n, items: [5, 64]);",
+                  {testing_::Choose("e", L"64")}, "n"),
+              any_regular_t(64.0));
+}
+
+// One unit without a cell of its own shows the editor's cell through its scale, as one of
+// several does; typing in it writes the cell through the scale.
+TEST_F(NumberTyping, AScaledUnitWithoutACellShowsTheCellThroughItsScale) {
+    const char* const sheet = "sheet s { interface: n: 0.25; output: result <== { n: n }; }";
+    for (const char* units : {"[{name: 'percent', scale: [100, 0]}]",
+                              "[{name: 'percent', scale: [100, 0]}, {name: 'fraction'}]"}) {
+        SCOPED_TRACE(units);
+        std::wstring opened = L"(not read)";
+        const any_regular_t cell =
+            Run(sheet, std::string("edit_number(identifier: 'e', bind: @n, units: ") + units + ");",
+                {testing_::Call([&opened](qelui::ui::UI_Dialog&) { opened = Field().GetValue(); }),
+                 testing_::TypeInto("e", L"50")},
+                "n");
+        EXPECT_EQ(opened, L"25");
+        EXPECT_EQ(cell, any_regular_t(0.5));
+    }
+}
+
+} // namespace
