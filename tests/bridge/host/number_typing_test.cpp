@@ -226,8 +226,7 @@ testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& e
 }
 
 // The ways a user types a row: key by key, the edit ended by Return or by the focus
-// leaving, and the typing gesture (a Backspace aside, which the gesture's own check does not
-// follow yet).
+// leaving, and the typing gesture.
 struct Way {
     const char* title;
     std::function<std::vector<testing_::Action>(const Typing&, std::wstring& endText)> steps;
@@ -240,7 +239,6 @@ const Way kWays[] = {
      [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, false, endText)}; }},
     {"by the gesture",
      [](const Typing& typing, std::wstring& endText) {
-         if (std::wstring(typing.keys).find(L'\b') != std::wstring::npos) return std::vector<testing_::Action>();
          return std::vector{testing_::TypeInto("e", typing.keys), testing_::Call([&endText](qelui::ui::UI_Dialog&) {
                                 endText = Field().GetValue();
                             })};
@@ -256,7 +254,6 @@ TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
                                  "\" typed " + way.title);
                     std::wstring endText = L"(not read)";
                     std::vector<testing_::Action> steps = way.steps(typing, endText);
-                    if (steps.empty()) continue;
                     const double expected = field.Expected(typing, sheet.expected);
                     try {
                         EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell), expected));
