@@ -109,6 +109,8 @@ public:
     /// Pushes the dialog as the modal window and runs it until it closes.
     void Show() override;
     boost::intrusive_ptr<qelui::ui::UI_Node> GetContainerNode() override;
+    /// Pushes the dialog as the modal window and gives the view's focus node the keyboard
+    /// focus, whether the view was built under a node, in a window or under neither.
     void SetInitialFocus() override;
 
 private:

@@ -1,5 +1,6 @@
 // Dialogs, the scripted modal loop and keyboard routing.
 #include <cmath>
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,61 @@ TEST_F(Dialogs, KeysGoToTheFocusedNodeThenUpToTheWindow) {
     EXPECT_FALSE(field->UI_GainKeyboardFocus(0));
 }
 
+
+// Tab goes through the dialog's nodes that take the focus in tree order, into and out of
+// containers, past disabled and hidden ones, and round at either end.
+TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
+    struct Focusable : UI_Container {
+        bool wants = true;
+        bool UI_WantsKeyboardFocus() const override { return wants; }
+    };
+    auto dialog = MakeDialog();
+    std::map<std::string, boost::intrusive_ptr<Focusable>> nodes;
+    const auto add = [&nodes](UI_Container& parent, const std::string& identifier) -> Focusable& {
+        boost::intrusive_ptr<Focusable> node(new Focusable);
+        node->UI_SetNodeID(identifier);
+        parent.ChildPushBack(node);
+        return *(nodes[identifier] = node);
+    };
+    add(*dialog->GetViewContainer(), "a");
+    Focusable& group = add(*dialog->GetViewContainer(), "group");
+    group.wants = false;
+    add(group, "b");
+    add(group, "disabled").UI_SetEnabled(false);
+    add(group, "hidden").UI_Show(false);
+    add(add(*dialog->GetViewContainer(), "c"), "inside c");  // c takes the focus itself
+    UI_NodeManager::Get()->PushModalWindow(dialog.get());
+    const auto tab = [](unsigned modifiers) {
+        EXPECT_TRUE(testing_::Events::KeyDown(kKeyTab, modifiers));
+        UI_Node* focused = UI_NodeManager::Get()->GetFrontModalWindow()->UI_GetFocusedNodeInTree();
+        return focused ? focused->UI_GetNodeID() : std::string("none");
+    };
+    std::vector<std::string> order;
+    constexpr unsigned kBack = kModShift;
+    for (unsigned modifiers : {0u, 0u, 0u, 0u, kBack, kBack, kBack, kBack | kModExtra})
+        order.push_back(tab(modifiers));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "c", "b", "a", "c"}));
+    // Control+Tab is not the dialog's: the focus stays, and the key goes unhandled.
+    EXPECT_FALSE(testing_::Events::KeyDown(kKeyTab, kModControl));
+    EXPECT_TRUE(nodes["c"]->UI_HasKeyboardFocus());
+    testing_::Focus::Take();
+}
+
+// Space on a focused button clicks it once, at the key-down; other keys pass it by.
+TEST_F(Dialogs, SpaceClicksTheFocusedButton) {
+    auto dialog = MakeDialog();
+    int clicks = 0;
+    auto button = AddButton(*dialog, "button", clicks);
+    button->SetWantsKeyboardFocus(true);
+    UI_NodeManager::Get()->PushModalWindow(dialog.get());
+    ASSERT_TRUE(button->UI_GainKeyboardFocus(2));
+    EXPECT_TRUE(testing_::Events::Key(kKeySpace));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(testing_::Events::KeyDown(65));
+    EXPECT_FALSE(testing_::Events::Character(L' '));
+    EXPECT_EQ(clicks, 1);
+    testing_::Focus::Take();
+}
 
 // What the scripted loop leaves behind: the response, whether the window is still up, running or closed.
 struct RunState {

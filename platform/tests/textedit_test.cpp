@@ -105,6 +105,53 @@ TEST_F(TextEdits, KeyboardEventsReachTheEditAndTheClearButtonEmptiesItAsOneEdit)
     EXPECT_EQ(seen, (std::vector<Seen>{{0, L"q"}, {1, L"q"}, {2, L"q"}, {0, L""}, {1, L""}, {2, L""}}));
 }
 
+// Return ends a one-line edit and leaves the key to the window (its default button); a
+// multi-line edit takes it as a line break.
+TEST_F(TextEdits, ReturnGoesOnToTheWindowFromAOneLineEditOnly) {
+    const ui::KeyboardEvent returnKey(ui::KeyboardEvent::kKeyDown, ui::kKeyReturn);
+    std::vector<Seen> seen;
+    auto line = Edit(seen);
+    line->Type(L"a");
+    EXPECT_FALSE(line->UI_DoKeyboardEvent(line.get(), returnKey));
+    EXPECT_FALSE(line->IsEditing());
+    auto lines = Edit(seen, UI_TextEdit::kMultiLine);
+    lines->Type(L"a");
+    EXPECT_TRUE(lines->UI_DoKeyboardEvent(lines.get(), returnKey));
+    EXPECT_EQ(lines->GetValue(), L"a\r");
+    EXPECT_TRUE(lines->IsEditing());
+}
+
+// A click focuses the edit and keeps its caret; the focus the window gives (reason 0) or Tab
+// gives (reason 1) selects the whole text, once, as it arrives.
+TEST_F(TextEdits, AClickFocusesTheEditAndTheWindowsOrTabsFocusSelectsItsText) {
+    boost::intrusive_ptr<ui::UI_Container> root(new ui::UI_Container);
+    std::vector<Seen> seen;
+    auto edit = Edit(seen);
+    edit->SetWantsKeyboardFocus(true);
+    edit->SetValue(L"text");
+    root->ChildPushBack(edit);
+    const auto selection = [&edit] {
+        int start = 0, end = 0;
+        edit->GetSelection(start, end);
+        return std::pair(start, end);
+    };
+    edit->SimulateClick();
+    EXPECT_TRUE(edit->UI_HasKeyboardFocus());
+    EXPECT_EQ(selection(), std::pair(0, 0));
+    for (int reason : {0, 1}) {
+        edit->UI_LoseKeyboardFocus();
+        ASSERT_TRUE(edit->UI_GainKeyboardFocus(reason));
+        EXPECT_EQ(selection(), std::pair(0, 4)) << reason;
+        edit->SetSelection(4, 4);
+        ASSERT_TRUE(edit->UI_GainKeyboardFocus(reason));  // it has the focus already
+        EXPECT_EQ(selection(), std::pair(4, 4)) << reason;
+    }
+    edit->UI_LoseKeyboardFocus();
+    ASSERT_TRUE(edit->UI_GainKeyboardFocus(2));
+    EXPECT_EQ(selection(), std::pair(4, 4));
+    testing_::Focus::Take();
+}
+
 TEST_F(TextEdits, AHotTextEditCommitsItsEditedTextThenSendsTheChange) {
     boost::intrusive_ptr<UI_HotTextEdit> hot(new UI_HotTextEdit);
     hot->SetText(L"old");

@@ -187,9 +187,11 @@ void DialogQELVespRoot::Show() {
 
 NodeP DialogQELVespRoot::GetContainerNode() { return NodeP(mDialog); }
 
+// The dialog is a window of its own, whatever it was built under (a host's window, a node,
+// or nothing at all): its focus node takes the focus when it opens.
 void DialogQELVespRoot::SetInitialFocus() {
     if (qelui::ui::UI_NodeManager* manager = qelui::ui::UI_NodeManager::Get(false)) manager->PushModalWindow(mDialog);
-    UI_QELVespRoot::SetInitialFocus();
+    if (const NodeP node = GetNodeWithInitialFocus()) node->UI_GainKeyboardFocus(0);
 }
 
 // ---- the sub-view ----------------------------------------------------------------------

@@ -96,6 +96,12 @@ void UI_ControlView::SimulateClick(unsigned modifiers) {
 
 void UI_ControlView::Clicked(unsigned) { SendValueChangedMessage(); }
 
+bool UI_ControlView::ClickOnSpace(const ui::KeyboardEvent& event) {
+    if (event.GetOSCode() != ui::kKeySpace || event.IsActionKeyChar()) return false;
+    if (event.IsActionKeyDown() && !event.IsRepeat()) SimulateClick(event.GetModKey());
+    return true;
+}
+
 int UI_ControlView::TextColorID() const {
     return UI_IsEnabled() ? skins::core::utilities::kDefaultTextColorID
                           : skins::core::utilities::kDefaultTextDisabledColorID;

@@ -276,9 +276,11 @@ void OS_Dialog::CloseWithResponse(Response response) {
     UI_PostClose();
 }
 
-bool UI_Dialog::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent& event) {
+bool UI_Dialog::UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) {
     if (!event.IsActionKeyDown()) return false;
     switch (event.GetOSCode()) {
+        case kKeyTab:
+            return MoveFocus(target, event.GetModKey());
         case kKeyReturn:
         case kKeyEnter:
             OnReturnKey();
@@ -289,6 +291,18 @@ bool UI_Dialog::UI_DoKeyboardEvent(UI_Node*, const KeyboardEvent& event) {
         default:
             return false;
     }
+}
+
+// Tab and Shift+Tab (the further flag does not count) move the focus on from the focused
+// node, or, with none, to the dialog's first or last node that takes it.
+bool UI_Dialog::MoveFocus(UI_Node* from, unsigned modifiers) {
+    const unsigned flags = modifiers & ~static_cast<unsigned>(kModExtra);
+    if (flags != 0 && flags != kModShift) return false;
+    const bool forward = flags == 0;
+    UI_Container* parent = from && from != this ? from->UI_GetParentContainer() : nullptr;
+    if (parent) parent->UI_AdvanceFocus(parent->ChildIndex(from), forward);
+    else if (ChildSize() != 0) UI_AdvanceFocus(forward ? ChildSize() - 1 : 0, forward);
+    return true;
 }
 
 void UI_Dialog::OnReturnKey() { clickIfAvailable(okButton_.get()); }

@@ -177,15 +177,30 @@ UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
 }
 
 bool UI_Node::UI_AdvanceFocus(std::size_t index, bool forward) {
-    auto* container = dynamic_cast<UI_Container*>(this);
-    if (!container || container->ChildSize() == 0) return false;
-    const std::size_t count = container->ChildSize();
-    for (std::size_t step = 1; step <= count; ++step) {
-        const std::size_t at = forward ? (index + step) % count : (index + count * 2 - step) % count;
-        const UI_NodeP child = container->ChildGet(at);
-        if (child && child->UI_IsShown() && focusInSubtree(*child, forward)) return true;
+    const auto takes = [forward](const UI_NodeP& child) {
+        return child && child->UI_IsShown() && focusInSubtree(*child, forward);
+    };
+    for (UI_Node* node = this;;) {
+        auto* container = dynamic_cast<UI_Container*>(node);
+        if (!container) return false;
+        const std::size_t count = container->ChildSize();
+        UI_Container* parent = node->UI_GetParentContainer();
+        if (!parent) {
+            for (std::size_t step = 1; step <= count; ++step)
+                if (takes(container->ChildGet(forward ? (index + step) % count : (index + count * 2 - step) % count)))
+                    return true;
+            return false;
+        }
+        if (forward) {
+            for (std::size_t at = index + 1; at < count; ++at)
+                if (takes(container->ChildGet(at))) return true;
+        } else {
+            for (std::size_t at = std::min(index, count); at-- > 0;)
+                if (takes(container->ChildGet(at))) return true;
+        }
+        index = parent->ChildIndex(node);
+        node = parent;
     }
-    return false;
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {

@@ -7,6 +7,9 @@
 #include <qelui/ui/Theme.h>
 
 namespace qelui::controls {
+namespace {
+constexpr int kFocusInitial = 0, kFocusTab = 1, kFocusPointer = 2;  // focus-change reasons
+}  // namespace
 
 UI_TextEdit::UI_TextEdit(unsigned flags, int alignment) : flags_(flags), alignment_(alignment) {
     SetWantsKeyboardFocus(true);
@@ -101,15 +104,29 @@ bool UI_TextEdit::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& even
         else Replace(std::wstring(1, unit));
         return true;
     }
+    // Return ends a one-line edit and goes on to the window (its default button); a multi-line
+    // edit keeps it for a line break.
     if (event.IsActionKeyDown() && (event.GetOSCode() == ui::kKeyReturn || event.GetOSCode() == ui::kKeyEnter)) {
         PressReturn();
-        return true;
+        return (flags_ & kMultiLine) != 0;
     }
     return false;
 }
 
+bool UI_TextEdit::UI_GainKeyboardFocus(int reason) {
+    const bool had = UI_HasKeyboardFocus();
+    if (!UI_InteractiveControlView::UI_GainKeyboardFocus(reason)) return false;
+    if (!had && (reason == kFocusInitial || reason == kFocusTab)) SelectAll();
+    return true;
+}
+
 void UI_TextEdit::UI_KeyboardFocusChanged(bool gained) {
     if (!gained) EndEdit();
+}
+
+void UI_TextEdit::Clicked(unsigned modifiers) {
+    UI_GainKeyboardFocus(kFocusPointer);
+    UI_InteractiveControlView::Clicked(modifiers);
 }
 
 void UI_TextEdit::UI_Draw(glyphon::Glyphon* surface) const {

@@ -65,6 +65,13 @@ struct Gesture {
         Events::KeyUp(code, 0, part.UI_GetRootNode());
         if (!down) Fail("the key " + std::to_string(code) + " reached no control");
     }
+
+    // Ends the edit as the user does: Tab moves the focus on. A field that keeps the focus
+    // (where nothing else takes it) lets it go.
+    void Commit(UI_Node& part) const {
+        Events::Key(qelui::ui::kKeyTab, 0, part.UI_GetRootNode());
+        if (part.UI_HasKeyboardFocus()) part.UI_LoseKeyboardFocus();
+    }
 };
 
 bool isField(UI_Node& node) {
@@ -107,7 +114,7 @@ void typeIntoEdit(const Gesture& g, controls::UI_TextEdit& edit, const std::wstr
     for (wchar_t unit : text) g.Character(edit, unit);
     if (edit.GetValue() != typedText(text))
         g.Fail("\"" + g.identifier + "\" shows \"" + text8(edit.GetValue()) + "\" after the typing");
-    edit.UI_LoseKeyboardFocus();
+    g.Commit(edit);
 }
 
 void typeInPlace(const Gesture& g, controls::UI_HotTextEdit& hot, const std::wstring& text) {
@@ -118,7 +125,7 @@ void typeInPlace(const Gesture& g, controls::UI_HotTextEdit& hot, const std::wst
     for (wchar_t unit : text) g.Character(hot, unit);
     if (hot.GetEditedText() != typedText(text))
         g.Fail("\"" + g.identifier + "\" edits \"" + text8(hot.GetEditedText()) + "\" after the typing");
-    hot.UI_LoseKeyboardFocus();  // commits the edit
+    g.Commit(hot);
 }
 
 void typeNumberInPlace(const Gesture& g, controls::UI_HotTextNumber& hot, const std::wstring& text) {

@@ -469,10 +469,10 @@ protected:
         return *editor;
     }
     static qelui::controls::UI_NumberEdit& Field(const std::string& id) { return *Editor(id).GetNumberEdit(); }
-    // Select all, type the text, Return.
+    // Select all, type the text, Tab (Return would press OK).
     static std::vector<standin::testing::Action> TypeInto(const std::wstring& text, const std::string& id = "e") {
         return {standin::testing::Call([id](qelui::ui::UI_Dialog&) { Editor(id).UI_GainKeyboardFocus(0); }),
-                standin::testing::Type(text), standin::testing::Key(qelui::ui::kKeyReturn)};
+                standin::testing::Type(text), standin::testing::Key(qelui::ui::kKeyTab)};
     }
     // The user opens the unit popup and picks the unit.
     static standin::testing::Action ChooseUnit(int index, const std::string& id = "e") {

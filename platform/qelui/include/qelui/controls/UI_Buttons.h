@@ -155,6 +155,7 @@ public:
     std::wstring GetDisplayedToolTip() const;
 
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override { return ClickOnSpace(event); }
 
     // Colour identifiers of a drawn frame (Draw): the container, a selected one's, the outline.
     static constexpr int kFrameContainerColorID = 1122;

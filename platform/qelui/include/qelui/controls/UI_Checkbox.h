@@ -27,6 +27,7 @@ public:
     // Box (or track), the gap and the text; as high as the box or a line of text, whichever is higher.
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
+    bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override { return ClickOnSpace(event); }
 
 protected:
     // A click moves on to the next value, then sends the change message: unchecked to

@@ -137,6 +137,10 @@ public:
 protected:
     // What a click sends: the change message.
     virtual void Clicked(unsigned modifiers);
+    // The keys of a control that a user presses (a button, a check box, a radio button): a
+    // Space key-down on the focused control clicks it, as the pointer does, with the keys'
+    // modifiers; Space is then done with, its key-up too. Other keys go on.
+    bool ClickOnSpace(const ui::KeyboardEvent& event);
     // The image the supply function gives for the state flags (1 down, 2 rollover) under the
     // modifier keys; null without a function or an answer.
     glyphon::ImageP AskForPicture(const ui::MessageHandler& supply, unsigned stateFlags, unsigned modifiers = 0) const;

@@ -38,6 +38,7 @@ public:
     static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
                                                float fontSize, int sizeVariation);
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
+    bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override { return ClickOnSpace(event); }
 
 protected:
     // A click on a selected button changes nothing and sends nothing; on an unselected one

@@ -3,7 +3,8 @@
 // Begin, every keystroke (a typed character, a paste, a deletion) a Continue after the text
 // changed; Return or the loss of the keyboard focus ends the edit with one Finish. A
 // programmatic SetValue sends nothing. The selection counts UTF-16 units; the caret is an
-// empty selection.
+// empty selection. A click focuses the field; the focus that comes with the window (reason
+// 0) or by Tab (reason 1) selects the whole text, so that what is typed replaces it.
 #include <string>
 
 #include <qelui/controls/UI_Components.h>
@@ -58,11 +59,14 @@ public:
     void PressReturn();                           // ends the edit (a multi-line edit takes a line break)
     bool IsEditing() const { return editing_; }
 
+    // Characters are typed; Return ends the edit and, in a one-line edit, goes on to the window.
     bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
+    bool UI_GainKeyboardFocus(int reason = 0) override;
     void UI_KeyboardFocusChanged(bool gained) override;
     void UI_Draw(glyphon::Glyphon* surface) const override;
 
 protected:
+    void Clicked(unsigned modifiers) override;
     // Where every value set on the edit arrives.
     virtual void SetValueOverride(const std::wstring& text);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Input events. Modifier flags: 0x01 control, 0x02 shift, 0x04 command, 0x08 a further
 // flag, 0x10 option. Key codes are virtual-key values as signed 16 bits: 13 Return,
-// −13 keypad Enter, 27 Escape, 9 Tab.
+// −13 keypad Enter, 27 Escape, 9 Tab, 32 Space.
 #include <cstdint>
 
 #include <qelcore/geom/Geometry.h>
@@ -11,7 +11,7 @@ namespace qelui::ui {
 
 enum ModKey : unsigned { kModControl = 0x01, kModShift = 0x02, kModCommand = 0x04, kModExtra = 0x08, kModOption = 0x10 };
 
-enum KeyCode : short { kKeyTab = 9, kKeyReturn = 13, kKeyEnter = -13, kKeyEscape = 27 };
+enum KeyCode : short { kKeyTab = 9, kKeyReturn = 13, kKeyEnter = -13, kKeyEscape = 27, kKeySpace = 32 };
 // Shortcuts that CompareShortcut knows.
 enum Shortcut { kShortcutTab = 3, kShortcutReturn = 4, kShortcutEnter = 5, kShortcutEscape = 6 };
 

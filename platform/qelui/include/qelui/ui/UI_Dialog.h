@@ -175,7 +175,10 @@ class UI_Dialog : public OS_Dialog {
 public:
     using OS_Dialog::OS_Dialog;
 
-    // Return (13, keypad −13) and Escape key-downs go to OnReturnKey and OnEscapeKey.
+    // Return (13, keypad −13) and Escape key-downs go to OnReturnKey and OnEscapeKey; Tab
+    // moves the focus to the next node of the dialog that takes it, Shift+Tab to the previous
+    // one, round from the last to the first and back (UI_AdvanceFocus). The dialog's controls
+    // see each key first.
     bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) override;
     // Clicks the OK button when it is set, enabled and shown; else nothing.
     virtual void OnReturnKey();
@@ -194,6 +197,8 @@ public:
     void UI_PostClose() override;
 
 private:
+    bool MoveFocus(UI_Node* from, unsigned modifiers);
+
     UI_NodeWeakP okButton_;
     UI_NodeWeakP cancelButton_;
 };

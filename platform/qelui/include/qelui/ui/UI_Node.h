@@ -86,9 +86,11 @@ public:
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
-    // Moves the focus among this container's children from the child at the index: the next
-    // (or, backward, the previous) child, wrapping around, whose subtree holds a node that takes
-    // the focus (reason 1, depth first, in the same direction). False when none takes it.
+    // Moves the focus on from this container's child at the index: to the next (or, backward,
+    // the previous) child whose subtree holds a node that takes the focus (reason 1, depth
+    // first, in the same direction). Past the container's last (before its first) child the
+    // search goes on after the container in its parent, up to the root, where it wraps around
+    // to the root's first (last) child. False when no node takes it.
     bool UI_AdvanceFocus(std::size_t index, bool forward);
     // Told when the node gains the keyboard focus of its tree or loses it to another node
     // (or to none).
