@@ -46,7 +46,11 @@ void UI_HotTextEdit::EditInPlace(const std::wstring& text) {
     CommitInPlaceEdit();
 }
 
-void UI_HotTextEdit::Clicked(unsigned) { BeginInPlaceEdit(); }
+// A click opens the edit with the keyboard focus in it, so that the user types at once.
+void UI_HotTextEdit::Clicked(unsigned) {
+    BeginInPlaceEdit();
+    if (editing_) UI_GainKeyboardFocus(2);
+}
 
 bool UI_HotTextEdit::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {
     if (!editing_) return false;
@@ -61,9 +65,10 @@ bool UI_HotTextEdit::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& e
         }
         return true;
     }
+    // Return ends the edit and goes on to the window, whose default button it presses.
     if (event.IsActionKeyDown() && (event.GetOSCode() == ui::kKeyReturn || event.GetOSCode() == ui::kKeyEnter)) {
         CommitInPlaceEdit();
-        return true;
+        return false;
     }
     if (event.IsActionKeyDown() && event.GetOSCode() == ui::kKeyEscape) {
         CancelInPlaceEdit();

@@ -129,6 +129,12 @@ void UI_TextEdit::Clicked(unsigned modifiers) {
     UI_InteractiveControlView::Clicked(modifiers);
 }
 
+bool UI_TextEdit::UI_DoMouseEvent(const ui::MouseEvent& event) {
+    if (event.IsAction(ui::MouseEvent::kPress) && event.IsButton(ui::MouseEvent::kPrimary))
+        UI_GainKeyboardFocus(kFocusPointer);
+    return false;
+}
+
 void UI_TextEdit::UI_Draw(glyphon::Glyphon* surface) const {
     if (!surface) return;
     const auto r = UI_GetLocalRectF();

@@ -12,6 +12,8 @@
 
 #include <standin/testing/Gestures.h>
 #include <standin/testing/PlatformTest.h>
+#include <standin/testing/Pointer.h>
+#include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
 
@@ -55,6 +57,17 @@ std::vector<testing_::Action> ThenOk(std::vector<testing_::Action> steps) {
 const std::string kThreeFields = "edit_text(identifier: 'ta', name: 'A:', bind: @a); "
                                  "edit_text(identifier: 'tb', name: 'B:', bind: @b); "
                                  "edit_text(identifier: 'tc', name: 'C:', bind: @c);";
+
+// A press and a release of the pointer in the middle of the control with the identifier.
+testing_::Action PressIn(const std::string& identifier) {
+    return testing_::Call([identifier](qelui::ui::UI_Dialog& dialog) {
+        qelui::ui::UI_Node& node = *testing_::FindNode(identifier);
+        const auto r = node.UI_GetLocalRectF();
+        const testing_::Pointer::Point at = testing_::Pointer::At(node, {r.width / 2, r.height / 2});
+        testing_::Pointer::Press(dialog, at);
+        testing_::Pointer::Release(dialog, at);
+    });
+}
 
 class Focus : public testing_::PlatformTest {
 protected:
@@ -135,6 +148,8 @@ TEST_F(Focus, AClickInAFieldFocusesIt) {
         {"a text field", kThreeFields, {ThenOk({Click("tb"), Type(L"AA")})}, {"a", "b", "c"}, "ok: [] [AA] []"},
         {"a number field", kThreeFields + " qel_edit_number(identifier: 'n', bind: @n);",
          {ThenOk({Click("n"), Type(L"4")})}, {"a", "n"}, "ok: [] [41]"},
+        {"a press of the pointer in a text field", kThreeFields, {ThenOk({PressIn("tc"), Type(L"AA")})},
+         {"a", "b", "c"}, "ok: [] [] [AA]"},
     });
 }
 
@@ -172,6 +187,8 @@ TEST_F(Focus, ReturnAndEscapeInAFieldPressTheDefaultAndTheCancelButton) {
         {"Escape in a text field", text, {{Type(L"AA"), Key(kEscape)}}, {}, "cancel:"},
         {"Return in a number field", number, {{Type(L"55"), Key(kReturn)}}, {"n"}, "ok: [55]"},
         {"Escape in a number field", number, {{Type(L"55"), Key(kEscape)}}, {}, "cancel:"},
+        {"Return in a text edited in place", "inline_edit_text(identifier: 'h', bind: @a, supports_inline_editing: true);" + cancel,
+         {{testing_::Click("h"), Type(L"AA"), Key(kReturn)}}, {"a"}, "ok: [AA]"},
         {"Return in a multi-line field, a line break", "edit_text(identifier: 'm', bind: @a, lines: 3);",
          {ThenOk({Type(L"x"), Key(kReturn), Type(L"y")})}, {"a"}, "ok: [x\ry]"},
     });

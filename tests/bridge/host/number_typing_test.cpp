@@ -111,13 +111,13 @@ protected:
         testing_::PlatformTest::TearDown();
     }
 
-    // Runs a dialog of the element over the sheet with the steps, then OK; the cell as OK
-    // returned it.
+    // Runs a dialog of the element over the sheet with the steps, then OK (unless the steps
+    // press it themselves); the cell as OK returned it.
     any_regular_t Run(const char* sheet, const std::string& element, std::vector<testing_::Action> steps,
-                      const char* cell) {
+                      const char* cell, bool stepsPressOk = false) {
         std::istringstream sheetText(sheet);
         std::istringstream layout("layout l { view dialog(name: 'Numbers') { " + element + " ok_cancel_row(); } }");
-        steps.push_back(testing_::Click("okButton"));
+        if (!stepsPressOk) steps.push_back(testing_::Click("okButton"));
         testing_::Modal::Expect(std::move(steps));
         const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
             brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
@@ -225,16 +225,17 @@ testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& e
     });
 }
 
-// The ways a user types a row: key by key, the edit ended by Return or by the focus
-// leaving, and the typing gesture.
+// The ways a user types a row: key by key, the edit ended by Return (which presses OK too)
+// or by the focus leaving, and the typing gesture.
 struct Way {
     const char* title;
     std::function<std::vector<testing_::Action>(const Typing&, std::wstring& endText)> steps;
+    bool pressesOk = false;
 };
 
 const Way kWays[] = {
     {"key by key, Return",
-     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, true, endText)}; }},
+     [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, true, endText)}; }, true},
     {"key by key, the focus leaving",
      [](const Typing& typing, std::wstring& endText) { return std::vector{TypeKeys(typing, false, endText)}; }},
     {"by the gesture",
@@ -256,7 +257,7 @@ TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
                     std::vector<testing_::Action> steps = way.steps(typing, endText);
                     const double expected = field.Expected(typing, sheet.expected);
                     try {
-                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell), expected));
+                        EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell, way.pressesOk), expected));
                     } catch (const std::exception& error) {
                         ADD_FAILURE() << error.what();
                     }

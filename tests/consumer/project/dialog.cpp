@@ -88,6 +88,8 @@ int main() {
         host_test::Choose("width", L"percent"),       // the width's unit
         host_test::TypeInto("width", L"0"), report("at 0 percent"),
         host_test::TypeInto("width", L"25"), report("at 25 percent"),
+        host_test::TypeInto("height", L"-5"), report("at a height of -5"),  // the field keeps "-5"
+        host_test::TypeInto("height", L"39\b00"),   // a typo, mended with Backspace: 300
         host_test::Choose("resample", L"Nearest Neighbor"),
         host_test::Click("okButton"),
     });

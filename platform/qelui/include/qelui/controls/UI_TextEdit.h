@@ -67,6 +67,8 @@ public:
 
 protected:
     void Clicked(unsigned modifiers) override;
+    // A press of the primary button takes the focus; the press goes on to the parents.
+    bool UI_DoMouseEvent(const ui::MouseEvent& event) override;
     // Where every value set on the edit arrives.
     virtual void SetValueOverride(const std::wstring& text);
 
