@@ -2,9 +2,13 @@
 // menu, the change message it sends, a text that is no entry.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <qelui/controls/UI_Popup.h>
+#include <qelui/ui/Events.h>
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
@@ -82,4 +86,45 @@ TEST_F(Popup, ATextThatIsNoEntryIsShownUntilAnEntryIsSelected) {
     EXPECT_TRUE(changes.empty()) << "programmatic changes send nothing";
 }
 
+}  // namespace
+
+namespace {
+// An editable popup takes typing while it has the focus: the first keystroke replaces the text
+// the focus found, Return (which it leaves to the window) or the loss of the focus ends the
+// edit with one change message; the limit of characters holds; a popup that is not editable
+// takes no typing.
+TEST_F(Popup, AnEditableOneTakesTypingUntilReturnOrTheFocusLeaves) {
+    const ui::KeyboardEvent returnKey(ui::KeyboardEvent::kKeyDown, ui::kKeyReturn);
+    const auto character = [](wchar_t unit) { return ui::KeyboardEvent(ui::KeyboardEvent::kKeyChar, 0, unit); };
+    boost::intrusive_ptr<ui::UI_Container> root(new ui::UI_Container);
+    boost::intrusive_ptr<UI_Popup> editable(new UI_Popup(1, true));
+    editable->SetWantsKeyboardFocus(true);
+    editable->AddItem(L"5");
+    root->ChildPushBack(editable);
+    std::vector<std::wstring> changes;
+    editable->NotifyWhenChanged(std::make_shared<std::function<void(ui::Message*)>>(
+        [&](ui::Message*) { changes.push_back(editable->GetValueString()); }));
+
+    ASSERT_TRUE(editable->UI_GainKeyboardFocus(1));
+    for (wchar_t unit : std::wstring(L"7\b64")) EXPECT_TRUE(editable->UI_DoKeyboardEvent(editable.get(), character(unit)));
+    EXPECT_EQ(editable->GetValueString(), L"64");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(editable->UI_DoKeyboardEvent(editable.get(), returnKey));
+    EXPECT_EQ(changes, std::vector<std::wstring>{L"64"});
+    EXPECT_FALSE(editable->IsEditingText());
+
+    editable->SetMaximumCharacters(2);
+    editable->SelectAllText();
+    for (wchar_t unit : std::wstring(L"-123")) editable->UI_DoKeyboardEvent(editable.get(), character(unit));
+    EXPECT_EQ(editable->GetValueString(), L"-1");
+    editable->UI_LoseKeyboardFocus();
+    EXPECT_EQ(changes, (std::vector<std::wstring>{L"64", L"-1"}));
+    editable->UI_LoseKeyboardFocus();  // no edit runs: nothing more
+    EXPECT_EQ(changes.size(), 2u);
+
+    boost::intrusive_ptr<UI_Popup> plain(new UI_Popup);
+    plain->AddItem(L"A");
+    EXPECT_FALSE(plain->UI_DoKeyboardEvent(plain.get(), character(L'x')));
+    EXPECT_EQ(plain->GetValueString(), L"A");
+}
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Theme.h>
 
 #include "qelui_standin.h"
@@ -135,6 +136,48 @@ bool UI_Popup::ChooseItem(int index) {
 }
 
 void UI_Popup::Clicked(unsigned) { DoPopupMenu(); }
+
+bool UI_Popup::UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) {
+    if (!editable_) return UI_Button::UI_DoKeyboardEvent(target, event);
+    const bool returnKey =
+        event.IsActionKeyDown() && (event.GetOSCode() == ui::kKeyReturn || event.GetOSCode() == ui::kKeyEnter);
+    if (returnKey) {
+        EndTyping();
+        return false;
+    }
+    if (!event.IsActionKeyChar() || !UI_IsEnabled()) return false;
+    const wchar_t unit = event.GetCharacter();
+    if (unit == L'\r') {
+        EndTyping();
+        return true;
+    }
+    std::wstring text = replaceOnType_ ? std::wstring() : typing_.value_or(GetValueString());
+    replaceOnType_ = false;
+    if (unit == L'\b') {
+        if (!text.empty()) text.pop_back();
+    } else if (maximumCharacters_ <= 0 || static_cast<int>(text.size()) < maximumCharacters_) {
+        text += unit;
+    }
+    typing_ = text;
+    shownText_ = text;
+    selected_ = -1;
+    UI_Invalidate();
+    return true;
+}
+
+void UI_Popup::UI_KeyboardFocusChanged(bool gained) {
+    if (!editable_) return;
+    if (gained) replaceOnType_ = true;
+    else EndTyping();
+}
+
+void UI_Popup::EndTyping() {
+    replaceOnType_ = false;
+    if (!typing_) return;
+    const std::wstring text = *std::exchange(typing_, std::nullopt);
+    SetValueString(text, true, true);
+    SendValueChangedMessage();
+}
 
 glyphon::ImageP UI_PicturePopup::GetImage() const { return AskForPicture(supply_, GetControlState() & kStateDown); }
 

@@ -74,9 +74,14 @@ struct Gesture {
     }
 };
 
+bool isEditablePopup(UI_Node& node) {
+    auto* popup = dynamic_cast<controls::UI_Popup*>(&node);
+    return popup && popup->IsEditable();
+}
+
 bool isField(UI_Node& node) {
     return dynamic_cast<controls::UI_TextEdit*>(&node) || dynamic_cast<controls::UI_HotTextEdit*>(&node) ||
-           dynamic_cast<controls::UI_HotTextNumber*>(&node);
+           dynamic_cast<controls::UI_HotTextNumber*>(&node) || isEditablePopup(node);
 }
 
 // The text without its mnemonic markers: single "&" dropped, "&&" one "&".
@@ -115,6 +120,16 @@ void typeIntoEdit(const Gesture& g, controls::UI_TextEdit& edit, const std::wstr
     if (edit.GetValue() != typedText(text))
         g.Fail("\"" + g.identifier + "\" shows \"" + text8(edit.GetValue()) + "\" after the typing");
     g.Commit(edit);
+}
+
+void typeIntoPopup(const Gesture& g, controls::UI_Popup& popup, const std::wstring& text) {
+    g.Focus(popup);
+    popup.SelectAllText();
+    if (text.empty()) g.Character(popup, L'\b');
+    for (wchar_t unit : text) g.Character(popup, unit);
+    if (popup.GetValueString() != typedText(text))
+        g.Fail("\"" + g.identifier + "\" shows \"" + text8(popup.GetValueString()) + "\" after the typing");
+    g.Commit(popup);
 }
 
 void typeInPlace(const Gesture& g, controls::UI_HotTextEdit& hot, const std::wstring& text) {
@@ -216,6 +231,7 @@ void typeIntoControl(UI_Node& window, const std::string& identifier, const std::
     const qelui::ui::UI_NodeP keep(field.GetUseCount() > 0 ? &field : nullptr);
     if (auto* edit = dynamic_cast<controls::UI_TextEdit*>(&field)) return typeIntoEdit(g, *edit, text);
     if (auto* hot = dynamic_cast<controls::UI_HotTextEdit*>(&field)) return typeInPlace(g, *hot, text);
+    if (auto* popup = dynamic_cast<controls::UI_Popup*>(&field)) return typeIntoPopup(g, *popup, text);
     typeNumberInPlace(g, dynamic_cast<controls::UI_HotTextNumber&>(field), text);
 }
 

@@ -11,6 +11,7 @@
 #include <qelcore/string/Conversions.h>
 #include <qelcore/string/NumberStrings.h>
 #include <qelui/controls/UI_HotTextNumber.h>
+#include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_TextEdit.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Events.h>
@@ -60,20 +61,35 @@ invariant: positive <== width > 0 && height > 0;
 output: result <== { width: width, height: height, percent: percent };
 })";
 
-// The first text field under the node (the node included).
-qelui::controls::UI_TextEdit* FieldUnder(qelui::ui::UI_Node& node) {
-    if (auto* edit = dynamic_cast<qelui::controls::UI_TextEdit*>(&node)) return edit;
+// The part under the node (the node included) that the user types into: a text field, or
+// the editable popup of the popup form.
+qelui::ui::UI_Node* FieldUnder(qelui::ui::UI_Node& node) {
+    if (dynamic_cast<qelui::controls::UI_TextEdit*>(&node)) return &node;
+    if (auto* popup = dynamic_cast<qelui::controls::UI_Popup*>(&node); popup && popup->IsEditable()) return &node;
     if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
         for (std::size_t i = 0; i != container->ChildSize(); ++i)
-            if (auto* edit = FieldUnder(*container->ChildGet(i))) return edit;
+            if (auto* field = FieldUnder(*container->ChildGet(i))) return field;
     return nullptr;
 }
 
-qelui::controls::UI_TextEdit& Field() {
+qelui::ui::UI_Node& Field() {
     qelui::ui::UI_Node* control = testing_::FindNode("e");
-    qelui::controls::UI_TextEdit* field = control ? FieldUnder(*control) : nullptr;
+    qelui::ui::UI_Node* field = control ? FieldUnder(*control) : nullptr;
     if (!field) throw std::logic_error("no number field under e");
     return *field;
+}
+
+// What the field shows.
+std::wstring FieldText() {
+    qelui::ui::UI_Node& field = Field();
+    if (auto* edit = dynamic_cast<qelui::controls::UI_TextEdit*>(&field)) return edit->GetValue();
+    return dynamic_cast<qelui::controls::UI_Popup&>(field).GetValueString();
+}
+
+// The field's whole text selected, as the next keystroke replaces it.
+void SelectAll(qelui::ui::UI_Node& field) {
+    if (auto* edit = dynamic_cast<qelui::controls::UI_TextEdit*>(&field)) return edit->SelectAll();
+    dynamic_cast<qelui::controls::UI_Popup&>(field).SelectAllText();
 }
 
 // The number a field's text reads as (NaN for none).
@@ -175,6 +191,8 @@ std::vector<NumberField> NumberFields(const std::string& cell, const std::string
                                           "max_value: 10000);"},
         {"edit_number inline", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
                                    ", decimal_places: 1, use_inline: true);"},
+        {"edit_number in popup form",
+         "edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ", decimal_places: 1, items: [5, 64]);"},
         {"unit_edit_number", "unit_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
         {"qel_edit_number", "qel_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
         {"combo_slider", "combo_slider(identifier: 'e', name: 'N:', bind: @" + cell +
@@ -208,20 +226,20 @@ std::vector<Sheet> Sheets() {
 // shows.
 testing_::Action TypeKeys(const Typing& typing, bool returnEnds, std::wstring& endText) {
     return testing_::Call([&typing, returnEnds, &endText](qelui::ui::UI_Dialog& dialog) {
-        qelui::controls::UI_TextEdit& field = Field();
+        qelui::ui::UI_Node& field = Field();
         ASSERT_TRUE(field.UI_GainKeyboardFocus(2));
-        field.SelectAll();
+        SelectAll(field);
         ::testing::internal::CaptureStderr();
         std::vector<std::wstring> shown;
         for (const wchar_t* key = typing.keys; *key; ++key) {
             testing_::Events::Character(*key, 0, &dialog);
-            shown.push_back(Field().GetValue());
+            shown.push_back(FieldText());
         }
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(shown, typing.shown);
         if (returnEnds) testing_::Events::KeyDown(qelui::ui::kKeyReturn, 0, &dialog);
         else Field().UI_LoseKeyboardFocus();
-        endText = Field().GetValue();
+        endText = FieldText();
     });
 }
 
@@ -241,7 +259,7 @@ const Way kWays[] = {
     {"by the gesture",
      [](const Typing& typing, std::wstring& endText) {
          return std::vector{testing_::TypeInto("e", typing.keys), testing_::Call([&endText](qelui::ui::UI_Dialog&) {
-                                endText = Field().GetValue();
+                                endText = FieldText();
                             })};
      }},
 };
@@ -307,7 +325,7 @@ TEST_F(NumberTyping, AScaledUnitWithoutACellShowsTheCellThroughItsScale) {
         std::wstring opened = L"(not read)";
         const any_regular_t cell =
             Run(sheet, std::string("edit_number(identifier: 'e', bind: @n, units: ") + units + ");",
-                {testing_::Call([&opened](qelui::ui::UI_Dialog&) { opened = Field().GetValue(); }),
+                {testing_::Call([&opened](qelui::ui::UI_Dialog&) { opened = FieldText(); }),
                  testing_::TypeInto("e", L"50")},
                 "n");
         EXPECT_EQ(opened, L"25");

@@ -158,6 +158,17 @@ public:
     // The user chooses the entry in the open menu; answers whether the choice was taken.
     bool ChooseItem(int index);
 
+    // An editable popup takes typing while it has the keyboard focus: the first keystroke
+    // replaces the text the focus found, a Backspace deletes the character before the end,
+    // and Return (which goes on to the window) or the loss of the focus ends the edit, the
+    // typed text shown and the change message sent when it changed. A popup that is not
+    // editable takes Space as a click.
+    bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
+    void UI_KeyboardFocusChanged(bool gained) override;
+    bool IsEditingText() const { return typing_.has_value(); }
+    // The next keystroke replaces the whole text (as when the focus arrives).
+    void SelectAllText() { replaceOnType_ = editable_; }
+
 protected:
     void Clicked(unsigned modifiers) override;
 
@@ -175,6 +186,9 @@ private:
     bool editable_;
     int selected_ = -1;
     std::optional<std::wstring> shownText_;
+    std::optional<std::wstring> typing_;  // the text being typed, from the first keystroke on
+    bool replaceOnType_ = false;          // the text the focus found is replaced by a keystroke
+    void EndTyping();
     bool drawDivider_ = true;
     bool keyboardSearchable_ = true;
     int variant_ = 0;

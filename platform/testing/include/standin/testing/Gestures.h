@@ -20,9 +20,10 @@ class UI_Node;
 
 namespace standin::testing {
 
-// Focuses the field, selects all its text, types the text and commits it as the focus leaves
-// the field: text edits, number fields (alone or with units), search boxes,
-// texts edited in place. A number edited in place takes the text as its new number.
+// Focuses the field, selects all its text, types the text ('\b' is a Backspace), checks that
+// the field shows what the keys leave, and commits it with Tab, which moves the focus on:
+// text edits, number fields (alone, with units, a combo slider's), editable popups, search
+// boxes, texts edited in place. A number edited in place takes the text as its new number.
 Action TypeInto(const std::string& identifier, const std::wstring& text);
 // Opens the popup or the list and chooses the entry with that text (a mnemonic "&" in the
 // entry's text need not be given): popups, the unit popup of a number field with units,
