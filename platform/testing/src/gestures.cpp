@@ -111,25 +111,28 @@ std::wstring typedText(const std::wstring& keys) {
     return text;
 }
 
+// Types the keys into the part, which has the focus and its whole text selected, checks
+// that it shows what the keys leave, and commits.
+void typeAndCommit(const Gesture& g, UI_Node& part, const std::wstring& text,
+                   const std::function<std::wstring()>& shown) {
+    if (text.empty()) g.Character(part, L'\b');
+    for (wchar_t unit : text) g.Character(part, unit);
+    if (shown() != typedText(text))
+        g.Fail("\"" + g.identifier + "\" shows \"" + text8(shown()) + "\" after the typing");
+    g.Commit(part);
+}
+
 void typeIntoEdit(const Gesture& g, controls::UI_TextEdit& edit, const std::wstring& text) {
     if (edit.GetFlags() & controls::UI_TextEdit::kReadOnly) g.Fail("\"" + g.identifier + "\" is read-only");
     g.Focus(edit);
     edit.SelectAll();
-    if (text.empty()) g.Character(edit, L'\b');
-    for (wchar_t unit : text) g.Character(edit, unit);
-    if (edit.GetValue() != typedText(text))
-        g.Fail("\"" + g.identifier + "\" shows \"" + text8(edit.GetValue()) + "\" after the typing");
-    g.Commit(edit);
+    typeAndCommit(g, edit, text, [&edit] { return edit.GetValue(); });
 }
 
 void typeIntoPopup(const Gesture& g, controls::UI_Popup& popup, const std::wstring& text) {
     g.Focus(popup);
     popup.SelectAllText();
-    if (text.empty()) g.Character(popup, L'\b');
-    for (wchar_t unit : text) g.Character(popup, unit);
-    if (popup.GetValueString() != typedText(text))
-        g.Fail("\"" + g.identifier + "\" shows \"" + text8(popup.GetValueString()) + "\" after the typing");
-    g.Commit(popup);
+    typeAndCommit(g, popup, text, [&popup] { return popup.GetValueString(); });
 }
 
 void typeInPlace(const Gesture& g, controls::UI_HotTextEdit& hot, const std::wstring& text) {
