@@ -11,6 +11,9 @@
 #include <qelui/ui/Theme.h>
 
 namespace qelui::controls {
+namespace {
+constexpr int kFocusPointer = 2;  // the focus reason of a click
+}  // namespace
 
 void UI_HotText::SetText(const std::wstring& text, bool) {
     ++setTexts_;
@@ -49,7 +52,7 @@ void UI_HotTextEdit::EditInPlace(const std::wstring& text) {
 // A click opens the edit with the keyboard focus in it, so that the user types at once.
 void UI_HotTextEdit::Clicked(unsigned) {
     BeginInPlaceEdit();
-    if (editing_) UI_GainKeyboardFocus(2);
+    if (editing_) UI_GainKeyboardFocus(kFocusPointer);
 }
 
 bool UI_HotTextEdit::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <utility>
 
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
@@ -151,17 +152,15 @@ bool UI_Popup::UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& 
         EndTyping();
         return true;
     }
-    std::wstring text = replaceOnType_ ? std::wstring() : typing_.value_or(GetValueString());
+    std::wstring text = replaceOnType_ ? std::wstring() : GetValueString();
     replaceOnType_ = false;
     if (unit == L'\b') {
         if (!text.empty()) text.pop_back();
     } else if (maximumCharacters_ <= 0 || static_cast<int>(text.size()) < maximumCharacters_) {
         text += unit;
     }
-    typing_ = text;
-    shownText_ = text;
-    selected_ = -1;
-    UI_Invalidate();
+    typing_ = true;
+    SetValueString(text, true, true);
     return true;
 }
 
@@ -173,10 +172,7 @@ void UI_Popup::UI_KeyboardFocusChanged(bool gained) {
 
 void UI_Popup::EndTyping() {
     replaceOnType_ = false;
-    if (!typing_) return;
-    const std::wstring text = *std::exchange(typing_, std::nullopt);
-    SetValueString(text, true, true);
-    SendValueChangedMessage();
+    if (std::exchange(typing_, false)) SendValueChangedMessage();
 }
 
 glyphon::ImageP UI_PicturePopup::GetImage() const { return AskForPicture(supply_, GetControlState() & kStateDown); }

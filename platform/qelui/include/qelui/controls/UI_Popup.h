@@ -165,7 +165,7 @@ public:
     // editable takes Space as a click.
     bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
     void UI_KeyboardFocusChanged(bool gained) override;
-    bool IsEditingText() const { return typing_.has_value(); }
+    bool IsEditingText() const { return typing_; }
     // The next keystroke replaces the whole text (as when the focus arrives).
     void SelectAllText() { replaceOnType_ = editable_; }
 
@@ -186,7 +186,7 @@ private:
     bool editable_;
     int selected_ = -1;
     std::optional<std::wstring> shownText_;
-    std::optional<std::wstring> typing_;  // the text being typed, from the first keystroke on
+    bool typing_ = false;                 // an edit runs, from its first keystroke on (the text shown)
     bool replaceOnType_ = false;          // the text the focus found is replaced by a keystroke
     void EndTyping();
     bool drawDivider_ = true;
