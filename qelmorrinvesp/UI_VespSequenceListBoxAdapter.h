@@ -41,6 +41,12 @@ namespace qelmorrinvesp {
 ///                           "value": [indices, ascending]} followed by {}.
 /// "single_selection" names a model-sheet cell that receives the value of the one selected
 /// element (the empty value for none or several).
+///
+/// The selection the host hears is the one on screen: after every change of the model's
+/// elements (extend, extend_set, erase, clear, refresh) and after every user pick, the list
+/// reads its selection again and reports it when its indices or its elements differ from
+/// what it reported last; the single-selection cell is written with it, and also whenever
+/// the one selected element's value changed.
 class QELMORRINVESP_API UI_VespSequenceListBoxAdapter : public UI_VespListBoxAdapter {
 public:
     using value_type = brantel::any_regular_t;
@@ -80,22 +86,30 @@ public:
     void monitor_sequence(model_type& model);
     void MonitorSingleSelection(const Setter& setter) { mSingleSelectionSetter = setter; }
     void MonitorListSelection(const Setter& setter) { mListSetter = setter; }
-    /// The list's item-selected callback: a changed selection is reported.
+    /// The list's item-selected callback, and the end of every change of the elements: the
+    /// selection on screen is reported when it differs from the one reported last.
     void selection_changed();
 
     brantel::name_t mContext;
     model_type* mSequence = nullptr;
     std::map<std::string, std::pair<brantel::string_t, brantel::string_t>> mItemResources;
     brantel::virtual_machine_t mMachine;
+    /// The selection last reported: its indices, and the keys of the elements they showed.
     std::set<std::size_t> mSelection;
+    key_set_type mSelectedKeys;
     Setter mListSetter;
     Setter mSingleSelectionSetter;
+    /// The value last given to the single-selection cell.
+    brantel::any_regular_t mSingleSelection;
     std::function<brantel::any_regular_t(brantel::name_t)> mGetCell;
 
 private:
     // The item at the index as an item layout view; the debug assertion "node" under the
     // function when it is of another class.
     qelui::controls::UI_ListBoxItemLayoutView* ItemAt(std::size_t index, const char* function) const;
+    // Gives the single-selection cell the value of the one selected element (the empty value
+    // for none or several) when it differs from the value given last, or when `always`.
+    void ReportSingleSelection(bool always);
 };
 
 /// The factory of "sequence_list": the adapter, its placeable and its four cells, each

@@ -156,6 +156,7 @@ void UI_VespSequenceListBoxAdapter::extend(key_type before, key_type key, cow_va
     const std::size_t index = find_index(before);
     if (index == npos) mListBox->AppendItem(item);
     else mListBox->InsertItem(index, item);
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::extend_set(key_type before, const key_set_type& keys) {
@@ -168,6 +169,7 @@ void UI_VespSequenceListBoxAdapter::extend_set(key_type before, const key_set_ty
     const std::size_t index = find_index(before);
     if (index == npos) mListBox->AppendItemSet(items);
     else mListBox->InsertItemSet(index, items);
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::erase(const key_set_type& keys) {
@@ -176,11 +178,13 @@ void UI_VespSequenceListBoxAdapter::erase(const key_set_type& keys) {
     for (const key_type& key : keys)
         if (const std::size_t index = find_index(key); index != npos) indices.insert(index);
     for (auto i = indices.rbegin(); i != indices.rend(); ++i) mListBox->RemoveItem(*i);
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::clear() {
     mListBox->ClearItems();
     mListBox->DeselectAllItems();
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::refresh(key_type key, cow_value_type value) {
@@ -188,6 +192,7 @@ void UI_VespSequenceListBoxAdapter::refresh(key_type key, cow_value_type value) 
     if (index == npos) return;
     if (UI_ListBoxItemLayoutView* item = ItemAt(index, "qelmorrinvesp::UI_VespSequenceListBoxAdapter::refresh"))
         item->display(value.read().cast<dictionary_t>());
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::monitor_sequence(model_type& model) {
@@ -203,10 +208,8 @@ void UI_VespSequenceListBoxAdapter::monitor_sequence(model_type& model) {
 
 void UI_VespSequenceListBoxAdapter::monitor_list_item(key_type key, const any_regular_t& value) {
     if (mSequence) mSequence->set(key, value);
-    if (!mSingleSelectionSetter || mSelection.size() != 1) return;
-    const UI_ListBoxItemLayoutView* item =
-        ItemAt(*mSelection.begin(), "qelmorrinvesp::UI_VespSequenceListBoxAdapter::monitor_list_item");
-    if (item && item->key() == key && !key.is_null()) mSingleSelectionSetter(key.value());
+    // The model's refresh reports an edited selected element; without a view line none comes.
+    selection_changed();
 }
 
 void UI_VespSequenceListBoxAdapter::command(const any_regular_t& value) {
@@ -252,8 +255,16 @@ void UI_VespSequenceListBoxAdapter::command(const any_regular_t& value) {
 
 void UI_VespSequenceListBoxAdapter::selection_changed() {
     const std::set<std::size_t> selected = mListBox->GetSelectedItems();
-    if (selected == mSelection) return;
+    // The indices alone miss an element that took the place of another: the keys tell.
+    key_set_type keys;
+    for (const std::size_t index : selected) {
+        const UI_ListBoxItemLayoutView* item =
+            ItemAt(index, "qelmorrinvesp::UI_VespSequenceListBoxAdapter::selection_changed");
+        keys.push_back(item ? item->key() : key_type());
+    }
+    if (selected == mSelection && keys == mSelectedKeys) return ReportSingleSelection(false);
     mSelection = selected;
+    mSelectedKeys = std::move(keys);
     if (mListSetter) {
         array_t indices;
         for (const std::size_t index : selected) indices.push_back(any_regular_t(static_cast<double>(index)));
@@ -263,11 +274,23 @@ void UI_VespSequenceListBoxAdapter::selection_changed() {
         mListSetter(any_regular_t(std::move(report)));
         mListSetter(any_regular_t(dictionary_t()));
     }
+    ReportSingleSelection(true);
+}
+
+void UI_VespSequenceListBoxAdapter::ReportSingleSelection(bool always) {
     if (!mSingleSelectionSetter) return;
-    if (selected.size() != 1) return mSingleSelectionSetter(any_regular_t());
-    const UI_ListBoxItemLayoutView* item =
-        ItemAt(*selected.begin(), "qelmorrinvesp::UI_VespSequenceListBoxAdapter::selection_changed");
-    if (item && !item->key().is_null()) mSingleSelectionSetter(item->key().value());
+    // Read afresh: what the selection's report set off may have changed the list.
+    const std::set<std::size_t> selected = mListBox->GetSelectedItems();
+    any_regular_t single;
+    if (selected.size() == 1) {
+        const UI_ListBoxItemLayoutView* item =
+            ItemAt(*selected.begin(), "qelmorrinvesp::UI_VespSequenceListBoxAdapter::selection_changed");
+        if (!item || item->key().is_null()) return;
+        single = item->key().value();
+    }
+    if (!always && single == mSingleSelection) return;
+    mSingleSelection = single;
+    mSingleSelectionSetter(single);
 }
 
 WidgetNode CreateSequenceListBoxAdapter(const name_t& keyword, const dictionary_t& parameters,

@@ -57,9 +57,10 @@ inline brantel::dictionary_t Dictionary(std::initializer_list<std::pair<const ch
     return out;
 }
 
-// The set-up is one per process (ctest runs every test alone). A test that looks at what
-// the set-up itself did needs the process to itself; the others see the toolkit set up by
-// the host (the fixture's node manager and a keyframe theme), which works in any order.
+// The set-up runs once until the last widget set shuts down (ctest runs every test alone). A
+// test that looks at what the set-up itself did needs the process to itself; the others see
+// the toolkit set up by the host (the fixture's node manager and a keyframe theme), which
+// works in any order.
 inline bool& SetUpRanInThisProcess() {
     static bool ran = false;
     return ran;

@@ -9,6 +9,8 @@
 #include <qelui/ui/Theme.h>
 #include <standin/testing/Testing.h>
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -114,9 +116,17 @@ TEST_F(Monitors, AnExtremeBrightnessIsHeldToItsRangeAndNaNIsIgnored) {
     EXPECT_EQ(mNotifications, 0);
 }
 
-TEST_F(Monitors, TheBrightnessMonitorNeedsAKeyframeTheme) {
+// The host calls a monitor through a plain function pointer: a theme the brightness monitor
+// cannot work on is reported, not thrown into the host, and changes nothing.
+TEST_F(Monitors, AMonitorReportsWhatItCannotDoAndLetsNothingOutIntoTheHost) {
     qelui::ui::Theme::Initialize(new qelui::ui::Theme);
-    EXPECT_THROW(Call("brightness_monitor", Value(brantel::dictionary_t())), std::bad_cast);
+    const ColorRGBA before = Background();
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(Call("brightness_monitor", Value(Dictionary({{"canvas_brightness_value", Value(0.3)},
+                                                                  {"canvas_background_color", Color(1, 0, 0, 1)}}))));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("bad_cast"));
+    EXPECT_EQ(Background(), before);
+    EXPECT_EQ(mNotifications, 0);
 }
 
 TEST_F(Monitors, TheFontMonitorTakesPositiveSizesAndNonEmptyNames) {

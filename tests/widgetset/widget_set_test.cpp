@@ -10,7 +10,14 @@
 #include <qelmorrinvesp/RegularColor.h>
 #include <qelui/glyphon/ColorManagement.h>
 #include <qelui/ui/UI_NodeManager.h>
+#include <standin/testing/Gestures.h>
 #include <standin/testing/Toolkit.h>
+#include <standin/testing/Windows.h>
+
+#include <brantel/sheet.hpp>
+
+#include <cmath>
+#include <memory>
 
 #include <stdexcept>
 #include <typeinfo>
@@ -90,6 +97,63 @@ TEST_F(WidgetSet, TheLastUserShutsTheSharedStateDownUninstallingTheServicesFirst
     EXPECT_EQ(Services::ActionRecorderShutdowns(), 1);
     // An error raised now is the core library's own, not a destroyed manager's.
     EXPECT_THROW(qelcore::config::ThrowError(0, "$$$/a/b=Text", 0, 0), qelcore::config::qel_exception);
+}
+
+// One life cycle of a host: a canvas built from text takes typing into its field, and the
+// monitors move the theme; the window goes before the set shuts down.
+void CanvasTakesTypingAndMonitorsRun(pilk::ICanvasWidgetSet& set) {
+    const std::string text = "layout typed { interface: text: ''; view panel(name: 'Typed') {"
+                             " edit_text(identifier: 'field', name: 'Text', bind: @text); } }";
+    brantel::sheet_t* sheet = nullptr;
+    qelui::ui::UI_Node* container = nullptr;
+    const HWND window = set.CreateCanvas(text.data(), static_cast<std::uint32_t>(text.size()), nullptr, {}, &sheet,
+                                         nullptr, nullptr, &container);
+    ASSERT_NE(window, nullptr);
+    standin::testing::Gestures::TypeInto(*container, "field", L"abc");
+    EXPECT_EQ(sheet->get(brantel::name_t("text")), Value(brantel::string_t("abc")));
+    const auto& monitors = set.GetMonitors();
+    for (const double grey : {0.2, 0.8}) {
+        monitors.find(brantel::name_t("brightness_monitor"))
+            ->second.cast<pilk::monitor_option_t>()(Value(Dictionary({{"canvas_brightness_value", Value(grey)}})));
+        EXPECT_NEAR(qelui::ui::GetColor(1000).r, std::lround(grey * 255), 1);
+    }
+    monitors.find(brantel::name_t("font_monitor"))
+        ->second.cast<pilk::monitor_option_t>()(Value(Dictionary({{"canvas_theme_font_size", Value(15.0)}})));
+    EXPECT_EQ(qelui::ui::Theme::Get().GetFontSize(0), 15.0f);
+    DestroyWindow(window);
+    standin::testing::Focus::Take();
+}
+
+// The shared set-up follows the life cycle of the widget sets: after the last one shut down,
+// the next one to be set up sets the toolkit and the core library up again, and works.
+TEST_F(WidgetSet, ASetUpAfterTheLastShutdownSetsTheToolkitUpAgainAndWorks) {
+    REQUIRE_OWN_SET_UP();
+    for (const char* cycle : {"first life cycle", "after the last shutdown"}) {
+        SCOPED_TRACE(cycle);
+        const std::unique_ptr<pilk::ICanvasWidgetSet> set(get_widget_set());
+        ASSERT_TRUE(set->Initialize({}));
+        EXPECT_NE(dynamic_cast<qelmorrinvesp::QELOSNodeManager*>(qelui::ui::UI_NodeManager::Get()), nullptr);
+        EXPECT_NE(dynamic_cast<qelmorrinvesp::QELErrorManager*>(qelcore::config::ErrorManager::Get()), nullptr);
+        CanvasTakesTypingAndMonitorsRun(*set);
+        set->Shutdown();
+        EXPECT_EQ(qelui::ui::UI_NodeManager::Get(), nullptr);
+    }
+    // A set that was shut down and is asked for a canvas sets up again as a fresh one does;
+    // its own Shutdown tears down once more.
+    pilk::ICanvasWidgetSet& shut = NewSet();
+    shut.Initialize({});
+    shut.Shutdown();
+    CanvasTakesTypingAndMonitorsRun(shut);
+    const auto brightness =
+        shut.GetMonitors().find(brantel::name_t("brightness_monitor"))->second.cast<pilk::monitor_option_t>();
+    shut.Shutdown();
+    EXPECT_EQ(qelui::ui::UI_NodeManager::Get(), nullptr);
+    // A monitor the host kept and calls after the shutdown reports that there is no keyframe
+    // theme to work on, and throws nothing into the host.
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(brightness(Value(Dictionary({{"canvas_brightness_value", Value(0.5)}}))));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("bad_cast"), std::string::npos);
+    EXPECT_EQ(Services::ActionRecorderShutdowns(), 4);
 }
 
 TEST_F(WidgetSet, ShutdownAfterTheHostSetTheToolkitUpReleasesOnlyWhatTheWidgetSetMade) {

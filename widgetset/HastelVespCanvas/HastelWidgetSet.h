@@ -99,7 +99,9 @@ bool ReadTyped(const brantel::dictionary_t& dictionary, const char* key, T& out)
 /// The colour id of the canvas background.
 inline constexpr int kCanvasBackgroundColorID = 10001;
 
-/// Sets the toolkit and the core library up once a process (behind a call-once flag).
+/// Sets the toolkit and the core library up once for the widget sets that use them: the first
+/// call sets up, later ones do nothing until the last widget set shuts down, after which the
+/// next call sets everything up again. A set-up that fails is tried again by the next call.
 void InitializeFrameworkOnce();
 
 class HastelWidgetSet : public pilk::ICanvasWidgetSet {

@@ -41,6 +41,10 @@ struct SharedState {
     qelui::ui::KeyframeThemeEditor* themeEditor = nullptr;
     // The widget sets that ran the set-up and have not shut down: the last one tears down.
     std::vector<const HastelWidgetSet*> users;
+    // True from a set-up that went through until the teardown: the next widget set to be set
+    // up after the last one shut down sets everything up again.
+    bool setUp = false;
+    std::mutex setUpMutex;
 
     ~SharedState() {
         // At unload: what the core library still points at is uninstalled before it goes.
@@ -86,8 +90,11 @@ void RunSetUp() {
 } // namespace
 
 void InitializeFrameworkOnce() {
-    static std::once_flag once;
-    std::call_once(once, RunSetUp);
+    SharedState& shared = Shared();
+    const std::lock_guard<std::mutex> lock(shared.setUpMutex);
+    if (shared.setUp) return;
+    RunSetUp();  // a set-up that throws is tried again by the next caller
+    shared.setUp = true;
 }
 
 HastelWidgetSet::HastelWidgetSet() = default;
@@ -179,6 +186,10 @@ void HastelWidgetSet::Shutdown() {
     SharedState& shared = Shared();
     std::erase(shared.users, this);
     if (!shared.users.empty()) return;  // another widget set still uses the shared state
+    {
+        const std::lock_guard<std::mutex> lock(shared.setUpMutex);
+        shared.setUp = false;
+    }
     if (shared.nodeManager) {
         qelui::ui::Theme::Terminate();
         shared.themeEditor = nullptr;

@@ -2,6 +2,7 @@
 #include <HastelVespCanvas/HastelWidgetSet.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 #include <qelmorrinvesp/RegularColor.h>
 
 #include <qelcore/string/Conversions.h>
@@ -52,9 +53,7 @@ brantel::dictionary_t RectDictionary(const qelcore::geom::RectT<float>& rect) {
     return out;
 }
 
-} // namespace
-
-void BrightnessMonitor(const brantel::any_regular_t& value) {
+void ApplyBrightness(const brantel::any_regular_t& value) {
     const brantel::dictionary_t settings = AsDictionary(value);
     auto& editor = dynamic_cast<qelui::ui::KeyframeThemeEditor&>(qelui::ui::Theme::Get());
     bool changed = false;
@@ -81,7 +80,7 @@ void BrightnessMonitor(const brantel::any_regular_t& value) {
     if (changed) qelui::ui::Theme::NotifyThemeChanged();
 }
 
-void FontMonitor(const brantel::any_regular_t& value) {
+void ApplyFont(const brantel::any_regular_t& value) {
     const brantel::dictionary_t settings = AsDictionary(value);
     qelui::ui::Theme& theme = qelui::ui::Theme::Get();
     bool changed = false;
@@ -98,9 +97,22 @@ void FontMonitor(const brantel::any_regular_t& value) {
     if (changed) qelui::ui::Theme::NotifyThemeChanged();
 }
 
+} // namespace
+
+// The host calls a monitor through a plain function pointer: what a monitor meets (a toolkit
+// theme that is not a keyframe theme, a set that was shut down) is reported through the
+// installed error manager and never thrown into the host.
+void BrightnessMonitor(const brantel::any_regular_t& value) {
+    RunReportingErrors([&value] { ApplyBrightness(value); });
+}
+void FontMonitor(const brantel::any_regular_t& value) {
+    RunReportingErrors([&value] { ApplyFont(value); });
+}
 void ThemeMonitor(const brantel::any_regular_t& value) {
-    std::string theme;
-    value.cast(theme);  // the host's theme name; nothing follows it
+    RunReportingErrors([&value] {
+        std::string theme;
+        value.cast(theme);  // the host's theme name; nothing follows it
+    });
 }
 
 void QELColorManager(const qelui::glyphon::ColorDestinationProfile* color,

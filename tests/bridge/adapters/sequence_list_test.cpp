@@ -20,7 +20,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -197,6 +199,112 @@ TEST_F(SequenceList, APickReportsTheSelectionThenTheEmptyDictionaryAndTheSingleE
     ListBox().ClickItem(0, true);
     EXPECT_THAT(selection, ElementsAre(value("{command: @select, value: [0, 1]}"), any_regular_t(dictionary_t())));
     EXPECT_THAT(single, ElementsAre(any_regular_t())) << "two selected: no single element";
+}
+
+// The host's idea of the selection against the screen: the last selection reported to the
+// selection cell (which rests at the empty dictionary) names the indices shown selected, and
+// the single-selection cell holds the value of the one selected element, empty for none or
+// several.
+class SelectionFollowsTheModel : public SequenceList {
+protected:
+    // A list of several selections, built afresh over a, b, c and d, with both cells watched.
+    void Start() {
+        hosts.clear();
+        elements.clear();
+        BuildList(", multiple_selection: true");
+        for (const char* name : {"a", "b", "c", "d"}) Push(name);
+        Watch("selection");
+        Watch("single");
+    }
+    void ExpectTheHostHearsTheScreen(const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::set<std::size_t> shown = ListBox().GetSelectedItems();
+        array_t indices;
+        for (const std::size_t index : shown) indices.push_back(any_regular_t(static_cast<double>(index)));
+        dictionary_t report;
+        report[name_t("command")] = any_regular_t(name_t("select"));
+        report[name_t("value")] = any_regular_t(indices);
+        const std::vector<any_regular_t>& reports = watched["selection"];
+        const auto last = std::find_if(reports.rbegin(), reports.rend(),
+                                       [](const any_regular_t& v) { return v != any_regular_t(dictionary_t()); });
+        ASSERT_NE(last, reports.rend()) << "no selection was ever reported";
+        EXPECT_EQ(*last, any_regular_t(report));
+        EXPECT_EQ(model->get(name_t("selection")), any_regular_t(dictionary_t()));
+        EXPECT_EQ(model->get(name_t("single")), shown.size() == 1 ? KeyAt(*shown.begin()).value() : any_regular_t());
+    }
+};
+
+// A host change, given the keys of the elements before it, in order.
+using HostChange = std::function<void(model_t& elements, const std::vector<key_t>& keys)>;
+struct SelectionCase {
+    const char* label;
+    std::vector<std::size_t> picked;  // clicked in turn, all but the first extending
+    HostChange change;
+};
+const SelectionCase kSelectionCases[] = {
+    {"erase the selected", {1}, [](model_t& e, const std::vector<key_t>& k) { e.erase({k[1]}); }},
+    {"erase it with another", {1}, [](model_t& e, const std::vector<key_t>& k) { e.erase({k[3], k[1]}); }},
+    {"clear the model", {1},
+     [](model_t& e, const std::vector<key_t>&) {
+         e.clear();
+         for (const char* name : {"x", "y"}) e.push_back(value(std::string("{name: '") + name + "'}"));
+     }},
+    {"insert before it", {1}, [](model_t& e, const std::vector<key_t>& k) { e.insert(k[0], value("{name: 'x'}")); }},
+    {"insert a set before it", {2},
+     [](model_t& e, const std::vector<key_t>& k) {
+         array_t two;
+         two.push_back(value("{name: 'x'}"));
+         two.push_back(value("{name: 'y'}"));
+         e.insert_set(k[1], two);
+     }},
+    {"replace it", {1}, [](model_t& e, const std::vector<key_t>& k) { e.set(k[1], value("{name: 'B', on: true}")); }},
+    {"move another past it", {1},
+     [](model_t& e, const std::vector<key_t>& k) {
+         const any_regular_t moved = k[0].value();
+         e.erase({k[0]});
+         e.push_back(moved);
+     }},
+    {"erase one of two, leaving one", {1, 2}, [](model_t& e, const std::vector<key_t>& k) { e.erase({k[2]}); }},
+    {"append after it", {1}, [](model_t& e, const std::vector<key_t>&) { e.push_back(value("{name: 'x'}")); }},
+};
+
+TEST_F(SelectionFollowsTheModel, AfterEveryHostChangeTheHostHearsWhatTheScreenShowsAndTheUsersNextPick) {
+    for (const SelectionCase& c : kSelectionCases) {
+        SCOPED_TRACE(c.label);
+        Start();
+        for (std::size_t i = 0; i != c.picked.size(); ++i) ListBox().ClickItem(c.picked[i], i != 0);
+        ExpectTheHostHearsTheScreen("after the pick");
+        std::vector<key_t> keys;
+        for (std::size_t i = 0; i != ListBox().GetItemCount(); ++i) keys.push_back(KeyAt(i));
+        c.change(elements, keys);
+        ExpectTheHostHearsTheScreen("after the host's change");
+        for (std::size_t i = 0; i != ListBox().GetItemCount(); ++i) {
+            ListBox().ClickItem(i);
+            ExpectTheHostHearsTheScreen("after a click on " + std::to_string(i));
+        }
+    }
+}
+
+// Host changes and user picks in a seeded mix, on a list of several selections.
+TEST_F(SelectionFollowsTheModel, ARandomMixOfHostChangesAndPicksKeepsTheHostInStepWithTheScreen) {
+    Start();
+    ListBox().ClickItem(0);
+    std::mt19937 random(62);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int made = 0;
+    for (int step = 0; step != 150; ++step) {
+        const std::size_t count = ListBox().GetItemCount();
+        const std::string element = "{name: 'e" + std::to_string(made++) + "'}";
+        const std::size_t op = pick(count == 0 ? 1 : 7);
+        if (op == 0) elements.insert(count == 0 ? key_t() : KeyAt(pick(count)), value(element));
+        else if (op == 1) elements.erase({KeyAt(pick(count))});
+        else if (op == 2) elements.set(KeyAt(pick(count)), value(element));
+        else if (op == 3) elements.push_back(value(element));
+        else if (op == 4 && pick(6) == 0) elements.clear();
+        else ListBox().ClickItem(pick(count), pick(2) == 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheHostHearsTheScreen("step " + std::to_string(step) + ", change " +
+                                                            std::to_string(op)));
+    }
 }
 
 TEST_F(SequenceList, ListCommandsWriteTheModelFromInsideTheUpdateThatBroughtThem) {
