@@ -157,7 +157,7 @@ protected:
     std::filesystem::path log;
 };
 
-// The steps of the issue: both hold the popup built from a file with "Earlier"; each saves
+// Two instances hold the popup built from a file with "Earlier"; each saves, replaces or deletes
 // with a popup that lacks the other's latest change.
 TEST_F(PresetInstances, SavesInTurnKeepEveryPresetAndNoDeletedOne) {
     if (IsSecondInstance()) {
