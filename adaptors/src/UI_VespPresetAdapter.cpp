@@ -59,6 +59,14 @@ bool SameValues(const dictionary_t& a, const dictionary_t& b) {
 
 } // namespace
 
+array_t* preset_detail::ItemsOf(array_t& set, std::size_t category) {
+    if (category >= set.size()) return nullptr;
+    dictionary_t& dictionary = set[category].cast<dictionary_t>();
+    const auto found = dictionary.find(key_items);
+    if (found == dictionary.end() || !found->second.is<array_t>()) return nullptr;
+    return &found->second.cast<array_t>();
+}
+
 const name_t& user_presets_category_id() {
     static const name_t id("__user__presets__category__");
     return id;
@@ -224,30 +232,32 @@ bool UI_VespPresetAdapter::IsUserPresetListEmpty() const {
     return items->second.cast<array_t>().empty();
 }
 
-void UI_VespPresetAdapter::MergePresetItems(array_t& items, const array_t& loadedItems) {
-    for (const any_regular_t& element : loadedItems) {
-        const dictionary_t& loaded = AsDictionary(element);
-        const std::string name = StringEntry(loaded, key_name);
-        const dictionary_t values = DictionaryEntry(loaded, key_value);
-        bool same = true;
-        if (!FindPresetByName(items, string_t(name), values, same)) {
-            items.push_back(element);
-            continue;
-        }
-        if (same) continue;
-        for (int n = 1;; ++n) {
-            const std::string numbered = name + " " + std::to_string(n);
-            same = true;
-            if (!FindPresetByName(items, string_t(numbered), values, same)) {
-                dictionary_t preset;
-                preset[key_name] = any_regular_t(string_t(numbered));
-                preset[key_value] = any_regular_t(values);
-                items.push_back(any_regular_t(preset));
-                break;
-            }
-            if (same) break;
-        }
+std::string preset_detail::MergePresetItem(array_t& items, const any_regular_t& element) {
+    const dictionary_t& loaded = AsDictionary(element);
+    const std::string name = StringEntry(loaded, key_name);
+    const dictionary_t values = DictionaryEntry(loaded, key_value);
+    bool same = true;
+    if (!UI_VespPresetAdapter::FindPresetByName(items, string_t(name), values, same)) {
+        items.push_back(element);
+        return name;
     }
+    if (same) return name;
+    for (int n = 1;; ++n) {
+        const std::string numbered = name + " " + std::to_string(n);
+        same = true;
+        if (!UI_VespPresetAdapter::FindPresetByName(items, string_t(numbered), values, same)) {
+            dictionary_t preset;
+            preset[key_name] = any_regular_t(string_t(numbered));
+            preset[key_value] = any_regular_t(values);
+            items.push_back(any_regular_t(preset));
+            return numbered;
+        }
+        if (same) return numbered;
+    }
+}
+
+void UI_VespPresetAdapter::MergePresetItems(array_t& items, const array_t& loadedItems) {
+    for (const any_regular_t& element : loadedItems) MergePresetItem(items, element);
 }
 
 void UI_VespPresetAdapter::MergePresetSet(array_t& userSet, const array_t& loadedSet) {
@@ -330,23 +340,7 @@ array_t UI_VespPresetAdapter::LoadDefaultPresets() const {
     return ParsePresetStream(stream, "default_resource_presets");
 }
 
-array_t UI_VespPresetAdapter::LoadUserPresets() {
-    const std::wstring path = GetUserPresetFilePath();
-    preset_read_t read;
-    if (!path.empty()) read = ReadPresetCategoriesPath(PathOf(path));
-    if (read.status == preset_read_t::status_t::unreadable) {
-        // Never written over (neither a text that does not read nor a set of another shape):
-        // the file goes aside and the user is told where it is.
-        const fs::path aside = KeepPresetFileAside(PathOf(path));
-        std::string message = GetLocalizedTextUTF8(
-            static_name_t("user_presets_unreadable_message"),
-            "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorUserPresetsUnreadable=The user preset file could not be read. "
-            "It was kept as:\n");
-        message += aside.empty() ? UTF16to8(path) : aside.string();
-        ShowErrorMessage(GetLocalizedTextUTF8(static_name_t("load_error_title"), kLoadErrorTitleDefault), message);
-        read.set = array_t();
-    }
-    if (!read.set.empty()) return read.set;
+array_t UI_VespPresetAdapter::EmptyUserSet() const {
     dictionary_t category;
     category[key_items] = any_regular_t(array_t());
     category[key_name] = any_regular_t(string_t(GetLocalizedTextUTF8(static_name_t("user_presets_category_name"),
@@ -355,26 +349,83 @@ array_t UI_VespPresetAdapter::LoadUserPresets() {
     return array_t{any_regular_t(category)};
 }
 
+array_t UI_VespPresetAdapter::LoadUserPresets() {
+    const std::wstring path = GetUserPresetFilePath();
+    preset_read_t read;
+    if (!path.empty()) read = ReadPresetCategoriesPath(PathOf(path));
+    if (read.status == preset_read_t::status_t::unreadable) {
+        // Never written over (neither a text that does not read nor a set of another shape):
+        // the file goes aside and the user is told where it is. Under the file's lock, and
+        // only while it still does not read: another instance may have just replaced it.
+        fs::path aside;
+        {
+            const preset_file_lock_t lock(PathOf(path), PresetLockWait());
+            if (lock.held()) read = ReadPresetCategoriesPath(PathOf(path));
+            if (lock.held() && read.status == preset_read_t::status_t::unreadable) aside = KeepPresetFileAside(PathOf(path));
+        }
+        if (read.status == preset_read_t::status_t::unreadable) {
+            std::string message = GetLocalizedTextUTF8(
+                static_name_t("user_presets_unreadable_message"),
+                "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorUserPresetsUnreadable=The user preset file could not be "
+                "read. It was kept as:\n");
+            message += aside.empty() ? UTF16to8(path) : aside.string();
+            ShowErrorMessage(GetLocalizedTextUTF8(static_name_t("load_error_title"), kLoadErrorTitleDefault), message);
+            read.set = array_t();
+        }
+    }
+    return read.set.empty() ? EmptyUserSet() : read.set;
+}
+
 bool UI_VespPresetAdapter::WritePresetFile(const std::wstring& path, const array_t& set) {
-    std::string error = path.empty() ? std::string("no safe path for the preset file") : std::string();
-    if (error.empty()) error = WritePresetPath(PathOf(path), set);
-    if (error.empty()) return true;
-    ShowErrorMessage(GetLocalizedTextUTF8(static_name_t("load_error_title"),
-                                          "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorSavingPresetTitle=Error saving "
-                                          "the preset"),
-                     GetLocalizedTextUTF8(static_name_t("load_error_message"),
-                                          "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorSavingPresetMessage=Unable to "
-                                          "write the preset file"));
+    if (!path.empty() && WritePresetPath(PathOf(path), set).empty()) return true;
+    ShowWriteError(&set);
     return false;
 }
 
-bool UI_VespPresetAdapter::SaveUserPresets() {
+void UI_VespPresetAdapter::ShowWriteError(const array_t* set) {
+    const std::string title = GetLocalizedTextUTF8(
+        static_name_t("load_error_title"), "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorSavingPresetTitle=Error saving "
+                                           "the preset");
+    if (const preset_value_place_t place = set ? FindNonTextValue(*set) : preset_value_place_t(); place.found) {
+        // Not the disk's fault: say which value the file cannot keep.
+        std::string message = GetLocalizedTextUTF8(
+            static_name_t("error_value_not_text"),
+            "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorPresetValueNotText=Nothing was saved: the value of '@0' in the "
+            "preset '@1' is no UTF-8 text, and a preset file keeps text only as UTF-8 (without NUL characters).");
+        for (const auto& [marker, text] : {std::pair{"@0", &place.cell}, std::pair{"@1", &place.preset}})
+            if (const auto at = message.find(marker); at != std::string::npos) message.replace(at, 2, *text);
+        ShowErrorMessage(title, message);
+        return;
+    }
+    ShowErrorMessage(title, GetLocalizedTextUTF8(static_name_t("load_error_message"),
+                                                 "$$$/qelmorrinvesp/UI_VespPresetAdapter/ErrorSavingPresetMessage="
+                                                 "Unable to write the preset file"));
+}
+
+bool UI_VespPresetAdapter::SaveUserPresets(const std::function<bool(array_t&)>& change) {
     const std::wstring path = GetUserPresetFilePath();
-    // A file that became unreadable since it was loaded is kept, not replaced.
-    if (!path.empty() && ReadPresetCategoriesPath(PathOf(path)).status == preset_read_t::status_t::unreadable &&
-        KeepPresetFileAside(PathOf(path)).empty())
-        return WritePresetFile(std::wstring(), mUserPresetSet);
-    return WritePresetFile(path, mUserPresetSet);
+    if (path.empty()) return WritePresetFile(path, mUserPresetSet);
+    bool locked = false, done = false;
+    array_t set;
+    {
+        const preset_file_lock_t lock(PathOf(path), PresetLockWait());
+        locked = lock.held();
+        if (locked) {
+            // The change is made to what the file holds now, with what other instances wrote.
+            const preset_read_t read = ReadPresetCategoriesPath(PathOf(path));
+            const bool broken = read.status == preset_read_t::status_t::unreadable;
+            // A file broken since it was read is kept aside; the set last read stands in for it.
+            set = broken ? mUserPresetSet : read.set.empty() ? EmptyUserSet() : read.set;
+            const bool free = !broken || !KeepPresetFileAside(PathOf(path)).empty();
+            done = free && (!change(set) || WritePresetPath(PathOf(path), set).empty());
+        }
+    } // the lock goes before any box: another instance must not wait on this one's user
+    if (done) {
+        mUserPresetSet = set;
+        return true;
+    }
+    ShowWriteError(locked ? &set : nullptr);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -609,13 +660,7 @@ void UI_VespPresetAdapter::GetImage(qelui::controls::UI_PictureSupplyMessage* me
 // ---------------------------------------------------------------------------------------
 // Keeping the selection across a change of the user presets
 
-array_t* UI_VespPresetAdapter::UserItemsOf(std::size_t category) {
-    if (category >= mUserPresetSet.size()) return nullptr;
-    dictionary_t& dictionary = mUserPresetSet[category].cast<dictionary_t>();
-    const auto found = dictionary.find(key_items);
-    if (found == dictionary.end() || !found->second.is<array_t>()) return nullptr;
-    return &found->second.cast<array_t>();
-}
+array_t* UI_VespPresetAdapter::UserItemsOf(std::size_t category) { return ItemsOf(mUserPresetSet, category); }
 
 int UI_VespPresetAdapter::PositionOf(const entry_origin_t& origin) const {
     for (std::size_t i = 0; i != mEntryOrigins.size(); ++i)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -170,19 +171,40 @@ bool UI_VespPresetAdapter::DoAddPreset(const dictionary_t& snapshot) {
 
     QMV_ASSERT("qelmorrinvesp::UI_VespPresetAdapter::DoAddPreset", !mUserPresetSet.empty());
     if (mUserPresetSet.empty()) return false;
-    array_t* items = UserItemsOf(0);
-    if (!items) {
+    const array_t* shown = UserItemsOf(0);
+    if (!shown) {
         (void)any_regular_t().cast<array_t>(); // a user category without items: bad_cast
         return false;
     }
-    auto same = std::find_if(items->begin(), items->end(), [&](const any_regular_t& item) {
-        return StringEntry(item.cast<dictionary_t>(), key_name) == name;
-    });
-    if (same != items->end()) *same = any_regular_t(preset);
-    else items->push_back(any_regular_t(preset));
-    mLastSavedName = name;
+    auto named = [&name](auto& items) {
+        return std::find_if(items.begin(), items.end(), [&](const any_regular_t& item) {
+            return StringEntry(item.template cast<dictionary_t>(), key_name) == name;
+        });
+    };
+    // The preset of that name this instance showed: the one the dialog asked to replace.
+    const auto seen = named(*shown);
+    const std::optional<any_regular_t> replaced =
+        seen != shown->end() ? std::optional<any_regular_t>(*seen) : std::optional<any_regular_t>();
 
-    const bool written = SaveUserPresets();
+    std::string stored = name;
+    const bool written = SaveUserPresets([&](array_t& set) {
+        array_t* items = ItemsOf(set, 0);
+        if (!items) return false;
+        const auto same = named(*items);
+        if (same == items->end()) {
+            items->push_back(any_regular_t(preset));
+        } else if (replaced && SamePresetValue(*same, *replaced)) {
+            *same = any_regular_t(preset);
+        } else {
+            // Another instance stored this name since: its preset stays, this one goes beside it
+            // (or is already there).
+            const std::size_t before = items->size();
+            stored = MergePresetItem(*items, any_regular_t(preset));
+            return items->size() != before;
+        }
+        return true;
+    });
+    if (written) mLastSavedName = stored;
     RebuildPresetPopup();
     display(included);
     return written;
@@ -203,10 +225,10 @@ void UI_VespPresetAdapter::DoAppendPresets() {
         return;
     }
     const entry_origin_t origin = CurrentOrigin();
-    array_t merged = mUserPresetSet;
-    MergePresetSet(merged, read.set);
-    mUserPresetSet = merged;
-    SaveUserPresets();
+    SaveUserPresets([&read](array_t& set) {
+        MergePresetSet(set, read.set);
+        return true;
+    });
     RebuildKeepingSelection(origin, false);
 }
 
@@ -250,13 +272,32 @@ void UI_VespPresetAdapter::DoDeletePreset() {
                                 "the current entry is the stored user preset");
         return;
     }
-    items->erase(items->begin() + static_cast<std::ptrdiff_t>(doomed.item));
+    const any_regular_t target = (*items)[doomed.item];
+    const std::string categoryName = StringEntry(mUserPresetSet[doomed.category].cast<dictionary_t>(), key_name);
 
     const bool currentGone = currentOrigin.source == source_t::user && currentOrigin.category == doomed.category &&
                              currentOrigin.item == doomed.item;
     entry_origin_t keep = currentOrigin;
     if (keep.source == source_t::user && keep.category == doomed.category && keep.item > doomed.item) --keep.item;
-    if (!SaveUserPresets()) {
+    // Deleted from the file as it is now: the preset the user chose, wherever another instance
+    // moved it; when another instance changed or deleted it, there is nothing of it to delete.
+    const bool saved = SaveUserPresets([&](array_t& set) {
+        auto sameCategory = [&](std::size_t c) {
+            return c < set.size() && StringEntry(set[c].cast<dictionary_t>(), key_name) == categoryName;
+        };
+        // Its category where it was, else the first of that name.
+        std::size_t category = doomed.category;
+        if (!sameCategory(category))
+            for (category = 0; category != set.size() && !sameCategory(category);) ++category;
+        array_t* now = ItemsOf(set, category);
+        if (!now) return false;
+        const auto found = std::find_if(now->begin(), now->end(),
+                                        [&](const any_regular_t& item) { return SamePresetValue(item, target); });
+        if (found == now->end()) return false;
+        now->erase(found);
+        return true;
+    });
+    if (!saved) {
         // The file, and so the popup, still holds the preset.
         RebuildKeepingSelection(currentOrigin, false);
         return;

@@ -12,6 +12,7 @@
 #include <brantel/trl_cel.hpp>
 #include <brantel/xml_entities.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace qelmorrinvesp {
@@ -177,6 +181,54 @@ fs::path free_name_beside(const fs::path& path, const std::string& suffix) {
     return {};
 }
 
+// Creates a new temporary file beside the path, named for this process and this write
+// ("<name>.saving-<process>-<count>"), so that no other writer, in this process or another,
+// can take the same name. Null when none could be created.
+std::FILE* create_temporary_beside(const fs::path& path, fs::path& temporary, int& failure) {
+    static std::atomic<unsigned long> writes{0};
+    const std::string prefix = ".saving-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt != 100; ++attempt) {
+        temporary = path;
+        temporary += prefix + std::to_string(++writes);
+        // "x": never an existing file (a leftover of a process that had the same number).
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+        failure = errno;
+        if (failure != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+std::chrono::milliseconds& lock_wait() {
+    static std::chrono::milliseconds wait{2000};
+    return wait;
+}
+
+// Walks the strings of a value for one that a preset text cannot keep.
+bool holds_non_text(const any_regular_t& value) {
+    if (value.is<string_t>()) return !IsPresetText(value.cast<string_t>().view());
+    if (value.is<array_t>()) {
+        for (const any_regular_t& element : value.cast<array_t>())
+            if (holds_non_text(element)) return true;
+        return false;
+    }
+    if (value.is<dictionary_t>()) {
+        for (const auto& entry : value.cast<dictionary_t>())
+            if (holds_non_text(entry.second)) return true;
+    }
+    return false;
+}
+
+// The first key (in byte order) of the dictionary whose value holds a string that is no
+// preset text; empty when there is none.
+std::string non_text_key(const dictionary_t& d) {
+    std::string first;
+    for (const auto& [key, value] : d) {
+        const std::string text = key.c_str();
+        if ((first.empty() || text < first) && holds_non_text(value)) first = text;
+    }
+    return first;
+}
+
 } // namespace
 
 preset_read_t ReadPresetStream(std::istream& stream, const std::string& source_name) {
@@ -264,6 +316,9 @@ std::string FormatPresetText(const array_t& set) {
 }
 
 std::string WritePresetPath(const fs::path& path, const array_t& set) {
+    if (const preset_value_place_t place = FindNonTextValue(set); place.found)
+        return "the value of \"" + place.cell + "\" in the preset \"" + place.preset +
+               "\" is no UTF-8 text, which a preset file cannot keep";
     std::string text;
     try {
         text = FormatPresetText(set);
@@ -271,12 +326,12 @@ std::string WritePresetPath(const fs::path& path, const array_t& set) {
         return std::string("the presets have no text form: ") + error.what();
     }
     if (path.empty() || !path.has_filename()) return "no file name";
-    const fs::path temporary = free_name_beside(path, ".saving");
-    if (temporary.empty()) return "no temporary name is free beside the file";
+    fs::path temporary;
+    int createError = 0;
     std::error_code error;
     {
-        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-        if (!file) return std::string("cannot create ") + temporary.string() + ": " + std::strerror(errno);
+        std::FILE* file = create_temporary_beside(path, temporary, createError);
+        if (!file) return std::string("cannot create ") + temporary.string() + ": " + std::strerror(createError);
         const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
         const int saved = errno;
         const bool flushed = written == text.size() && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
@@ -336,6 +391,62 @@ bool SamePresetValue(const any_regular_t& a, const any_regular_t& b) {
     }
     return a == b;
 }
+
+bool IsPresetText(std::string_view text) {
+    // The escape reads a byte that starts no well-formed UTF-8 character as Latin-1 and the
+    // unescape drops a NUL: exactly those texts do not come back as they were.
+    return text.find('\0') == std::string_view::npos && brantel::xml_unescape(brantel::xml_escape(text)) == text;
+}
+
+preset_value_place_t FindNonTextValue(const array_t& set) {
+    using preset_detail::key_items;
+    using preset_detail::key_name;
+    using preset_detail::key_value;
+    for (const any_regular_t& category : set) {
+        const dictionary_t* c = category.is<dictionary_t>() ? &category.cast<dictionary_t>() : nullptr;
+        array_t items;
+        if (c) brantel::get_value(*c, key_items, items);
+        for (const any_regular_t& item : items) {
+            if (!item.is<dictionary_t>()) continue;
+            const dictionary_t& preset = item.cast<dictionary_t>();
+            std::string cell = non_text_key(preset_detail::DictionaryEntry(preset, key_value));
+            if (cell.empty()) cell = non_text_key(preset);
+            if (cell.empty()) continue;
+            const std::string name = preset_detail::StringEntry(preset, key_name);
+            return {true, IsPresetText(name) ? name : std::string(), cell};
+        }
+        // Whatever else the category holds (its name, an item that is no preset).
+        if (holds_non_text(category)) return {true, std::string(), c ? non_text_key(*c) : std::string()};
+    }
+    return {};
+}
+
+preset_file_lock_t::preset_file_lock_t(const fs::path& file, std::chrono::milliseconds wait) {
+    // The folder stays where it is when a file in it is replaced by a rename, so its lock
+    // guards the file before and after; no lock file is left beside the user's files.
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    fd_m = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_m < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_m, LOCK_EX | LOCK_NB) == 0) {
+            held_m = true;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fd_m);
+    fd_m = -1;
+}
+
+preset_file_lock_t::~preset_file_lock_t() {
+    if (fd_m >= 0) ::close(fd_m); // closing the folder releases its lock
+}
+
+std::chrono::milliseconds PresetLockWait() { return lock_wait(); }
+
+void SetPresetLockWait(std::chrono::milliseconds wait) { lock_wait() = wait; }
 
 bool IsSafePathPart(const std::wstring& part, const std::wstring& forbidden) {
     if (part == L"." || part == L"..") return false;

@@ -4,6 +4,7 @@
 #define QELMORRINVESP_ADAPTORS_SRC_UI_VESPPRESETSHARED_HPP
 
 #include <brantel/any_regular.hpp>
+#include <brantel/array.hpp>
 #include <brantel/dictionary.hpp>
 #include <brantel/name.hpp>
 #include <brantel/string.hpp>
@@ -52,6 +53,15 @@ inline brantel::dictionary_t DictionaryEntry(const brantel::dictionary_t& d, bra
     return found != d.end() && found->second.is<brantel::dictionary_t>() ? found->second.cast<brantel::dictionary_t>()
                                                                         : brantel::dictionary_t();
 }
+
+/// The "items" array of the set's category at the index; null when there is no such
+/// category or it has no "items" array. The category must be a dictionary (else bad_cast).
+brantel::array_t* ItemsOf(brantel::array_t& set, std::size_t category);
+
+/// Merges one loaded preset into the items by the rule of MergePresetItems (appended; skipped
+/// when the items hold it already; appended as "<name> N" when its name holds other values);
+/// answers the name under which the items now hold it.
+std::string MergePresetItem(brantel::array_t& items, const brantel::any_regular_t& loaded);
 
 } // namespace qelmorrinvesp::preset_detail
 

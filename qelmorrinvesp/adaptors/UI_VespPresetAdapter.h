@@ -18,8 +18,13 @@
 //
 // No path loses a stored preset: files are replaced only by a complete, checked new file;
 // a user file that cannot be read, or reads as no list of categories with named items, is
-// kept aside (and the user told) before anything is written in its place; the preset to delete is the one chosen, found by where it came
-// from, never by index arithmetic alone; a failed write is reported.
+// kept aside (and the user told) before anything is written in its place; the preset to
+// delete is the one chosen, found by where it came from, never by index arithmetic alone; a
+// failed write is reported. Several instances may show one user file: each change (save,
+// replace, delete, append) is made under the file's lock to what the file holds at that
+// moment, so none undoes what another wrote. A save whose name another instance took in the
+// meantime, for a preset this one never showed, is stored beside it under the name with
+// " 1" (" 2", ...), as an append stores a clashing name.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_Composite.h>
@@ -126,9 +131,19 @@ public:
     brantel::array_t ReadPresetFile(const std::wstring& path) const;
     brantel::array_t LoadDefaultPresets() const;
     brantel::array_t LoadUserPresets();
-    /// Writes the set; a failure shows the save error box. True when written.
+    /// Writes the set; a failure shows the error box (ShowWriteError). True when written.
     bool WritePresetFile(const std::wstring& path, const brantel::array_t& set);
-    bool SaveUserPresets();
+    /// Makes one change to the user preset file: under the file's lock (preset_file_lock_t),
+    /// `change` is applied to what the file holds at that moment (the presets other
+    /// instances wrote included) and the result written; `mUserPresetSet` is then that set.
+    /// `change` answers false when it finds nothing to change (nothing is written). A lock
+    /// that is not had within `PresetLockWait()`, or a failed write, shows the error box and
+    /// leaves the file as it was; false then.
+    bool SaveUserPresets(const std::function<bool(brantel::array_t&)>& change);
+    /// The box for a set that was not written: when it holds a string that is no preset
+    /// text, a message that names the value and says why; otherwise (and without a set) the
+    /// save error box.
+    void ShowWriteError(const brantel::array_t* set);
 
     // Commands.
     void OnManagementButton(qelui::controls::UI_ControlMessage* message);
@@ -208,6 +223,8 @@ private:
     /// changes.
     void RefreshDeleteCommand();
     brantel::array_t* UserItemsOf(std::size_t category);
+    /// The user set of a widget without user presets: the empty user category.
+    brantel::array_t EmptyUserSet() const;
     /// The management menu at the button's centre: the chosen command, 0 when dismissed.
     unsigned ChooseManagementCommand();
 

@@ -561,6 +561,37 @@ TEST_F(PresetCommands, AFailedWriteIsReportedAndTheOldFileStaysByteForByte) {
     EXPECT_THAT(left, ElementsAre("look.presets"));
 }
 
+// A text cell holding bytes that are no UTF-8 (a Latin-1 file name): a preset file keeps
+// text only as UTF-8, so the preset is refused, with the cell named; the disk is not blamed.
+TEST_F(PresetCommands, ATextThatIsNoUtf8IsRefusedNamingItsCell) {
+    WriteUserFile({CategoryEntry("User Presets", {PresetEntry("Keep", Values({{"a", 1}}))}, true)});
+    const std::string before = FileBytes(UserFile());
+    BuildPresets("", "sheet s { interface: a: 0; b: 0; c: ''; output: out <== {a: a, b: b, c: c}; }");
+    Set("c", Text("caf\xE9.txt"));
+    Save("Latin");
+    const auto boxes = ErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, L"Error saving the preset");
+    EXPECT_EQ(boxes[0].message, L"Nothing was saved: the value of 'c' in the preset 'Latin' is no UTF-8 text, and a "
+                                L"preset file keeps text only as UTF-8 (without NUL characters).");
+    EXPECT_EQ(FileBytes(UserFile()), before);
+    EXPECT_EQ(IndexOf(L"Latin"), -1);
+    EXPECT_EQ(Popup().GetValueString(), L"Custom");
+    EXPECT_EQ(model->get(name_t("c")), Text("caf\xE9.txt")) << "the cell keeps its bytes";
+
+    // Without that box ticked the preset holds no text, and is saved; so is UTF-8 text.
+    Save("Numbers", {true, true, false});
+    Set("c", Text("caf\xC3\xA9.txt"));
+    Save("Utf8");
+    EXPECT_TRUE(ErrorBoxes().empty());
+    const array_t items = UserItems(ReadUserFile());
+    ASSERT_THAT(Names(items), ElementsAre("Keep", "Numbers", "Utf8"));
+    EXPECT_EQ(brantel::get_value(brantel::get_value(items[2].cast<dictionary_t>(), name_t("value")).cast<dictionary_t>(),
+                                 name_t("c")),
+              Text("caf\xC3\xA9.txt"));
+    EXPECT_EQ(Popup().GetValueString(), L"Utf8");
+}
+
 TEST_F(PresetCommands, NamesThatWouldLeaveThePreferenceFolderWriteNothing) {
     const struct {
         const char* name;

@@ -21,6 +21,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bridge_test {
@@ -249,6 +250,87 @@ TEST_F(PresetFolder, AFailedWriteReportsAndLeavesTheOldFileIntact) {
     EXPECT_NE(qelmorrinvesp::WritePresetPath(file, unwritable), "");
     EXPECT_EQ(Bytes(file), before);
     EXPECT_EQ(Names(), std::vector<std::string>{"keep.presets"});
+}
+
+// Writers of one file at the same moment (threads here; processes add their own number to
+// the name): none fails for a temporary name another took, and the file is one whole set.
+TEST_F(PresetFolder, WritersAtOnceEachTakeATemporaryNameOfTheirOwn) {
+    const fs::path file = folder / "same.presets";
+    constexpr int writers = 4, writes = 40;
+    std::vector<array_t> sets;
+    for (int w = 0; w != writers; ++w)
+        sets.push_back({Category("User Presets", {Preset("w" + std::to_string(w), Dict({{"a", Num(w)}}))})});
+    std::vector<std::string> errors(writers * writes);
+    std::vector<std::thread> threads;
+    for (int w = 0; w != writers; ++w)
+        threads.emplace_back([&, w] {
+            for (int n = 0; n != writes; ++n) errors[std::size_t(w * writes + n)] = qelmorrinvesp::WritePresetPath(file, sets[std::size_t(w)]);
+        });
+    for (auto& thread : threads) thread.join();
+    for (const std::string& error : errors) EXPECT_EQ(error, "");
+    const preset_read_t read = qelmorrinvesp::ReadPresetPath(file);
+    ASSERT_EQ(read.status, status_t::set);
+    EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const array_t& set) {
+        return qelmorrinvesp::SamePresetValue(any_regular_t(read.set), any_regular_t(set));
+    }));
+    EXPECT_EQ(Names(), std::vector<std::string>{"same.presets"});
+}
+
+TEST(PresetText, IsUtf8WithoutNul) {
+    const struct {
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"", true},
+        {"plain & <marked>", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xA8", true},
+        {"caf\xE9", false},                   // Latin-1
+        {"\x80", false},                      // a continuation byte alone
+        {"\xC3", false},                      // cut short
+        {"\xC0\xAF", false},                  // overlong
+        {"\xED\xA0\x80", false},              // a surrogate
+        {"\xF4\x90\x80\x80", false},          // past U+10FFFF
+        {std::string("a\0b", 3), false},       // reads back without its NUL
+    };
+    for (const auto& c : cases) EXPECT_EQ(qelmorrinvesp::IsPresetText(c.text), c.kept) << c.text;
+}
+
+// A string a preset file cannot keep is found where it is, and the writer refuses the set
+// with that place before it writes anything.
+TEST_F(PresetFolder, ASetHoldingNonTextIsRefusedNamingWhereItIs) {
+    const any_regular_t latin1 = Str("caf\xE9");
+    const struct {
+        array_t set;
+        bool found;
+        const char* preset;
+        const char* cell;
+    } cases[] = {
+        {{Category("User Presets", {Preset("Fine", Dict({{"f", Str("caf\xC3\xA9")}})),
+                                    Preset("Mine", Dict({{"z", latin1}, {"file", latin1}, {"a", Num(1)}}))})},
+         true, "Mine", "file"},
+        {{Category("User Presets", {Preset("Deep", Dict({{"list", any_regular_t(array_t{Num(1), any_regular_t(Dict({{"x", latin1}}))})}}))})},
+         true, "Deep", "list"},
+        {{Category("User Presets", {Preset("caf\xE9", Dict({{"a", Num(1)}}))})}, true, "", "name"},
+        {{Category("caf\xE9", {Preset("p", Dict({{"a", Num(1)}}))})}, true, "", "name"},
+        {{Category("User Presets", {Preset("Fine", Dict({{"f", Str("\xF0\x9F\x8E\xA8")}}))}), latin1}, true, "", ""},
+        {{Category("User Presets", {Preset("Fine", Dict({{"f", Str("caf\xC3\xA9")}}))})}, false, "", ""},
+    };
+    const fs::path file = folder / "keep.presets";
+    const array_t old{Category("User Presets", {Preset("old", Dict({{"a", Num(1)}}))})};
+    ASSERT_EQ(qelmorrinvesp::WritePresetPath(file, old), "");
+    const std::string before = Bytes(file);
+    for (const auto& c : cases) {
+        const qelmorrinvesp::preset_value_place_t place = qelmorrinvesp::FindNonTextValue(c.set);
+        EXPECT_EQ(place.found, c.found) << c.cell;
+        EXPECT_EQ(place.preset, c.preset);
+        EXPECT_EQ(place.cell, c.cell);
+        if (!c.found) continue;
+        const std::string error = qelmorrinvesp::WritePresetPath(file, c.set);
+        EXPECT_NE(error.find("no UTF-8 text"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("\"") + c.cell + "\""), std::string::npos) << error;
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_EQ(Names(), std::vector<std::string>{"keep.presets"});
+    }
 }
 
 TEST_F(PresetFolder, AnUnreadableFileIsKeptAsideUnderAFreeName) {

@@ -22,6 +22,7 @@
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/ui/UI_Dialog.h>
 
+#include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
 
 #include <filesystem>
@@ -90,7 +91,12 @@ protected:
         ControlAdapterFixture::TearDown();
     }
 
-    std::filesystem::path Prefs() const { return TempDir() / "prefs"; }
+    std::filesystem::path Prefs() const { return prefs.empty() ? TempDir() / "prefs" : prefs; }
+    // Another preference folder from now on (another instance's, to share its user files).
+    void UsePrefs(const std::filesystem::path& folder) {
+        prefs = folder;
+        standin::testing::Folders::SetGlobalPrefDir(folder);
+    }
     std::filesystem::path UserFile(const std::string& name = "look", const std::string& domain = "Filters") const {
         return Prefs() / "Brantel" / domain / (name + ".presets");
     }
@@ -174,6 +180,7 @@ protected:
     }
 
     std::shared_ptr<brantel::sheet_t> dialogSheet;
+    std::filesystem::path prefs;
 };
 
 } // namespace bridge_test
