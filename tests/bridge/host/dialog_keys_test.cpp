@@ -45,6 +45,13 @@ std::vector<testing_::Action> ThenOk(std::vector<testing_::Action> steps) {
     return steps;
 }
 
+// A press of each key, then a click on OK.
+std::vector<testing_::Action> KeysThenOk(const std::vector<short>& codes) {
+    std::vector<testing_::Action> steps;
+    for (short code : codes) steps.push_back(Key(code));
+    return ThenOk(std::move(steps));
+}
+
 // The user's click on the tab at the index of the dialog's tab group.
 testing_::Action ClickTab(std::size_t index) {
     return testing_::Call([index](ui::UI_Dialog&) {
@@ -268,21 +275,16 @@ TEST_F(DialogKeys, AFocusedListMovesItsSelectionWithTheKeys) {
     const std::string list = "list(identifier: 'pick', bind: @pick, set_default_focus: true, "
                              "items: [{name: 'X', value: @x}, {name: 'Y', value: @y}, {name: 'Z', value: @z}]); "
                              "ok_cancel_row();";
-    const auto keys = [](std::vector<short> codes) {
-        std::vector<testing_::Action> steps;
-        for (short code : codes) steps.push_back(Key(code));
-        return ThenOk(std::move(steps));
-    };
     const std::vector<const char*> cells{"pick"};
     Check(kChoices, {
-        {"Down", list, keys({ui::kKeyArrowDown}), cells, "ok: [@z] sent: ok"},
-        {"Down past the last", list, keys({ui::kKeyArrowDown, ui::kKeyArrowDown}), cells, "ok: [@z] sent: ok"},
-        {"Up", list, keys({ui::kKeyArrowUp}), cells, "ok: [@x] sent: ok"},
-        {"Up past the first", list, keys({ui::kKeyArrowUp, ui::kKeyArrowUp}), cells, "ok: [@x] sent: ok"},
-        {"Up, then Down", list, keys({ui::kKeyArrowUp, ui::kKeyArrowDown}), cells, "ok: [@y] sent: ok"},
-        {"Home", list, keys({ui::kKeyHome}), cells, "ok: [@x] sent: ok"},
-        {"End", list, keys({ui::kKeyEnd}), cells, "ok: [@z] sent: ok"},
-        {"End, then Home", list, keys({ui::kKeyEnd, ui::kKeyHome}), cells, "ok: [@x] sent: ok"},
+        {"Down", list, KeysThenOk({ui::kKeyArrowDown}), cells, "ok: [@z] sent: ok"},
+        {"Down past the last", list, KeysThenOk({ui::kKeyArrowDown, ui::kKeyArrowDown}), cells, "ok: [@z] sent: ok"},
+        {"Up", list, KeysThenOk({ui::kKeyArrowUp}), cells, "ok: [@x] sent: ok"},
+        {"Up past the first", list, KeysThenOk({ui::kKeyArrowUp, ui::kKeyArrowUp}), cells, "ok: [@x] sent: ok"},
+        {"Up, then Down", list, KeysThenOk({ui::kKeyArrowUp, ui::kKeyArrowDown}), cells, "ok: [@y] sent: ok"},
+        {"Home", list, KeysThenOk({ui::kKeyHome}), cells, "ok: [@x] sent: ok"},
+        {"End", list, KeysThenOk({ui::kKeyEnd}), cells, "ok: [@z] sent: ok"},
+        {"End, then Home", list, KeysThenOk({ui::kKeyEnd, ui::kKeyHome}), cells, "ok: [@x] sent: ok"},
     });
 }
 
@@ -332,21 +334,16 @@ TEST_F(DialogKeys, ArrowsChooseTheNextOrPreviousRadioButton) {
                               "    radio_button(identifier: 'c', name: 'C', value: @c, bind: @mode); "
                               "} "
                               "ok_cancel_row();";
-    const auto keys = [](std::vector<short> codes) {
-        std::vector<testing_::Action> steps;
-        for (short code : codes) steps.push_back(Key(code));
-        return ThenOk(std::move(steps));
-    };
     const std::vector<const char*> cells{"mode"};
     Check(kChoices, {
-        {"Down", group, keys({ui::kKeyArrowDown}), cells, "ok: [@b] sent: ok"},
-        {"Right", group, keys({ui::kKeyArrowRight}), cells, "ok: [@b] sent: ok"},
-        {"Down twice", group, keys({ui::kKeyArrowDown, ui::kKeyArrowDown}), cells, "ok: [@c] sent: ok"},
-        {"Down past the last", group, keys({ui::kKeyArrowDown, ui::kKeyArrowDown, ui::kKeyArrowDown}), cells,
+        {"Down", group, KeysThenOk({ui::kKeyArrowDown}), cells, "ok: [@b] sent: ok"},
+        {"Right", group, KeysThenOk({ui::kKeyArrowRight}), cells, "ok: [@b] sent: ok"},
+        {"Down twice", group, KeysThenOk({ui::kKeyArrowDown, ui::kKeyArrowDown}), cells, "ok: [@c] sent: ok"},
+        {"Down past the last", group, KeysThenOk({ui::kKeyArrowDown, ui::kKeyArrowDown, ui::kKeyArrowDown}), cells,
          "ok: [@a] sent: ok"},
-        {"Up past the first", group, keys({ui::kKeyArrowUp}), cells, "ok: [@c] sent: ok"},
-        {"Left past the first", group, keys({ui::kKeyArrowLeft}), cells, "ok: [@c] sent: ok"},
-        {"Right, then Left", group, keys({ui::kKeyArrowRight, ui::kKeyArrowLeft}), cells, "ok: [@a] sent: ok"},
+        {"Up past the first", group, KeysThenOk({ui::kKeyArrowUp}), cells, "ok: [@c] sent: ok"},
+        {"Left past the first", group, KeysThenOk({ui::kKeyArrowLeft}), cells, "ok: [@c] sent: ok"},
+        {"Right, then Left", group, KeysThenOk({ui::kKeyArrowRight, ui::kKeyArrowLeft}), cells, "ok: [@a] sent: ok"},
     });
 }
 
