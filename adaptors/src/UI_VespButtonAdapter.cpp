@@ -159,6 +159,10 @@ bool UI_VespButtonAdapter::handle_key(int key, bool pressed, brantel::modifiers_
     ShowState(state);
     if (!pressed) return false;
     if (!((is_enter(key) && mIsDefault) || (is_escape(key) && mIsCancel))) return false;
+    // Only a button the user could press takes its key: a disabled or hidden one (an invariant
+    // that fails disables it) leaves the key to the dialog.
+    const boost::intrusive_ptr<qelui::controls::UI_Button> control = GetControl();
+    if (!control || !control->UI_IsEnabled() || !control->UI_IsVisible()) return false;
     if (state.fire) state.fire(state.value, state.contributing);
     return true;
 }

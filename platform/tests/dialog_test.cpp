@@ -1,5 +1,6 @@
 // Dialogs, the scripted modal loop and keyboard routing.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -196,6 +197,13 @@ TEST_F(Dialogs, ReturnClicksTheOkButtonOnlyWhenEnabledAndShown) {
     testing_::Events::Key(kKeyEscape);
     EXPECT_EQ(cancelClicks, 1);
     EXPECT_FALSE(dialog->IsClosed());
+    cancel->SetDisabled(true);  // the dialog cancels through its cancel button alone
+    testing_::Events::Key(kKeyEscape);
+    cancel->SetDisabled(false);
+    cancel->UI_Hide(true);
+    testing_::Events::Key(kKeyEscape);
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_FALSE(dialog->IsClosed());
     dialog->SetCancelButton(nullptr);
     testing_::Events::Key(kKeyEscape);  // no cancel button: the default close
     EXPECT_TRUE(dialog->IsClosed());
@@ -272,7 +280,8 @@ TEST_F(Dialogs, KeysGoToTheFocusedNodeThenUpToTheWindow) {
 
 
 // Tab goes through the dialog's nodes that take the focus in tree order, into and out of
-// containers, past disabled and hidden ones, and round at either end.
+// containers, past disabled and hidden ones, and round at either end; a node that takes the
+// focus comes before the nodes inside it that take it.
 TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
     struct Focusable : UI_Container {
         bool wants = true;
@@ -292,7 +301,7 @@ TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
     add(group, "b");
     add(group, "disabled").UI_SetEnabled(false);
     add(group, "hidden").UI_Show(false);
-    add(add(*dialog->GetViewContainer(), "c"), "inside c");  // c takes the focus itself
+    add(add(*dialog->GetViewContainer(), "c"), "inside c");  // c takes the focus itself, and so does its part
     UI_NodeManager::Get()->PushModalWindow(dialog.get());
     const auto tab = [](unsigned modifiers) {
         EXPECT_TRUE(testing_::Events::KeyDown(kKeyTab, modifiers));
@@ -303,10 +312,81 @@ TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
     constexpr unsigned kBack = kModShift;
     for (unsigned modifiers : {0u, 0u, 0u, 0u, kBack, kBack, kBack, kBack | kModExtra})
         order.push_back(tab(modifiers));
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "c", "b", "a", "c"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "inside c", "c", "b", "a", "inside c"}));
     // Control+Tab is not the dialog's: the focus stays, and the key goes unhandled.
     EXPECT_FALSE(testing_::Events::KeyDown(kKeyTab, kModControl));
-    EXPECT_TRUE(nodes["c"]->UI_HasKeyboardFocus());
+    EXPECT_TRUE(nodes["inside c"]->UI_HasKeyboardFocus());
+    testing_::Focus::Take();
+}
+
+// A node hidden or disabled while it, or a node it is in, has the focus gives the focus up:
+// to the dialog's first node that takes it, else to none. A window hidden as a whole keeps
+// its focused node, and a change elsewhere moves nothing.
+TEST_F(Dialogs, AFocusedNodeHiddenOrDisabledGivesTheFocusUp) {
+    struct Focusable : UI_Container {
+        bool UI_WantsKeyboardFocus() const override { return true; }
+    };
+    struct Nodes {
+        boost::intrusive_ptr<UI_Dialog> dialog;
+        boost::intrusive_ptr<Focusable> first, field;
+        boost::intrusive_ptr<UI_Container> group;
+    };
+    struct Case {
+        const char* title;
+        std::function<void(Nodes&)> change;
+        const char* focused;
+    };
+    const std::vector<Case> cases{
+        {"the field hidden", [](Nodes& n) { n.field->UI_Show(false); }, "first"},
+        {"its group hidden", [](Nodes& n) { n.group->UI_Show(false); }, "first"},
+        {"the field disabled", [](Nodes& n) { n.field->UI_SetEnabled(false); }, "first"},
+        {"its group disabled", [](Nodes& n) { n.group->UI_SetEnabled(false); }, "first"},
+        {"no other node takes it", [](Nodes& n) { n.first->UI_SetEnabled(false), n.group->UI_Show(false); }, "none"},
+        {"the window hidden", [](Nodes& n) { n.dialog->UI_Show(false); }, "field"},
+        {"the window disabled", [](Nodes& n) { n.dialog->UI_SetEnabled(false); }, "field"},
+        {"another node hidden", [](Nodes& n) { n.first->UI_Show(false); }, "field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Nodes n{MakeDialog(), new Focusable, new Focusable, new UI_Container};
+        n.first->UI_SetNodeID("first");
+        n.field->UI_SetNodeID("field");
+        n.dialog->GetViewContainer()->ChildPushBack(n.first);
+        n.dialog->GetViewContainer()->ChildPushBack(n.group);
+        n.group->ChildPushBack(n.field);
+        ASSERT_TRUE(n.field->UI_GainKeyboardFocus(2));
+        c.change(n);
+        UI_Node* focused = n.dialog->UI_GetFocusedNodeInTree();
+        EXPECT_EQ(focused ? focused->UI_GetNodeID() : std::string("none"), c.focused);
+    }
+    testing_::Focus::Take();
+}
+
+// A key never reaches a hidden or disabled node, even one still named focused (moved into
+// a hidden group): the window takes it.
+TEST_F(Dialogs, AKeyNeverReachesAHiddenOrDisabledNode) {
+    struct Recorder : UI_Container {
+        std::vector<std::string> keys;
+        bool UI_WantsKeyboardFocus() const override { return true; }
+        bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent&) override {
+            keys.push_back(UI_GetNodeID() + "<" + target->UI_GetNodeID());
+            return false;
+        }
+    };
+    auto dialog = MakeDialog();
+    dialog->UI_SetNodeID("dialog");
+    boost::intrusive_ptr<Recorder> field(new Recorder);
+    boost::intrusive_ptr<UI_Container> hidden(new UI_Container);
+    field->UI_SetNodeID("field");
+    dialog->GetViewContainer()->ChildPushBack(field);
+    dialog->GetViewContainer()->ChildPushBack(hidden);
+    hidden->UI_Show(false);
+    UI_NodeManager::Get()->PushModalWindow(dialog.get());
+    ASSERT_TRUE(field->UI_GainKeyboardFocus(2));
+    hidden->ChildPushBack(field);
+    EXPECT_EQ(dialog->UI_GetFocusedNodeInTree(), field.get());
+    testing_::Events::KeyDown(65);
+    EXPECT_EQ(field->keys, std::vector<std::string>{});
     testing_::Focus::Take();
 }
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <qelui/controls/UI_ListBox.h>
+#include <qelui/ui/Events.h>
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Testing.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +92,35 @@ TEST_F(ListBoxes, OnlyAUsersPickCallsTheItemSelectedCallback) {
     list->SetSupportDeselectAllOnEmptyListClick(false);
     list->ClickItem(7);
     EXPECT_EQ(seen, (std::vector<std::set<std::size_t>>{{1}, {2}, {0, 2}, {0}, {}}));
+}
+
+// The keys of a list: a Down with nothing selected picks the first item; at either end
+// nothing is picked and nothing is sent; a list that does not select with the keyboard, and
+// an empty one, leave the keys alone.
+TEST_F(ListBoxes, KeysPickTheNeighbouringItemsAsAClickDoes) {
+    boost::intrusive_ptr<UI_ListBox> list(new UI_ListBox());
+    int picks = 0;
+    list->SetItemSelectedCallback(std::make_shared<std::function<void(UI_ListBox::SelectionFlags)>>(
+        [&picks](UI_ListBox::SelectionFlags) { ++picks; }));
+    const auto press = [&list](short code) {
+        return list->UI_DoKeyboardEvent(list.get(), ui::KeyboardEvent(ui::KeyboardEvent::kKeyDown, code));
+    };
+    EXPECT_FALSE(press(ui::kKeyArrowDown)) << "an empty list";
+    for (const wchar_t* text : {L"a", L"b", L"c"}) list->AppendItem(text);
+    EXPECT_TRUE(press(ui::kKeyArrowDown));
+    EXPECT_EQ(list->GetSelectedItems(), UI_ListBox::ItemSet{0});
+    EXPECT_TRUE(press(ui::kKeyArrowUp));
+    EXPECT_TRUE(press(ui::kKeyHome));
+    EXPECT_EQ(picks, 1) << "nothing is sent at the first item";
+    EXPECT_TRUE(press(ui::kKeyEnd));
+    EXPECT_TRUE(press(ui::kKeyArrowDown));
+    EXPECT_EQ(list->GetSelectedItems(), UI_ListBox::ItemSet{2});
+    EXPECT_EQ(picks, 2);
+    EXPECT_FALSE(press(ui::kKeyArrowLeft));
+    EXPECT_FALSE(list->UI_DoKeyboardEvent(list.get(), ui::KeyboardEvent(ui::KeyboardEvent::kKeyUp, ui::kKeyArrowUp)));
+    list->SetSelectWithKeyboard(false);
+    EXPECT_FALSE(press(ui::kKeyArrowUp));
+    EXPECT_EQ(list->GetSelectedItems(), UI_ListBox::ItemSet{2});
 }
 
 } // namespace

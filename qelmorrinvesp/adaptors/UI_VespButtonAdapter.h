@@ -72,7 +72,8 @@ public:
     /// A click: fires the state for the modifier keys held.
     void ChangeNotifier(qelui::controls::UI_ButtonChangedMessage* message);
     /// Shows the state for the modifiers of every key event; Enter (13, -13) presses a
-    /// "default" button, Escape (27) a "cancel" button. Answers whether it pressed.
+    /// "default" button, Escape (27) a "cancel" button, while the button is enabled and
+    /// shown (else the key is not the button's). Answers whether it pressed.
     bool handle_key(int key, bool pressed, brantel::modifiers_t modifiers);
     /// The control, as the pointer the key registry compares.
     brantel::any_regular_t underlying_handler();

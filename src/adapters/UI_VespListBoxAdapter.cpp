@@ -48,7 +48,7 @@ UI_VespListBoxAdapter::UI_VespListBoxAdapter(const name_t& kind, const dictionar
     mListBox = skeleton::ObtainControl<UI_ListBox>(
         kind, parameters, parent, token, "qelmorrinvesp::UI_VespListBoxAdapter::UI_VespListBoxAdapter", "mListBox",
         [&] { return boost::intrusive_ptr<UI_ListBox>(new UI_ListBox(horizontal, useCheckboxes, false, wrapItems)); });
-    skeleton::ApplyNodeID(*this, *mListBox);
+    skeleton::ApplyIdentity(*this, *mListBox); // takes the focus as "wants_focus" says, as every control does
     AddToParent(parent, mListBox, token);
     mListBox->Init();
 

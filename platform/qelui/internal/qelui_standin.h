@@ -25,6 +25,9 @@ struct FocusRecord {
     int reason;
 };
 std::vector<FocusRecord> TakeFocusLog();
+// Gives the focus (reason 1) to the first node that takes it, in tab order, of the node and
+// the nodes inside it; false when none takes it.
+bool FocusFirstIn(ui::UI_Node& node);
 
 // Every live node, in order of construction.
 std::vector<ui::UI_Node*> LiveNodes();

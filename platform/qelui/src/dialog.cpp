@@ -301,14 +301,17 @@ bool UI_Dialog::MoveFocus(UI_Node* from, unsigned modifiers) {
     const bool forward = flags == 0;
     UI_Container* parent = from && from != this ? from->UI_GetParentContainer() : nullptr;
     if (parent) parent->UI_AdvanceFocus(parent->ChildIndex(from), forward);
-    else if (ChildSize() != 0) UI_AdvanceFocus(forward ? ChildSize() - 1 : 0, forward);
+    else UI_AdvanceFocus(ChildSize(), forward);
     return true;
 }
 
 void UI_Dialog::OnReturnKey() { clickIfAvailable(okButton_.get()); }
 
+// A dialog with a cancel button cancels through it alone: while it is disabled or hidden,
+// Escape does nothing.
 void UI_Dialog::OnEscapeKey() {
-    if (!clickIfAvailable(cancelButton_.get())) DefaultCloseCancel();
+    if (UI_Node* cancel = cancelButton_.get()) clickIfAvailable(cancel);
+    else DefaultCloseCancel();
 }
 
 void UI_Dialog::UI_PostClose() {

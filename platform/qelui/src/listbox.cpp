@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Theme.h>
 
 #include "qelui_standin.h"
@@ -170,6 +171,23 @@ void UI_ListBox::ClickItem(std::size_t index, bool extend, unsigned modifiers) {
         clicked.selected_ = true;
     }
     Notify(modifiers);
+}
+
+bool UI_ListBox::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {
+    if (!event.IsActionKeyDown() || !keyboard_ || items_.empty()) return false;
+    const ItemSet selected = GetSelectedItems();
+    const std::size_t last = items_.size() - 1;
+    const std::size_t at = selected.empty() ? 0 : *selected.begin();
+    std::size_t to = 0;
+    switch (event.GetOSCode()) {
+        case ui::kKeyArrowDown: to = selected.empty() ? 0 : std::min(at + 1, last); break;
+        case ui::kKeyArrowUp: to = at == 0 ? 0 : at - 1; break;
+        case ui::kKeyHome: to = 0; break;
+        case ui::kKeyEnd: to = last; break;
+        default: return false;
+    }
+    if (selected.size() != 1 || to != at) ClickItem(to, false, event.GetModKey());
+    return true;
 }
 
 void UI_ListBox::Notify(unsigned modifiers) {

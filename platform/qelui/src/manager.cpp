@@ -64,7 +64,8 @@ glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* suppl
 
 // An active capture that does not ignore keys is offered each key first, and an Escape it
 // leaves alone cancels it. Otherwise finds the focused node of the window's tree (or the
-// window), then offers the event to it and each parent up to the window.
+// window, while that node is hidden or disabled), then offers the event to it and each
+// parent up to the window.
 bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window) {
     if (const std::shared_ptr<InputCapture> capture = capture_; capture && !capture->ShouldIgnoreKeyboardEvents()) {
         if (capture->DoKeyboardEvent(event)) return true;
@@ -75,6 +76,8 @@ bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* 
     }
     if (UI_Node* front = GetFrontModalWindow()) window = front;
     UI_Node* focused = window ? window->UI_GetFocusedNodeInTree() : nullptr;
+    // A hidden or disabled node takes no key, whatever still names it focused: the window does.
+    if (focused && !(focused->UI_IsVisible() && focused->UI_IsEnabled())) focused = nullptr;
     UI_Node* target = focused ? focused : window;
     const UI_NodeP keepTarget(target && target->GetUseCount() > 0 ? target : nullptr);
     const UI_NodeP keepWindow(window && window->GetUseCount() > 0 ? window : nullptr);

@@ -15,20 +15,68 @@
 
 namespace qelui {
 namespace {
-// The first node of the subtree, in the direction, that takes the focus.
-bool focusInSubtree(ui::UI_Node& node, bool forward) {
-    if (node.UI_WantsKeyboardFocus() && node.UI_IsVisible() && node.UI_IsEnabled() && node.UI_GainKeyboardFocus(1))
-        return true;
-    auto* container = dynamic_cast<ui::UI_Container*>(&node);
-    if (!container) return false;
-    const std::size_t count = container->ChildSize();
-    for (std::size_t i = 0; i < count; ++i) {
-        const ui::UI_NodeP child = container->ChildGet(forward ? i : count - 1 - i);
-        if (child && child->UI_IsShown() && focusInSubtree(*child, forward)) return true;
+// Whether the node takes the keyboard focus now.
+bool takesFocus(const ui::UI_Node& node) {
+    return node.UI_WantsKeyboardFocus() && node.UI_IsVisible() && node.UI_IsEnabled();
+}
+
+// The tab order of the tree under the node, the node itself left out: every shown node,
+// depth first, each before the nodes inside it (a control that takes the focus is one stop,
+// and the parts inside it that take it are the stops after it).
+void tabOrder(const ui::UI_Node& node, std::vector<ui::UI_NodeP>& order) {
+    const auto* container = dynamic_cast<const ui::UI_Container*>(&node);
+    if (!container) return;
+    for (auto it = container->ChildBegin(); it != container->ChildEnd(); ++it) {
+        if (!(*it)->UI_IsShown()) continue;
+        order.push_back(*it);
+        tabOrder(**it, order);
+    }
+}
+
+// Gives the focus (reason 1) to the first node after `from` in the tab order of the tree
+// under the root that takes it (before `from`, backward), round past the end and back to
+// `from` itself; a `from` that is not in the order (or none) starts before the first node
+// (after the last). False when no node takes it.
+bool focusAfter(const ui::UI_Node& root, const ui::UI_Node* from, bool forward) {
+    std::vector<ui::UI_NodeP> order;  // counted: a node that loses the focus may change the tree
+    tabOrder(root, order);
+    const std::size_t count = order.size();
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(order.begin(), order.end(), [from](const ui::UI_NodeP& node) { return node.get() == from; }) -
+        order.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t i = at == count ? (forward ? step - 1 : count - step)
+                                          : (forward ? (at + step) % count : (at + count - step) % count);
+        if (takesFocus(*order[i]) && order[i]->UI_GainKeyboardFocus(1)) return true;
     }
     return false;
 }
+
+// A focused node that may no longer hold the focus, because it or a node it is in was hidden
+// or disabled, gives it up: to the first node of its tree that takes it, else to none (keys
+// then go to the window). A window hidden or disabled as a whole keeps its focused node for
+// when it comes back.
+void focusOffUnavailable(ui::UI_Node& changed) {
+    ui::UI_Node* root = changed.UI_GetRootNode();
+    if (!root->UI_IsShown() || !root->UI_IsSelfEnabled()) return;
+    ui::UI_Node* focused = root->UI_GetFocusedNodeInTree();
+    if (!focused || takesFocus(*focused)) return;
+    const ui::UI_NodeP keepRoot(root->GetUseCount() > 0 ? root : nullptr);
+    const ui::UI_NodeP keep(focused->GetUseCount() > 0 ? focused : nullptr);
+    if (!focusAfter(*root, nullptr, true)) focused->UI_LoseKeyboardFocus();
+}
 }  // namespace
+
+namespace standin {
+bool FocusFirstIn(ui::UI_Node& node) {
+    if (takesFocus(node) && node.UI_GainKeyboardFocus(1)) return true;
+    std::vector<ui::UI_NodeP> order;
+    tabOrder(node, order);
+    for (const ui::UI_NodeP& inside : order)
+        if (takesFocus(*inside) && inside->UI_GainKeyboardFocus(1)) return true;
+    return false;
+}
+}  // namespace standin
 
 namespace {
 struct NodeState {
@@ -102,6 +150,7 @@ void UI_Node::UI_Show(bool show) {
     if (shown_ == show) return;
     shown_ = show;
     UI_Invalidate();
+    if (!show) focusOffUnavailable(*this);
 }
 
 bool UI_Node::UI_IsVisible() const {
@@ -144,6 +193,7 @@ void UI_Node::UI_SetEnabled(bool enabled) {
     enabled_ = enabled;
     UI_Invalidate();
     NotifyEnabledChanges(before);
+    if (!enabled) focusOffUnavailable(*this);
 }
 
 void UI_Node::UI_InstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function) {
@@ -177,30 +227,10 @@ UI_Node* UI_Node::UI_GetFocusedNodeInTree() const {
 }
 
 bool UI_Node::UI_AdvanceFocus(std::size_t index, bool forward) {
-    const auto takes = [forward](const UI_NodeP& child) {
-        return child && child->UI_IsShown() && focusInSubtree(*child, forward);
-    };
-    for (UI_Node* node = this;;) {
-        auto* container = dynamic_cast<UI_Container*>(node);
-        if (!container) return false;
-        const std::size_t count = container->ChildSize();
-        UI_Container* parent = node->UI_GetParentContainer();
-        if (!parent) {
-            for (std::size_t step = 1; step <= count; ++step)
-                if (takes(container->ChildGet(forward ? (index + step) % count : (index + count * 2 - step) % count)))
-                    return true;
-            return false;
-        }
-        if (forward) {
-            for (std::size_t at = index + 1; at < count; ++at)
-                if (takes(container->ChildGet(at))) return true;
-        } else {
-            for (std::size_t at = std::min(index, count); at-- > 0;)
-                if (takes(container->ChildGet(at))) return true;
-        }
-        index = parent->ChildIndex(node);
-        node = parent;
-    }
+    auto* container = dynamic_cast<UI_Container*>(this);
+    if (!container) return false;
+    const UI_NodeP from = container->ChildGet(index);  // none past the last child
+    return focusAfter(*UI_GetRootNode(), from.get(), forward);
 }
 
 void UI_Node::UI_LoseKeyboardFocus() {

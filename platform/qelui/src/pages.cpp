@@ -11,6 +11,10 @@
 #include <string>
 #include <utility>
 
+#include <qelui/ui/Events.h>
+
+#include "qelui_standin.h"
+
 namespace qelui::controls {
 
 namespace {
@@ -28,9 +32,35 @@ std::string Number(float value) {
     return text;
 }
 
+// The page at the index is shown before the others are hidden, so that a focus given up by
+// a hidden page may go to it.
 template <class Pages>
 void ShowOnly(const Pages& pages, std::size_t index) {
-    for (std::size_t i = 0; i != pages.size(); ++i) pages[i]->UI_Show(i == index);
+    if (index < pages.size()) pages[index]->UI_Show(true);
+    for (std::size_t i = 0; i != pages.size(); ++i)
+        if (i != index) pages[i]->UI_Show(false);
+}
+
+// The step through the tabs that the key asks for: 1 the next tab, -1 the previous one, 0 none.
+int TabStep(const ui::KeyboardEvent& event) {
+    if (!event.IsActionKeyDown()) return 0;
+    const unsigned flags = event.GetModKey() & ~static_cast<unsigned>(ui::kModExtra);
+    switch (event.GetOSCode()) {
+        case ui::kKeyTab:
+            return flags == ui::kModControl ? 1 : flags == (ui::kModControl | ui::kModShift) ? -1 : 0;
+        case ui::kKeyPageDown:
+            return flags == ui::kModControl ? 1 : 0;
+        case ui::kKeyPageUp:
+            return flags == ui::kModControl ? -1 : 0;
+        default:
+            return 0;
+    }
+}
+
+bool Contains(const ui::UI_Node& ancestor, const ui::UI_Node* node) {
+    for (; node; node = node->UI_GetParentNode())
+        if (node == &ancestor) return true;
+    return false;
 }
 
 }  // namespace
@@ -75,6 +105,17 @@ void UI_TabContainer::BringTabToFront(std::size_t index) {
     if (index >= pages_.size()) return;
     front_ = index;
     ShowOnly(pages_, front_);
+}
+
+bool UI_TabContainer::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {
+    const int step = TabStep(event);
+    if (step == 0 || pages_.empty()) return false;
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    const std::size_t count = pages_.size();
+    BringTabToFront(step > 0 ? (front_ + 1) % count : (front_ + count - 1) % count);
+    if (const UI_TabViewP page = GetTabView(front_); page && !Contains(*page, UI_GetFocusedNodeInTree()))
+        standin::FocusFirstIn(*page);
+    return true;
 }
 
 void UI_TabContainer::UI_SetLocalRectF(const RectT<float>& rect) {

@@ -71,12 +71,43 @@ void UI_RadioButton::Clicked(unsigned) {
     value_ = kRadioSelected;
     UI_Invalidate();
     SendValueChangedMessage();
-    UI_RadioGroup* group = group_;
-    if (!group) {  // a button among a group's children that was never associated
-        for (ui::UI_Node* node = UI_GetParentNode(); node && !group; node = node->UI_GetParentNode())
-            group = dynamic_cast<UI_RadioGroup*>(node);
+    if (UI_RadioGroup* group = EnclosingGroup()) group->Chosen(this);
+}
+
+UI_RadioGroup* UI_RadioButton::EnclosingGroup() const {
+    if (group_) return group_;
+    for (ui::UI_Node* node = UI_GetParentNode(); node; node = node->UI_GetParentNode())  // never associated
+        if (auto* group = dynamic_cast<UI_RadioGroup*>(node)) return group;
+    return nullptr;
+}
+
+bool UI_RadioButton::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {
+    if (ClickOnSpace(event)) return true;
+    if (!event.IsActionKeyDown()) return false;
+    int step = 0;
+    switch (event.GetOSCode()) {
+        case ui::kKeyArrowDown:
+        case ui::kKeyArrowRight: step = 1; break;
+        case ui::kKeyArrowUp:
+        case ui::kKeyArrowLeft: step = -1; break;
+        default: return false;
     }
-    if (group) group->Chosen(this);
+    UI_RadioGroup* group = EnclosingGroup();
+    if (!group) return false;
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    const auto buttons = group->GetRadioButtons();
+    const std::size_t count = buttons.size();
+    const std::size_t at =
+        static_cast<std::size_t>(std::find(buttons.begin(), buttons.end(), this) - buttons.begin());
+    if (at == count) return false;
+    for (std::size_t n = 1; n < count; ++n) {
+        const auto& next = buttons[step > 0 ? (at + n) % count : (at + count - n) % count];
+        if (!next->UI_IsVisible() || !next->UI_IsEnabled()) continue;
+        next->UI_GainKeyboardFocus(1);
+        next->SimulateClick(event.GetModKey());
+        break;
+    }
+    return true;
 }
 
 void UI_RadioButton::SendButtonChangedMessage(ModifierFlags modifiers) {

@@ -3,21 +3,17 @@
 // field, Space on a button or check box, and the focus after the typing gesture. Every case
 // types or presses keys only: what the keys reach is what the focus is.
 
-#include <qelmorrinvesp/UI_ModalDialogInterface.h>
-#include <qelmorrinvesp/UI_VespManager.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
+#include "host_dialog.hpp"
 
-#include <qelui/glyphon/Glyphon.h>
 #include <qelui/ui/Events.h>
+#include <qelui/ui/UI_Dialog.h>
 
 #include <standin/testing/Gestures.h>
-#include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,50 +65,12 @@ testing_::Action PressIn(const std::string& identifier) {
     });
 }
 
-class Focus : public testing_::PlatformTest {
+class Focus : public host_dialog::HostDialog {
 protected:
-    void TearDown() override {
-        qelmorrinvesp::UI_VespManager::TerminateInstance();
-        testing_::PlatformTest::TearDown();
-    }
-
-    // Runs a dialog of the elements and an OK and Cancel row with the scripts (the first the
-    // dialog's, the others those of the dialogs it opens, in order).
-    qelmorrinvesp::dialog_result_t Run(const std::string& elements,
-                                       std::vector<std::vector<testing_::Action>> scripts) {
-        std::istringstream sheet(kSheet);
-        std::istringstream layout("layout focus { view dialog(name: 'Focus') { " + elements + " ok_cancel_row(); } }");
-        for (auto& script : scripts) testing_::Modal::Expect(std::move(script));
-        const auto fonts = qelui::glyphon::NewOSSupplier();
-        return qelmorrinvesp::handle_dialog(
-            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
-            layout, sheet, [](name_t action, const any_regular_t&) { return action == "ok" || action == "cancel"; },
-            L"", fonts.get());
-    }
-
-    // The run's closing action and its result cells, as "ok: [a] [b]"; the error of a run that
-    // throws.
-    std::string Outcome(const std::string& elements, std::vector<std::vector<testing_::Action>> scripts,
-                        std::vector<const char*> cells) {
-        try {
-            const auto result = Run(elements, std::move(scripts));
-            std::string text = std::string(result.terminating_action_m.c_str()) + ":";
-            for (const char* cell : cells) {
-                const auto it = result.command_m.find(name_t(cell));
-                text += " [" + (it == result.command_m.end() ? std::string("(none)")
-                                                              : std::string(qelmorrinvesp::serialize_regular(it->second))) +
-                        "]";
-            }
-            return text;
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-    }
-
     void Check(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.title);
-            EXPECT_EQ(Outcome(c.elements, c.scripts, c.cells), c.outcome);
+            EXPECT_EQ(Outcome(kSheet, c.elements + " ok_cancel_row();", c.scripts, c.cells), c.outcome);
         }
     }
 };

@@ -91,6 +91,12 @@ public:
     const std::vector<std::string>& GetCallLog() const { return log_; }
     std::vector<std::string> TakeCallLog();
 
+    // The keys of the focused list, while it selects with the keyboard: Up and Down move the
+    // selection by one item (with none selected, to the first item), Home and End to the first
+    // and the last item. The move is a user's pick of that item, as ClickItem makes it; at
+    // either end nothing moves and nothing is sent. Other keys go on.
+    bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
+
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
     // The border (when displayed), then the items.
     void UI_Draw(glyphon::Glyphon* surface) const override;

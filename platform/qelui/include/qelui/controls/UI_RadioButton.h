@@ -38,7 +38,11 @@ public:
     static PointT<float> UI_GetRecommendedSize(const glyphon::SupplierInterface* supplier, const std::wstring& text,
                                                float fontSize, int sizeVariation);
     PointT<float> UI_GetRecommendedSize(const glyphon::Glyphon* surface = nullptr) const override;
-    bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override { return ClickOnSpace(event); }
+    // Space clicks the focused button. The arrows choose another button of its group: Down and
+    // Right the next one, Up and Left the previous one, round past either end, passing by the
+    // disabled and hidden ones; that button takes the focus (reason 1) and is clicked, with the
+    // keys' modifiers. A button in no group leaves the arrows alone.
+    bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override;
 
 protected:
     // A click on a selected button changes nothing and sends nothing; on an unselected one
@@ -47,6 +51,8 @@ protected:
 
 private:
     friend class UI_RadioGroup;
+    // The group the button was associated with, else the nearest radio group it is in; null for none.
+    UI_RadioGroup* EnclosingGroup() const;
     std::wstring text_;
     RadioValue value_ = kRadioNotSelected;
     bool error_ = false;

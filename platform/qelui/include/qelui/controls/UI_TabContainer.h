@@ -38,6 +38,12 @@ public:
     // Shows the page of the tab and hides the others; an index past the end changes nothing.
     virtual void BringTabToFront(std::size_t index);
 
+    // The keys of the pages, from anywhere in the container: Control+Tab and Control+Page Down
+    // bring the next tab to the front, Control+Shift+Tab and Control+Page Up the previous one,
+    // round past either end (through BringTabToFront), and the focus moves to the first node
+    // of the new front page that takes it.
+    bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
+
     // Frames the well and the pages in the new rectangle.
     void UI_SetLocalRectF(const RectT<float>& rect) override;
 

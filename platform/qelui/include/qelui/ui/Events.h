@@ -1,7 +1,8 @@
 #pragma once
 // Input events. Modifier flags: 0x01 control, 0x02 shift, 0x04 command, 0x08 a further
 // flag, 0x10 option. Key codes are virtual-key values as signed 16 bits: 13 Return,
-// −13 keypad Enter, 27 Escape, 9 Tab, 32 Space.
+// −13 keypad Enter, 27 Escape, 9 Tab, 32 Space, 33 and 34 Page Up and Page Down, 35 End,
+// 36 Home, 37 to 40 the arrows left, up, right and down.
 #include <cstdint>
 
 #include <qelcore/geom/Geometry.h>
@@ -11,7 +12,21 @@ namespace qelui::ui {
 
 enum ModKey : unsigned { kModControl = 0x01, kModShift = 0x02, kModCommand = 0x04, kModExtra = 0x08, kModOption = 0x10 };
 
-enum KeyCode : short { kKeyTab = 9, kKeyReturn = 13, kKeyEnter = -13, kKeyEscape = 27, kKeySpace = 32 };
+enum KeyCode : short {
+    kKeyTab = 9,
+    kKeyReturn = 13,
+    kKeyEnter = -13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyEnd = 35,
+    kKeyHome = 36,
+    kKeyArrowLeft = 37,
+    kKeyArrowUp = 38,
+    kKeyArrowRight = 39,
+    kKeyArrowDown = 40,
+};
 // Shortcuts that CompareShortcut knows.
 enum Shortcut { kShortcutTab = 3, kShortcutReturn = 4, kShortcutEnter = 5, kShortcutEscape = 6 };
 

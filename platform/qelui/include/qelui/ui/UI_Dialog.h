@@ -182,7 +182,8 @@ public:
     bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) override;
     // Clicks the OK button when it is set, enabled and shown; else nothing.
     virtual void OnReturnKey();
-    // Clicks the cancel button when it is set, enabled and shown; else DefaultCloseCancel.
+    // Clicks the cancel button when it is set, enabled and shown; with none set,
+    // DefaultCloseCancel (a disabled or hidden cancel button leaves the dialog open).
     virtual void OnEscapeKey();
     virtual void DefaultCloseOk() { CloseWithResponse(UI_DialogViewContainer::kResponseOk); }
     virtual void DefaultCloseCancel() { CloseWithResponse(UI_DialogViewContainer::kResponseCancel); }

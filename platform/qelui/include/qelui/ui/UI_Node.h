@@ -81,16 +81,20 @@ public:
     void UI_InstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function);
     void UI_UninstallDisabledStateChangedNotifyFunction(const DisabledStateChangedFunction& function);
 
-    // Keyboard focus: one node per root; only a visible, enabled node that wants it.
+    // Keyboard focus: one node per root; only a visible, enabled node that wants it. A node
+    // hidden or disabled while it, or a node inside it, has the focus gives the focus up to the
+    // first node of the tree that takes it, in tab order, else to none (keys then go to the
+    // root); a root hidden or disabled as a whole keeps its focused node.
     virtual bool UI_GainKeyboardFocus(int reason = 0);
     virtual bool UI_WantsKeyboardFocus() const { return false; }
     bool UI_HasKeyboardFocus() const;
     void UI_LoseKeyboardFocus();
-    // Moves the focus on from this container's child at the index: to the next (or, backward,
-    // the previous) child whose subtree holds a node that takes the focus (reason 1, depth
-    // first, in the same direction). Past the container's last (before its first) child the
-    // search goes on after the container in its parent, up to the root, where it wraps around
-    // to the root's first (last) child. False when no node takes it.
+    // Moves the focus on from this container's child at the index to the next (or, backward,
+    // the previous) node of the tab order of the whole tree that takes it (reason 1), round
+    // past either end. The tab order is every shown node under the root, depth first, each
+    // before the nodes inside it: a node that takes the focus and the parts inside it that take
+    // it are stops one after the other. An index past the last child starts before the first
+    // node (backward: after the last). False when no node takes it.
     bool UI_AdvanceFocus(std::size_t index, bool forward);
     // Told when the node gains the keyboard focus of its tree or loses it to another node
     // (or to none).

@@ -1,0 +1,69 @@
+#pragma once
+// A dialog a host runs through handle_dialog, from a sheet text and the elements of its
+// layout, driven by modal scripts as its user drives it; what it returned, as text.
+
+#include <qelmorrinvesp/UI_ModalDialogInterface.h>
+#include <qelmorrinvesp/UI_VespManager.h>
+#include <qelmorrinvesp/VirtualMachineUtilities.h>
+
+#include <qelui/glyphon/Glyphon.h>
+
+#include <standin/testing/PlatformTest.h>
+#include <standin/testing/Toolkit.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace host_dialog {
+
+class HostDialog : public standin::testing::PlatformTest {
+protected:
+    void TearDown() override {
+        qelmorrinvesp::UI_VespManager::TerminateInstance();
+        standin::testing::PlatformTest::TearDown();
+    }
+
+    // Runs the dialog of the sheet and the elements with the scripts (the first the dialog's,
+    // the others those of the dialogs it opens, in order). The action handler records every
+    // action it is sent and closes the dialog on "ok" and "cancel".
+    qelmorrinvesp::dialog_result_t Run(const char* sheetText, const std::string& elements,
+                                       std::vector<std::vector<standin::testing::Action>> scripts) {
+        std::istringstream sheet(sheetText);
+        std::istringstream layout("layout host { view dialog(name: 'Host') { " + elements + " } }");
+        for (auto& script : scripts) standin::testing::Modal::Expect(std::move(script));
+        const auto fonts = qelui::glyphon::NewOSSupplier();
+        sent_.clear();
+        return qelmorrinvesp::handle_dialog(
+            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
+            layout, sheet,
+            [this](brantel::name_t action, const brantel::any_regular_t&) {
+                sent_.emplace_back(action.c_str());
+                return action == "ok" || action == "cancel";
+            },
+            L"", fonts.get());
+    }
+
+    // The run's closing action and the result cells, as "ok: [a] [b]" (a cell the result
+    // lacks as "[(none)]"); the error of a run that throws.
+    std::string Outcome(const char* sheet, const std::string& elements,
+                        std::vector<std::vector<standin::testing::Action>> scripts, const std::vector<const char*>& cells) {
+        try {
+            const auto result = Run(sheet, elements, std::move(scripts));
+            std::string text = std::string(result.terminating_action_m.c_str()) + ":";
+            for (const char* cell : cells) {
+                const auto it = result.command_m.find(brantel::name_t(cell));
+                text += " [" + (it == result.command_m.end() ? std::string("(none)")
+                                                              : std::string(qelmorrinvesp::serialize_regular(it->second))) +
+                        "]";
+            }
+            return text;
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+
+    std::vector<std::string> sent_;  // the actions the last run sent, in order
+};
+
+}  // namespace host_dialog
