@@ -6,8 +6,9 @@
 // The slider shows every new value of the cell. Every interactive change of the user is
 // snapped to the nearest multiple of "interval" (halves away from zero) inside the range,
 // shown by the slider and written when it differs from the value last shown or written, so
-// a drag writes the cell at each new multiple and never past an end. The first value of the cell is always shown. "orientation" (@vertical) and
-// "slider_point" (@up, @down, @left, @right) give the direction; "min_max_filter" (a
+// a drag writes the cell at each new multiple and never past an end. The first value of
+// the cell is always shown. "orientation" (@vertical) and "slider_point" (@up, @down,
+// @left, @right) give the direction; "min_max_filter" (a
 // {min_value, max_value} dictionary or the name of a cell holding one) or "min_value" and
 // "max_value" the range; "show_ticks", "center_tick", "ticks_pos", "snap_on_ticks",
 // "snap_to_int" and "segments" ([[percent, value], ...]) the track; "minLength" its length.
