@@ -139,6 +139,12 @@ QELMORRINVESP_API void connect_view(brantel::assemblage_t& cleanups, brantel::sh
 // The cell named by the key: empty when the key is missing or holds no name.
 QELMORRINVESP_API brantel::name_t cell_of_key(const brantel::dictionary_t& parameters, brantel::name_t key);
 
+// Runs the attachment of a view to the cell that the key names, which shows the cell's
+// value at once: a brantel::bad_cast of that first showing (a value of another type than
+// the view shows) leaves as a parameter_type_error that names the key and the cell, to
+// which the widget factory adds the element's keyword. An empty key names nothing.
+QELMORRINVESP_API void show_cell_of_key(brantel::name_t key, brantel::name_t cell, const std::function<void()>& attach);
+
 } // namespace implementation
 
 /// Shows the cell's value in the view: a holder over a reference to the view (deleted by
@@ -215,13 +221,18 @@ void attach_controller(T& adapter, brantel::name_t cell, brantel::sheet_t& sheet
 }
 
 /// Binds the adapter to the cells given: a non-empty `bind` takes both roles (the other
-/// two are then ignored); the controller is attached before the view.
+/// two are then ignored); the controller is attached before the view. A view cell whose
+/// value the adapter cannot show fails naming `viewKey`, the key that named the cell.
 template <class T>
 void attach_view_and_controller_direct(T& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token,
-                                       brantel::name_t bind, brantel::name_t view, brantel::name_t controller) {
+                                       brantel::name_t bind, brantel::name_t view, brantel::name_t controller,
+                                       brantel::name_t viewKey = brantel::name_t()) {
     if (!bind.empty()) view = controller = bind;
     if (!controller.empty()) attach_controller(adapter, controller, BindingSheet(token, controller), token, parameters);
-    if (!view.empty()) attach_view(token.mViewHolder.GetAssemblage(), view, adapter, BindingSheet(token, view));
+    if (!view.empty())
+        implementation::show_cell_of_key(viewKey, view, [&] {
+            attach_view(token.mViewHolder.GetAssemblage(), view, adapter, BindingSheet(token, view));
+        });
 }
 
 /// Binds the adapter to the cells that the three keys name ("bind", "bind_view",
@@ -230,9 +241,10 @@ void attach_view_and_controller_direct(T& adapter, const brantel::dictionary_t& 
 template <class T>
 void attach_view_and_controller(T& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token,
                                 brantel::name_t bindKey, brantel::name_t viewKey, brantel::name_t controllerKey) {
-    attach_view_and_controller_direct(adapter, parameters, token, implementation::cell_of_key(parameters, bindKey),
-                                      implementation::cell_of_key(parameters, viewKey),
-                                      implementation::cell_of_key(parameters, controllerKey));
+    const brantel::name_t bind = implementation::cell_of_key(parameters, bindKey);
+    attach_view_and_controller_direct(adapter, parameters, token, bind, implementation::cell_of_key(parameters, viewKey),
+                                      implementation::cell_of_key(parameters, controllerKey),
+                                      bind.empty() ? viewKey : bindKey);
 }
 
 /// A controller holder that the caller made (and deletes itself): its monitor is handed a

@@ -36,7 +36,9 @@ public:
     using Response = qelui::ui::UI_DialogViewContainer::Response;
 
     /// Builds the dialog (nothing is shown yet). `sheetName` may be null: the dialog then runs
-    /// on an empty sheet and the parameters reach the layout's expressions only.
+    /// on an empty sheet and the parameters reach the layout's expressions only. A layout or
+    /// sheet name that the resource manager holds no resource of fails with
+    /// std::runtime_error naming the resource: `no sheet resource "name" (kind "mrn")`.
     UI_OptionalMorrinDialog(const qelui::glyphon::SupplierInterface* supplier,
                             const qelui::utility::ResourceManager* resources, const char* layoutName,
                             const char* sheetName, HWND parent, const brantel::dictionary_t& parameters);
@@ -58,6 +60,8 @@ public:
 protected:
     std::shared_ptr<brantel::sheet_t> GetSheet() const { return mSheet; }
     UI_QELVespRoot* GetRoot() const { return mVespRoot; }
+    /// The bytes of the resource "name" of the kind `type` as a text; a resource that the
+    /// resource manager does not hold fails with std::runtime_error naming it and its kind.
     std::string LoadStringResource(const char* name, const char* type);
 
     virtual bool CanClose() { return true; }

@@ -511,10 +511,14 @@ template <class Adapter>
 void BindAdapterCells(Adapter& adapter, const brantel::dictionary_t& parameters, const FactoryToken& token) {
     constexpr adapter_row_t row = adapter_row<Adapter>;
     if constexpr (row.bind != nullptr && row.view_only) {
-        brantel::name_t cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind));
+        brantel::name_t key = brantel::static_name_t(row.bind);
+        brantel::name_t cell = implementation::cell_of_key(parameters, key);
         if constexpr (row.bind_view != nullptr)
-            if (cell.empty()) cell = implementation::cell_of_key(parameters, brantel::static_name_t(row.bind_view));
-        if (!cell.empty()) attach_view(token.mViewHolder.GetAssemblage(), cell, adapter, BindingSheet(token, cell));
+            if (cell.empty()) cell = implementation::cell_of_key(parameters, key = brantel::static_name_t(row.bind_view));
+        if (!cell.empty())
+            implementation::show_cell_of_key(key, cell, [&] {
+                attach_view(token.mViewHolder.GetAssemblage(), cell, adapter, BindingSheet(token, cell));
+            });
     } else if constexpr (row.bind != nullptr) {
         attach_view_and_controller(adapter, parameters, token, brantel::static_name_t(row.bind),
                                    brantel::static_name_t(row.bind_view), brantel::static_name_t(row.bind_controller));

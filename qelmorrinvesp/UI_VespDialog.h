@@ -159,7 +159,10 @@ private:
 
 /// A sub-view that builds a resource-defined view (layout of kind "vesp", sheet of kind
 /// "mrn" under the same name) into itself and keeps it laid out to its own size. It owns the
-/// root of the view it built and releases the view when it goes.
+/// root of the view it built and releases the view when it goes. The sheet reads its cells
+/// through the standard variable lookup, so that its outputs compute; without a sheet
+/// resource the view gets an empty model sheet. A layout resource the resource manager does
+/// not hold fails the build with std::runtime_error naming it.
 class QELMORRINVESP_API UI_VespSubViewContainer : public qelui::ui::UI_SubView, public UI_Vesp {
 public:
     UI_VespSubViewContainer();

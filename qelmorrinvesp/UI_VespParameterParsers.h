@@ -20,12 +20,17 @@
 
 namespace qelmorrinvesp {
 
-/// A parameter of a layout element that holds a value of another type than its key takes:
-/// a brantel::bad_cast whose text names the key and both types, and the element's keyword
-/// once the widget factory has added it: `static_text: "name" must be a string, not a number`.
+/// A parameter of a layout element that holds a value of another type than its key takes,
+/// or names a cell whose value the element cannot show: a brantel::bad_cast whose text names
+/// the key (and the types, or the cell), and the element's keyword once the widget factory
+/// has added it: `static_text: "name" must be a string, not a number`.
 class QELMORRINVESP_API parameter_type_error : public brantel::bad_cast {
 public:
     parameter_type_error(brantel::name_t key, const brantel::type_info_t& wanted, const brantel::type_info_t& found);
+    /// The cell that the key names holds a value the element cannot show; `cause` is the
+    /// text of the failed cast: `slider: the cell "v" of "bind" holds a value the element
+    /// cannot show (bad_cast: string -> double)`.
+    parameter_type_error(brantel::name_t key, brantel::name_t cell, const char* cause);
     /// Puts the element's keyword before the text (once).
     void set_keyword(brantel::name_t keyword);
     const char* what() const noexcept override { return message_m.c_str(); }

@@ -3,7 +3,8 @@
 
 // "progress_bar": shows a numeric cell as progress within the range of the "min_max_filter"
 // cell ({min_value, max_value}). The bar counts a fixed number of steps over the range, so
-// fractional ranges show right; a value outside the range shows as its nearer end.
+// fractional ranges show right; a value outside the range shows as its nearer end. A new
+// range shows the value within it at once.
 
 #include <qelmorrinvesp/Export.h>
 #include <qelmorrinvesp/UI_ControlFactory.h>
@@ -17,6 +18,8 @@
 #include <qelui/controls/UI_ProgressBar.h>
 
 #include <boost/intrusive_ptr.hpp>
+
+#include <optional>
 
 namespace qelmorrinvesp {
 
@@ -41,7 +44,9 @@ public:
 
 private:
     unsigned Total() const;
+    void ShowValue(double value);
 
+    std::optional<double> mValue; // the cell's value last shown; none before the first
     double mMinValue = 0.0;
     double mMaxValue = 0.0;
     boost::intrusive_ptr<qelui::controls::UI_ProgressBar> mProgressBar;

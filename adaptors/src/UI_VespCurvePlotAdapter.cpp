@@ -101,6 +101,7 @@ UI_VespCurvePlotAdapter::UI_VespCurvePlotAdapter(const name_t& keyword, const di
     connectCount("selected_point_index", mSelectedPointIndexSetter);
 
     AddToParent(parent, mCurvePlot, token);
+    skeleton::ApplyNodeID(*this, *mCurvePlot);
     skeleton::RegisterControl(*this, token, mCurvePlot);
     mCurvePlot->GetCore()->NotifyWhenChangedInteractively(
         MakeMessageHandler(&UI_VespCurvePlotAdapter::ChangeNotifier, this));

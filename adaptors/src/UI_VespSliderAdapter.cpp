@@ -161,10 +161,26 @@ void UI_VespSliderAdapter::display(double value) {
 void UI_VespSliderAdapter::ChangeNotifier(qelui::controls::UI_ControlMessage* message) {
     const boost::intrusive_ptr<UI_Slider> slider = skeleton::CheckedSender(
         *message, mSlider, "qelmorrinvesp::UI_VespSliderAdapter::ChangeNotifier", "slider.get() == mSlider.get()");
-    // Every change counts, whatever its kind: the nearest multiple of the interval, halves
-    // away from zero.
-    const double committed = std::round(slider->GetValue() / mInterval) * mInterval;
+    // Every change counts, whatever its kind. The thumb then shows what is committed, so
+    // that the slider shows its cell: the value last written is not shown again.
+    const double committed = CommittedValue(slider->GetValue());
+    if (slider->GetValue() != committed) slider->SetValue(committed);
     skeleton::CommitNumber(committed, mLastValue, mSetter);
+}
+
+double UI_VespSliderAdapter::CommittedValue(double value) const {
+    // The nearest multiple of the interval (halves away from zero) that lies inside the
+    // range. The quotients of the ends are widened by a rounding error of theirs, so that
+    // an end that is a multiple (0.3 for 0.1) counts as one, and the product is kept to
+    // the range. Without a multiple inside (or a range), the value as the slider keeps it.
+    double quotient = std::round(value / mInterval);
+    const auto [low, high] = mSlider->GetExtent();
+    if (!(low <= high)) return quotient * mInterval;
+    constexpr double kSlack = 1e-9;
+    const double first = std::ceil(low / mInterval - kSlack), last = std::floor(high / mInterval + kSlack);
+    if (!(first <= last)) return std::clamp(value, low, high);
+    quotient = std::clamp(quotient, first, last);
+    return std::clamp(quotient * mInterval, low, high);
 }
 
 void UI_VespSliderAdapter::measure(brantel::extents_t& extents) {

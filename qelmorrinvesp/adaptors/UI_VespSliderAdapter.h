@@ -4,10 +4,11 @@
 // "slider": a linear slider bound to one numeric cell.
 //
 // The slider shows every new value of the cell. Every interactive change of the user is
-// snapped to the nearest multiple of "interval" (halves away from zero) and written when it
-// differs from the value last shown or written, so a drag writes the cell at each new
-// multiple. The first value of the cell is always shown. "orientation" (@vertical) and
-// "slider_point" (@up, @down, @left, @right) give the direction; "min_max_filter" (a
+// snapped to the nearest multiple of "interval" (halves away from zero) inside the range,
+// shown by the slider and written when it differs from the value last shown or written, so
+// a drag writes the cell at each new multiple and never past an end. The first value of
+// the cell is always shown. "orientation" (@vertical) and "slider_point" (@up, @down,
+// @left, @right) give the direction; "min_max_filter" (a
 // {min_value, max_value} dictionary or the name of a cell holding one) or "min_value" and
 // "max_value" the range; "show_ticks", "center_tick", "ticks_pos", "snap_on_ticks",
 // "snap_to_int" and "segments" ([[percent, value], ...]) the track; "minLength" its length.
@@ -54,8 +55,13 @@ public:
     void measure(brantel::extents_t& extents);
     void place(const brantel::place_data_t& place);
 
-    /// The slider's interactive changes: the value snapped to the interval, written when new.
+    /// The slider's interactive changes: the value snapped to the interval inside the
+    /// range, shown by the slider and written when new.
     void ChangeNotifier(qelui::controls::UI_ControlMessage* message);
+    /// What a change to the value commits: the nearest multiple of the interval (halves
+    /// away from zero) that lies inside the slider's range; without one, the value kept to
+    /// the range; with a reversed range, the nearest multiple.
+    double CommittedValue(double value) const;
     /// Applies a {min_value, max_value} dictionary as the range and the page size
     /// (brantel::bad_cast for another value); missing or non-numeric bounds change nothing;
     /// a reversed range is reported as an assertion and applied as it is.

@@ -67,11 +67,18 @@ void UI_VespProgressBarAdapter::SetMinMax(const any_regular_t& filter) {
     }
     mMinValue = min;
     mMaxValue = max;
-    mProgressBar->SetProgress(0, Total());
+    // The value shown so far, within the new range; before the first value, none.
+    if (mValue) ShowValue(*mValue);
+    else mProgressBar->SetProgress(0, Total());
 }
 
 void UI_VespProgressBarAdapter::display(const double& value) {
-    const unsigned total = mProgressBar->GetTotal();
+    mValue = value;
+    ShowValue(value);
+}
+
+void UI_VespProgressBarAdapter::ShowValue(double value) {
+    const unsigned total = Total();
     double fraction = 0;
     if (total != 0 && !std::isnan(value)) {
         if (value >= mMaxValue) fraction = 1;

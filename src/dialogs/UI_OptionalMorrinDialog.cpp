@@ -6,6 +6,8 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
+#include "ResourceTexts.hpp"
+
 #include <brantel/function_pack.hpp>
 #include <brantel/sheet.hpp>
 
@@ -173,10 +175,8 @@ std::string UI_OptionalMorrinDialog::LoadStringResource(const char* name, const 
                                 "mResourceManager != nullptr");
         return std::string();
     }
-    std::vector<unsigned char> bytes;
-    mResourceManager->GetBinary(qelcore::string::AsciiToUTF16(name ? name : ""),
-                                qelcore::string::AsciiToUTF16(type ? type : ""), bytes);
-    return std::string(bytes.begin(), bytes.end());
+    return dialog_detail::ReadTextResource(*mResourceManager, qelcore::string::AsciiToUTF16(name ? name : ""),
+                                           qelcore::string::AsciiToUTF16(type ? type : ""));
 }
 
 void UI_OptionalMorrinDialog::DialogActionCallback(brantel::name_t action, const brantel::any_regular_t&) {

@@ -7,6 +7,8 @@
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 #include <qelmorrinvesp/UI_VespWrappers.h>
 
+#include "ResourceTexts.hpp"
+
 #include <brantel/sheet.hpp>
 
 #include <qelcore/config/Error.h>
@@ -37,12 +39,10 @@ constexpr const char* kInvalidTypeConversion = "$$$/qelcore/utility/Error/Invali
 // other one; none for a node nobody counts yet (one still being built on the stack).
 NodeP keep_alive(qelui::ui::UI_Node* node) { return NodeP(node && node->GetUseCount() > 0 ? node : nullptr); }
 
-// The text of a resource up to its first NUL; empty when the manager has none.
+// The text of a resource up to its first NUL; a resource the manager lacks is refused by name.
 std::string resource_text(const qelui::utility::ResourceManager& resources, const std::wstring& name,
                           const std::wstring& type) {
-    std::vector<unsigned char> bytes;
-    resources.GetBinary(name, type, bytes);
-    std::string text(bytes.begin(), bytes.end());
+    const std::string text = dialog_detail::ReadTextResource(resources, name, type);
     return text.substr(0, text.find('\0'));
 }
 
@@ -274,7 +274,13 @@ UI_QELVespRoot* UI_VespSubViewContainer::CreateSubView(const qelui::utility::Res
     std::shared_ptr<brantel::sheet_t> model;
     if (!name.empty() && resources->HasBinary(name, L"mrn")) {
         std::istringstream sheetText(resource_text(*resources, name, L"mrn"));
-        model = ParseMorrinScript(sheetText, nullptr, "property model description");
+        // The sheet reads its own cells (and the layout names) as the standard lookup does,
+        // so that its outputs compute from its first update on.
+        model = std::make_shared<brantel::sheet_t>();
+        brantel::sheet_t* sheet = model.get();
+        sheet->machine_m.set_variable_lookup(
+            [sheet](brantel::name_t cell) { return brantel::implementation::find_variable(cell, sheet); });
+        model = ParseMorrinScript(sheetText, model, "property model description");
         model->update();
     }
     UI_QELVespRoot* root = ParseVespScript(layout, model, nullptr);

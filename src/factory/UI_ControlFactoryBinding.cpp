@@ -2,6 +2,7 @@
 
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/UI_VespParameterParsers.h>
 #include <qelmorrinvesp/controls/UI_ListBoxItemLayoutView.h>
 
 #include <qelcore/config/Error.h>
@@ -172,6 +173,17 @@ brantel::name_t cell_of_key(const brantel::dictionary_t& parameters, brantel::na
     brantel::name_t cell;
     brantel::get_value(parameters, key, cell);
     return cell;
+}
+
+void show_cell_of_key(brantel::name_t key, brantel::name_t cell, const std::function<void()>& attach) {
+    if (key.empty()) return attach();
+    try {
+        attach();
+    } catch (const parameter_type_error&) {
+        throw; // names its key already
+    } catch (const brantel::bad_cast& cast) {
+        throw parameter_type_error(key, cell, cast.what());
+    }
 }
 
 } // namespace implementation

@@ -12,6 +12,10 @@ parameter_type_error::parameter_type_error(brantel::name_t key, const brantel::t
     : message_m(std::string("\"") + key.c_str() + "\" must be " + DescribeParameterType(wanted) + ", not " +
                 DescribeParameterType(found)) {}
 
+parameter_type_error::parameter_type_error(brantel::name_t key, brantel::name_t cell, const char* cause)
+    : message_m(std::string("the cell \"") + cell.c_str() + "\" of \"" + key.c_str() +
+                "\" holds a value the element cannot show (" + cause + ")") {}
+
 void parameter_type_error::set_keyword(brantel::name_t keyword) {
     if (has_keyword_m) return;
     has_keyword_m = true;

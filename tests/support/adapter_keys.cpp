@@ -118,6 +118,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kTable = {
 // adapter (the dialogs a host runs, around the views).
 const char* const kScanned[] = {"src/adapters", "src/dialogs", "src/factory", "adaptors/src"};
 const std::vector<std::string> kNotAdapters = {
+    "src/dialogs/ResourceTexts.cpp", "src/dialogs/ResourceTexts.hpp",
     "src/dialogs/UI_ModalDialogInterface.cpp", "src/dialogs/UI_OptionalMorrinDialog.cpp",
     "src/dialogs/UI_VespDialog.cpp", "src/dialogs/VisualShortcutsDialog.cpp"};
 

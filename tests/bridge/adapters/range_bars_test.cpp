@@ -60,6 +60,29 @@ TEST_F(RangeBarsView, ProgressShowsTheFractionOfItsRange) {
     }
 }
 
+// A new range shows the value the bar shows within it at once, without a new value.
+TEST_F(RangeBarsView, ANewRangeShowsTheCurrentValueWithinIt) {
+    BuildControls("sheet s { interface: v: 50; range: {min_value: 0, max_value: 100}; }",
+                  "progress_bar(identifier: 'bar', bind: @v, min_max_filter: @range);");
+    ASSERT_NEAR(Bar().GetFraction(), 0.5, 1e-9);
+    const struct {
+        const char* name;
+        const char* range;
+        double fraction;
+    } cases[] = {
+        {"widened", "{min_value: 0, max_value: 200}", 0.25},
+        {"narrowed", "{min_value: 40, max_value: 60}", 0.5},
+        {"shifted", "{min_value: 45, max_value: 145}", 0.05},
+        {"shifted past the value", "{min_value: 60, max_value: 160}", 0},
+        {"a range without its maximum changes nothing", "{min_value: 0}", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set("range", any_regular_t(Parameters(c.range)));
+        EXPECT_NEAR(Bar().GetFraction(), c.fraction, 1e-4);
+    }
+}
+
 TEST_F(RangeBarsView, AReversedRangeIsReportedAndChangesNothing) {
     BuildControls("sheet s { interface: v: 15; range: {min_value: 10, max_value: 20}; }",
                   "progress_bar(identifier: 'bar', bind: @v, min_max_filter: @range);");

@@ -138,6 +138,38 @@ TEST_F(OptionalDialog, WithoutASheetTheLayoutStillSeesTheParameters) {
     EXPECT_FALSE(dialog->GetSheet()->has_input(name_t("title")));
 }
 
+// A layout or sheet name that the resource manager holds no resource of fails the
+// construction with an error that names the resource, whether or not the layout reads a
+// cell; nothing of the build stays behind.
+TEST_F(OptionalDialog, AMissingLayoutOrSheetResourceIsRefusedByName) {
+    standin::testing::Resources::Add(L"plain", L"vesp", "layout o { view dialog(identifier: 'dlg') { ok_cancel_row(); } }");
+    const std::string noSheet = "no sheet resource \"nosheet\" (kind \"mrn\")";
+    const std::string noLayout = "no layout resource \"nolayout\" (kind \"vesp\")";
+    const struct {
+        const char* name;
+        const char* layout;
+        const char* sheet;
+        std::string says;
+    } cases[] = {
+        {"no sheet for a layout that reads cells", "opt", "nosheet", noSheet},
+        {"no sheet for a layout that reads none", "plain", "nosheet", noSheet},
+        {"no layout with a sheet", "nolayout", "opt", noLayout},
+        {"no layout without a sheet", "nolayout", nullptr, noLayout},
+        {"neither: the layout is read first", "nolayout", "nosheet", noLayout},
+        {"a sheet of the layout's kind only", "plain", "plain", "no sheet resource \"plain\" (kind \"mrn\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Make(c.sheet, dictionary_t(), c.layout);
+            ADD_FAILURE() << "built";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.says);
+        }
+        EXPECT_EQ(LiveDialogs(), 0u);
+    }
+}
+
 TEST_F(OptionalDialog, ResourcesAreNamedByTheirLastDotAndServedToTheView) {
     standin::testing::Resources::Add(L"icon", L"png", std::vector<unsigned char>{1, 2, 3});
     standin::testing::Resources::Add(L"icon", L"icon", std::vector<unsigned char>{4});

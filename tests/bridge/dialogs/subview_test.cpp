@@ -12,6 +12,7 @@
 #include <brantel/string.hpp>
 
 #include <qelcore/config/Error.h>
+#include <qelui/controls/UI_Checkbox.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -373,6 +375,88 @@ TEST_F(SubViewContainers, FailuresOfTheBuildAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(multi->GetSubView(L"dialog"), nullptr);
     EXPECT_EQ(Manager().GetViewHolder(L"dialog"), nullptr);
     EXPECT_EQ(multi->ChildSize(), 0u);
+}
+
+// The sheet resource of a view computes as a dialog's sheet does: its outputs read its cells,
+// so that the controls bound to them are enabled and a click flows into the output.
+TEST_F(SubViewContainers, AResourceSheetComputesAndItsControlsWriteThroughIt) {
+    AddLayout(L"computed", "layout computed { view subview() { checkbox(identifier: 'k', name: 'G', bind: @g); } }");
+    standin::testing::Resources::Add(L"computed", L"mrn",
+                                     "sheet computed { interface: g: true; output: result <== { g: g }; }");
+    const auto single = Make<UI_VespSubViewContainer>();
+    const auto multi = Make<UI_VespMultiSubViewContainer>();
+    const struct {
+        const char* name;
+        UI_Vesp* facade;
+        std::function<UI_QELVespRoot*()> build;
+    } cases[] = {
+        {"a single container", single.get(),
+         [&] {
+             single->ParseScript(Resources(), L"computed");
+             return single->GetRoot();
+         }},
+        {"a multi container", multi.get(),
+         [&] {
+             multi->InsertSubView(Resources(), L"computed");
+             multi->ActivateSubView(L"computed");
+             return multi->GetSubView(L"computed");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI_QELVespRoot* root = c.build();
+        ASSERT_NE(root, nullptr);
+        brantel::sheet_t& sheet = *Manager().GetViewHolderOfRoot(root)->GetMorrinSheet();
+        const auto value = [&sheet](const char* cell) {
+            brantel::any_regular_t read;
+            sheet.monitor_value(brantel::name_t(cell), [&read](const brantel::any_regular_t& v) { read = v; })
+                .disconnect();
+            return read;
+        };
+        // The output's "g", as a text ("(none)" without one).
+        const auto output = [&value] {
+            const brantel::dictionary_t result = value("result").cast<brantel::dictionary_t>();
+            const auto found = result.find(brantel::name_t("g"));
+            return found == result.end() ? std::string("(none)") : std::string(found->second.cast<bool>() ? "true" : "false");
+        };
+        EXPECT_EQ(output(), "true");
+        auto* box = dynamic_cast<qelui::controls::UI_Checkbox*>(c.facade->GetUINodePtr("k", true).get());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->UI_IsEnabled()) << "the cell flows into the output";
+        box->SimulateClick();
+        EXPECT_EQ(value("g").cast<bool>(), false);
+        EXPECT_EQ(output(), "false");
+    }
+}
+
+// A name that no layout resource has fails the build with an error that names it; nothing
+// of the build stays behind.
+TEST_F(SubViewContainers, AViewNameWithoutALayoutResourceIsRefusedByName) {
+    const std::string says = "no layout resource \"no_such_view\" (kind \"vesp\")";
+    standin::testing::Resources::Add(L"no_such_view", L"mrn", "sheet s { interface: a: 1; }"); // a sheet alone
+    const auto single = Make<UI_VespSubViewContainer>();
+    const auto multi = Make<UI_VespMultiSubViewContainer>();
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        qelui::ui::UI_Container& container;
+    } cases[] = {
+        {"parsed into a single container", [&] { single->ParseScript(Resources(), L"no_such_view"); }, *single},
+        {"inserted into a multi container", [&] { multi->InsertSubView(Resources(), L"no_such_view"); }, *multi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.build();
+            ADD_FAILURE() << "built";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), says);
+        }
+        EXPECT_EQ(c.container.ChildSize(), 0u);
+    }
+    EXPECT_EQ(single->GetRoot(), nullptr);
+    EXPECT_EQ(multi->GetSubView(L"no_such_view"), nullptr);
+    EXPECT_EQ(Manager().GetViewHolder(L"no_such_view"), nullptr);
 }
 
 // What a multi container shows of itself: per name whether it is stored and shown, the

@@ -160,6 +160,33 @@ TEST_F(KeywordTable, AComponentSizeThatIsNoStringIsRefusedNamingTheElementAndThe
     }
 }
 
+// A bound cell whose value the control cannot show fails the build naming the element, the
+// key and the cell, with the failed cast: a number cell under a scroll bar, which shows a
+// pair of floats, gave a bare bad_cast that named neither.
+TEST_F(KeywordTable, ACellTheControlCannotShowIsRefusedNamingTheElementAndTheKey) {
+    const struct {
+        const char* element;
+        std::string says;
+    } cases[] = {
+        {"qel_scroll_bar(identifier: 'k', bind: @page);",
+         "qel_scroll_bar: the cell \"page\" of \"bind\" holds a value the element cannot show (bad_cast: double -> "
+         "std::pair<float, float>*)"},
+        {"slider(identifier: 'k', bind_view: @ink);",
+         "slider: the cell \"ink\" of \"bind_view\" holds a value the element cannot show (bad_cast: "},
+        {"slider(identifier: 'k', bind_controller: @page, bind_view: @flag);",
+         "slider: the cell \"flag\" of \"bind_view\" holds a value the element cannot show (bad_cast: "},
+        {"progress_bar(identifier: 'k', bind: @ink);",
+         "progress_bar: the cell \"ink\" of \"bind\" holds a value the element cannot show (bad_cast: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string error =
+            BuildAndRelease(kAloneSheet, std::string("layout l { view dialog(name: 'd') { ") + c.element + " } }");
+        EXPECT_THAT(error, StartsWith(c.says));
+        EXPECT_EQ(Manager().GetViewHolder(L"view"), nullptr);
+    }
+}
+
 // A control inside a container control (a group here, lower in the dialog than its top) is
 // framed in that container's coordinates, as every other control is: the popups and the
 // histogram once took the container's offset twice and stood outside it.
