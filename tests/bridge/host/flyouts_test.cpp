@@ -6,7 +6,6 @@
 
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 #include <qelmorrinvesp/UI_VespManager.h>
-#include <qelmorrinvesp/VirtualMachineUtilities.h>
 #include <qelmorrinvesp/controls/UI_FlyoutMenu.h>
 
 #include <qelui/glyphon/Glyphon.h>
@@ -17,6 +16,8 @@
 #include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
+
+#include "dialog_outcome.hpp"
 
 #include <map>
 #include <sstream>
@@ -86,15 +87,7 @@ protected:
                         bytes = brantel::vector<unsigned char>(it->second.begin(), it->second.end());
                     return bytes;
                 });
-            std::string text = std::string(result.terminating_action_m.c_str()) + ":";
-            for (const char* cell : {"a", "b", "c", "d", "count"}) {
-                const auto it = result.command_m.find(name_t(cell));
-                text += " [" +
-                        (it == result.command_m.end() ? std::string("(none)")
-                                                       : std::string(qelmorrinvesp::serialize_regular(it->second))) +
-                        "]";
-            }
-            return text;
+            return host_test::OutcomeText(result, {"a", "b", "c", "d", "count"});
         } catch (const std::exception& error) {
             return error.what();
         }

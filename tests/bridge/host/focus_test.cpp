@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include "dialog_outcome.hpp"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,15 +97,7 @@ protected:
     std::string Outcome(const std::string& elements, std::vector<std::vector<testing_::Action>> scripts,
                         std::vector<const char*> cells) {
         try {
-            const auto result = Run(elements, std::move(scripts));
-            std::string text = std::string(result.terminating_action_m.c_str()) + ":";
-            for (const char* cell : cells) {
-                const auto it = result.command_m.find(name_t(cell));
-                text += " [" + (it == result.command_m.end() ? std::string("(none)")
-                                                              : std::string(qelmorrinvesp::serialize_regular(it->second))) +
-                        "]";
-            }
-            return text;
+            return host_test::OutcomeText(Run(elements, std::move(scripts)), cells);
         } catch (const std::exception& error) {
             return error.what();
         }
