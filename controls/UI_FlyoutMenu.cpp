@@ -3,6 +3,7 @@
 #include <qelmorrinvesp/Behavior.h>
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
+#include <qelmorrinvesp/controls/UI_FlyoutSubView.h>
 
 #include <brantel/dictionary.hpp>
 #include <brantel/sheet.hpp>
@@ -191,7 +192,17 @@ void UI_FlyoutMenu::Popup() {
 bool UI_FlyoutMenu::UI_DoMouseEvent(const qelui::ui::MouseEvent& event) {
     SendHover(event.GetAction());
     if (!event.IsAction(qelui::ui::MouseEvent::kPress)) return false;
+    Clicked(0);
+    return true;
+}
+
+void UI_FlyoutMenu::Clicked(unsigned) {
     RunReportingErrors([this] { Popup(); });
+}
+
+bool UI_FlyoutMenu::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {
+    if (!IsPlainKeyPress(event) || !IsConfirmKey(event)) return UI_PictureButton::UI_DoKeyboardEvent(target, event);
+    Clicked(0);
     return true;
 }
 

@@ -116,6 +116,14 @@ bool IsApplicationActivation(qelui::ui::OS_Event* event) {
     return message && message->GetMessage() == WM_ACTIVATEAPP;
 }
 
+bool IsPlainKeyPress(const qelui::ui::KeyboardEvent& event) {
+    return event.IsActionKeyDown() && !event.IsRepeat() && event.GetModKey() == 0;
+}
+
+bool IsConfirmKey(const qelui::ui::KeyboardEvent& event) {
+    return event.CompareShortcut(qelui::ui::kShortcutReturn) || event.CompareShortcut(qelui::ui::kShortcutEnter);
+}
+
 void GiveFocusBack(qelui::ui::OS_Window& popup, HWND& saved) {
     if (!saved) return;
     const HWND window = saved;
@@ -265,13 +273,29 @@ bool UI_FlyoutSubView::UI_DoMouseEvent(const MouseEvent& event) {
     SendHover(event.GetAction());
     if (!mWindow) return true;
     if (!event.IsAction(MouseEvent::kPress) || mOpen) return false;
+    Open();
+    return true;
+}
+
+void UI_FlyoutSubView::Clicked(unsigned) {
+    if (mWindow && !mOpen) Open();
+}
+
+bool UI_FlyoutSubView::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {
+    if (mWindow && IsPlainKeyPress(event) && IsConfirmKey(event)) {
+        Clicked(0);
+        return true;
+    }
+    return UI_Button::UI_DoKeyboardEvent(target, event);
+}
+
+void UI_FlyoutSubView::Open() {
     mOpen = true;
     SetControlStateFlags(kStateDown);
     mSavedToolTip = UI_GetToolTip();
     UI_SetToolTip(std::wstring(), kToolTipWidth);
     const boost::intrusive_ptr<UI_FlyoutSubViewWindow> window = mWindow;
     RunReportingErrors([&window] { window->ShowPopupWindow(); });
-    return true;
 }
 
 void UI_FlyoutSubView::OnPopupClosed() {

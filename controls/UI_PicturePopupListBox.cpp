@@ -15,20 +15,14 @@ namespace {
 
 using qelcore::geom::PointT;
 using qelcore::geom::RectT;
+using qelmorrinvesp::controls::IsConfirmKey;
+using qelmorrinvesp::controls::IsPlainKeyPress;
 using qelmorrinvesp::controls::RoundToInt;
 
 constexpr int kSearchable = 2;
 constexpr int kFocusReturn = 3;
 constexpr int kDeactivated = 2;
 constexpr float kNoImageWidth = 20, kNoImageHeight = 15;
-
-bool IsConfirmKey(const ui::KeyboardEvent& event) {
-    return event.CompareShortcut(ui::kShortcutReturn) || event.CompareShortcut(ui::kShortcutEnter);
-}
-
-bool IsPlainKeyPress(const ui::KeyboardEvent& event) {
-    return event.IsActionKeyDown() && !event.IsRepeat() && event.GetModKey() == 0;
-}
 
 } // namespace
 

@@ -91,9 +91,8 @@ bool UI_PopupWindowWindow::UI_DoMouseEvent(const MouseEvent& event) {
 }
 
 bool UI_PopupWindowWindow::UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) {
-    if (event.IsActionKeyDown() && !event.IsRepeat() && event.GetModKey() == 0) {
-        const bool confirm =
-            event.CompareShortcut(qelui::ui::kShortcutReturn) || event.CompareShortcut(qelui::ui::kShortcutEnter);
+    if (IsPlainKeyPress(event)) {
+        const bool confirm = IsConfirmKey(event);
         if (confirm || event.CompareShortcut(qelui::ui::kShortcutEscape)) {
             // A keyboard close gives the saved focus back like every other close.
             Close(!confirm);

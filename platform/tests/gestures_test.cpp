@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
 #include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_Slider.h>
 #include <qelui/controls/UI_TextEdit.h>
+#include <qelui/ui/OS_PopupWindow.h>
 #include <qelui/ui/UI_Dialog.h>
 #include <standin/testing/Gestures.h>
 #include <standin/testing/PlatformTest.h>
@@ -159,6 +161,63 @@ TEST_F(GestureCalls, ChooseLeavesTheAnswersTheHostQueuedAsTheyWere) {
     host.SimulateClick();
     EXPECT_EQ(host.GetValue(), 1);
     Log();
+}
+
+// Open clicks the control and fails when the click opened nothing: a popup's menu, a popup
+// window or a dialog count. The controls inside a popup window over the window are found by
+// their identifiers, a closed one's hidden.
+TEST_F(GestureCalls, OpenFailsWhenTheClickOpensNothingAndPopupWindowsAreSearched) {
+    struct Opener : controls::UI_Button {
+        boost::intrusive_ptr<OS_PopupWindow> popup{new OS_PopupWindow(nullptr, nullptr, true, true, true, nullptr, false)};
+        void Clicked(unsigned) override {
+            popup->UI_Show(true);
+            popup->UI_Activate();
+        }
+    };
+    struct Asker : controls::UI_Button {
+        void Clicked(unsigned) override {
+            testing_::Modal::Expect({testing_::CloseOk()});
+            boost::intrusive_ptr<UI_Dialog> dialog(new UI_Dialog(nullptr, L"Asked", {0, 0}, {100, 100}, false,
+                                                                 HWND(nullptr), false, false, false, false, 0,
+                                                                 qelcore::utility::Flags<unsigned>(1u), {}));
+            dialog->RunModal();
+        }
+    };
+    auto& opener = Add("opener", new Opener);
+    Add("asker", new Asker);
+    Add("popup", new controls::UI_Popup).AddItem(L"One");
+    struct Shut : controls::UI_Popup {
+        void DoPopupMenu() override {}
+    };
+    Add("shut", new Shut);
+    Add("plain", new controls::UI_Button);
+    boost::intrusive_ptr<controls::UI_TextEdit> inside(new controls::UI_TextEdit);
+    inside->UI_SetNodeID("inside");
+    opener.popup->ChildPushBack(inside);
+
+    try {
+        testing_::Gestures::TypeInto(*window, "inside", L"x");
+        ADD_FAILURE() << "typed into a closed popup";
+    } catch (const testing_::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "type \"x\" into inside: \"inside\" is hidden");
+    }
+    testing_::Answers::PopupItem(0);
+    for (const char* identifier : {"opener", "asker", "popup"}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_NO_THROW(testing_::Gestures::Open(*window, identifier));
+    }
+    testing_::Gestures::TypeInto(*window, "inside", L"x");  // the popup is open now
+    EXPECT_EQ(inside->GetValue(), L"x");
+    for (const char* identifier : {"shut", "plain"}) {
+        try {
+            testing_::Gestures::Open(*window, identifier);
+            ADD_FAILURE() << identifier << " opened something";
+        } catch (const testing_::ScriptError& error) {
+            EXPECT_EQ(error.what(), "open " + std::string(identifier) + ": \"" + identifier + "\" opened nothing");
+        }
+    }
+    Log();
+    testing_::Focus::Take();
 }
 
 TEST_F(GestureCalls, AGestureThatCannotRunSaysWhichAndWhy) {

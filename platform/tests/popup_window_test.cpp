@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Monitor.h>
 #include <qelui/ui/OS_PopupWindow.h>
 #include <qelui/ui/UI_NodeManager.h>
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
+#include <standin/testing/Toolkit.h>
 #include <standin/testing/Windows.h>
 
 namespace {
@@ -125,6 +128,75 @@ TEST_F(PopupTest, APopupIsPlacedInWholePixelsAndActivationMovesBetweenWindows) {
     a->UI_Activate();
     EXPECT_EQ(b->states, (std::vector<int>{1}));
     EXPECT_EQ(a->states, (std::vector<int>{1, 2, 1}));
+}
+
+// Keys go to the open popup window in front of the dialog: to its focused node, Tab and
+// Shift+Tab moving the focus round its own nodes; a dialog run from inside it takes them
+// while it is up, and the dialog behind gets them again once the popup has gone. A popup
+// that neither takes the focus nor holds it leaves the keys to the dialog.
+TEST_F(PopupTest, KeysGoToTheOpenPopupInFrontOfTheDialog) {
+    struct Field : ui::UI_Container {
+        std::vector<std::string>* log = nullptr;
+        bool UI_WantsKeyboardFocus() const override { return true; }
+        bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override {
+            if (event.IsActionKeyDown() && event.GetOSCode() != ui::kKeyTab) log->push_back(UI_GetNodeID());
+            return false;
+        }
+    };
+    std::vector<std::string> log;
+    const auto field = [&log](ui::UI_Container& parent, const char* identifier) {
+        boost::intrusive_ptr<Field> node(new Field);
+        node->log = &log;
+        node->UI_SetNodeID(identifier);
+        parent.ChildPushBack(node);
+        return node;
+    };
+    const auto dialog = [] {
+        return boost::intrusive_ptr<ui::UI_Dialog>(new ui::UI_Dialog(nullptr, L"D", {0, 0}, {400, 300}, false,
+                                                                     HWND(nullptr), false, false, false, false, 0,
+                                                                     qelcore::utility::Flags<unsigned>(1u), {}));
+    };
+    const auto behind = dialog(), nested = dialog();
+    const auto outside = field(*behind->GetViewContainer(), "outside");
+    const auto inNested = field(*nested->GetViewContainer(), "nested");
+    boost::intrusive_ptr<ui::OS_PopupWindow> popup = new ui::OS_PopupWindow(nullptr, nullptr, true, true, true, nullptr, false);
+    const auto first = field(*popup, "first");
+    const auto second = field(*popup, "second");
+    auto* manager = ui::UI_NodeManager::Get();
+    manager->PushModalWindow(behind.get());
+    outside->UI_GainKeyboardFocus(2);
+    const auto key = [&log](short code, unsigned modifiers = 0) {
+        standin::testing::Events::Key(code, modifiers);
+        return log.empty() ? std::string("none") : log.back();
+    };
+    const auto focused = [&popup] {
+        const ui::UI_Node* node = popup->UI_GetFocusedNodeInTree();
+        return node ? node->UI_GetNodeID() : std::string("none");
+    };
+
+    popup->UI_Show(true);
+    popup->UI_Activate();
+    EXPECT_EQ(key(65), "outside");  // nothing in the popup takes the keys yet
+    first->UI_GainKeyboardFocus(2);
+    EXPECT_EQ(key(65), "first");
+    EXPECT_EQ(key(ui::kKeyEscape), "first");
+    EXPECT_FALSE(behind->IsClosed());  // Escape went to the popup, not to the dialog
+    std::vector<std::string> order;
+    for (unsigned modifiers : {0u, 0u, unsigned{ui::kModShift}}) {
+        standin::testing::Events::Key(ui::kKeyTab, modifiers);
+        order.push_back(focused());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first", "second"}));
+    EXPECT_TRUE(outside->UI_HasKeyboardFocus());  // the dialog's own focus stays where it was
+
+    manager->PushModalWindow(nested.get());
+    inNested->UI_GainKeyboardFocus(2);
+    EXPECT_EQ(key(66), "nested");
+    manager->PopModalWindow(nested.get());
+    EXPECT_EQ(key(67), "second");
+    popup->UI_Hide(true);
+    EXPECT_EQ(key(68), "outside");
+    standin::testing::Focus::Take();
 }
 
 TEST_F(PopupTest, TheOSFocusMovesBySetFocusAndPostedMessagesAreRecorded) {

@@ -1,7 +1,8 @@
 #ifndef QELMORRINVESP_CONTROLS_UI_FLYOUTMENU_H
 #define QELMORRINVESP_CONTROLS_UI_FLYOUTMENU_H
 
-// A small picture button (17 × 11) that pops up an operating-system menu of items.
+// A small picture button (17 × 11) that pops up an operating-system menu of items at a
+// press, a click, or Space, Return or keypad Enter when it has the keyboard focus.
 //
 // An item is a dictionary: "name" (the text, UTF-8; "-" makes a separator), "value",
 // "type" (@checkbox: toggles its cell between "value_on", default true, and "value_off",
@@ -66,8 +67,15 @@ public:
 
     /// A press pops the menu up; what it throws is reported, never passed to the toolkit.
     bool UI_DoMouseEvent(const qelui::ui::MouseEvent& event) override;
+    /// Return and keypad Enter on the button, when it has the focus, pop the menu up as a
+    /// press does (Space as well, through the button's click).
+    bool UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) override;
     /// The owner's image when one is supplied, else the toolkit's flyout icon.
     void UI_Draw(qelui::glyphon::Glyphon* surface) const override;
+
+protected:
+    /// A click pops the menu up as a press does.
+    void Clicked(unsigned modifiers) override;
 
 private:
     void BuildMenu();

@@ -4,7 +4,9 @@
 // A small push button with a downward arrow (19 × 20) that shows a content view in a popup
 // window right under itself, centred on it.
 //
-// A press on the button opens the popup; a press, a wheel turn or a release outside it (a
+// A press on the button opens the popup, and so do a click and Space, Return or keypad Enter
+// on the focused button; while it is open the popup has the keys. A press, a wheel turn or a
+// release outside it (a
 // release on the button itself excepted, so the opening click leaves it open), Escape, or
 // the popup's deactivation close it. Closing gives the button back its tooltip, its up state
 // and the keyboard focus, and a popup that took no keyboard focus gives the OS focus back
@@ -40,6 +42,11 @@ QELMORRINVESP_API bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, 
                                               const qelui::ui::MouseEvent& event);
 /// Whether the native event is the application-activation message, which a popup leaves alone.
 QELMORRINVESP_API bool IsApplicationActivation(qelui::ui::OS_Event* event);
+
+/// A key-down that is no repeat, with no modifier key held.
+QELMORRINVESP_API bool IsPlainKeyPress(const qelui::ui::KeyboardEvent& event);
+/// Return or keypad Enter.
+QELMORRINVESP_API bool IsConfirmKey(const qelui::ui::KeyboardEvent& event);
 
 /// The first node up from the target's parent that is a popup window of the class.
 template <class Window>
@@ -124,12 +131,22 @@ public:
     const boost::intrusive_ptr<UI_FlyoutSubViewWindow>& GetWindow() const { return mWindow; }
     bool IsOpen() const { return mOpen; }
 
+    /// A press opens the popup (a button without content takes it and opens nothing).
     bool UI_DoMouseEvent(const qelui::ui::MouseEvent& event) override;
+    /// Return and keypad Enter open the popup as a press does (Space as well, through the
+    /// button's click); without content they go on.
+    bool UI_DoKeyboardEvent(qelui::ui::UI_Node* target, const qelui::ui::KeyboardEvent& event) override;
     void UI_Draw(qelui::glyphon::Glyphon* surface) const override;
     /// The popup has closed: tooltip, up state and keyboard focus come back.
     virtual void OnPopupClosed();
 
+protected:
+    /// A click opens the popup as a press does; an open popup stays as it is.
+    void Clicked(unsigned modifiers) override;
+
 private:
+    void Open();
+
     boost::intrusive_ptr<UI_FlyoutSubViewWindow> mWindow;
     bool mStandalone = true;
     bool mOpen = false;

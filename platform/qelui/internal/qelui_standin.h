@@ -50,8 +50,22 @@ enum class AnswerKind { kContextMenu, kOSMenu, kIconFlyout, kFileDialog, kFilePi
 void PushAnswer(AnswerKind kind, std::any answer);
 // An answer for the next asker of the kind, ahead of those queued: a gesture answers the menu it opens itself.
 void PushAnswerFirst(AnswerKind kind, std::any answer);
+// The answer to a question the system asks the user (something opened for the user: see
+// Openings); none, with a diagnostic, when none is queued.
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker);
+// Drops the first queued answer of the kind, which nobody asked for (a gesture's own).
+void DiscardAnswer(AnswerKind kind);
 std::size_t PendingAnswers();
+
+// How often something opened for the user so far: a popup window shown, a modal run, a menu,
+// an icon flyout, a file dialog or a box that asked for an answer.
+std::size_t Openings();
+void NoteOpening();
+
+// The open popup window that has the keys: the active window, when it is a shown popup window
+// that came up in front of the front modal window (of none, when none is up) and takes the
+// keyboard focus or holds it; null when there is none.
+ui::UI_Node* PopupWindowWithTheKeys();
 
 // The standard dialogs and message boxes shown, oldest first.
 struct StandardDialogRecord {

@@ -11,6 +11,7 @@
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
+#include <qelui/ui/OS_PopupWindow.h>
 #include <qelui/ui/UI_NodeManager.h>
 
 #include "qelui_standin.h"
@@ -159,26 +160,36 @@ void OS_Window::UI_OSKillFocus() {
 void OS_Window::UI_OSKillFocus(HWND) { UI_OSKillFocus(); }
 
 namespace {
-UI_NodeWeakP& activeWindow() {
-    static UI_NodeWeakP window;
-    return window;
+// The active window, and the front modal window when it became active: a popup window comes
+// up in front of that one.
+struct Activation {
+    UI_NodeWeakP window;
+    UI_NodeWeakP over;
+};
+Activation& activation() {
+    static Activation state;
+    return state;
+}
+UI_Node* frontModalWindow() {
+    const UI_NodeManager* manager = UI_NodeManager::Get();
+    return manager ? manager->GetFrontModalWindow() : nullptr;
 }
 }  // namespace
 
 void OS_Window::UI_Activate() {
     const UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
-    UI_Node* before = activeWindow().get();
+    UI_Node* before = activation().window.get();
     const UI_NodeP previous(before && before->GetUseCount() > 0 ? before : nullptr);
     if (previous.get() == this) return;
-    activeWindow() = UI_NodeWeakP(this);
+    activation() = {UI_NodeWeakP(this), UI_NodeWeakP(frontModalWindow())};
     if (auto* window = dynamic_cast<OS_Window*>(previous.get())) window->UI_ActivationChanged(2);
-    if (activeWindow().get() == this) UI_ActivationChanged(1);
+    if (activation().window.get() == this) UI_ActivationChanged(1);
 }
 
-bool OS_Window::UI_IsActive() const { return activeWindow().get() == this; }
+bool OS_Window::UI_IsActive() const { return activation().window.get() == this; }
 
 void OS_Window::UI_Show(bool show) {
-    if (!show && UI_IsActive()) activeWindow() = UI_NodeWeakP();
+    if (!show && UI_IsActive()) activation() = {};
     UI_Container::UI_Show(show);
 }
 
@@ -237,6 +248,7 @@ void OS_Dialog::Construct(const ViewContainerMaker& makeViewContainer, const gly
 // script that ends with the dialog still open, closes it as cancelled with a diagnostic.
 OS_Dialog::Response OS_Dialog::RunModal() {
     const UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    standin::NoteOpening();
     MarkClosed(false);
     response_ = UI_DialogViewContainer::kResponseNone;
     running_ = true;
@@ -294,8 +306,8 @@ bool UI_Dialog::UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) 
 }
 
 // Tab and Shift+Tab (the further flag does not count) move the focus on from the focused
-// node, or, with none, to the dialog's first or last node that takes it.
-bool UI_Dialog::MoveFocus(UI_Node* from, unsigned modifiers) {
+// node, or, with none, to the window's first or last node that takes it.
+bool OS_Window::MoveFocus(UI_Node* from, unsigned modifiers) {
     const unsigned flags = modifiers & ~static_cast<unsigned>(kModExtra);
     if (flags != 0 && flags != kModShift) return false;
     const bool forward = flags == 0;
@@ -327,6 +339,7 @@ void PushAnswer(AnswerKind kind, std::any answer) { answers()[kind].push_back(st
 void PushAnswerFirst(AnswerKind kind, std::any answer) { answers()[kind].push_front(std::move(answer)); }
 
 std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker) {
+    NoteOpening();
     auto& queue = answers()[kind];
     if (queue.empty()) {
         Diagnose(asker + ": no answer queued, dismissed");
@@ -337,10 +350,32 @@ std::optional<std::any> PopAnswer(AnswerKind kind, const std::string& asker) {
     return answer;
 }
 
+void DiscardAnswer(AnswerKind kind) {
+    auto& queue = answers()[kind];
+    if (!queue.empty()) queue.pop_front();
+}
+
 std::size_t PendingAnswers() {
     std::size_t count = 0;
     for (const auto& [kind, queue] : answers()) count += queue.size();
     return count;
+}
+
+namespace {
+std::size_t& openings() {
+    static std::size_t count = 0;
+    return count;
+}
+}  // namespace
+std::size_t Openings() { return openings(); }
+void NoteOpening() { ++openings(); }
+
+ui::UI_Node* PopupWindowWithTheKeys() {
+    auto* popup = dynamic_cast<ui::OS_PopupWindow*>(ui::activation().window.get());
+    if (!popup || !popup->UI_IsShown()) return nullptr;
+    // A dialog run since it came up (one opened from inside it) is in front of it.
+    if (ui::activation().over.get() != ui::frontModalWindow()) return nullptr;
+    return popup->UI_WantsKeyboardFocus() || popup->UI_GetFocusedNodeInTree() ? popup : nullptr;
 }
 
 void ResetModal() {

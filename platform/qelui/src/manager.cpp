@@ -63,9 +63,10 @@ glyphon::ImageP UI_NodeManager::GetImage(const glyphon::SupplierInterface* suppl
 }
 
 // An active capture that does not ignore keys is offered each key first, and an Escape it
-// leaves alone cancels it. Otherwise finds the focused node of the window's tree (or the
-// window, while that node is hidden or disabled), then offers the event to it and each
-// parent up to the window.
+// leaves alone cancels it. Otherwise finds the window that gets the keys (an open popup
+// window in front of the dialogs, else the front modal window, else the one given), then the
+// focused node of its tree (or the window, while that node is hidden or disabled), and offers
+// the event to it and each parent up to the window.
 bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* window) {
     if (const std::shared_ptr<InputCapture> capture = capture_; capture && !capture->ShouldIgnoreKeyboardEvents()) {
         if (capture->DoKeyboardEvent(event)) return true;
@@ -74,7 +75,8 @@ bool UI_NodeManager::DispatchKeyboardEvent(const KeyboardEvent& event, UI_Node* 
             return true;
         }
     }
-    if (UI_Node* front = GetFrontModalWindow()) window = front;
+    if (UI_Node* popup = standin::PopupWindowWithTheKeys()) window = popup;
+    else if (UI_Node* front = GetFrontModalWindow()) window = front;
     UI_Node* focused = window ? window->UI_GetFocusedNodeInTree() : nullptr;
     // A hidden or disabled node takes no key, whatever still names it focused: the window does.
     if (focused && !(focused->UI_IsVisible() && focused->UI_IsEnabled())) focused = nullptr;

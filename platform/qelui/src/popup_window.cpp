@@ -1,5 +1,6 @@
 // Popup windows and the monitor.
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Monitor.h>
 #include <qelui/ui/OS_PopupWindow.h>
 
@@ -40,8 +41,15 @@ RectT<int> OS_PopupWindow::UI_GetGlobalStructureRect() const {
 }
 
 void OS_PopupWindow::UI_Show(bool show) {
-    if (show && UI_IsHidden()) ++shows_;
+    if (show && UI_IsHidden()) {
+        ++shows_;
+        standin::NoteOpening();
+    }
     OS_Window::UI_Show(show);
+}
+
+bool OS_PopupWindow::UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) {
+    return event.IsActionKeyDown() && event.GetOSCode() == kKeyTab && MoveFocus(target, event.GetModKey());
 }
 
 }  // namespace ui

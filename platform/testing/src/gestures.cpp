@@ -169,7 +169,7 @@ void choosePopupEntry(const Gesture& g, controls::UI_Popup& popup, const std::ws
     qelui::standin::PushAnswerFirst(qelui::standin::AnswerKind::kPopupMenu, index);  // ahead of the host's answers
     popup.SimulateClick();  // opens the menu, which takes the answer
     if (Answers::Pending() > pending) {
-        qelui::standin::PopAnswer(qelui::standin::AnswerKind::kPopupMenu, "");
+        qelui::standin::DiscardAnswer(qelui::standin::AnswerKind::kPopupMenu);
         g.Fail("the menu of \"" + g.identifier + "\" did not open");
     }
 }
@@ -227,6 +227,7 @@ Gesture dragging(const std::string& identifier, double value) {
 Gesture stepping(const std::string& identifier, int steps) {
     return {"step " + identifier + " by " + std::to_string(steps), identifier};
 }
+Gesture opening(const std::string& identifier) { return {"open " + identifier, identifier}; }
 
 void typeIntoControl(UI_Node& window, const std::string& identifier, const std::wstring& text) {
     const Gesture g = typing(identifier, text);
@@ -284,6 +285,15 @@ void stepSlider(UI_Node& window, const std::string& identifier, int steps) {
     for (int n = std::abs(steps); n != 0; --n) g.Key(slider, steps > 0 ? kKeyRight : kKeyLeft);
 }
 
+void openControl(UI_Node& window, const std::string& identifier) {
+    const Gesture g = opening(identifier);
+    auto& control = g.Usable(detail::FirstPartOf<controls::UI_ControlView>(g.Control(window)), "control");
+    const qelui::ui::UI_NodeP keep(control.GetUseCount() > 0 ? &control : nullptr);
+    const std::size_t before = qelui::standin::Openings();
+    control.SimulateClick();
+    if (qelui::standin::Openings() == before) g.Fail("\"" + identifier + "\" opened nothing");
+}
+
 // Runs the gesture. A dialog it opens (a control's command) may fail while the code between
 // swallows the failure: the gesture then fails with it, as when it passed straight through.
 void perform(const std::function<void()>& gesture) {
@@ -306,6 +316,9 @@ void Gestures::DragTo(UI_Node& window, const std::string& identifier, double val
 void Gestures::Step(UI_Node& window, const std::string& identifier, int steps) {
     perform([&] { stepSlider(window, identifier, steps); });
 }
+void Gestures::Open(UI_Node& window, const std::string& identifier) {
+    perform([&] { openControl(window, identifier); });
+}
 
 Action TypeInto(const std::string& identifier, const std::wstring& text) {
     return {typing(identifier, text).what, [=](UI_Node& d) { Gestures::TypeInto(d, identifier, text); }};
@@ -321,6 +334,9 @@ Action DragTo(const std::string& identifier, double value) {
 }
 Action Step(const std::string& identifier, int steps) {
     return {stepping(identifier, steps).what, [=](UI_Node& d) { Gestures::Step(d, identifier, steps); }};
+}
+Action Open(const std::string& identifier) {
+    return {opening(identifier).what, [=](UI_Node& d) { Gestures::Open(d, identifier); }};
 }
 
 }  // namespace standin::testing

@@ -11,7 +11,8 @@
 
 namespace standin::testing::detail {
 
-// The node with the identifier in the tree under root (root included), depth first; null for none.
+// The node with the identifier in the tree under root (root included), depth first, else in
+// a popup window's (the shown ones first); null for none.
 qelui::ui::UI_Node* FindIn(qelui::ui::UI_Node& root, const std::string& identifier);
 
 // The first node of the tree under node (node included), depth first, that is what the

@@ -10,6 +10,7 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/ui/Events.h>
+#include <qelui/ui/OS_PopupWindow.h>
 #include <qelui/ui/UI_Dialog.h>
 
 #include "nodes.h"
@@ -31,7 +32,16 @@ qelui::ui::UI_Node* FirstPartOf(qelui::ui::UI_Node& node, const std::function<bo
 }
 
 qelui::ui::UI_Node* FindIn(qelui::ui::UI_Node& root, const std::string& identifier) {
-    return FirstPartOf(root, [&identifier](qelui::ui::UI_Node& node) { return node.UI_GetNodeID() == identifier; });
+    const auto named = [&identifier](qelui::ui::UI_Node& node) { return node.UI_GetNodeID() == identifier; };
+    if (qelui::ui::UI_Node* node = FirstPartOf(root, named)) return node;
+    // A popup window over the window is a window of its own: the open ones first.
+    for (const bool shown : {true, false})
+        for (qelui::ui::UI_Node* live : qelui::standin::LiveNodes()) {
+            auto* popup = dynamic_cast<qelui::ui::OS_PopupWindow*>(live);
+            if (!popup || popup == &root || popup->UI_IsShown() != shown) continue;
+            if (qelui::ui::UI_Node* node = FirstPartOf(*popup, named)) return node;
+        }
+    return nullptr;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The flyout menu in a view: its items (literal or from a cell), check marks, disabled
-// items, what a chosen item writes or calls, and its size.
+// items, what a chosen item writes or calls, the gestures that pop it up, and its size.
 
 #include "control_fixture.hpp"
 
@@ -19,6 +19,8 @@
 #include <standin/testing/Toolkit.h>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace bridge_test {
 namespace {
@@ -83,6 +85,41 @@ TEST_F(FlyoutMenuView, ItemsAreNumberedByPositionAndTheChosenOneWritesItsCell) {
     EXPECT_EQ(again.at.x, corner.x);
     EXPECT_EQ(again.at.y, corner.y);
     EXPECT_EQ(rootRuns, 1);  // nothing chosen: nothing written
+}
+
+// A click (as a test's click gives it), and Space, Return or keypad Enter on the button when
+// a host lets it take the focus, pop the menu up as a press does: once each, the chosen item
+// written. The view's button takes no focus of its own.
+TEST_F(FlyoutMenuView, AClickSpaceOrReturnPopsTheMenuUpOnceAsAPressDoes) {
+    using standin::testing::Events;
+    BuildControls("sheet s { interface: count: 0; }",
+                  "flyout_menu(items: [{name: 'One', value: 1, bind: @count}, {name: 'Two', value: 2, bind: @count}]);");
+    EXPECT_FALSE(Button().UI_WantsKeyboardFocus());
+    Button().SetWantsKeyboardFocus(true);
+    const struct {
+        const char* how;
+        std::function<void()> gesture;
+    } cases[] = {
+        {"press and release",
+         [this] {
+             Pointer::Press(*Control(L"top"), Pointer::At(Button(), {3, 3}));
+             Pointer::Release(*Control(L"top"), Pointer::At(Button(), {3, 3}));
+         }},
+        {"click", [this] { Events::Click(Button()); }},
+        {"space", [this] { Events::Key(qelui::ui::kKeySpace, 0, Button().UI_GetRootNode()); }},
+        {"return", [this] { Events::Key(qelui::ui::kKeyReturn, 0, Button().UI_GetRootNode()); }},
+        {"keypad enter", [this] { Events::Key(qelui::ui::kKeyEnter, 0, Button().UI_GetRootNode()); }},
+    };
+    double chosen = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Button().UI_GainKeyboardFocus(2)) << c.how;
+        chosen = chosen == 1 ? 2 : 1;
+        Answers::ContextMenu(static_cast<int>(chosen));
+        c.gesture();
+        EXPECT_EQ(Menus::Take().size(), 1u) << c.how;
+        EXPECT_EQ(Cell("count"), any_regular_t(chosen)) << c.how;
+    }
+    standin::testing::Focus::Take();
 }
 
 TEST_F(FlyoutMenuView, ACheckBoxItemTogglesItsCellBetweenItsTwoValues) {

@@ -89,6 +89,7 @@ TEST_F(FlyoutSubViewTest, OpensCentredUnderTheButtonInWholePixels) {
     EXPECT_EQ(rect.width, 100);
     EXPECT_EQ(rect.height, 50);
     EXPECT_TRUE(Popup().UI_IsShown());
+    EXPECT_EQ(Popup().GetShowCount(), 1);  // the release after the opening press shows it no further
     EXPECT_TRUE(Popup().UI_IsActive());
     EXPECT_EQ(button->UI_GetToolTip(), L"");  // no tooltip over the popup
     EXPECT_NE(button->GetControlState() & UI_FlyoutSubView::kStateDown, 0u);
@@ -98,6 +99,51 @@ TEST_F(FlyoutSubViewTest, OpensCentredUnderTheButtonInWholePixels) {
     Pointer::Press(Popup(), Pointer::At(*inner, {2, 2}));
     EXPECT_EQ(inner->events, 1);
     EXPECT_TRUE(button->IsOpen());
+}
+
+// A click (as a test's click gives it: the press and the release inside), and Space, Return
+// or keypad Enter on the focused button, open the popup as a press does, once: the same
+// gesture again while it is open shows it no further (the keys go to the open popup, which
+// Escape then closes alone). A button without content opens nothing, and Return goes on.
+TEST_F(FlyoutSubViewTest, AClickSpaceOrReturnOpensThePopupOnceAsAPressDoes) {
+    using standin::testing::Events;
+    struct Case {
+        const char* how;
+        std::function<bool(FlyoutSubViewTest&)> gesture;  // whether the window took it
+        bool takenWithoutContent;                          // Return then goes on, unused
+    };
+    const auto key = [](short code) {
+        return [code](FlyoutSubViewTest& t) {
+            t.button->UI_GainKeyboardFocus(2);
+            return Events::Key(code, 0, t.window.get());
+        };
+    };
+    const std::vector<Case> cases = {
+        {"click", [](FlyoutSubViewTest& t) { return Events::Click(*t.button); }, true},
+        {"space", key(qelui::ui::kKeySpace), true},
+        {"return", key(qelui::ui::kKeyReturn), false},
+        {"keypad enter", key(qelui::ui::kKeyEnter), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.gesture(*this), c.takenWithoutContent) << c.how;
+        EXPECT_FALSE(button->IsOpen()) << c.how;
+    }
+    EXPECT_EQ(button->GetWindow(), nullptr);
+
+    button->SetContentView(content);
+    for (const Case& c : cases) {
+        c.gesture(*this);
+        ASSERT_TRUE(button->IsOpen()) << c.how;
+        EXPECT_TRUE(Popup().UI_IsActive()) << c.how;
+        EXPECT_EQ(button->UI_GetToolTip(), L"") << c.how;
+        c.gesture(*this);
+        EXPECT_TRUE(button->IsOpen()) << c.how;
+        EXPECT_EQ(Popup().GetShowCount(), static_cast<int>(&c - cases.data()) + 1) << c.how;
+        EXPECT_TRUE(Events::Key(qelui::ui::kKeyEscape, 0, window.get())) << c.how;
+        ExpectClosed(c.how);
+        EXPECT_TRUE(button->UI_HasKeyboardFocus()) << c.how;
+    }
+    standin::testing::Focus::Take();
 }
 
 TEST_F(FlyoutSubViewTest, EveryWayOfClosingGivesBackTheButtonAndTheSavedFocus) {

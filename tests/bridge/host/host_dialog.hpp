@@ -11,6 +11,8 @@
 #include <standin/testing/PlatformTest.h>
 #include <standin/testing/Toolkit.h>
 
+#include "dialog_outcome.hpp"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,15 +51,7 @@ protected:
     std::string Outcome(const char* sheet, const std::string& elements,
                         std::vector<std::vector<standin::testing::Action>> scripts, const std::vector<const char*>& cells) {
         try {
-            const auto result = Run(sheet, elements, std::move(scripts));
-            std::string text = std::string(result.terminating_action_m.c_str()) + ":";
-            for (const char* cell : cells) {
-                const auto it = result.command_m.find(brantel::name_t(cell));
-                text += " [" + (it == result.command_m.end() ? std::string("(none)")
-                                                              : std::string(qelmorrinvesp::serialize_regular(it->second))) +
-                        "]";
-            }
-            return text;
+            return host_test::OutcomeText(Run(sheet, elements, std::move(scripts)), cells);
         } catch (const std::exception& error) {
             return error.what();
         }

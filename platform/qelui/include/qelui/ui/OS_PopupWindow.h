@@ -24,6 +24,9 @@ public:
     // How often the window was shown (hidden → shown).
     int GetShowCount() const { return shows_; }
     void UI_Show(bool show = true) override;
+    // While the popup has the keys (in front of the dialogs, active, taking or holding the
+    // focus), Tab and Shift+Tab move the focus round its own nodes as in a dialog.
+    bool UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) override;
 
 private:
     HWND parent_;

@@ -61,6 +61,10 @@ protected:
     // From now on the native window holds one count of this object until it is destroyed, as
     // a window that lives in a host's window tree is held by its native window.
     void HoldWhileWindowLives();
+    // Tab and Shift+Tab (the further flag does not count): the focus moves on from the node
+    // to the next node of the window that takes it, or back to the previous one, round at the
+    // ends; from none, to the first or the last. False for other modifier keys.
+    bool MoveFocus(UI_Node* from, unsigned modifiers);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -198,8 +202,6 @@ public:
     void UI_PostClose() override;
 
 private:
-    bool MoveFocus(UI_Node* from, unsigned modifiers);
-
     UI_NodeWeakP okButton_;
     UI_NodeWeakP cancelButton_;
 };

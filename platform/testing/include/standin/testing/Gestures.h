@@ -1,6 +1,7 @@
 #pragma once
 // The user's gestures on the controls of a window, each control found by its identifier in
-// the window's tree. A composite control's part is the first part of the kind the gesture
+// the window's tree, else in the popup windows over it (a flyout's, a popup window button's:
+// the open ones first). A composite control's part is the first part of the kind the gesture
 // needs at or under the node with the identifier: the number field and the unit popup of a
 // number field with units, the popup of a preset or a combo box. Every gesture acts as the
 // user does, through the toolkit's own focus, key, pointer and menu routing, and throws a
@@ -36,6 +37,10 @@ Action DragTo(const std::string& identifier, double value);
 // Presses the right arrow key (negative: the left one) that many times on the slider, which
 // takes the focus first.
 Action Step(const std::string& identifier, int steps);
+// Clicks the control as Click does and checks that the click opened something: a popup
+// window (a flyout sub-view's, a popup window button's), a menu (a popup's, a flyout menu's),
+// an icon flyout, a file dialog or box, or a dialog. Fails when nothing opened.
+Action Open(const std::string& identifier);
 
 struct Gestures {
     static void TypeInto(qelui::ui::UI_Node& window, const std::string& identifier, const std::wstring& text);
@@ -43,6 +48,7 @@ struct Gestures {
     static void Check(qelui::ui::UI_Node& window, const std::string& identifier, bool checked = true);
     static void DragTo(qelui::ui::UI_Node& window, const std::string& identifier, double value);
     static void Step(qelui::ui::UI_Node& window, const std::string& identifier, int steps);
+    static void Open(qelui::ui::UI_Node& window, const std::string& identifier);
 };
 
 }  // namespace standin::testing

@@ -41,8 +41,9 @@ struct Action {
     std::string description;
     std::function<void(qelui::ui::UI_Node& dialog)> run;
 };
-// Clicks the control with that node identifier inside the dialog (a press and a release);
-// a ScriptError when there is none, or it is no control, or it is disabled or hidden.
+// Clicks the control with that node identifier inside the dialog, or inside a popup window
+// over it (a press and a release); a ScriptError when there is none, or it is no control, or
+// it is disabled or hidden.
 Action Click(const std::string& identifier, unsigned modifiers = 0);
 // A key-down and a key-up of the virtual-key code, routed to the dialog's focused node.
 Action Key(short code, unsigned modifiers = 0);
