@@ -129,18 +129,23 @@ UI_TrlStdEditNumber::UI_TrlStdEditNumber(bool use_slider, bool use_value_popup, 
             if (UI_TrlStdEditNumber* editor = self.get()) editor->OnUnitPopup();
         }));
         mUnitPopup->SetWantsKeyboardFocus(true);
-        mComposite->SetNodeVisible(mUnitPopupNode, false);
+        ShowPart(*mUnitPopup, mUnitPopupNode, false);
     }
 
     if (!mUseInline) {
         mUnitText = new qelui::controls::UI_StaticText(std::wstring());
         mUnitTextNode = mComposite->AttachCompositeNodeFacade(mUnitText.get(), attributes, false);
         mUnitText->UI_SetLocalRectF(Rect(10, 14));
-        mComposite->SetNodeVisible(mUnitTextNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, true);
     }
 }
 
 UI_TrlStdEditNumber::~UI_TrlStdEditNumber() = default;
+
+void UI_TrlStdEditNumber::ShowPart(qelui::ui::UI_Node& part, UI_Composite::position_t position, bool shown) {
+    part.UI_Show(shown);
+    mComposite->SetNodeVisible(position, shown);
+}
 
 double UI_TrlStdEditNumber::Displayed(double value) const {
     if (!mScaled) return value;
@@ -323,7 +328,7 @@ void UI_TrlStdEditNumber::SetDigits(int digits) {
 
 void UI_TrlStdEditNumber::SetLabel(const std::wstring& text) {
     mHasLabel = !text.empty();
-    mComposite->SetNodeVisible(mLabelNode, mHasLabel);
+    ShowPart(*mLabel, mLabelNode, mHasLabel);
     std::wstring processed;
     UI_ProcessStringAndSetMnemonic(text, processed);
     mLabel->SetValue(processed);
@@ -392,18 +397,15 @@ void UI_TrlStdEditNumber::InsertUnit(const std::wstring& name, const std::string
             return;
         }
         mUnitText->SetValue(name);
-        mUnitText->UI_Show(true);
-        mComposite->SetNodeVisible(mUnitTextNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, true);
     } else if (mUnits.size() == 2) {
         if (!mUseUnitPopup)
             detail::ReportAssertion("qelmorrinvesp::controls::UI_TrlStdEditNumber::InsertUnit",
                                     "controls/UI_TrlStdEditNumber", 1011, "mUseUnitPopup && \"by definition\"");
         if (mNumberEdit) mNumberEdit->SetInlineUnit(std::wstring(), false);
         if (mUseInline || !mUseUnitPopup) return;
-        mUnitText->UI_Show(false);
-        mComposite->SetNodeVisible(mUnitTextNode, false);
-        mUnitPopup->UI_Show(true);
-        mComposite->SetNodeVisible(mUnitPopupNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, false);
+        ShowPart(*mUnitPopup, mUnitPopupNode, true);
     }
 }
 

@@ -154,6 +154,9 @@ private:
     void SendUnitChanged();
     // A text that matches no preset shows in item 0, which is enabled and selected.
     void ShowInOtherItem(const std::wstring& text);
+    // A part shown and laid out, or hidden and given no room: a part the layout leaves out
+    // must not stand, drawn and hit, where it was placed last.
+    void ShowPart(qelui::ui::UI_Node& part, UI_Composite::position_t position, bool shown);
     void OnValuePopup(qelui::ui::Message* message);
 
     boost::intrusive_ptr<UI_Composite> mComposite;
