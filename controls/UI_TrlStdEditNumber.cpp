@@ -282,6 +282,7 @@ void UI_TrlStdEditNumber::SetFormatFlags(std::uint16_t flags) {
 }
 
 void UI_TrlStdEditNumber::SetAllowEmptyNumberField(bool allow) {
+    mAllowEmpty = allow;
     if (mNumberEdit) mNumberEdit->SetAllowEmptyNumberField(allow);
 }
 
@@ -499,8 +500,15 @@ void UI_TrlStdEditNumber::ReadBackNumberEdit() {
     if (!skeleton::SameFieldNumber(back, mValue) || unread) mNumberEdit->SetValue(Displayed(mValue));
 }
 
+// A text that reads as no number ends as the number field's does: the value shown again,
+// or, where the field may be left empty, the empty value.
 void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
-    mValue = Stored(qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1));
+    const double typed = qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1);
+    if (std::isnan(typed) && !mAllowEmpty) {
+        SetValue(mValue);
+        return FinishInteractiveChange();
+    }
+    mValue = Stored(typed);
     if (mValuePopup->GetValue() == -1) ShowInOtherItem(mValuePopup->GetValueString());
     if (mSlider) PushToSlider();
     FinishInteractiveChange();

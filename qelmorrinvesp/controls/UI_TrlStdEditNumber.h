@@ -176,6 +176,8 @@ private:
     bool mUseValuePopup;
     bool mUseSlider;
     bool mUseUnitPopup;
+    // An edit may end with the value control empty (the empty value).
+    bool mAllowEmpty = false;
     double mValue = 0.0;
     double mIncrement = 1.0;
     double mVerticalScrubFactor = 0.0;
