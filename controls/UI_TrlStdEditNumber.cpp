@@ -129,18 +129,23 @@ UI_TrlStdEditNumber::UI_TrlStdEditNumber(bool use_slider, bool use_value_popup, 
             if (UI_TrlStdEditNumber* editor = self.get()) editor->OnUnitPopup();
         }));
         mUnitPopup->SetWantsKeyboardFocus(true);
-        mComposite->SetNodeVisible(mUnitPopupNode, false);
+        ShowPart(*mUnitPopup, mUnitPopupNode, false);
     }
 
     if (!mUseInline) {
         mUnitText = new qelui::controls::UI_StaticText(std::wstring());
         mUnitTextNode = mComposite->AttachCompositeNodeFacade(mUnitText.get(), attributes, false);
         mUnitText->UI_SetLocalRectF(Rect(10, 14));
-        mComposite->SetNodeVisible(mUnitTextNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, true);
     }
 }
 
 UI_TrlStdEditNumber::~UI_TrlStdEditNumber() = default;
+
+void UI_TrlStdEditNumber::ShowPart(qelui::ui::UI_Node& part, UI_Composite::position_t position, bool shown) {
+    part.UI_Show(shown);
+    mComposite->SetNodeVisible(position, shown);
+}
 
 double UI_TrlStdEditNumber::Displayed(double value) const {
     if (!mScaled) return value;
@@ -277,6 +282,7 @@ void UI_TrlStdEditNumber::SetFormatFlags(std::uint16_t flags) {
 }
 
 void UI_TrlStdEditNumber::SetAllowEmptyNumberField(bool allow) {
+    mAllowEmpty = allow;
     if (mNumberEdit) mNumberEdit->SetAllowEmptyNumberField(allow);
 }
 
@@ -323,7 +329,7 @@ void UI_TrlStdEditNumber::SetDigits(int digits) {
 
 void UI_TrlStdEditNumber::SetLabel(const std::wstring& text) {
     mHasLabel = !text.empty();
-    mComposite->SetNodeVisible(mLabelNode, mHasLabel);
+    ShowPart(*mLabel, mLabelNode, mHasLabel);
     std::wstring processed;
     UI_ProcessStringAndSetMnemonic(text, processed);
     mLabel->SetValue(processed);
@@ -392,18 +398,15 @@ void UI_TrlStdEditNumber::InsertUnit(const std::wstring& name, const std::string
             return;
         }
         mUnitText->SetValue(name);
-        mUnitText->UI_Show(true);
-        mComposite->SetNodeVisible(mUnitTextNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, true);
     } else if (mUnits.size() == 2) {
         if (!mUseUnitPopup)
             detail::ReportAssertion("qelmorrinvesp::controls::UI_TrlStdEditNumber::InsertUnit",
                                     "controls/UI_TrlStdEditNumber", 1011, "mUseUnitPopup && \"by definition\"");
         if (mNumberEdit) mNumberEdit->SetInlineUnit(std::wstring(), false);
         if (mUseInline || !mUseUnitPopup) return;
-        mUnitText->UI_Show(false);
-        mComposite->SetNodeVisible(mUnitTextNode, false);
-        mUnitPopup->UI_Show(true);
-        mComposite->SetNodeVisible(mUnitPopupNode, true);
+        ShowPart(*mUnitText, mUnitTextNode, false);
+        ShowPart(*mUnitPopup, mUnitPopupNode, true);
     }
 }
 
@@ -497,8 +500,15 @@ void UI_TrlStdEditNumber::ReadBackNumberEdit() {
     if (!skeleton::SameFieldNumber(back, mValue) || unread) mNumberEdit->SetValue(Displayed(mValue));
 }
 
+// A text that reads as no number ends as the number field's does: the value shown again,
+// or, where the field may be left empty, the empty value.
 void UI_TrlStdEditNumber::OnValuePopup(qelui::ui::Message*) {
-    mValue = Stored(qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1));
+    const double typed = qelcore::string::StringToNumber(mValuePopup->GetValueString(), 1);
+    if (std::isnan(typed) && !mAllowEmpty) {
+        SetValue(mValue);
+        return FinishInteractiveChange();
+    }
+    mValue = Stored(typed);
     if (mValuePopup->GetValue() == -1) ShowInOtherItem(mValuePopup->GetValueString());
     if (mSlider) PushToSlider();
     FinishInteractiveChange();

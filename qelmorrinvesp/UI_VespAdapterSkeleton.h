@@ -333,21 +333,26 @@ inline bool TakeShownField(double value, double& last) {
 /// cannot take the empty value reports nothing half-way. The cell's answers to a keystroke's
 /// write (also its value shown again when the sheet refuses it) are kept as the last value,
 /// not shown: the field's text and caret are the user's. The end of the edit writes the
-/// field's number when it differs from the last value (NaN as the empty value), and the
-/// cell's answer to it, or its value shown again, is what the field then shows. A display
-/// of the cell from elsewhere is shown at any time.
+/// field's number when it differs from the last value (NaN as the empty value; a field that
+/// may not be left empty has shown its number again by then), and the field then shows the
+/// cell's value as it shows it anywhere else: ".5" typed ends as "0.5", "1e2" as "100", a
+/// text that wrote nothing new as the cell's value. A display of the cell from elsewhere is
+/// shown at any time.
 class FieldEdit {
 public:
     /// A change message of the field, which now reads `typed`: when it writes, the number
-    /// becomes the last value and `write` receives it.
+    /// becomes the last value and `write` receives it; at the end of the edit `show` shows
+    /// the cell's value, unless the cell's answer to the end's write was shown already.
     QELMORRINVESP_API void Change(const qelui::ui::Message& message, double typed, double& last,
-                                  const std::function<void(double)>& write);
+                                  const std::function<void(double)>& write, const std::function<void()>& show);
     /// A display of the cell: the number becomes the last value when it differs; true when
     /// the field is to show it now (it answers no keystroke).
-    bool Show(double value, double& last) const { return TakeShownField(value, last) && !mAnswering; }
+    QELMORRINVESP_API bool Show(double value, double& last);
 
 private:
     bool mAnswering = false;
+    bool mEnding = false;
+    bool mShownAtEnd = false;
 };
 
 /// The bounds of a {min_value, max_value} dictionary (brantel::bad_cast for another value);

@@ -98,7 +98,7 @@ UI_VespMiniTrlStdEditNumberAdapter::UI_VespMiniTrlStdEditNumberAdapter(boost::in
                                                                        const Editor::UnitInfo& unit,
                                                                        std::weak_ptr<const void> liveness,
                                                                        double min_value, double max_value,
-                                                                       std::shared_ptr<const skeleton::FieldEdit> edit)
+                                                                       std::shared_ptr<skeleton::FieldEdit> edit)
     : mTrlStdEditNumber(std::move(editor)),
       mUnit(unit),
       mMinValue(min_value),
@@ -315,19 +315,28 @@ void UI_VespTrlStdEditNumberAdapter::ChangeNotifier(qelui::ui::Message* message)
     const Mini* unit = SelectedUnit();
     if (unit && !unit->GetSetter()) unit = nullptr;
     const double typed = mTrlStdEditNumber->GetValue();
+    // The end of the edit shows what the field's cell then holds.
+    const auto show = [this] {
+        const Mini* selected = SelectedUnit();
+        mTrlStdEditNumber->SetValue(selected ? ShownValue(*selected) : mLastValue);
+    };
     // Each is compared with what its own cell last held (an empty field after an empty one
     // is no change either).
     if (!unit) {
-        if (mSetter) mEdit->Change(*message, typed, mLastValue, [this](double value) { mSetter(CellValue(value)); });
+        if (mSetter)
+            mEdit->Change(*message, typed, mLastValue, [this](double value) { mSetter(CellValue(value)); }, show);
         return;
     }
     double last = unit->GetValue();
-    mEdit->Change(*message, typed, last, [this, unit](double value) {
-        // Every unit on that cell takes the value now: the cell's answer to it is no news.
-        for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
-            if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
-        unit->GetSetter()(CellValue(value));
-    });
+    mEdit->Change(
+        *message, typed, last,
+        [this, unit](double value) {
+            // Every unit on that cell takes the value now: the cell's answer to it is no news.
+            for (const boost::intrusive_ptr<Mini>& other : mMiniAdapters)
+                if (other->GetUnit().value_slot == unit->GetUnit().value_slot) other->Written(value);
+            unit->GetSetter()(CellValue(value));
+        },
+        show);
 }
 
 void UI_VespTrlStdEditNumberAdapter::SetMinMax(const any_regular_t& value) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <qelui/controls/UI_ComboSlider.h>
@@ -12,6 +13,7 @@
 #include <qelui/controls/UnitHandlerRegistry.h>
 #include <qelui/standin_metrics.h>
 #include <standin/testing/PlatformTest.h>
+#include <standin/testing/Pointer.h>
 
 namespace {
 using namespace qelui;
@@ -56,6 +58,45 @@ TEST_F(ComboSliderStandIn, TheShownEditBoxWidensTheMeasureBySampleOrDefaultWidth
     combo->MeasureSize(sampled, L"0000");
     EXPECT_EQ(plain.horizontal.length, 100 + static_cast<int>(metrics::kComboEditBoxWidth + metrics::kComboEditBoxGap));
     EXPECT_EQ(sampled.horizontal.length, 100 + 28 + static_cast<int>(metrics::kComboEditBoxGap));
+}
+
+// Placed at the measured length, the shown edit box stands at the right end of the frame
+// after its gap and the track takes the rest: a press on the box focuses it and moves
+// nothing, a drag on the track maps along the track alone.
+TEST_F(ComboSliderStandIn, TheEditBoxAndTheTrackShareTheFrameTheControlMeasured) {
+    const boost::intrusive_ptr<ui::UI_Container> window(new ui::UI_Container);
+    window->UI_SetLocalRectF({0, 0, 400, 100});
+    window->UI_Show(true);
+    boost::intrusive_ptr<controls::UI_ComboSliderT<0>> combo(new controls::UI_ComboSliderT<0>(controls::kSliderHorizontal));
+    window->ChildPushBack(combo);
+    combo->UI_Show(true);
+    combo->SetExtent({0, 100});
+    combo->SetValue(50);
+    combo->ShowEditBox();
+    for (const auto& [sample, box] : {std::pair{L"", metrics::kComboEditBoxWidth}, {L"0000", 28.0f}}) {
+        SCOPED_TRACE(box);
+        combo->UI_SetLocalRectF({0, 0, 150, 12});
+        ui::LayoutExtents measured;
+        combo->MeasureSize(measured, sample);
+        ui::LayoutPlaceData place;
+        place.horizontal.position = 10;
+        place.horizontal.length = measured.horizontal.length;
+        place.vertical.length = 12;
+        combo->DoPlace(place);
+        EXPECT_EQ(combo->GetTrackRect(), (qelcore::geom::RectT<float>{0, 0, 150, 12}));
+        EXPECT_EQ(combo->GetEditBox()->UI_GetLocalRectF(),
+                  (qelcore::geom::RectT<float>{150 + metrics::kComboEditBoxGap, 0, box, 12}));
+
+        const auto boxMiddle = standin::testing::Pointer::At(*combo->GetEditBox(), {box / 2, 6});
+        standin::testing::Pointer::Press(*window, boxMiddle);
+        standin::testing::Pointer::Release(*window, boxMiddle);
+        EXPECT_TRUE(combo->GetEditBox()->UI_HasKeyboardFocus());
+        EXPECT_EQ(combo->GetValue(), 50);
+        standin::testing::Pointer::Drag(*window, standin::testing::Pointer::At(*combo, {75, 6}),
+                                        {standin::testing::Pointer::At(*combo, {149.5f, 6})});
+        EXPECT_NEAR(combo->GetValue(), 100, 0.5);
+        combo->SetValue(50);
+    }
 }
 
 TEST_F(ComboSliderStandIn, UnitsAreFoundByTheirShortNamesOnly) {

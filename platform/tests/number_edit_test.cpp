@@ -10,7 +10,11 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +39,13 @@ TEST(NumberStrings, Formatting) {
         {7, 3, 0, 0, 31, L"007"},
         {-7, 3, 1, 0, 31, L"-007.0"},
         {3, 1, 0, qelcore::string::kNumberAlwaysShowSign, 31, L"+3"},
-        {123456, 1, 0, 0, 4, L"1234"},
+        // A text too long for the limit is never cut into another number: fewer places where
+        // they write the same number, else scientific notation, else longer than the limit.
+        {123456, 1, 0, 0, 4, L"123456"},
+        {1.7976931348623157e308, 1, 2, qelcore::string::kNumberDropTrailingZeroes, 31, L"1.7976931348623157e+308"},
+        {-1e40, 1, 0, 0, 31, L"-1e+40"},
+        {1e29, 1, 2, 0, 31, L"99999999999999991433150857216.0"},
+        {0.1, 1, 40, 0, 31, L"0.10000000000000000555111512313"},
         {1, 1, -5, 0, 31, L"1"},  // places clamped to 0..100
         {1, 1, 1000, 0, 0, nullptr},
         {nan, 1, 2, 0, 31, L""},
@@ -54,9 +64,17 @@ TEST(NumberStrings, Parsing) {
         double value;  // NaN: no number
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Only a whole text, blanks around it aside, that is one finite number.
     const Case cases[] = {
-        {L"12.5", 1, 12.5}, {L"  -3", 1, -3}, {L"+4", 1, 4}, {L"+4", 0, nan},
-        {L"", 1, nan},      {L"   ", 1, nan}, {L"px", 1, nan}, {L"5 px", 1, 5},
+        {L"12.5", 1, 12.5},   {L"  -3", 1, -3},       {L"+4", 1, 4},       {L"+4", 0, nan},
+        {L"", 1, nan},        {L"   ", 1, nan},       {L"px", 1, nan},     {L"5 px", 1, nan},
+        {L".5", 1, 0.5},      {L"5.", 1, 5},          {L"05", 1, 5},       {L" 5 ", 1, 5},
+        {L"-.5", 1, -0.5},    {L"1e2", 1, 100},       {L"2.5E-3", 1, 0.0025}, {L"1e+2", 1, 100},
+        {L"3abc", 1, nan},    {L"56 78", 1, nan},     {L"0x10", 1, nan},   {L"1,5", 1, nan},
+        {L"nan", 1, nan},     {L"inf", 1, nan},       {L"-", 1, nan},      {L".", 1, nan},
+        {L"1e", 1, nan},      {L"1e+", 1, nan},       {L"--5", 1, nan},    {L"1.2.3", 1, nan},
+        {L"1e400", 1, nan},   {L"-1e400", 1, nan},    {L"1e-400", 1, 0},
+        {L"1.7976931348623157e+308", 1, 1.7976931348623157e308},
     };
     for (const auto& c : cases) {
         const double value = StringToNumber(c.text, c.flags);
@@ -81,6 +99,38 @@ TEST_F(NumberEditTest, ShowsWithItsPlacesAndReadsTypedText) {
     EXPECT_EQ(edit->GetText(), L"");
     EXPECT_TRUE(std::isnan(edit->GetValue()));
     EXPECT_EQ(edit->GetNumberSetCount(), 2);
+}
+
+// An edit that ends with a text that reads as no number shows the field's number again
+// before its Finish goes out, unless the field may be left empty; a number stays as typed.
+TEST_F(NumberEditTest, AnEditEndingWithNoNumberShowsTheNumberAgainUnlessTheFieldMayBeEmpty) {
+    struct Case {
+        const wchar_t* typed;
+        bool allowEmpty;
+        const wchar_t* text;  // at the Finish
+    };
+    const Case cases[] = {
+        {L"abc", false, L"12"}, {L"", false, L"12"}, {L"3abc", false, L"12"},
+        {L"abc", true, L""},    {L"", true, L""},    {L".5", false, L".5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const boost::intrusive_ptr<qelui::controls::UI_NumberEdit> edit(new qelui::controls::UI_NumberEdit);
+        edit->SetValue(12);
+        edit->SetAllowEmptyNumberField(c.allowEmpty);
+        std::vector<std::wstring> finished;
+        edit->NotifyWhenChangedInteractively(std::make_shared<std::function<void(qelui::ui::Message*)>>(
+            [&](qelui::ui::Message* message) {
+                auto* change = dynamic_cast<qelui::controls::UI_InteractiveControlChangedMessage*>(message);
+                if (change && change->GetChangeMessage() == qelui::controls::kInteractiveFinish)
+                    finished.push_back(edit->GetText());
+            }));
+        edit->SelectAll();
+        if (*c.typed) edit->Type(c.typed);
+        else edit->Backspace();
+        edit->PressReturn();
+        EXPECT_EQ(finished, std::vector<std::wstring>{c.text});
+    }
 }
 
 TEST_F(NumberEditTest, AUnitFieldShowsItsUnitBesideAnUnchangedNumber) {

@@ -8,8 +8,10 @@
 // empty field (NaN). While the user types, each number is written when it differs from the
 // value last shown or written, a text that reads as no number yet ("-", ".", an emptied
 // field) writes nothing, and the cell's answers do not rewrite the text; the end of the edit
-// writes what differs (an emptied field the empty value), and the field then shows the
-// cell (its value again when the sheet refuses the entry). "min_max_filter" names a cell
+// writes what differs (a text that is no number writes nothing, or, with
+// "empty_number_field" true, the empty value), and the field then shows the cell's value as
+// it shows it anywhere else (its value again when the sheet refuses the entry). A text is a
+// number only when the whole of it is one finite number. "min_max_filter" names a cell
 // holding {min_value, max_value} that limits the editor (and sets the slider's range); a
 // slider needs bounds from that cell or from "min_value" and "max_value".
 //
@@ -56,7 +58,7 @@ public:
     /// not shown.
     UI_VespMiniTrlStdEditNumberAdapter(boost::intrusive_ptr<Editor> editor, const Editor::UnitInfo& unit,
                                        std::weak_ptr<const void> liveness, double min_value, double max_value,
-                                       std::shared_ptr<const skeleton::FieldEdit> edit);
+                                       std::shared_ptr<skeleton::FieldEdit> edit);
     ~UI_VespMiniTrlStdEditNumberAdapter() override;
 
     /// The unit's value cell: a number, or the empty value (NaN); another type raises
@@ -90,7 +92,7 @@ private:
     double mMinValue;
     double mMaxValue;
     std::weak_ptr<const void> mLiveness;
-    std::shared_ptr<const skeleton::FieldEdit> mEdit;
+    std::shared_ptr<skeleton::FieldEdit> mEdit;
 };
 
 class QELMORRINVESP_API UI_VespTrlStdEditNumberAdapter : public UI_VespNodeAdapterBase {

@@ -154,6 +154,9 @@ private:
     void SendUnitChanged();
     // A text that matches no preset shows in item 0, which is enabled and selected.
     void ShowInOtherItem(const std::wstring& text);
+    // A part shown and laid out, or hidden and given no room: a part the layout leaves out
+    // must not stand, drawn and hit, where it was placed last.
+    void ShowPart(qelui::ui::UI_Node& part, UI_Composite::position_t position, bool shown);
     void OnValuePopup(qelui::ui::Message* message);
 
     boost::intrusive_ptr<UI_Composite> mComposite;
@@ -173,6 +176,8 @@ private:
     bool mUseValuePopup;
     bool mUseSlider;
     bool mUseUnitPopup;
+    // An edit may end with the value control empty (the empty value).
+    bool mAllowEmpty = false;
     double mValue = 0.0;
     double mIncrement = 1.0;
     double mVerticalScrubFactor = 0.0;

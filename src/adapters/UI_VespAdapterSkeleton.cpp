@@ -288,21 +288,30 @@ bool IsCommit(const qelui::ui::Message& message) {
 }
 
 void FieldEdit::Change(const qelui::ui::Message& message, double typed, double& last,
-                       const std::function<void(double)>& write) {
+                       const std::function<void(double)>& write, const std::function<void()>& show) {
     auto* change = dynamic_cast<const qelui::controls::UI_InteractiveControlChangedMessage*>(&message);
     if (!change) return;
     const int kind = change->GetChangeMessage();
     const bool keystroke = kind == qelui::controls::kInteractiveContinue;
     if (!keystroke && kind != qelui::controls::kInteractiveFinish) return;
     if (keystroke && std::isnan(typed)) return;
-    if (!TakeShownField(typed, last)) return;
-    struct answering_t {
+    // The flags say what a display during the write answers; they are put back however it ends.
+    struct during_t {
         bool& flag;
         const bool before;
-        ~answering_t() { flag = before; }
-    } answering{mAnswering, mAnswering};
+        ~during_t() { flag = before; }
+    } answering{mAnswering, mAnswering}, ending{mEnding, mEnding};
     mAnswering = keystroke;
-    write(typed);
+    mEnding = !keystroke;
+    mShownAtEnd = false;
+    if (TakeShownField(typed, last)) write(typed);
+    if (!keystroke && !mShownAtEnd) show();
+}
+
+bool FieldEdit::Show(double value, double& last) {
+    if (!TakeShownField(value, last) || mAnswering) return false;
+    if (mEnding) mShownAtEnd = true;
+    return true;
 }
 
 void ConnectMemberView(const brantel::dictionary_t& parameters, brantel::name_t key, const FactoryToken& token,

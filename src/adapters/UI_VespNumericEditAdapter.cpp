@@ -120,7 +120,9 @@ void UI_VespNumericEditAdapter<NumberEdit>::enable(bool enabled) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::ChangeNotifier(qelui::ui::Message* message) {
-    if (mSetter) mEdit.Change(*message, Stored(mNumberEdit->GetValue()), mValue, mSetter);
+    if (mSetter)
+        mEdit.Change(*message, Stored(mNumberEdit->GetValue()), mValue, mSetter,
+                     [this] { mNumberEdit->SetValue(Shown(mValue)); });
 }
 
 template <class NumberEdit>

@@ -160,7 +160,9 @@ void UI_VespUnitNumericEditAdapter::enable(bool enabled) {
 }
 
 void UI_VespUnitNumericEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
-    if (mSetter) mEdit.Change(*message, mUnitNumberEdit->GetValue(), mValue, mSetter);
+    if (mSetter)
+        mEdit.Change(*message, mUnitNumberEdit->GetValue(), mValue, mSetter,
+                     [this] { mUnitNumberEdit->SetValue(mValue); });
 }
 
 void UI_VespUnitNumericEditAdapter::measure(brantel::extents_t& extents) {

@@ -3,8 +3,9 @@
 #include <qelui/controls/UI_HotTextNumber.h>
 
 #include <algorithm>
-#include <cwchar>
+#include <cmath>
 
+#include <qelcore/string/NumberStrings.h>
 #include <qelcore/utility/Module.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
@@ -119,9 +120,8 @@ void UI_HotTextNumberT<UI_NumberEdit>::Scrub(int steps, unsigned modifiers) {
 }
 
 void UI_HotTextNumberT<UI_NumberEdit>::EditInPlace(const std::wstring& text) {
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(text.c_str(), &end);
-    if (end == text.c_str()) return;
+    const double value = qelcore::string::StringToNumber(text, 1);
+    if (std::isnan(value)) return;
     UserValue(value);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qelui::controls {
 
@@ -61,6 +62,14 @@ void UI_NumberEdit::IncrementValue(double delta, unsigned modifiers, bool notify
     number_ = number;
     Show();
     if (notify) ContinueInteractiveChange(modifiers);
+}
+
+// The number the field showed last (the one it was given or stepped to), unless the field
+// may be left empty.
+void UI_NumberEdit::EditEnding() {
+    if (!std::isnan(GetValue())) return;
+    if (allowEmpty_) number_ = std::numeric_limits<double>::quiet_NaN();
+    Show();
 }
 
 void UI_NumberEdit::Show() {

@@ -84,10 +84,15 @@ double UI_Slider::ValueAtFraction(double fraction) const {
 }
 
 double UI_Slider::ValueAt(const PointT<float>& local) const {
-    const auto r = UI_GetLocalRectF();
-    const double fraction = IsVertical() ? (r.height > 0 ? 1.0 - local.y / r.height : 0.0)
-                                         : (r.width > 0 ? local.x / r.width : 0.0);
+    const auto r = GetTrackRect();
+    const double fraction = IsVertical() ? (r.height > 0 ? 1.0 - (local.y - r.top) / r.height : 0.0)
+                                         : (r.width > 0 ? (local.x - r.left) / r.width : 0.0);
     return UserValue(ValueAtFraction(fraction));
+}
+
+RectT<float> UI_Slider::GetTrackRect() const {
+    const auto r = UI_GetLocalRectF();
+    return {0, 0, r.width, r.height};
 }
 
 double UI_Slider::UserValue(double value) const {
@@ -116,6 +121,11 @@ void UI_Slider::DoMeasure(ui::LayoutExtents& extents) {
 bool UI_Slider::UI_DoMouseEvent(const ui::MouseEvent& event) {
     if (!UI_IsEnabled()) return false;
     if (event.IsAction(ui::MouseEvent::kPress) && event.IsButton(ui::MouseEvent::kPrimary)) {
+        const auto track = GetTrackRect();
+        const auto at = event.GetPosition();
+        if (at.x < track.left || at.y < track.top || at.x >= track.left + track.width ||
+            at.y >= track.top + track.height)
+            return false;
         auto* manager = ui::UI_NodeManager::Get();
         if (!manager || GetUseCount() == 0) return false;
         manager->BeginInputCapture(std::make_shared<SliderCapture>(this, event));

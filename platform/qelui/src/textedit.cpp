@@ -93,6 +93,7 @@ void UI_TextEdit::Keystroke() {
 void UI_TextEdit::EndEdit() {
     if (!editing_) return;
     editing_ = false;
+    EditEnding();
     FinishInteractiveChange();
 }
 

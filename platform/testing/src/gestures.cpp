@@ -1,6 +1,7 @@
 #include <standin/testing/Gestures.h>
 #include <standin/testing/Pointer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <functional>
@@ -197,11 +198,16 @@ double fractionOf(const controls::UI_Slider& slider, double value) {
     return (low + high) / 2;
 }
 
+// The point of the track at the fraction (a vertical track grows upwards), kept a little
+// inside its far edge, where the next part may begin.
 Pointer::Point pointAt(const controls::UI_Slider& slider, double fraction) {
-    const auto r = slider.UI_GetLocalRectF();
+    const auto r = slider.GetTrackRect();
+    const auto along = [](float start, float length, double part) {
+        return start + std::min(static_cast<float>(part * length), std::nextafter(length, 0.0f));
+    };
     const Pointer::Point local = slider.IsVertical()
-                                     ? Pointer::Point{r.width / 2, static_cast<float>((1 - fraction) * r.height)}
-                                     : Pointer::Point{static_cast<float>(fraction * r.width), r.height / 2};
+                                     ? Pointer::Point{r.left + r.width / 2, along(r.top, r.height, 1 - fraction)}
+                                     : Pointer::Point{along(r.left, r.width, fraction), r.top + r.height / 2};
     return Pointer::At(slider, local);
 }
 

@@ -68,16 +68,24 @@ protected:
     }
 };
 
-TEST_F(EditNumberView, AnEmptyCellShowsAnEmptyFieldAndAnEmptiedFieldWritesTheEmptyValue) {
-    BuildControls("sheet s { interface: v: empty; }", "edit_number(identifier: 'e', bind: @v);");
-    EXPECT_TRUE(std::isnan(Editor().GetValue()));
-    EXPECT_EQ(Field().GetText(), L"");
-    Type(L"7");
-    EXPECT_EQ(Number("v"), 7);
-    Type(L"");
-    EXPECT_TRUE(Cell("v").is<brantel::empty_t>());
-    Set("v", any_regular_t(2.0));
-    EXPECT_EQ(Field().GetText(), L"2");
+// An emptied field writes the empty value only where the element lets the field be left
+// empty; elsewhere it writes nothing and shows the cell's number again.
+TEST_F(EditNumberView, AnEmptyCellShowsAnEmptyFieldAndAnEmptiedFieldWritesTheEmptyValueWhereAllowed) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "empty_number_field: true" : "without empty_number_field");
+        BuildControls("sheet s { interface: v: empty; }",
+                      std::string("edit_number(identifier: 'e', bind: @v") + (allowed ? ", empty_number_field: true" : "") +
+                          ");");
+        EXPECT_TRUE(std::isnan(Editor().GetValue()));
+        EXPECT_EQ(Field().GetText(), L"");
+        Type(L"7");
+        EXPECT_EQ(Number("v"), 7);
+        Type(L"");
+        EXPECT_EQ(Cell("v").is<brantel::empty_t>(), allowed);
+        EXPECT_EQ(Field().GetText(), allowed ? L"" : L"7");
+        Set("v", any_regular_t(2.0));
+        EXPECT_EQ(Field().GetText(), L"2");
+    }
 
     EXPECT_THAT(BuildError("sheet s { interface: v: 'text'; }", "layout l { view surface() { edit_number(bind: @v); } }",
                            L"other"),
@@ -135,13 +143,13 @@ TEST_F(EditNumberView, PartialEntriesSurviveTheCellsAnswer) {
         Field().PressReturn();
         EXPECT_EQ(Number("v"), 1.2);
         EXPECT_EQ(Field().GetText(), L"1.2");
-        // A text that never became a number writes the empty value when the edit ends, and
-        // ends as the empty field its cell then holds.
+        // A text that never became a number writes nothing when the edit ends, and the field
+        // shows its cell's number again.
         Field().SelectAll();
         Field().Type(L"-");
         Field().PressReturn();
-        EXPECT_TRUE(Cell("v").is<brantel::empty_t>());
-        EXPECT_EQ(Field().GetText(), L"");
+        EXPECT_EQ(Number("v"), 1.2);
+        EXPECT_EQ(Field().GetText(), L"1.2");
     }
 }
 
@@ -527,7 +535,8 @@ TEST_F(EditNumberDialog, AUnitWithItsOwnCellShowsAndWritesThatCellOnly) {
 }
 
 // Every keystroke writes the cell; the cell's answer to what the field wrote leaves the text
-// as typed, also where it reads as no number yet ("-", "-."), so the sign survives.
+// as typed, also where it reads as no number yet ("-", "-."), so the sign survives; the end
+// of the edit shows the cell's number.
 TEST_F(EditNumberDialog, ASignedNumberTypedKeystrokeByKeystrokeKeepsItsSign) {
     struct Case {
         const char* name;
@@ -540,7 +549,7 @@ TEST_F(EditNumberDialog, ASignedNumberTypedKeystrokeByKeystrokeKeepsItsSign) {
     const Case cases[] = {
         {"rounded half away from zero", "decimal_places: 0", -1, L"-2.5", -3, L"-3"},
         {"a whole number", "decimal_places: 0", -1, L"-2", -2, L"-2"},
-        {"a point before the digits", "decimal_places: 1", -1, L"-.5", -0.5, L"-.5"},
+        {"a point before the digits", "decimal_places: 1", -1, L"-.5", -0.5, L"-0.5"},
         {"one decimal", "decimal_places: 1", -1, L"-2.54", -2.5, L"-2.5"},
         {"within limits", "min_value: -10, max_value: 10", -1, L"-7", -7, L"-7"},
         {"past the lower limit", "min_value: -10, max_value: 10", -1, L"-12", -10, L"-10"},

@@ -150,18 +150,21 @@ TEST_F(UnitNumericEditView, TheCellsNumberGoesInAndComesBackUnchanged) {
     Field().Type(L"7.25");
     // Every change in progress reaches the cell, before the edit ends.
     EXPECT_EQ(Cell("v").cast<double>(), 7.25);
+    EXPECT_EQ(Field().GetNumberSetCount(), shown); // the number written is not shown while typing
     Field().PressReturn();
     EXPECT_EQ(Cell("v").cast<double>(), 7.25);
-    EXPECT_EQ(Field().GetNumberSetCount(), shown); // the number written is not shown again
+    EXPECT_EQ(Field().GetNumberSetCount(), shown + 1); // the end shows the cell's number
+    EXPECT_EQ(Field().GetText(), L"7.25");
     Set("v", any_regular_t(4.0));
     EXPECT_EQ(Field().GetText(), L"4");
     // An emptied field holds no number: the cell keeps its number while the edit runs and
-    // takes NaN when it ends.
+    // when it ends, and the field shows it again.
     Field().SelectAll();
     Field().Backspace();
     EXPECT_EQ(Cell("v").cast<double>(), 4);
     Field().PressReturn();
-    EXPECT_TRUE(std::isnan(Cell("v").cast<double>()));
+    EXPECT_EQ(Cell("v").cast<double>(), 4);
+    EXPECT_EQ(Field().GetText(), L"4");
     // Nor does a sign alone, and the cell's answer leaves it in the field.
     Field().SelectAll();
     for (const auto& [key, text] : {std::pair{L"-", L"-"}, {L"2", L"-2"}}) {

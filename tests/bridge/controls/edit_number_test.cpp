@@ -144,15 +144,22 @@ TEST_F(EditNumberTest, ShowingAValueScalesWithoutRoundingOrLimits) {
     EXPECT_EQ(editor->GetSlider()->GetValue(), 10);
 }
 
-TEST_F(EditNumberTest, AnEmptyFieldIsNaNBothWays) {
-    const Editor editor = MakeEditor();
-    AddUnit(*editor, L"u", 0, 1);
-    editor->SetMinMaxValue(0, 10, 5);
-    editor->SetValue(kNaN);
-    EXPECT_EQ(editor->GetNumberEdit()->GetText(), L"");
-    editor->SetValue(3);
-    Type(*editor, L"");
-    EXPECT_TRUE(std::isnan(editor->GetValue()));  // not limited to 0
+// A field that may be left empty ends an emptied edit as NaN (not limited to 0); one that
+// may not shows its number again.
+TEST_F(EditNumberTest, AnEmptyFieldIsNaNBothWaysWhereItMayBeLeftEmpty) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "may be left empty" : "may not be left empty");
+        const Editor editor = MakeEditor();
+        AddUnit(*editor, L"u", 0, 1);
+        editor->SetAllowEmptyNumberField(allowed);
+        editor->SetMinMaxValue(0, 10, 5);
+        editor->SetValue(kNaN);
+        EXPECT_EQ(editor->GetNumberEdit()->GetText(), L"");
+        editor->SetValue(3);
+        Type(*editor, L"");
+        EXPECT_EQ(std::isnan(editor->GetValue()), allowed);
+        EXPECT_EQ(editor->GetNumberEdit()->GetText(), allowed ? L"" : L"3");
+    }
 }
 
 TEST_F(EditNumberTest, TwoUnitsScaleTheOneValue) {

@@ -1,6 +1,9 @@
 // Where the layout places an element, its control stands: every keyword of the table, in a
-// row and in a column, after the first layout and after another one. A layout that changes
-// nothing moves nothing: views laid out again, and after an optional was hidden and shown.
+// row and in a column, after the first layout and after another one. Every part of a control
+// (the combo slider's field, a number field's unit popup, a slider's field) lies inside the
+// control's frame, and a click at its centre reaches it, not a neighbour. A layout that
+// changes nothing moves nothing: views laid out again, and after an optional was hidden and
+// shown.
 
 #include "keyword_views.hpp"
 
@@ -23,6 +26,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace bridge_test {
@@ -143,6 +148,42 @@ protected:
         }
         return lines;
     }
+    // Every element with an identifier whose control holds no other element's (the view's
+    // own element aside), and each shown part of that control (a node under it that is not
+    // empty): a part that stands outside its control's frame, or that a click at its centre
+    // does not reach, one line each. A click reaches a part when the window's hit test (the
+    // toolkit's routing) finds the part or a node under it, or another part of the control
+    // that lies inside it, drawn over it.
+    std::string Unreachable() {
+        std::set<const qelui::ui::UI_Node*> controls;
+        for (const auto& [identifier, element] : elements_)
+            if (const NodeP control = ControlOf(identifier)) controls.insert(control.get());
+        std::string lines;
+        for (const auto& [identifier, element] : elements_) {
+            const NodeP control = ControlOf(identifier);
+            if (!control) continue;
+            std::vector<NodeP> parts;
+            if (!Collect(*control, controls, parts)) continue;
+            const std::string name = qelcore::string::UTF16to8(identifier);
+            const rect_t frame = RectOf(control->UI_GetGlobalRectF());
+            const qelui::ui::UI_Node& window = *control->UI_GetRootNode();
+            for (const NodeP& part : parts) {
+                const std::string what = name + "'s " + Kind(*part);
+                const rect_t at = RectOf(part->UI_GetGlobalRectF());
+                if (!Inside(at, frame))
+                    lines += what + " at " + Text(at) + " stands outside its control at " + Text(frame) + "\n";
+                const auto r = part->UI_GetLocalRectF();
+                const auto centre = window.UI_GlobalToLocalF(part->UI_LocalToGlobalF({r.width / 2, r.height / 2}));
+                const auto* root = dynamic_cast<const qelui::ui::UI_Container*>(&window);
+                const qelui::ui::UI_Container::Hit hit = root ? root->GetChildHit(true, false, centre)
+                                                              : qelui::ui::UI_Container::Hit();
+                if (!Reaches(hit, *part, parts))
+                    lines += what + " at " + Text(at) + ": a click at its centre reaches " +
+                             (hit.found ? Kind(*hit.node) : std::string("nothing")) + "\n";
+            }
+        }
+        return lines;
+    }
     // The frame of every control of an element with an identifier, by identifier.
     std::map<std::wstring, rect_t> Frames() {
         std::map<std::wstring, rect_t> frames;
@@ -153,6 +194,38 @@ protected:
     void Forget() { elements_.clear(); }
 
 private:
+    // The shown, non-empty parts under the node, in tree order; false when an element's
+    // control is among the nodes under it.
+    static bool Collect(const qelui::ui::UI_Node& node, const std::set<const qelui::ui::UI_Node*>& controls,
+                        std::vector<NodeP>& parts) {
+        const auto* container = dynamic_cast<const qelui::ui::UI_Container*>(&node);
+        for (std::size_t i = 0; container && i != container->ChildSize(); ++i) {
+            const NodeP child = container->ChildGet(i);
+            if (controls.count(child.get())) return false;
+            if (child->UI_IsHidden()) continue;
+            const auto r = child->UI_GetLocalRectF();
+            if (r.width > 0 && r.height > 0) parts.push_back(child);
+            if (!Collect(*child, controls, parts)) return false;
+        }
+        return true;
+    }
+    static bool Reaches(const qelui::ui::UI_Container::Hit& hit, const qelui::ui::UI_Node& part,
+                        const std::vector<NodeP>& parts) {
+        if (!hit.found) return false;
+        for (const qelui::ui::UI_Node* node = hit.node.get(); node; node = node->UI_GetParentNode())
+            if (node == &part) return true;
+        for (const NodeP& other : parts)
+            if (other == hit.node && Inside(RectOf(other->UI_GetGlobalRectF()), RectOf(part.UI_GetGlobalRectF())))
+                return true;
+        return false;
+    }
+    // A node as its class, and its node identifier when it has one.
+    static std::string Kind(const qelui::ui::UI_Node& node) {
+        std::string kind = typeid(node).name();
+        if (!node.UI_GetNodeID().empty()) kind += " \"" + node.UI_GetNodeID() + "\"";
+        return kind;
+    }
+
     struct element_t {
         WidgetNode node;
         NodeP control; // of an adapter whose control the view does not register
@@ -186,6 +259,12 @@ std::string Element(const std::string& keyword) {
     return special != kElement.end() ? special->second : keyword + "(identifier: 'k');";
 }
 
+// The view of elements in a row or a column, after a labelled field.
+std::string Layout(const char* container, const std::string& elements) {
+    return std::string("layout l { view dialog(identifier: 'top', name: 'd') { ") + container +
+           "(identifier: 'line') { edit_text(name: 'Before:', bind: @title); " + elements + " } } }";
+}
+
 // The elements whose control its container frames: tab pages, panel pages, sections.
 const std::set<std::string> kPages = {"accordion_section", "panel", "panel_view", "tab_view_legacy"};
 // The elements that make no control of their own: layout containers, the button rows (whose
@@ -207,16 +286,15 @@ TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
         for (const char* container : {"row", "column"}) {
             SCOPED_TRACE(keyword + " in a " + container);
             Forget();
-            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(
-                Build(kSheet, std::string("layout l { view dialog(identifier: 'top', name: 'd') { ") + container +
-                                  "(identifier: 'line') { edit_text(name: 'Before:', "
-                                  "bind: @title); " + Element(keyword) + " } } }"));
+            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(kSheet, Layout(container, Element(keyword))));
             ASSERT_NE(root, nullptr);
             EXPECT_EQ(ControlOf(L"k") != nullptr, !kNoControl.count(keyword)) << "a control to compare";
             EXPECT_EQ(Misplaced(pages), "") << "after the first layout";
+            EXPECT_EQ(Unreachable(), "") << "after the first layout";
             const std::map<std::wstring, rect_t> first = Frames();
             Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
             EXPECT_EQ(Misplaced(pages), "") << "after a second layout";
+            EXPECT_EQ(Unreachable(), "") << "after a second layout";
             EXPECT_EQ(Moved(first, Frames()), "") << "the second layout moved what the first placed";
             Release(root.get());
             standin::testing::TakeAssertions();
@@ -228,6 +306,47 @@ TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(Misplaced(), "");
     Release(alone.get());
+}
+
+// The parts that keywords have only with some keys: each lies inside its control's frame and
+// takes the click at its centre, in a row and in a column, after two layouts.
+TEST_F(Framing, EveryPartOfAComposedControlLiesInsideItAndTakesTheClickAtItsCentre) {
+    const std::pair<const char*, std::string> forms[] = {
+        // Its field once stood right of its frame, over the next control's label.
+        {"a combo slider's field before a labelled field",
+         "combo_slider(identifier: 'k', name: 'Quality:', bind: @page, min_max_filter: {min_value: 0, max_value: "
+         "100}); edit_number(identifier: 'after', name: 'Resolution:', bind: @page);"},
+        {"a number field's unit popup", "edit_number(identifier: 'k', name: 'N:', bind: @page, units: [{name: 'px'}, "
+                                        "{name: 'cm', scale: [2, 0]}]);"},
+        {"a slider's field",
+         "edit_number(identifier: 'k', name: 'N:', bind: @page, use_slider: true, min_value: 0, max_value: 10);"},
+        {"a popup of values and a flyout",
+         "edit_number(identifier: 'k', name: 'N:', bind: @page, items: [1, 2], use_flyout: true);"},
+        {"a combo slider's field sized by its sample, a suffix and small labels",
+         "combo_slider(identifier: 'k', name: 'N:', bind: @page, suffix: 'px', suffix_width: '00000', "
+         "left_mini_label: 'a', right_mini_label: 'b', min_max_filter: {min_value: 0, max_value: 10});"},
+        {"a colour-ramp combo slider's field", "combo_slider(identifier: 'k', bind: @page, slider_type: 1);"},
+        {"the parts of a unit field",
+         "unit_edit_number(identifier: 'k', name: 'N:', bind: @page, stepper: true, slider: true, "
+         "unit: 'NumberEditUnit_Pixel');"},
+        {"the items of a mode switcher",
+         "mode_switcher(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]);"},
+        {"the rows of a list", "list_box(identifier: 'k', items: [{name: 'One', value: @page}, {name: 'Two'}]);"},
+    };
+    for (const auto& [title, element] : forms) {
+        for (const char* container : {"row", "column"}) {
+            SCOPED_TRACE(std::string(title) + " in a " + container);
+            Forget();
+            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(kSheet, Layout(container, element)));
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(ControlOf(L"k"), nullptr);
+            EXPECT_EQ(Unreachable(), "") << "after the first layout";
+            Manager().GetViewHolder(L"view")->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+            EXPECT_EQ(Unreachable(), "") << "after a second layout";
+            Release(root.get());
+            standin::testing::TakeAssertions();
+        }
+    }
 }
 
 // Views laid out again with nothing changed, and after an optional part was hidden and shown

@@ -6,13 +6,17 @@
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
+#include <qelui/controls/UI_ComboSlider.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_SearchBox.h>
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/Events.h>
 #include <qelui/ui/UI_Dialog.h>
 
 #include <standin/testing/Gestures.h>
 #include <standin/testing/PlatformTest.h>
+#include <standin/testing/Pointer.h>
+#include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
 
@@ -156,6 +160,31 @@ TEST_F(Gestures, TypingIntoASearchBoxLeavesTheTextInTheField) {
          }),
          testing_::Click("okButton")});
     EXPECT_EQ(typed, L"cats");
+}
+
+// A press and a release at the middle of a combo slider's field, in a row before a labelled
+// number field, focus that field and leave the slider where it was; what is typed over the
+// field's text then goes to the combo slider's cell, not to the next control's.
+TEST_F(Gestures, AClickOnAComboSlidersFieldLandsInThatField) {
+    const auto pressed = std::make_shared<double>(-1); // the slider's value after the click
+    const auto clickField = testing_::Call([pressed](qelui::ui::UI_Dialog&) {
+        auto& combo = dynamic_cast<qelui::controls::UI_ComboSliderT<0>&>(*testing_::FindNode("quality"));
+        qelui::ui::UI_Node& field = *combo.GetEditBox();
+        const auto r = field.UI_GetLocalRectF();
+        const auto middle = testing_::Pointer::At(field, {r.width / 2, r.height / 2});
+        testing_::Pointer::Press(*field.UI_GetRootNode(), middle);
+        testing_::Pointer::Release(*field.UI_GetRootNode(), middle);
+        EXPECT_TRUE(field.UI_HasKeyboardFocus());
+        *pressed = combo.GetValue();
+        combo.GetEditBox()->SelectAll(); // as a double click does
+    });
+    const brantel::dictionary_t result =
+        Run("row() { combo_slider(identifier: 'quality', name: 'Quality:', bind: @level, min_value: 0, max_value: 100); "
+            "edit_number(identifier: 'resolution', name: 'Resolution:', bind: @a); }",
+            {clickField, testing_::Type(L"90"), testing_::Key(qelui::ui::kKeyTab), testing_::Click("okButton")});
+    EXPECT_EQ(*pressed, 5);
+    EXPECT_EQ(Text(result, "level"), "90");
+    EXPECT_EQ(Text(result, "a"), "1");
 }
 
 TEST_F(Gestures, AStepThatCannotRunFailsTheRunWithTheStepAndTheIdentifier) {

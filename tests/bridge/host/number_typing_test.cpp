@@ -1,8 +1,9 @@
 // Typing into the number fields of a dialog as a user types: the field focused, its text
-// selected, one character event per keystroke, then the end of the edit (Return, or the
+// selected, one character event per keystroke, then the end of the edit (Return, Tab, or the
 // focus leaving). After every keystroke the field shows the text as typed and nothing is
-// reported; when the edit ends the field shows what the cell then holds, and a sheet that
-// refuses the entry keeps its value.
+// reported; when the edit ends the field shows what it shows for the cell's value when a
+// dialog opens with that value, and a text that is not wholly one finite number writes
+// nothing (or, where the field may be left empty, the empty value).
 
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,10 +63,11 @@ invariant: positive <== width > 0 && height > 0;
 output: result <== { width: width, height: height, percent: percent };
 })";
 
-// The part under the node (the node included) that the user types into: a text field, or
-// the editable popup of the popup form.
+// The part under the node (the node included) that the user types into: a text field, the
+// editable popup of the popup form, or a number edited in place.
 qelui::ui::UI_Node* FieldUnder(qelui::ui::UI_Node& node) {
-    if (dynamic_cast<qelui::controls::UI_TextEdit*>(&node)) return &node;
+    if (dynamic_cast<qelui::controls::UI_TextEdit*>(&node) || dynamic_cast<qelui::controls::UI_HotTextNumber*>(&node))
+        return &node;
     if (auto* popup = dynamic_cast<qelui::controls::UI_Popup*>(&node); popup && popup->IsEditable()) return &node;
     if (auto* container = dynamic_cast<qelui::ui::UI_Container*>(&node))
         for (std::size_t i = 0; i != container->ChildSize(); ++i)
@@ -79,10 +82,12 @@ qelui::ui::UI_Node& Field() {
     return *field;
 }
 
-// What the field shows.
+// What the field shows (a number edited in place: the number it stands for).
 std::wstring FieldText() {
     qelui::ui::UI_Node& field = Field();
     if (auto* edit = dynamic_cast<qelui::controls::UI_TextEdit*>(&field)) return edit->GetValue();
+    if (auto* hot = dynamic_cast<qelui::controls::UI_HotTextNumber*>(&field))
+        return qelcore::string::UTF8to16(qelmorrinvesp::serialize_regular(any_regular_t(hot->GetValue())).c_str());
     return dynamic_cast<qelui::controls::UI_Popup&>(field).GetValueString();
 }
 
@@ -92,23 +97,12 @@ void SelectAll(qelui::ui::UI_Node& field) {
     dynamic_cast<qelui::controls::UI_Popup&>(field).SelectAllText();
 }
 
-// The number a field's text reads as (NaN for none).
-double Number(const std::wstring& text) { return qelcore::string::StringToNumber(text, 1); }
-
 // The cell holds the number (NaN included).
 ::testing::AssertionResult Holds(const any_regular_t& cell, double expected) {
     double number = 0;
     if (cell.cast(number) && (number == expected || (std::isnan(number) && std::isnan(expected))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the cell holds " << qelmorrinvesp::serialize_regular(cell) << ", not "
-                                         << expected;
-}
-
-// The field's text reads as the number (NaN included).
-::testing::AssertionResult Reads(const std::wstring& text, double expected) {
-    const double number = Number(text);
-    if (number == expected || (std::isnan(number) && std::isnan(expected))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the field shows \"" << qelcore::string::UTF16to8(text) << "\", not "
                                          << expected;
 }
 
@@ -127,20 +121,30 @@ protected:
         testing_::PlatformTest::TearDown();
     }
 
-    // Runs a dialog of the element over the sheet with the steps, then OK (unless the steps
-    // press it themselves); the cell as OK returned it.
+    // Runs a dialog of the element over the sheet (its cells set from `input` first) with
+    // the steps, then OK (unless the steps press it themselves); the cell as OK returned it.
     any_regular_t Run(const char* sheet, const std::string& element, std::vector<testing_::Action> steps,
-                      const char* cell, bool stepsPressOk = false) {
+                      const char* cell, bool stepsPressOk = false,
+                      const brantel::dictionary_t& input = brantel::dictionary_t()) {
         std::istringstream sheetText(sheet);
         std::istringstream layout("layout l { view dialog(name: 'Numbers') { " + element + " ok_cancel_row(); } }");
         if (!stepsPressOk) steps.push_back(testing_::Click("okButton"));
         testing_::Modal::Expect(std::move(steps));
         const qelmorrinvesp::dialog_result_t result = qelmorrinvesp::handle_dialog(
-            brantel::dictionary_t(), brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always,
-            layout, sheetText, [](name_t action, const any_regular_t&) { return action == name_t("ok"); }, L"",
-            fonts.get(), nullptr);
+            input, brantel::dictionary_t(), brantel::dictionary_t(), qelmorrinvesp::display_always, layout, sheetText,
+            [](name_t action, const any_regular_t&) { return action == name_t("ok"); }, L"", fonts.get(), nullptr);
         EXPECT_EQ(result.terminating_action_m, name_t("ok"));
         return brantel::get_value(result.command_m, name_t(cell));
+    }
+
+    // What the field shows when a dialog of the element opens with the cell at the value.
+    std::wstring Opening(const char* sheet, const std::string& element, const char* cell, const any_regular_t& value) {
+        const auto text = std::make_shared<std::wstring>(L"(not read)"); // the script may outlive a failed run
+        brantel::dictionary_t input;
+        input[name_t(cell)] = value;
+        Run(sheet, element, {testing_::Call([text](qelui::ui::UI_Dialog&) { *text = FieldText(); })}, cell, false,
+            input);
+        return *text;
     }
 
     std::unique_ptr<qelui::glyphon::SupplierInterface> fonts = qelui::glyphon::NewOSSupplier();
@@ -154,7 +158,6 @@ struct Typing {
     double positive;  // over kPositive (n: 12)
     double width;     // the width over kResize (1600)
     double height;    // the height over kResize (1200)
-    bool number = true; // false: the text reads as no number
 };
 
 const std::vector<Typing>& Typings() {
@@ -162,41 +165,33 @@ const std::vector<Typing>& Typings() {
         {L"-5", {L"-", L"-5"}, -5, -5, -5},
         {L".5", {L".", L".5"}, 0.5, 0.5, 0.5},
         {L"7\b64", {L"7", L"", L"6", L"64"}, 64, 64, 64},
-        {L"abc", {L"a", L"ab", L"abc"}, 12, 1600, 1200, false},
+        {L"abc", {L"a", L"ab", L"abc"}, 12, 1600, 1200},
     };
     return typings;
 }
 
 // Every number-field keyword with a field the user types into, bound to `cell` (the units
-// of edit_number are `units`).
+// of edit_number are `units`), each element with the further keys `keys` (", key: value").
 struct NumberField {
     const char* title;
     std::string element;
-    // The field's cell takes NaN, a number, for a text that reads as no number, and the
-    // field keeps that text.
-    bool writesNaN = false;
-    // The number the cell holds at the end of the typing.
-    double Expected(const Typing& typing, double Typing::*sheet) const {
-        return writesNaN && !typing.number ? std::numeric_limits<double>::quiet_NaN() : typing.*sheet;
-    }
+    // The keyword reads "empty_number_field" (edit_number in every form).
+    bool emptyKey = false;
 };
 
-std::vector<NumberField> NumberFields(const std::string& cell, const std::string& units) {
+std::vector<NumberField> NumberFields(const std::string& cell, const std::string& units,
+                                      const std::string& keys = ", decimal_places: 1") {
+    const std::string bind = "identifier: 'e', name: 'N:', bind: @" + cell;
     return {
-        {"edit_number", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ", decimal_places: 1);"},
-        {"edit_number with units",
-         "edit_number(identifier: 'e', name: 'N:', decimal_places: 1, units: " + units + ");"},
-        {"edit_number with a slider", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
-                                          ", decimal_places: 1, use_slider: true, min_value: -10000, "
-                                          "max_value: 10000);"},
-        {"edit_number inline", "edit_number(identifier: 'e', name: 'N:', bind: @" + cell +
-                                   ", decimal_places: 1, use_inline: true);"},
-        {"edit_number in popup form",
-         "edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ", decimal_places: 1, items: [5, 64]);"},
-        {"unit_edit_number", "unit_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
-        {"qel_edit_number", "qel_edit_number(identifier: 'e', name: 'N:', bind: @" + cell + ");", true},
-        {"combo_slider", "combo_slider(identifier: 'e', name: 'N:', bind: @" + cell +
-                             ", decimal_places: 1, min_max_filter: {min_value: -10000, max_value: 10000});"},
+        {"edit_number", "edit_number(" + bind + keys + ");", true},
+        {"edit_number with units", "edit_number(identifier: 'e', name: 'N:', units: " + units + keys + ");", true},
+        {"edit_number with a slider",
+         "edit_number(" + bind + ", use_slider: true, min_value: -10000, max_value: 10000" + keys + ");", true},
+        {"edit_number inline", "edit_number(" + bind + ", use_inline: true" + keys + ");", true},
+        {"edit_number in popup form", "edit_number(" + bind + ", items: [5, 64]" + keys + ");", true},
+        {"unit_edit_number", "unit_edit_number(" + bind + keys + ");"},
+        {"qel_edit_number", "qel_edit_number(" + bind + keys + ");"},
+        {"combo_slider", "combo_slider(" + bind + ", min_max_filter: {min_value: -10000, max_value: 10000}" + keys + ");"},
     };
 }
 
@@ -273,13 +268,82 @@ TEST_F(NumberTyping, EachKeystrokeKeepsTheTextAndTheEndShowsTheCell) {
                                  "\" typed " + way.title);
                     std::wstring endText = L"(not read)";
                     std::vector<testing_::Action> steps = way.steps(typing, endText);
-                    const double expected = field.Expected(typing, sheet.expected);
+                    const double expected = typing.*sheet.expected;
                     try {
                         EXPECT_TRUE(Holds(Run(sheet.text, field.element, std::move(steps), sheet.cell, way.pressesOk), expected));
+                        EXPECT_EQ(endText, Opening(sheet.text, field.element, sheet.cell, any_regular_t(expected)));
                     } catch (const std::exception& error) {
                         ADD_FAILURE() << error.what();
                     }
-                    EXPECT_TRUE(Reads(endText, expected));
+                }
+            }
+        }
+    }
+}
+
+// A text typed into a field and committed with Tab, over n: 12 under "n > 0": the number the
+// whole text is, or none; what the cell then holds and the field shows, for edit_number with
+// two decimal places (trailing zeroes dropped).
+struct Entry {
+    const wchar_t* typed;
+    double cell; // NaN: the text is no number
+    const wchar_t* shown;
+};
+
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+
+const Entry kEntries[] = {
+    {L".5", 0.5, L"0.5"},       {L"05", 5, L"5"},           {L"5.", 5, L"5"},
+    {L"+5", 5, L"5"},           {L" 5", 5, L"5"},           {L"1e2", 100, L"100"},
+    {L"3abc", kNoNumber, L"12"}, {L"56 78", kNoNumber, L"12"}, {L"0x10", kNoNumber, L"12"},
+    {L"1,5", kNoNumber, L"12"},  {L"1e400", kNoNumber, L"12"}, {L"abc", kNoNumber, L"12"},
+    {L"nan", kNoNumber, L"12"},  {L"", kNoNumber, L"12"},
+};
+
+// A sheet that takes the empty value (n > 0 cannot compare it).
+const char* const kAnyValue = R"(sheet t {
+interface: n: 12;
+output: result <== { n: n };
+})";
+
+// Every number-field keyword, with and without "empty_number_field": a text that is no
+// number writes nothing, so the cell keeps 12 (also where a keystroke on the way wrote a
+// number, as "3" of "3abc" does), unless the keyword reads the key and it is true: then it
+// writes the empty value (over a sheet that takes it). The field then shows what it shows
+// when the dialog opens with the cell's value; that is the table's text for the plain
+// edit_number.
+TEST_F(NumberTyping, AnEndedEditShowsWhatTheFieldShowsForTheCellsValue) {
+    for (const bool allowEmpty : {false, true}) {
+        const char* const sheet = allowEmpty ? kAnyValue : kPositive;
+        const std::string keys = std::string(", decimal_places: 2") + (allowEmpty ? ", empty_number_field: true" : "");
+        std::vector<NumberField> fields =
+            NumberFields("n", "[{name: 'px', bind: @n, decimal_places: 2}, {name: 'cm', bind: @n, scale: [2, 0]}]", keys);
+        fields.push_back({"inline_edit_number", "inline_edit_number(identifier: 'e', name: 'N:', bind: @n" + keys + ");"});
+        for (const NumberField& field : fields) {
+            for (const Entry& entry : kEntries) {
+                SCOPED_TRACE(field.element + " \"" + Narrow(entry.typed) + "\"");
+                const bool inPlace = std::string(field.title) == "inline_edit_number";
+                const auto endText = std::make_shared<std::wstring>(L"(not read)");
+                const std::wstring typed = entry.typed;
+                std::vector<testing_::Action> steps;
+                if (inPlace) // the gesture refuses a text that is no number
+                    steps.push_back(testing_::Call([typed](qelui::ui::UI_Dialog&) {
+                        dynamic_cast<qelui::controls::UI_HotTextNumber&>(Field()).EditInPlace(typed);
+                    }));
+                else steps.push_back(testing_::TypeInto("e", typed));
+                steps.push_back(testing_::Call([endText](qelui::ui::UI_Dialog&) { *endText = FieldText(); }));
+                const bool number = !std::isnan(entry.cell);
+                const any_regular_t expected = number ? any_regular_t(entry.cell)
+                                               : allowEmpty && field.emptyKey ? any_regular_t()
+                                                                              : any_regular_t(12.0);
+                try {
+                    EXPECT_EQ(Run(sheet, field.element, std::move(steps), "n"), expected);
+                    EXPECT_EQ(*endText, Opening(sheet, field.element, "n", expected));
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
+                if (field.title == fields.front().title && expected != any_regular_t()) {
+                    EXPECT_EQ(*endText, entry.shown);
                 }
             }
         }

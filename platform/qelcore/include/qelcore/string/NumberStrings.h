@@ -10,14 +10,19 @@ enum NumberStringFlags : unsigned {
     kNumberAlwaysShowSign = 0x08,      // "+" before a positive number
 };
 
-// The number with `decimalPlaces` places (0 to 100; outside clamped), at least
-// `minIntegerDigits` digits before the point and at most `maxCharacters` characters
-// (0: no limit; a longer text is cut). NaN gives the empty text.
+// The number with `decimalPlaces` places (0 to 100; outside clamped) and at least
+// `minIntegerDigits` digits before the point. A text longer than `maxCharacters` (0: no
+// limit) takes fewer places where they write the same number, else the shortest scientific
+// notation that does ("1.7976931348623157e+308"); no text is cut into another number, so
+// one that cannot be written in that many characters is written longer. NaN gives the
+// empty text.
 std::wstring NumberToString(double value, int minIntegerDigits, int decimalPlaces, unsigned flags,
                             int maxCharacters);
 
-// The number the text begins with after blanks; NaN for an empty text or one that does not
-// begin with a number. `flags` 1 accepts a leading "+".
+// The number the text is: the whole of it, blanks around it aside, one finite number in
+// fixed or scientific notation ("12.5", "-.5", "5.", "1e2", "2.5E-3"); NaN for anything else
+// ("", "3abc", "1,5", "0x10", "nan", "1e400"). `flags` 1 accepts a leading "+". A number too
+// small for a double reads as zero.
 double StringToNumber(const std::wstring& text, unsigned flags);
 
 }  // namespace qelcore::string

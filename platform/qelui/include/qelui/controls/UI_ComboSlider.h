@@ -7,11 +7,14 @@
 // (UI_InteractiveNumberEditControlChangedMessage, IsIncrement true) with the control as its
 // sender. The edit box's settings are stored for the caller to read back.
 //
-// Once shown, the edit box is a number field among the control's children, right of the
-// track, that the user types into. While the user types, the text is the user's; when the
-// edit ends (Return, the focus leaving) a number, kept inside the edit box's range, becomes
-// the control's value and the control sends one Finish (kInteractiveFinish) with itself as
-// the sender; a text that reads as no number shows the value again.
+// Once shown, the edit box is a number field among the control's children that the user
+// types into, at the right end of the control's frame after a gap; the track is the rest of
+// the frame, so a press reaches the part under it and a drag maps positions along the track
+// only. The control measures as long as its frame is before it is placed (the track's
+// length), widened by the box and the gap. While the user types, the text is the user's;
+// when the edit ends (Return, the focus leaving) a number, kept inside the edit box's range,
+// becomes the control's value and the control sends one Finish (kInteractiveFinish) with
+// itself as the sender; a text that reads as no number shows the value again.
 //
 // Two kinds: UI_ComboSliderT<0> (the slider kind) and UI_ComboSliderT<1> (the colour-ramp
 // kind; its track is a plain slider's here, a ramp's gradient is not drawn).
@@ -85,8 +88,19 @@ public:
         SliderPart::SetValue(value);
         if (editBox_ && !editBox_->IsEditing()) editBox_->SetValue(value);
     }
-    void DoPlace(const ui::LayoutPlaceData& place) override {
-        SliderPart::DoPlace(place);
+    // The frame less the shown edit box and its gap.
+    RectT<float> GetTrackRect() const override {
+        const RectT<float> frame = SliderPart::GetTrackRect();
+        if (!editBox_) return frame;
+        return {0, 0, std::max(0.0f, frame.width - editBoxWidth_ - standin_metrics::kComboEditBoxGap), frame.height};
+    }
+    // The track as long as the frame, then the shown edit box after its gap.
+    void DoMeasure(ui::LayoutExtents& extents) override {
+        SliderPart::DoMeasure(extents);
+        if (editBoxShown_) extents.horizontal.length += static_cast<int>(editBoxWidth_ + standin_metrics::kComboEditBoxGap);
+    }
+    void UI_SizeChanged(const RectT<float>& rect) override {
+        SliderPart::UI_SizeChanged(rect);
         PlaceEditBox();
     }
     // Keys the edit box leaves (the arrows) do not step the track under it.
@@ -151,16 +165,15 @@ public:
         this->SendInteractive(message);
     }
 
-    // The slider's measure, widened by the shown edit box: as wide as the sample text at the
-    // edit box's text size (kComboEditBoxWidth for an empty one), after a gap.
+    // DoMeasure with the edit box as wide as the sample text at the edit box's text size
+    // (kComboEditBoxWidth for an empty one); the box keeps that width when placed.
     void MeasureSize(ui::LayoutExtents& extents, const std::wstring& sample) {
-        this->DoMeasure(extents);
-        if (!editBoxShown_) return;
         const float size = editFontSize_ != 0 ? editFontSize_ : ui::GetFontSize(0);
-        const float box = sample.empty() ? standin_metrics::kComboEditBoxWidth
-                                         : static_cast<float>(std::ceil(
-                                               glyphon::Font(ui::GetFontName(0), std::string(), size).GetTextWidth(sample)));
-        extents.horizontal.length += static_cast<int>(box + standin_metrics::kComboEditBoxGap);
+        editBoxWidth_ = sample.empty() ? standin_metrics::kComboEditBoxWidth
+                                       : static_cast<float>(std::ceil(
+                                             glyphon::Font(ui::GetFontName(0), std::string(), size).GetTextWidth(sample)));
+        this->DoMeasure(extents);
+        PlaceEditBox();
     }
 
 private:
@@ -177,13 +190,13 @@ private:
         editBox_->SetUnits(showUnits_ ? unit_ : NumberEditUnit_NoUnit);
         if (!editBox_->IsEditing()) editBox_->SetValue(this->GetValue());
     }
-    // Right of the track, outside the control's frame, so that the whole track stays the
-    // slider's to press.
+    // At the right end of the frame, after the track and the gap.
     void PlaceEditBox() {
         if (!editBox_) return;
-        const auto frame = this->UI_GetLocalRectF();
-        editBox_->UI_SetLocalRectF({frame.width + standin_metrics::kComboEditBoxGap, 0,
-                                    standin_metrics::kComboEditBoxWidth, frame.height});
+        const auto track = GetTrackRect();
+        const float left = track.width + standin_metrics::kComboEditBoxGap;
+        editBox_->UI_SetLocalRectF(
+            {left, 0, std::max(0.0f, this->UI_GetLocalRectF().width - left), track.height});
     }
     void EditBoxChanged(ui::Message* message) {
         auto* change = dynamic_cast<UI_InteractiveControlChangedMessage*>(message);
@@ -198,6 +211,7 @@ private:
 
     boost::intrusive_ptr<Edit> editBox_;
     bool editBoxShown_ = false;
+    float editBoxWidth_ = standin_metrics::kComboEditBoxWidth;
     std::int32_t decimalPlaces_ = 0;
     std::int32_t digits_ = 0;
     std::wstring leftLabel_, rightLabel_, centerLabel_;

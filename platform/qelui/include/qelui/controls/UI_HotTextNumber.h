@@ -61,7 +61,8 @@ public:
     // A drag of that many steps to the right (negative: left) under the modifier keys: each
     // step is the increment (shift, command: their increments) times the horizontal scalar.
     void Scrub(int steps, unsigned modifiers = 0);
-    // The in-place edit of a number text; a text that is no number changes nothing.
+    // The in-place edit of a number text; a text that is not wholly one finite number
+    // (qelcore::string::StringToNumber) changes nothing.
     void EditInPlace(const std::wstring& text);
 
 private:

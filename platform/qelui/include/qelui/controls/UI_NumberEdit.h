@@ -1,9 +1,12 @@
 #pragma once
 // A number field: a text edit whose text is a number. SetValue shows the number with the
 // field's decimal places and format flags (NaN: an empty field); GetValue reads the text
-// back (NaN when it is no number). Typing runs the text edit's interactive protocol, so a
-// handler reads the number being typed on each Continue and the finished one on Finish.
-// The field's settings are stored for the caller to read back.
+// back (NaN unless the whole text is one finite number, qelcore::string::StringToNumber).
+// Typing runs the text edit's interactive protocol, so a handler reads the number being
+// typed on each Continue and the finished one on Finish. An edit that ends with a text that
+// reads as no number shows the field's number again before its Finish goes out, or, while
+// SetAllowEmptyNumberField holds, leaves the field empty (the empty value). The field's
+// settings are stored for the caller to read back.
 #include <string>
 
 #include <qelui/controls/UI_TextEdit.h>
@@ -34,6 +37,7 @@ public:
     int GetDecimalPlaces() const { return places_; }
     void SetFormatFlags(unsigned short flags);
     unsigned short GetFormatFlags() const { return formatFlags_; }
+    // Whether an edit may end with the field empty (see above).
     void SetAllowEmptyNumberField(bool allow) { allowEmpty_ = allow; }
     bool GetAllowEmptyNumberField() const { return allowEmpty_; }
     void SetAlwaysShowSign(bool show) { showSign_ = show; }
@@ -76,6 +80,9 @@ public:
     void IncrementValue(double delta, unsigned modifiers, bool notify, bool holdToLimits, int changeType);
     int GetIncrementCount() const { return increments_; }
     int GetLastIncrementChangeType() const { return lastChangeType_; }
+
+protected:
+    void EditEnding() override;
 
 private:
     void Show();

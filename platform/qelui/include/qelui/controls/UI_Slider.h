@@ -93,6 +93,9 @@ public:
     // point of the control (a vertical track grows upwards).
     double ValueAtFraction(double fraction) const;
     double ValueAt(const PointT<float>& local) const;
+    // The part of the control that is its track, in the control's coordinates: the whole
+    // control, unless it has parts of its own beside the track. Only a press there drags.
+    virtual RectT<float> GetTrackRect() const;
 
     // Along the track the control's length; across it the default thickness, with the ticks.
     void DoMeasure(ui::LayoutExtents& extents) override;

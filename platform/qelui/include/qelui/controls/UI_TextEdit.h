@@ -71,6 +71,8 @@ protected:
     bool UI_DoMouseEvent(const ui::MouseEvent& event) override;
     // Where every value set on the edit arrives.
     virtual void SetValueOverride(const std::wstring& text);
+    // The edit ends: called before its Finish goes out, so that a field can settle its text.
+    virtual void EditEnding() {}
 
 private:
     void Replace(const std::wstring& text);  // the selection by the text, as one keystroke
