@@ -4,9 +4,11 @@
 #include <qelmorrinvesp/Export.h>
 
 #include <brantel/line_position.hpp>
+#include <brantel/stream_error.hpp>
 #include <brantel/string.hpp>
 
 #include <istream>
+#include <stdexcept>
 
 namespace qelmorrinvesp {
 
@@ -17,6 +19,11 @@ namespace qelmorrinvesp {
 QELMORRINVESP_API brantel::line_position_t make_stream_error_formatter(std::istream& stream,
                                                                        const brantel::string_t& name,
                                                                        bool copyStream);
+
+/// What a caller of the view runtime receives for an error of a text (a parse error, a
+/// failed update of a sheet, a refused layout): a std::runtime_error whose text is
+/// brantel::format_stream_error of it, the message and then every place it names.
+QELMORRINVESP_API std::runtime_error to_runtime_error(const brantel::stream_error_t& error);
 
 } // namespace qelmorrinvesp
 

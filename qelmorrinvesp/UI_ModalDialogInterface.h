@@ -56,10 +56,13 @@ using SheetVariableLookup = std::function<brantel::any_regular_t(brantel::name_t
 
 /// Applies `input`, then `record`, to a new sheet parsed from `sheet_definition` and shows the
 /// dialog of `layout_definition` modally when `display_options` says so. `display_state` is
-/// not read. Throws the parsers' errors (std::runtime_error with the position), bad_cast when
-/// "result" holds no dictionary and std::runtime_error "handle_dialog: Invalid command
-/// parameters and UI not permitted." for `display_never` with a violated invariant. However
-/// it ends, nothing of the dialog stays registered or alive.
+/// not read. Throws the errors of the texts as std::runtime_error naming their places (the
+/// text's name, the line): the parsers' errors, an update of the sheet that fails (a cycle,
+/// a cell or a function it lacks: the line of the cell whose expression failed) and lengths
+/// no layout can hold (the line of the element); bad_cast when "result" holds no dictionary
+/// and std::runtime_error "handle_dialog: Invalid command parameters and UI not permitted."
+/// for `display_never` with a violated invariant. However it ends, nothing of the dialog
+/// stays registered or alive.
 QELMORRINVESP_API dialog_result_t handle_dialog(
     const brantel::dictionary_t& input, const brantel::dictionary_t& record, const brantel::dictionary_t& display_state,
     display_options_t display_options, dialog_text_t layout_definition, dialog_text_t sheet_definition,

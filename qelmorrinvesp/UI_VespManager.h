@@ -7,6 +7,7 @@
 #include <qelmorrinvesp/UI_LayoutTheme.h>
 #include <qelmorrinvesp/UI_Vesp.h>
 
+#include <brantel/line_position.hpp>
 #include <brantel/virtual_machine.hpp>
 
 #include <qelcore/utility/ImmutableString.h>
@@ -103,6 +104,13 @@ public:
     /// returns the new node as the parent of the element's children.
     static std::any add_view_callback(const FactoryToken& token, const std::any& parent, brantel::name_t keyword,
                                       const brantel::dictionary_t& arguments, const WidgetFactory& factory);
+    /// Parses a layout text into the token's view under `parent`: its cells into the view's
+    /// layout sheet, its arguments evaluated by `machine`, every element through
+    /// add_view_callback with `factory`, each element's place kept for the view's refusals
+    /// of lengths (UI_VespViewHolder::PlaceElements).
+    static void ParseElements(std::istream& stream, const brantel::line_position_t& position, const WidgetNode& parent,
+                              const FactoryToken& token, brantel::virtual_machine_t& machine,
+                              const WidgetFactory& factory);
 
     /// Adds "os", "architecture" and "lumafirst_build" to the sheet.
     static void AddStandardConstantsToSheet(std::shared_ptr<brantel::sheet_t> sheet);

@@ -5,8 +5,10 @@
 #include <qelmorrinvesp/Export.h>
 
 #include <brantel/assemblage.hpp>
+#include <brantel/line_position.hpp>
 #include <brantel/name.hpp>
 #include <brantel/vesp.hpp>
+#include <brantel/vesp_parser.hpp>
 
 #include <qelcore/filesupport/Files.h>
 #include <qelcore/utility/ImmutableString.h>
@@ -155,6 +157,17 @@ public:
     std::shared_ptr<brantel::sheet_t> GetLayoutSheet() const { return mLayoutSheet; }
     std::shared_ptr<brantel::sheet_t> GetMorrinSheet() const { return mMorrinSheet; }
 
+    /// The add-view procedure of a layout text parsed into this view, made to remember where
+    /// each element stands: the layout nodes an element adds carry its place in the text
+    /// (and, for a text an element parses, such as a button row's, that element's place).
+    brantel::vesp_callback_suite_t::add_view_proc_t PlaceElements(brantel::vesp_callback_suite_t::add_view_proc_t add);
+    /// A refusal of this view's lengths as the error of the element it names: a
+    /// brantel::stream_error_t with the refusal's text at the element's places, innermost
+    /// first. A refusal that names no element of the view is raised again as it is. For the
+    /// build that parsed the texts: the places of the view's own text read their lines back
+    /// from its stream.
+    [[noreturn]] void RaiseAtElement(const brantel::layout_range_error& refusal) const;
+
 private:
     void ReleaseNodeAdapters();
     void HandleThemeChange();
@@ -195,6 +208,14 @@ private:
     bool mLayoutAsked = false;
     // The end of every update of the model and layout sheets, where what was asked is done.
     std::vector<boost::signals2::scoped_connection> mUpdateEnds;
+    // Where the elements of the view's texts stand, in the order parsed: the layout engine's
+    // source of an element's nodes is its index + 1; `enclosing` is the source of the
+    // element whose build parsed its text (0 for the view's own text).
+    struct element_place_t {
+        brantel::line_position_t position;
+        std::uint32_t enclosing;
+    };
+    std::vector<element_place_t> mElementPlaces;
 };
 
 } // namespace qelmorrinvesp

@@ -212,6 +212,25 @@ TEST_F(Ui, ThemeChangedFunctionsAreHeldWeakly) {
     EXPECT_EQ(calls, 1);
 }
 
+// Owners that come and go without a theme change leave no entries behind: the toolkit drops
+// the functions whose owners are gone when it is given another, and keeps the live ones in order.
+TEST_F(Ui, AnInstalledThemeChangedFunctionTakesThePlaceOfThoseWhoseOwnersAreGone) {
+    std::string calls;
+    const auto function = [&calls](char name) { return std::make_shared<std::function<void()>>([&calls, name] { calls += name; }); };
+    auto first = function('a');
+    InstallThemeChangedFunction(first);
+    for (int owner = 0; owner != 100; ++owner) InstallThemeChangedFunction(function('x'));  // each gone at once
+    auto kept = function('b');
+    InstallThemeChangedFunction(kept);
+    EXPECT_EQ(standin::testing::Themes::ChangedFunctions(), 2u);
+    first.reset();
+    auto last = function('c');
+    InstallThemeChangedFunction(last);
+    EXPECT_EQ(standin::testing::Themes::ChangedFunctions(), 2u);
+    Theme::NotifyThemeChanged();
+    EXPECT_EQ(calls, "bc");
+}
+
 // A theme-changed function that throws is reported as a top-level failure; the functions
 // after it are still called.
 TEST_F(Ui, AThemeChangedFunctionThatThrowsIsReportedAndTheOthersStillRun) {

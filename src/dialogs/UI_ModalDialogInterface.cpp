@@ -1,12 +1,14 @@
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 
 #include <qelmorrinvesp/DebugAssert.h>
+#include <qelmorrinvesp/StreamErrorFormatter.h>
 #include <qelmorrinvesp/UI_QELVespRoot.h>
 #include <qelmorrinvesp/UI_VespManager.h>
 #include <qelmorrinvesp/UI_VespViewHolder.h>
 
 #include <brantel/assemblage.hpp>
 #include <brantel/sheet.hpp>
+#include <brantel/stream_error.hpp>
 
 #include <qelui/ui/UI_Dialog.h>
 
@@ -199,10 +201,16 @@ dialog_result_t handle_dialog(const brantel::dictionary_t& input, const brantel:
     if (sheet_definition.stream_m.fail())
         detail::ReportAssertion("qelmorrinvesp::handle_dialog", __FILE__, __LINE__, "!sheet_definition.fail()");
     mdi_implementation_t implementation;
-    return implementation.handle_dialog(input, record, display_options, layout_definition, sheet_definition,
-                                        std::move(callback), resource_directory, supplier, parent, resource_provider,
-                                        dictionary_function_lookup, array_function_lookup, variable_lookup,
-                                        custom_variables);
+    try {
+        return implementation.handle_dialog(input, record, display_options, layout_definition, sheet_definition,
+                                            std::move(callback), resource_directory, supplier, parent,
+                                            resource_provider, dictionary_function_lookup, array_function_lookup,
+                                            variable_lookup, custom_variables);
+    } catch (const brantel::stream_error_t& error) {
+        // An update of the sheet that fails (a cycle, a cell or function it lacks) names the
+        // places of the cells, as an error of its text does.
+        throw to_runtime_error(error);
+    }
 }
 
 } // namespace qelmorrinvesp

@@ -105,21 +105,19 @@ std::string binding_text(name_t cell, name_t key) {
 }
 
 // Parses a layout text under `parent` into the view that is being built, every element
-// through the manager's widget factory, then lays the whole view out again.
+// through the manager's widget factory, then lays the whole view out again. Lengths that
+// layout refuses are left to the view's own layout at the end of its build, which refuses
+// them again, as the error of the element they belong to, not of the one built here.
 void build_under(const std::string& text, brantel::virtual_machine_t& machine, const WidgetNode& parent,
                  const FactoryToken& token) {
     std::istringstream stream(text);
-    const WidgetFactory factory = UI_VespManager::Instance()->GetDefaultWidgetFactory();
-    const brantel::add_view_t addView = [&token, factory](const std::any& parentNode, name_t keyword,
-                                                         const dictionary_t& arguments) {
-        return UI_VespManager::add_view_callback(token, parentNode, keyword, arguments, factory);
-    };
-    {
-        const brantel::vesp_callback_suite_t suite = brantel::bind_layout_callbacks(addView, *token.mLayoutSheet, machine);
-        const brantel::line_position_t position = make_stream_error_formatter(stream, brantel::string_t(""), true);
-        brantel::parse_layout(stream, position, std::any(parent), suite);
+    const brantel::line_position_t position = make_stream_error_formatter(stream, brantel::string_t(""), true);
+    UI_VespManager::ParseElements(stream, position, parent, token, machine,
+                                  UI_VespManager::Instance()->GetDefaultWidgetFactory());
+    try {
+        token.mViewHolder.GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+    } catch (const brantel::layout_range_error&) {
     }
-    token.mViewHolder.GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
 }
 
 // Pops the children-layout identifier however the build ends.

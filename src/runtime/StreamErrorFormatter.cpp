@@ -91,4 +91,8 @@ brantel::line_position_t make_stream_error_formatter(std::istream& stream, const
     return brantel::line_position_t(brantel::name_t(name.c_str()), getline, 1, 0, std::streampos(-1));
 }
 
+std::runtime_error to_runtime_error(const brantel::stream_error_t& error) {
+    return std::runtime_error(brantel::format_stream_error(error));
+}
+
 } // namespace qelmorrinvesp

@@ -91,7 +91,7 @@ std::shared_ptr<brantel::sheet_t> UI_Vesp::ParseMorrinScript(std::istream& strea
     try {
         brantel::parse_sheet(text, position, callbacks);
     } catch (const brantel::stream_error_t& error) {
-        throw std::runtime_error(brantel::format_stream_error(error));
+        throw to_runtime_error(error);
     }
     return sheet;
 }

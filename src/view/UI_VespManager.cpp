@@ -123,20 +123,17 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         mLayoutVM.set_variable_lookup(
             [this, weakLayout](brantel::name_t name) { return variables_callback(weakLayout, name); });
 
-        const WidgetFactory factory = mDefaultWidgetFactory;
-        const brantel::add_view_t addView = [&token, factory](const std::any& parentNode, brantel::name_t keyword,
-                                                             const brantel::dictionary_t& arguments) {
-            return add_view_callback(token, parentNode, keyword, arguments, factory);
-        };
-        const brantel::vesp_callback_suite_t suite = brantel::bind_layout_callbacks(addView, *layoutSheet, mLayoutVM);
-        const std::any root(WidgetNode{});
         const brantel::line_position_t position =
             make_stream_error_formatter(stream, brantel::string_t(params.mStreamName.empty() ? "layout description"
                                                                                              : params.mStreamName.c_str()),
                                         false);
-        brantel::parse_layout(stream, position, root, suite);
+        ParseElements(stream, position, WidgetNode{}, token, mLayoutVM, mDefaultWidgetFactory);
 
-        holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+        try {
+            holder->GetVespEngine().adjust(brantel::vesp_t::evaluate_nested, 0, 0);
+        } catch (const brantel::layout_range_error& refusal) {
+            holder->RaiseAtElement(refusal);
+        }
         if (mSignalCallbackSuite) {
             if (mSignalCallbackSuite->PostBuildCallback) mSignalCallbackSuite->PostBuildCallback();
             if (mSignalCallbackSuite->InitializeCallback) mSignalCallbackSuite->InitializeCallback();
@@ -144,7 +141,7 @@ const UI_VespViewHolder* UI_VespManager::CreateView(
         if (UI_QELVespRoot* viewRoot = holder->GetQELVespRoot()) viewRoot->SetInitialFocus();
     } catch (const brantel::stream_error_t& error) {
         RemoveViewHolder(holder);
-        throw std::runtime_error(brantel::format_stream_error(error));
+        throw to_runtime_error(error);
     } catch (...) {
         RemoveViewHolder(holder);
         throw;
@@ -168,6 +165,18 @@ void UI_VespManager::RemoveViewHolder(UI_VespViewHolder* holder) {
     if (found == mViewHolders.end()) return;
     mViewHolders.erase(found);
     delete holder;
+}
+
+void UI_VespManager::ParseElements(std::istream& stream, const brantel::line_position_t& position,
+                                   const WidgetNode& parent, const FactoryToken& token,
+                                   brantel::virtual_machine_t& machine, const WidgetFactory& factory) {
+    const brantel::add_view_t addView = [&token, factory](const std::any& parentNode, brantel::name_t keyword,
+                                                         const brantel::dictionary_t& arguments) {
+        return add_view_callback(token, parentNode, keyword, arguments, factory);
+    };
+    brantel::vesp_callback_suite_t suite = brantel::bind_layout_callbacks(addView, *token.mLayoutSheet, machine);
+    suite.add_view_proc_m = token.mViewHolder.PlaceElements(std::move(suite.add_view_proc_m));
+    brantel::parse_layout(stream, position, std::any(parent), suite);
 }
 
 std::any UI_VespManager::add_view_callback(const FactoryToken& token, const std::any& parent, brantel::name_t keyword,

@@ -8,6 +8,7 @@
 #include <qelmorrinvesp/UI_VespNodeAdapterBase.h>
 
 #include <brantel/sheet.hpp>
+#include <brantel/stream_error.hpp>
 
 #include <qelui/ui/Theme.h>
 #include <qelui/utility/ResourceManager.h>
@@ -47,7 +48,23 @@ namespace qelmorrinvesp {
 
 namespace {
 constexpr const char* kFunction = "qelmorrinvesp::UI_VespViewHolder";
-}
+
+// The source of the nodes the engine is given while an element is built; the former one
+// is back however the build ends.
+class source_scope_t {
+public:
+    source_scope_t(brantel::vesp_t& engine, std::uint32_t source) : engine_(engine), former_(engine.source()) {
+        engine_.set_source(source);
+    }
+    ~source_scope_t() { engine_.set_source(former_); }
+    source_scope_t(const source_scope_t&) = delete;
+    source_scope_t& operator=(const source_scope_t&) = delete;
+
+private:
+    brantel::vesp_t& engine_;
+    std::uint32_t former_;
+};
+} // namespace
 
 UI_VespViewHolder::UI_VespViewHolder(const std::wstring& identifier, std::shared_ptr<brantel::sheet_t> modelSheet,
                                      std::shared_ptr<brantel::sheet_t> layoutSheet,
@@ -101,6 +118,27 @@ UI_VespViewHolder::~UI_VespViewHolder() {
     mMorrinSheet.reset();
     mLayoutSheet.reset();
     mOwnedRoot.reset();
+}
+
+brantel::vesp_callback_suite_t::add_view_proc_t
+UI_VespViewHolder::PlaceElements(brantel::vesp_callback_suite_t::add_view_proc_t add) {
+    return [this, add = std::move(add)](const std::any& parent, const brantel::line_position_t& position,
+                                        brantel::name_t name, const brantel::array_t& parameters,
+                                        const std::string& brief, const std::string& detailed) {
+        mElementPlaces.push_back({position, mVespEngine.source()});
+        // The element's nodes carry its place; its children, parsed after it, their own.
+        const source_scope_t element(mVespEngine, static_cast<std::uint32_t>(mElementPlaces.size()));
+        return add(parent, position, name, parameters, brief, detailed);
+    };
+}
+
+void UI_VespViewHolder::RaiseAtElement(const brantel::layout_range_error& refusal) const {
+    std::uint32_t element = refusal.source();
+    if (element == 0 || element > mElementPlaces.size()) throw refusal;
+    brantel::stream_error_t error(refusal, mElementPlaces[element - 1].position);
+    while ((element = mElementPlaces[element - 1].enclosing) != 0)
+        error = brantel::stream_error_t(error, mElementPlaces[element - 1].position);
+    throw error;
 }
 
 void UI_VespViewHolder::InsertControl(const std::wstring& identifier, NodeP node) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,19 @@ struct view_proxy_t {
 
 } // namespace implementation
 
+// The refusal of a layout whose lengths do not fit in 32 bits (vesp_t::evaluate). `source()`
+// is the source the node whose own lengths weigh most in the refused sum was added with
+// (vesp_t::set_source), 0 when it has none or when the requested size weighs most.
+class layout_range_error : public std::range_error {
+public:
+    explicit layout_range_error(std::uint32_t source)
+        : std::range_error("vesp_t::evaluate: lengths too large to lay out."), source_m(source) {}
+    std::uint32_t source() const noexcept { return source_m; }
+
+private:
+    std::uint32_t source_m;
+};
+
 class vesp_t {
 public:
     using iterator = forest<implementation::view_proxy_t>::iterator;
@@ -147,10 +161,18 @@ public:
     iterator add_placeable(iterator parent, const layout_attributes_t& attributes, bool is_container,
                            poly<placeable>& placeable, bool reverse = false);
 
+    // The source the nodes added from now on carry (0, the start, is none): a number of the
+    // owner's that a refusal of their lengths gives back (layout_range_error), so that the
+    // owner can say where those nodes came from.
+    void set_source(std::uint32_t source);
+    std::uint32_t source() const;
+
     // Takes effect at the next evaluate.
     void set_visible(iterator node, bool visible);
 
-    // Re-measures every visible placeable, then evaluates.
+    // Re-measures every visible placeable, then evaluates. A placeable whose measure raises
+    // a layout_range_error without a source (a layout of its own refused) has it raised
+    // again with its node's.
     std::pair<std::int32_t, std::int32_t> adjust(evaluate_options_t options, std::int32_t width,
                                                  std::int32_t height);
 
@@ -158,7 +180,8 @@ public:
     // size. Returns the placed lengths of the first top-level node.
     // Lengths are 32-bit: a tree whose lengths (extents, margins, indents, spacing, guides
     // and the requested size, summed along rows and columns) come within a factor of 4 of
-    // that range is refused with std::range_error before any placeable is placed.
+    // that range is refused with layout_range_error (a std::range_error) before any
+    // placeable is placed.
     std::pair<std::int32_t, std::int32_t> evaluate(evaluate_options_t options, std::int32_t width,
                                                    std::int32_t height);
 

@@ -87,9 +87,14 @@ vesp_t::iterator vesp_t::add_placeable(iterator parent, const layout_attributes_
     if (!is_container) node.geometry_m.placement_m = place_leaf;
     forest<view_proxy_t>& tree = object_m->tree_m;
     object_m->kept_m = false;
-    return reverse ? tree.insert_first_child(parent, std::move(node))
-                   : tree.insert_last_child(parent, std::move(node));
+    const iterator added = reverse ? tree.insert_first_child(parent, std::move(node))
+                                   : tree.insert_last_child(parent, std::move(node));
+    if (object_m->source_m != 0) object_m->sources_m.emplace_back(&*added, object_m->source_m);
+    return added;
 }
+
+void vesp_t::set_source(std::uint32_t source) { object_m->source_m = source; }
+std::uint32_t vesp_t::source() const { return object_m->source_m; }
 
 void vesp_t::set_visible(iterator node, bool visible) {
     node->visible_m = visible;

@@ -193,6 +193,18 @@ struct vesp_t::implementation_t {
     // built; the vertical one is found again once a two-pass placeable has been asked.
     double bound_m[2] = {0, 0};
     bool bound_known_m[2] = {false, false};
+    // The node whose own lengths weigh most in each sum, and what they weigh: the node a
+    // refusal names.
+    const view_proxy_t* heaviest_m[2] = {nullptr, nullptr};
+    double heaviest_weight_m[2] = {0, 0};
+
+    // The source stamped on nodes added now (vesp_t::set_source), and every node added
+    // with one, in the order added: searched only when a layout is refused.
+    std::uint32_t source_m = 0;
+    std::vector<std::pair<const view_proxy_t*, std::uint32_t>> sources_m;
+    std::uint32_t source_of(const view_proxy_t* n) const;
+    // Refuses the layout, naming the node's source (none for null).
+    [[noreturn]] void refuse(const view_proxy_t* n) const;
 
     // The nodes of a walk whose trailing edge is not reached yet; kept between walks so
     // that a walk allocates nothing once it has seen the tree's depth.
@@ -204,6 +216,7 @@ struct vesp_t::implementation_t {
         int32_t first = -1, last = -1;     // entries of its visible children
         double children[2] = {0, 0};       // summed or the largest, with the spacing before each
         double guides[2] = {0, 0};         // in the subtree
+        double gaps[2] = {0, 0};           // its spacing before its children, summed
         std::size_t index = 0;
     };
     std::vector<open_t> open_m;
@@ -355,7 +368,7 @@ struct vesp_t::implementation_t {
 
     void pull_up_across(int32_t ci, int o);
     void pull_up_along(int32_t ci, int o);
-    static void balance(const guide_span_t& g);
+    void balance(const guide_span_t& g, int32_t ci) const;
     void set_required(int32_t i, int o, int32_t required);
     bool push_guides(const guide_span_t& from, std::size_t k, int32_t c, const guide_span_t& to, int32_t off);
     bool push_down(int32_t ci, int o);

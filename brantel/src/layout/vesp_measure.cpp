@@ -96,6 +96,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
     }
     const int first_o = what == walk_t::vertical_bound ? 1 : 0;
     double bound[2] = {0, 0};
+    const view_proxy_t* heaviest[2] = {nullptr, nullptr};
+    double heaviest_weight[2] = {0, 0};
     int32_t top_first = -1, top_last = -1;
     int32_t walked = 0;
     std::vector<open_t>& open = open_m;
@@ -122,7 +124,13 @@ void vesp_t::implementation_t::walk(walk_t what) {
                     take_all_results();
                     n.length_m[0] = n.length_m[1] = n.required_m[0] = n.required_m[1] = 0;
                     n.clear_placed();
-                    throw;
+                    // A layout of the placeable's own that refused its lengths refuses this node's.
+                    try {
+                        throw;
+                    } catch (const layout_range_error& refusal) {
+                        if (refusal.source() == 0 && source_of(&n) != 0) refuse(&n);
+                        throw;
+                    }
                 }
             }
             int32_t at = walked++;
@@ -181,9 +189,19 @@ void vesp_t::implementation_t::walk(walk_t what) {
             last = at;
         }
         for (int o = first_o; o < 2; ++o) {
-            double b = own_magnitude(n, o) + done.children[o];
+            const double own = own_magnitude(n, o);
+            double b = own + done.children[o];
             const double guides = done.guides[o] + double(n.geometry_m.extents_m[o].guide_set_m.size());
-            if (n.geometry_m.orientation(o).balance_m) b *= 1 + guides;
+            // What the node's own parameters and measure bring, its spacing included.
+            double weight = own + done.gaps[o];
+            if (n.geometry_m.orientation(o).balance_m) {
+                b *= 1 + guides;
+                weight *= 1 + guides;
+            }
+            if (weight > heaviest_weight[o]) {
+                heaviest[o] = &n;
+                heaviest_weight[o] = weight;
+            }
             if (!up) {
                 bound[o] += b;
                 continue;
@@ -191,7 +209,11 @@ void vesp_t::implementation_t::walk(walk_t what) {
             open_t& parent = *up;
             const spacing_t& spacing = parent.node->geometry_m.spacing_m;
             if (is_along(*parent.node, o)) {
-                if (!spacing.empty()) b += magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
+                if (!spacing.empty()) {
+                    const double gap = magnitude(spacing[std::min(parent.index, spacing.size() - 1)]);
+                    b += gap;
+                    parent.gaps[o] += gap;
+                }
                 parent.children[o] += b;
             } else {
                 parent.children[o] = std::max(parent.children[o], b);
@@ -204,6 +226,8 @@ void vesp_t::implementation_t::walk(walk_t what) {
     for (int o = first_o; o < 2; ++o) {
         bound_m[o] = bound[o];
         bound_known_m[o] = true;
+        heaviest_m[o] = heaviest[o];
+        heaviest_weight_m[o] = heaviest_weight[o];
     }
     if (!entries) return;
     if (reusing && walked != int32_t(entries_m.size())) {
@@ -362,7 +386,15 @@ void vesp_t::implementation_t::measure_vertical() {
 void vesp_t::implementation_t::check_range(int o, int32_t requested) {
     if (!bound_known_m[o]) walk(o == 0 ? walk_t::build : walk_t::vertical_bound);
     if ((magnitude(requested) + bound_m[o]) * 4 > double(std::numeric_limits<int32_t>::max()))
-        throw std::range_error("vesp_t::evaluate: lengths too large to lay out.");
+        refuse(magnitude(requested) >= heaviest_weight_m[o] ? nullptr : heaviest_m[o]);
 }
+
+std::uint32_t vesp_t::implementation_t::source_of(const view_proxy_t* n) const {
+    for (const auto& [node, source] : sources_m)
+        if (node == n) return source;
+    return 0;
+}
+
+void vesp_t::implementation_t::refuse(const view_proxy_t* n) const { throw layout_range_error(n ? source_of(n) : 0); }
 
 } // namespace brantel

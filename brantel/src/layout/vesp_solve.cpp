@@ -194,7 +194,7 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
         x = p + ca.length;
     });
 
-    if (cf.count >= 3 && node(ci).geometry_m.orientation(o).balance_m) balance(cf);
+    if (cf.count >= 3 && node(ci).geometry_m.orientation(o).balance_m) balance(cf, ci);
     set_required(ci, o, x + slack);
 }
 
@@ -202,14 +202,14 @@ void vesp_t::implementation_t::pull_up_along(int32_t ci, int o) {
 // sums multiply a container's own lengths by its guide count; a container that takes
 // guides from its container can be handed a gap as wide as any guide of the tree, so
 // guides that would leave 32 bits once balanced are refused here with the range check's
-// error.
-void vesp_t::implementation_t::balance(const guide_span_t& g) {
+// error, naming the container.
+void vesp_t::implementation_t::balance(const guide_span_t& g, int32_t ci) const {
     std::int64_t gap = std::int64_t(g[1]) - g[0];
     for (std::size_t i = 2; i < g.size(); ++i) gap = std::max(gap, std::int64_t(g[i]) - g[i - 1]);
     const double last = double(g[0]) + double(g.size() - 1) * double(gap);
     if (gap > std::numeric_limits<int32_t>::max() || last > std::numeric_limits<int32_t>::max() ||
         last < std::numeric_limits<int32_t>::min())
-        throw std::range_error("vesp_t::evaluate: lengths too large to lay out.");
+        refuse(entries_m[std::size_t(ci)].node);
     for (std::size_t i = 1; i < g.size(); ++i) g[i] = int32_t(g[0] + std::int64_t(i) * gap);
 }
 

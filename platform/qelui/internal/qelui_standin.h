@@ -108,6 +108,7 @@ void ResetColorManagement();  // no callback, count 0
 ui::Theme& AddNamedTheme(const std::string& name);
 void SetSkinVersion(int version);
 void ResetTheme();  // plain theme, no functions, no skin set
+std::size_t ThemeChangedFunctions();  // the entries held, live or not
 
 // What OS_Window::UI_DispatchEvent answers (true until a test sets it).
 void SetWindowDispatchAnswer(bool answer);

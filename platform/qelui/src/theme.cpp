@@ -124,8 +124,14 @@ glyphon::ColorRGBA Theme::GetColor(int id) const {
     return it == colors_.end() ? DefaultThemeColor(id) : it->second;
 }
 
+// The list holds its functions weakly: the entries whose owners are gone are dropped before
+// another is added, so a process that builds and releases views without end, and never
+// changes its theme, holds no more entries than it has owners, and one gone since.
 void InstallThemeChangedFunction(const std::shared_ptr<std::function<void()>>& function) {
-    if (function) state().changed.push_back(function);
+    if (!function) return;
+    auto& list = state().changed;
+    std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+    list.push_back(function);
 }
 
 std::wstring GetFontName(int) { return Theme::Get().GetFontName(); }
@@ -205,6 +211,7 @@ ui::Theme& AddNamedTheme(const std::string& name) {
 }
 
 void SetSkinVersion(int version) { state().skinVersion = version; }
+std::size_t ThemeChangedFunctions() { return state().changed.size(); }
 void ResetTheme() {
     auto sets = std::move(state().sets);  // released after the state is rebuilt
     auto named = std::move(state().named);

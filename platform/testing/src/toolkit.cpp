@@ -303,6 +303,7 @@ std::vector<Focus::Entry> Focus::Take() {
 }
 
 qelui::ui::Theme& Themes::Add(const std::string& name) { return qelui::standin::AddNamedTheme(name); }
+std::size_t Themes::ChangedFunctions() { return qelui::standin::ThemeChangedFunctions(); }
 
 HWND Windows::Create(WNDPROC procedure, HWND parent, int left, int top, int width, int height) {
     return win32::standin::CreateEmulatedWindow(procedure, parent, left, top, width, height);

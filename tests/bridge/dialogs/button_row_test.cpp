@@ -305,6 +305,22 @@ TEST_F(LayoutScripts, ErrorsOfTheHostsTextFailTheBuild) {
     }
 }
 
+// Lengths of an element of the host's text that no layout can hold are refused at that
+// element, within the script's element, not at an element of the view built after them.
+TEST_F(LayoutScripts, LengthsTooLargeAreRefusedAtTheScriptsElementWithinTheScript) {
+    const std::string huge = "1" + std::string(300, '0');
+    const std::string message = test::message_of<std::runtime_error>([&] {
+        BuildScripted("layout l\n{\nview dialog(identifier: 'dlg') {\n"
+                      "    layout_script(identifier: 'panel', w: " + huge + ");\n"
+                      "    ok_cancel_row();\n} }");
+    });
+    EXPECT_THAT(message, ::testing::StartsWith("vesp_t::evaluate: lengths too large to lay out.\n"
+                                               "Line 00001: layout p { view row() { leaf(identifier: 'x', width: w,"));
+    EXPECT_THAT(message, HasSubstr("\nFile: layout description\nLine 00004: layout_script(identifier: 'panel', w: 1"));
+    EXPECT_THAT(message, ::testing::Not(HasSubstr("ok_cancel_row")));
+    EXPECT_EQ(Manager().GetViewHolder(L"scripted"), nullptr);
+}
+
 TEST_F(LayoutScripts, WithoutAFacadesBuildThereIsNoOneToAskAndTheBuildFails) {
     std::istringstream stream("layout l { view dialog() { layout_script(identifier: 'panel'); } }");
     EXPECT_THAT(test::message_of<std::runtime_error>([&] {

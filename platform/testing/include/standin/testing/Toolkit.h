@@ -152,6 +152,8 @@ struct Themes {
     // A theme the toolkit knows under the name (Theme::GetTheme(name, true)) until Reset;
     // the same theme each time for one name.
     static qelui::ui::Theme& Add(const std::string& name);
+    // The theme-changed functions the toolkit holds, those whose owners are gone included.
+    static std::size_t ChangedFunctions();
 };
 
 // Emulated native windows, as a host makes them.
