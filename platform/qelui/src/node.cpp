@@ -7,6 +7,8 @@
 #include <qelui/ui/Theme.h>
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <list>
 
 #include "qelcore_standin.h"
@@ -81,8 +83,11 @@ bool FocusFirstIn(ui::UI_Node& node) {
 namespace {
 struct NodeState {
     std::list<ui::UI_Node*> live;
-    std::vector<standin::FocusRecord> focusLog;
+    // The latest focus changes, for a test to take; bounded, so that a host that never takes
+    // them keeps no more than these.
+    std::deque<standin::FocusRecord> focusLog;
 };
+constexpr std::size_t kFocusLogKept = 32;
 NodeState& state() {
     // Outlives its users, whatever the unload order: a module that unloads before the
     // toolkit may still use it then.
@@ -210,7 +215,9 @@ bool UI_Node::UI_GainKeyboardFocus(int reason) {
     UI_Node* root = UI_GetRootNode();
     UI_Node* const previous = UI_GetFocusedNodeInTree();
     root->focus_ = std::make_unique<UI_NodeWeakP>(this);
-    state().focusLog.push_back({UI_NodeWeakP(this), identifier_, reason});
+    auto& log = state().focusLog;
+    log.push_back({UI_NodeWeakP(this), identifier_, reason});
+    if (log.size() > kFocusLogKept) log.pop_front();
     if (previous != this) {
         if (previous) previous->UI_KeyboardFocusChanged(false);
         UI_KeyboardFocusChanged(true);
@@ -416,7 +423,10 @@ void UI_Node::UI_DispatchDrawFromRoot(const glyphon::ColorRGBA& background, glyp
 }  // namespace ui
 
 namespace standin {
-std::vector<FocusRecord> TakeFocusLog() { return std::exchange(state().focusLog, {}); }
+std::vector<FocusRecord> TakeFocusLog() {
+    auto taken = std::exchange(state().focusLog, {});
+    return {std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())};
+}
 std::vector<ui::UI_Node*> LiveNodes() { return {state().live.begin(), state().live.end()}; }
 }  // namespace standin
 }  // namespace qelui

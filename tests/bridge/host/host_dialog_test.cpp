@@ -91,8 +91,6 @@ protected:
         steps.push_back(host_test::Click("okButton"));
         host_test::Modal::Expect(steps);
         ASSERT_EQ(Run(sheetText, layoutText).terminating_action_m, name_t("ok"));
-        // The focus log is the testing interface's record, kept until a test takes it.
-        host_test::Focus::Take();
     }
 
     std::unique_ptr<qelui::glyphon::SupplierInterface> fonts = qelui::glyphon::NewOSSupplier();

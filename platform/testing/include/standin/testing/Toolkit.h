@@ -137,8 +137,8 @@ struct Resources {
     static void Add(const std::wstring& name, const std::wstring& type, const std::string& text);
 };
 
-// The keyboard focus changes, oldest first: the node (weakly), its identifier at the time
-// and the focus reason it was given.
+// The keyboard focus changes since the last Take (the latest 32 of them), oldest first:
+// the node (weakly), its identifier at the time and the focus reason it was given.
 struct Focus {
     struct Entry {
         qelui::ui::UI_NodeWeakP node;
