@@ -7,6 +7,7 @@
 #include <qelui/controls/UI_Knob.h>
 #include <qelui/controls/UI_Controls.h>
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Events.h>
 
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
@@ -27,7 +28,6 @@ using standin::testing::Pointer;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr short kKeyUp = 38;
 constexpr unsigned kShift = 0x02, kCommand = 0x04;
 
 class KnobView : public ControlAdapterFixture {
@@ -41,7 +41,7 @@ protected:
     void Key(unsigned modifiers = 0) {
         ASSERT_TRUE(Knob().UI_GainKeyboardFocus(2));
         standin::testing::TakeDiagnostics();
-        standin::testing::Events::Key(kKeyUp, modifiers, Control(L"top").get());
+        standin::testing::Events::Key(qelui::ui::kKeyArrowUp, modifiers, Control(L"top").get());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <qelui/controls/UI_Knob.h>
 #include <qelui/controls/UI_Slider.h>
+#include <qelui/ui/Events.h>
 
 #include <standin/testing/Pointer.h>
 #include <standin/testing/Toolkit.h>
@@ -22,8 +23,6 @@ using brantel::any_regular_t;
 using qelui::controls::UI_Knob;
 using qelui::controls::UI_Slider;
 using standin::testing::Pointer;
-
-constexpr short kKeyLeft = 37, kKeyRight = 39;
 
 class RangeEnds : public ControlAdapterFixture {
 protected:
@@ -56,7 +55,7 @@ protected:
         Set("v", any_regular_t(end));
         ASSERT_TRUE(Control(L"c")->UI_GainKeyboardFocus(2));
         standin::testing::TakeDiagnostics();
-        standin::testing::Events::Key(high ? kKeyRight : kKeyLeft, 0, Control(L"top").get());
+        standin::testing::Events::Key(high ? qelui::ui::kKeyArrowRight : qelui::ui::kKeyArrowLeft, 0, Control(L"top").get());
     }
 };
 
