@@ -369,6 +369,12 @@ TEST_F(Framing, ALayoutThatChangesNothingMovesNothing) {
          "bind: @c) { panel_view(identifier: 'pa', name: 'A', value: 1) { separator(identifier: 'a'); } } "
          "optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
          "s"},
+        // Its measure once took the frame that held its field as the track's length.
+        {"a combo slider without a minimal length", "sheet m { interface: q: 5; s: true; }",
+         "layout l { view dialog(identifier: 'top', name: 'd') { column() { combo_slider(identifier: 'cs', "
+         "name: 'Q:', bind: @q, minLength: 0, min_max_filter: {min_value: 0, max_value: 10}); "
+         "optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
+         "s"},
         // The section's room once came back as the accordion's width plus its padding.
         {"an accordion section stretched across the accordion", "sheet m { interface: s: true; }",
          "layout l { view dialog(identifier: 'top', name: 'd') { column() { "
