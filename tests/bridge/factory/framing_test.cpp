@@ -402,6 +402,10 @@ const std::pair<const char*, std::string> kForms[] = {
     {"the tabs of a tab group",
      "tab_group(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]) { "
      "panel(value: 1, bind: @page) { separator(); } panel(value: 2, bind: @page) { separator(); } }"},
+    // A panel of a value no tab has stands in the group by itself; it once covered the tabs.
+    {"the tabs of a tab group beside a panel of no tab",
+     "tab_group(identifier: 'k', bind: @page, items: [{name: 'One', value: 2}, {name: 'Two', value: 3}]) { "
+     "panel(value: 1, bind: @page) { separator(horizontal: align_fill); } }"},
 };
 
 // Each lies inside its control's frame and takes the click at its centre, in a row and in a
