@@ -81,6 +81,16 @@ std::string Count(const std::vector<std::string>& messages) {
 
 const char* kChecks[] = {"unchecked", "checked", "mixed"};
 
+// A label that reports its clicks as a control would, or one that does not.
+std::function<Target(ui::UI_Container&, std::vector<std::string>&)> Label(bool reportsClicks) {
+    return [reportsClicks](ui::UI_Container& w, std::vector<std::string>& m) {
+        auto label = Add(w, new UI_StaticText(L"Name:"));
+        label->SetEnableControlEvents(reportsClicks);
+        label->NotifyWhenChanged(Recorder(m, "clicked"));
+        return Target{label.get(), [&m] { return Count(m); }};
+    };
+}
+
 const std::vector<Case> kCases = {
     {"a push button",
      [](ui::UI_Container& w, std::vector<std::string>& m) {
@@ -117,21 +127,8 @@ const std::vector<Case> kCases = {
                        }};
      },
      true, "down", "up editing focused", "up"},
-    {"a label that reports clicks",
-     [](ui::UI_Container& w, std::vector<std::string>& m) {
-         auto label = Add(w, new UI_StaticText(L"Name:"));
-         label->SetEnableControlEvents(true);
-         label->NotifyWhenChanged(Recorder(m, "clicked"));
-         return Target{label.get(), [&m] { return Count(m); }};
-     },
-     true, "[]", "[clicked]", "[]"},
-    {"a label that does not",
-     [](ui::UI_Container& w, std::vector<std::string>& m) {
-         auto label = Add(w, new UI_StaticText(L"Name:"));
-         label->NotifyWhenChanged(Recorder(m, "clicked"));
-         return Target{label.get(), [&m] { return Count(m); }};
-     },
-     false, "[]", "[]", "[]"},
+    {"a label that reports clicks", Label(true), true, "[]", "[clicked]", "[]"},
+    {"a label that does not", Label(false), false, "[]", "[]", "[]"},
     {"a disabled button",
      [](ui::UI_Container& w, std::vector<std::string>& m) {
          auto button = Add(w, new UI_TextButton(L"Go"));
