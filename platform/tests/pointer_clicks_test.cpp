@@ -2,7 +2,8 @@
 // a button, a check box, a radio button, a hot text or a label with control events click it
 // at the release, as a test's click does, and a release elsewhere does not (a button of a
 // button bar chooses it); a press on a popup opens its menu, on a list row picks it, on a
-// tab brings its page to the front; an
+// tab brings its page to the front; a swatch sends its colour and a file picker opens its
+// dialog at the release; an
 // editable popup is focused by the press, which its parents still see, and opens at the
 // release; a disabled control takes no press.
 #include <gtest/gtest.h>
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_Controls.h>
+#include <qelui/controls/UI_FilePicker.h>
 #include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_ListBox.h>
 #include <qelui/controls/UI_Popup.h>
 #include <qelui/controls/UI_RadioButton.h>
 #include <qelui/controls/UI_RadioGroup.h>
+#include <qelui/controls/UI_Swatch.h>
 #include <qelui/controls/UI_TabContainer.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
@@ -184,6 +188,20 @@ const std::vector<Case> kCases = {
          return Target{bar->GetButton(1), [b = bar.get(), &m] { return std::to_string(b->GetValue()) + " " + Count(m); }};
      },
      true, "-1 []", "7 [chosen]", "-1 []"},
+    {"a swatch",
+     [](ui::UI_Container& w, std::vector<std::string>& m) {
+         auto swatch = Add(w, new UI_Swatch(), {10, 10, 21, 21});
+         swatch->NotifyWhenChanged(Recorder(m, "clicked"));
+         return Target{swatch.get(), [&m] { return Count(m); }};
+     },
+     true, "[]", "[clicked]", "[]"},
+    {"a file picker",
+     [](ui::UI_Container& w, std::vector<std::string>&) {
+         auto picker = Add(w, new UI_FilePicker(L"Choose", 10), {10, 10, 94, 22});
+         Answers::FilePicker("/tmp/chosen.txt");
+         return Target{picker.get(), [p = picker.get()] { return "[" + qelcore::string::UTF16to8(p->GetValue()) + "]"; }};
+     },
+     true, "[]", "[/tmp/chosen.txt]", "[]"},
     {"a tab",
      [](ui::UI_Container& w, std::vector<std::string>&) {
          auto tabs = Add(w, new UI_TabContainer(), {0, 0, 200, 100});
@@ -214,12 +232,17 @@ protected:
             centre = Pointer::At(*target.pressed, {r.width / 2, r.height / 2});
         }
     };
-    // Answers a menu that did not open left, so that none is left to the next run.
+    // Takes the answers of a menu or a dialog that did not open, so that none is left to the
+    // next run.
     static void DropUnusedAnswers() {
-        const boost::intrusive_ptr<UI_Popup> drain(new UI_Popup());
-        drain->UI_Show(true);
-        drain->AddItem(L"x");
-        while (Answers::Pending() != 0) drain->SimulateClick();
+        const boost::intrusive_ptr<UI_Popup> menu(new UI_Popup());
+        menu->AddItem(L"x");
+        const boost::intrusive_ptr<UI_FilePicker> picker(new UI_FilePicker(L"", 1));
+        while (Answers::Pending() != 0) {
+            menu->SimulateClick();
+            picker->Browse();
+        }
+        standin::testing::TakeDiagnostics();
     }
 };
 

@@ -19,9 +19,11 @@
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_Checkbox.h>
+#include <qelui/controls/UI_FilePicker.h>
 #include <qelui/controls/UI_HotText.h>
 #include <qelui/controls/UI_ListBoxItem.h>
 #include <qelui/controls/UI_RadioButton.h>
+#include <qelui/controls/UI_Swatch.h>
 #include <qelui/controls/UI_TabWell.h>
 #include <qelui/controls/UI_TextEdit.h>
 #include <qelui/glyphon/Glyphon.h>
@@ -229,8 +231,8 @@ protected:
     void Forget() { elements_.clear(); }
 
     // What a user clicks, as the kind of part: buttons of every kind (popups and flyouts among
-    // them), check boxes, radio buttons, hot texts, text fields, list rows and the tabs of a
-    // tab well; "" for anything else.
+    // them), check boxes, radio buttons, hot texts, text fields, list rows, swatches, file
+    // pickers and the tabs of a tab well; "" for anything else.
     static std::string ClickKind(const qelui::ui::UI_Node& node) {
         namespace controls = qelui::controls;
         if (dynamic_cast<const controls::UI_Button*>(&node)) return "button";
@@ -239,6 +241,8 @@ protected:
         if (dynamic_cast<const controls::UI_HotText*>(&node)) return "hot text";
         if (dynamic_cast<const controls::UI_TextEdit*>(&node)) return "text field";
         if (dynamic_cast<const controls::UI_ListBoxItem*>(&node)) return "list row";
+        if (dynamic_cast<const controls::UI_Swatch*>(&node)) return "swatch";
+        if (dynamic_cast<const controls::UI_FilePicker*>(&node)) return "file picker";
         if (dynamic_cast<const controls::UI_ControlView*>(&node) &&
             dynamic_cast<const controls::UI_TabWell*>(node.UI_GetParentNode()))
             return "tab";
@@ -547,7 +551,7 @@ TEST_F(Framing, APressAndAReleaseAtTheCentreOfEveryPartAUserClicksDoWhatAClickOn
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"button", "check box", "radio button", "hot text", "text field", "list row",
-                                            "tab"}))
+                                            "swatch", "file picker", "tab"}))
         << "the kinds of part clicked";
     standin::testing::Focus::Take();
 }
