@@ -512,6 +512,7 @@ TEST_F(Framing, APressAndAReleaseAtTheCentreOfEveryPartAUserClicksDoWhatAClickOn
             const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(kSheet, Layout("column", element)));
             standin::testing::TakeDiagnostics();
             standin::testing::TakeAssertions();
+            if (!root || !Control(L"top")) return std::string("no view");
             qelui::ui::UI_Node& window = *Control(L"top")->UI_GetRootNode();
             qelui::ui::UI_Node* part = AtPath(window, path);
             if (!part) return std::string("no part");
