@@ -279,13 +279,17 @@ TEST_F(Dialogs, KeysGoToTheFocusedNodeThenUpToTheWindow) {
 }
 
 
-// Tab goes through the dialog's nodes that take the focus in tree order, into and out of
-// containers, past disabled and hidden ones, and round at either end; a node that takes the
-// focus comes before the nodes inside it that take it.
+// Tab goes through the dialog's controls that take the focus in tree order, into and out of
+// containers, past disabled and hidden ones, and round at either end; a control that takes
+// the focus comes before the controls inside it that take it. A container that is no control
+// is no stop, though it takes the focus when given it.
 TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
-    struct Focusable : UI_Container {
+    struct Focusable : qelui::controls::UI_ControlView {
         bool wants = true;
         bool UI_WantsKeyboardFocus() const override { return wants; }
+    };
+    struct Panel : UI_Container {
+        bool UI_WantsKeyboardFocus() const override { return true; }
     };
     auto dialog = MakeDialog();
     std::map<std::string, boost::intrusive_ptr<Focusable>> nodes;
@@ -302,6 +306,10 @@ TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
     add(group, "disabled").UI_SetEnabled(false);
     add(group, "hidden").UI_Show(false);
     add(add(*dialog->GetViewContainer(), "c"), "inside c");  // c takes the focus itself, and so does its part
+    boost::intrusive_ptr<Panel> panel(new Panel);
+    panel->UI_SetNodeID("panel");
+    dialog->GetViewContainer()->ChildPushBack(panel);
+    add(*panel, "in panel");
     UI_NodeManager::Get()->PushModalWindow(dialog.get());
     const auto tab = [](unsigned modifiers) {
         EXPECT_TRUE(testing_::Events::KeyDown(kKeyTab, modifiers));
@@ -310,12 +318,16 @@ TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
     };
     std::vector<std::string> order;
     constexpr unsigned kBack = kModShift;
-    for (unsigned modifiers : {0u, 0u, 0u, 0u, kBack, kBack, kBack, kBack | kModExtra})
+    for (unsigned modifiers : {0u, 0u, 0u, 0u, 0u, kBack, kBack, kBack, kBack, kBack | kModExtra})
         order.push_back(tab(modifiers));
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "inside c", "c", "b", "a", "inside c"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "inside c", "in panel", "inside c", "c", "b", "a",
+                                               "in panel"}));
     // Control+Tab is not the dialog's: the focus stays, and the key goes unhandled.
     EXPECT_FALSE(testing_::Events::KeyDown(kKeyTab, kModControl));
-    EXPECT_TRUE(nodes["inside c"]->UI_HasKeyboardFocus());
+    EXPECT_TRUE(nodes["in panel"]->UI_HasKeyboardFocus());
+    // Given the focus, the panel hands it on to its control at the next Tab.
+    ASSERT_TRUE(panel->UI_GainKeyboardFocus(3));
+    EXPECT_EQ(tab(0), "in panel");
     testing_::Focus::Take();
 }
 
@@ -323,8 +335,8 @@ TEST_F(Dialogs, TabAndShiftTabMoveTheFocusInTreeOrderAndRound) {
 // to the dialog's first node that takes it, else to none. A window hidden as a whole keeps
 // its focused node, and a change elsewhere moves nothing.
 TEST_F(Dialogs, AFocusedNodeHiddenOrDisabledGivesTheFocusUp) {
-    struct Focusable : UI_Container {
-        bool UI_WantsKeyboardFocus() const override { return true; }
+    struct Focusable : qelui::controls::UI_ControlView {
+        Focusable() { SetWantsKeyboardFocus(true); }
     };
     struct Nodes {
         boost::intrusive_ptr<UI_Dialog> dialog;

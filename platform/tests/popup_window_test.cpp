@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <qelui/controls/UI_ControlView.h>
 #include <qelui/ui/Events.h>
 #include <qelui/ui/Monitor.h>
 #include <qelui/ui/OS_PopupWindow.h>
@@ -135,7 +136,7 @@ TEST_F(PopupTest, APopupIsPlacedInWholePixelsAndActivationMovesBetweenWindows) {
 // while it is up, and the dialog behind gets them again once the popup has gone. A popup
 // that neither takes the focus nor holds it leaves the keys to the dialog.
 TEST_F(PopupTest, KeysGoToTheOpenPopupInFrontOfTheDialog) {
-    struct Field : ui::UI_Container {
+    struct Field : controls::UI_ControlView {
         std::vector<std::string>* log = nullptr;
         bool UI_WantsKeyboardFocus() const override { return true; }
         bool UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) override {

@@ -6,6 +6,8 @@
 #include <qelmorrinvesp/DebugAssert.h>
 #include <qelmorrinvesp/UI_VespAdapterSkeleton.h>
 
+#include <algorithm>
+
 #include <qelcore/string/Conversions.h>
 #include <qelui/controls/UI_TabContainer.h>
 
@@ -90,7 +92,17 @@ void UI_VespTabViewAdapter::measure(brantel::extents_t& extents) {
 }
 
 void UI_VespTabViewAdapter::place(const brantel::place_data_t& place) {
-    if (!mInTabContainer) mTabView->UI_SetLocalRectF(GetTransformedRect(mTabView, place, false));
+    if (mInTabContainer) return;
+    // A page that stands by itself inside a tab container (a panel of a value no tab has)
+    // stands where the container frames its tabs' pages, below the tabs: where the layout
+    // places it, over the tabs, it would hide them from the user's clicks.
+    if (const auto* tabs = dynamic_cast<const UI_TabContainer*>(mTabView->UI_GetParentNode())) {
+        const qelcore::geom::RectT<float> frame = tabs->UI_GetLocalRectF(false);
+        const qelcore::geom::RectT<float> well = tabs->GetTabWell()->UI_GetLocalRectF(false);
+        const float below = well.top + well.height;
+        return mTabView->UI_SetLocalRectF({0, below, frame.width, std::max(frame.height - below, 0.0f)});
+    }
+    mTabView->UI_SetLocalRectF(GetTransformedRect(mTabView, place, false));
 }
 
 brantel::vesp_t::iterator AddTabViewPlaceable(const FactoryToken& token, brantel::vesp_t& engine,

@@ -25,8 +25,8 @@ struct FocusRecord {
     int reason;
 };
 std::vector<FocusRecord> TakeFocusLog();
-// Gives the focus (reason 1) to the first node that takes it, in tab order, of the node and
-// the nodes inside it; false when none takes it.
+// Gives the focus (reason 1) to the first tab stop (a control that takes the focus), in tab
+// order, of the node and the nodes inside it; false when none takes it.
 bool FocusFirstIn(ui::UI_Node& node);
 
 // Every live node, in order of construction.

@@ -6,13 +6,14 @@
 #include <numbers>
 
 #include <qelui/standin_metrics.h>
-#include "drag_capture.h"
+#include <qelui/ui/Events.h>
 #include <qelui/ui/Theme.h>
+
+#include "drag_capture.h"
 #include <qelui/ui/UI_NodeManager.h>
 
 namespace qelui::controls {
 namespace {
-constexpr short kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kDialColorID = 1130;  // the dial's outline and its hand
 
 float dialSide(const UI_ControlView& control) {
@@ -105,10 +106,10 @@ bool UI_AnglePicker::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& e
     if (!event.IsActionKeyDown() || !UI_IsEnabled()) return false;
     double step = 0;
     switch (event.GetOSCode()) {
-        case kKeyUp:
-        case kKeyRight: step = 1; break;
-        case kKeyDown:
-        case kKeyLeft: step = -1; break;
+        case ui::kKeyArrowUp:
+        case ui::kKeyArrowRight: step = 1; break;
+        case ui::kKeyArrowDown:
+        case ui::kKeyArrowLeft: step = -1; break;
         default: return false;
     }
     SetValue(KeepInRange(value_ + step));

@@ -1,10 +1,20 @@
 #include <qelui/controls/UI_ButtonBar.h>
 
+#include <functional>
+#include <memory>
+
 namespace qelui::controls {
 
 UI_Button* UI_ButtonBar::Add(const boost::intrusive_ptr<UI_Button>& button, int number) {
     buttons_.push_back({button, number});
     ChildPushBack(button);
+    const ui::UI_NodeWeakP bar(this);
+    button->NotifyWhenChanged(std::make_shared<std::function<void(ui::Message*)>>([bar](ui::Message* message) {
+        auto* self = dynamic_cast<UI_ButtonBar*>(bar.get());
+        if (!self) return;
+        for (std::size_t i = 0; i != self->buttons_.size(); ++i)
+            if (self->buttons_[i].button.get() == message->GetSender()) return self->Click(i);
+    }));
     button->UI_SetLocalRectF({vertical_ ? 0 : (buttons_.size() - 1) * (kStandinButtonWidth + widthMargin_),
                               vertical_ ? (buttons_.size() - 1) * (kStandinButtonHeight + heightMargin_) : 0,
                               kStandinButtonWidth + widthMargin_, kStandinButtonHeight + heightMargin_});

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <qelcore/debug/Debug.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
+#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/Theme.h>
+#include <qelui/ui/UI_NodeManager.h>
 
 #include "qelui_standin.h"
 
@@ -95,6 +98,51 @@ void UI_ControlView::SimulateClick(unsigned modifiers) {
 }
 
 void UI_ControlView::Clicked(unsigned) { SendValueChangedMessage(); }
+
+namespace {
+// A control held down by the pointer: a primary release over it clicks it when the capture
+// was made so; the control comes up at the release, or when the capture ends otherwise.
+class PressCapture : public ui::InputCapture {
+public:
+    PressCapture(UI_ControlView* control, const ui::MouseEvent& press, bool clickOnRelease)
+        : InputCapture(control, press), control_(control), clickOnRelease_(clickOnRelease) {}
+    bool DoMouseEvent(const ui::MouseEvent& event) override {
+        if (!event.IsAction(ui::MouseEvent::kRelease) || !event.IsButton(ui::MouseEvent::kPrimary)) return true;
+        Lift();
+        if (clickOnRelease_ && control_->UI_HitTest(event.GetPosition())) control_->SimulateClick(event.GetModKey());
+        return true;
+    }
+    void CaptureEnded() override { Lift(); }
+
+private:
+    void Lift() {
+        const unsigned resting = control_->GetControlState() & ~static_cast<unsigned>(UI_ControlView::kStateDisabled);
+        control_->SetControlStateFlags(resting & ~static_cast<unsigned>(UI_ControlView::kStateDown));
+    }
+    UI_ControlView* control_;  // held by the capture's node count
+    bool clickOnRelease_;
+};
+}  // namespace
+
+bool UI_ControlView::IsPrimaryPress(const ui::MouseEvent& event) {
+    return event.IsAction(ui::MouseEvent::kPress) && event.IsButton(ui::MouseEvent::kPrimary);
+}
+
+void UI_ControlView::HoldDown(const ui::MouseEvent& press, bool clickOnRelease) {
+    auto* manager = ui::UI_NodeManager::Get();
+    if (!manager || GetUseCount() == 0) return;  // nothing would lift it
+    SetControlStateFlags((GetControlState() & ~kStateDisabled) | kStateDown);
+    manager->BeginInputCapture(std::make_shared<PressCapture>(this, press, clickOnRelease));
+}
+
+bool UI_ControlView::UI_DoMouseEvent(const ui::MouseEvent& event) {
+    const PointerClick click = GetPointerClick();
+    if (click == kNoClick || !IsPrimaryPress(event) || !UI_IsEnabled() || !UI_IsVisible()) return false;
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    if (click == kClickOnPress) SimulateClick(event.GetModKey());
+    else HoldDown(event, true);
+    return true;
+}
 
 bool UI_ControlView::ClickOnSpace(const ui::KeyboardEvent& event) {
     if (event.GetOSCode() != ui::kKeySpace || event.IsActionKeyChar()) return false;

@@ -19,6 +19,8 @@ bool UI_FilePicker::Browse() {
     return true;
 }
 
+void UI_FilePicker::Clicked(unsigned) { Browse(); }
+
 void UI_FilePicker::DoMeasure(ui::LayoutExtents& extents) {
     extents.horizontal.length = characters_ * kCharacterWidth + kButtonWidth;
     extents.vertical.length = kHeight;

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
+#include <qelui/ui/Events.h>
+
 namespace qelui::controls {
-namespace {
-constexpr short kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr unsigned kShift = 0x02, kCommand = 0x04;
-}  // namespace
 
 double UI_Knob::IncrementFor(unsigned modifiers) const {
-    if (modifiers & kShift) return shiftIncrement_;
-    if (modifiers & kCommand) return cmdIncrement_;
+    if (modifiers & ui::kModShift) return shiftIncrement_;
+    if (modifiers & ui::kModCommand) return cmdIncrement_;
     return increment_;
 }
 
@@ -35,10 +33,10 @@ bool UI_Knob::UI_DoMouseEvent(const ui::MouseEvent& event) {
 bool UI_Knob::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event) {
     if (!event.IsActionKeyDown() || !UI_IsEnabled()) return false;
     switch (event.GetOSCode()) {
-        case kKeyUp:
-        case kKeyRight: Increment(1, event.GetModKey()); return true;
-        case kKeyDown:
-        case kKeyLeft: Increment(-1, event.GetModKey()); return true;
+        case ui::kKeyArrowUp:
+        case ui::kKeyArrowRight: Increment(1, event.GetModKey()); return true;
+        case ui::kKeyArrowDown:
+        case ui::kKeyArrowLeft: Increment(-1, event.GetModKey()); return true;
         default: return false;
     }
 }

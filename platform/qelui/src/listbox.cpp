@@ -39,6 +39,14 @@ void UI_ListBoxItem::UI_Draw(glyphon::Glyphon* surface) const {
     UI_Node::UI_Draw(surface);
 }
 
+void UI_ListBoxItem::Clicked(unsigned modifiers) {
+    auto* list = dynamic_cast<UI_ListBox*>(UI_GetParentNode());
+    if (!list || !selectable_) return;
+    for (std::size_t i = 0; i != list->GetItemCount(); ++i)
+        if (list->GetItem(i).get() == this)
+            return list->ClickItem(i, (modifiers & (ui::kModControl | ui::kModCommand)) != 0, modifiers);
+}
+
 // ---- the list --------------------------------------------------------------------------
 
 UI_ListBox::UI_ListBox(bool horizontal, bool useCheckboxes, bool flag, bool wrapItems)

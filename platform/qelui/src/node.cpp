@@ -2,6 +2,7 @@
 #include <utility>
 #include <qelui/ui/UI_Node.h>
 
+#include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/Glyphon.h>
 #include <qelui/skins/Skins.h>
 #include <qelui/ui/Theme.h>
@@ -22,6 +23,12 @@ bool takesFocus(const ui::UI_Node& node) {
     return node.UI_WantsKeyboardFocus() && node.UI_IsVisible() && node.UI_IsEnabled();
 }
 
+// Whether Tab stops at the node: a control that takes the focus. A container that is no
+// control (a sub-view holding controls) takes the focus only when given it.
+bool isTabStop(const ui::UI_Node& node) {
+    return takesFocus(node) && dynamic_cast<const controls::UI_ControlView*>(&node) != nullptr;
+}
+
 // The tab order of the tree under the node, the node itself left out: every shown node,
 // depth first, each before the nodes inside it (a control that takes the focus is one stop,
 // and the parts inside it that take it are the stops after it).
@@ -35,10 +42,10 @@ void tabOrder(const ui::UI_Node& node, std::vector<ui::UI_NodeP>& order) {
     }
 }
 
-// Gives the focus (reason 1) to the first node after `from` in the tab order of the tree
-// under the root that takes it (before `from`, backward), round past the end and back to
-// `from` itself; a `from` that is not in the order (or none) starts before the first node
-// (after the last). False when no node takes it.
+// Gives the focus (reason 1) to the first tab stop after `from` in the tab order of the tree
+// under the root (before `from`, backward), round past the end and back to `from` itself; a
+// `from` that is not in the order (or none) starts before the first node (after the last).
+// False when no node takes it.
 bool focusAfter(const ui::UI_Node& root, const ui::UI_Node* from, bool forward) {
     std::vector<ui::UI_NodeP> order;  // counted: a node that loses the focus may change the tree
     tabOrder(root, order);
@@ -49,13 +56,13 @@ bool focusAfter(const ui::UI_Node& root, const ui::UI_Node* from, bool forward) 
     for (std::size_t step = 1; step <= count; ++step) {
         const std::size_t i = at == count ? (forward ? step - 1 : count - step)
                                           : (forward ? (at + step) % count : (at + count - step) % count);
-        if (takesFocus(*order[i]) && order[i]->UI_GainKeyboardFocus(1)) return true;
+        if (isTabStop(*order[i]) && order[i]->UI_GainKeyboardFocus(1)) return true;
     }
     return false;
 }
 
 // A focused node that may no longer hold the focus, because it or a node it is in was hidden
-// or disabled, gives it up: to the first node of its tree that takes it, else to none (keys
+// or disabled, gives it up: to the first tab stop of its tree, else to none (keys
 // then go to the window). A window hidden or disabled as a whole keeps its focused node for
 // when it comes back.
 void focusOffUnavailable(ui::UI_Node& changed) {
@@ -71,11 +78,11 @@ void focusOffUnavailable(ui::UI_Node& changed) {
 
 namespace standin {
 bool FocusFirstIn(ui::UI_Node& node) {
-    if (takesFocus(node) && node.UI_GainKeyboardFocus(1)) return true;
+    if (isTabStop(node) && node.UI_GainKeyboardFocus(1)) return true;
     std::vector<ui::UI_NodeP> order;
     tabOrder(node, order);
     for (const ui::UI_NodeP& inside : order)
-        if (takesFocus(*inside) && inside->UI_GainKeyboardFocus(1)) return true;
+        if (isTabStop(*inside) && inside->UI_GainKeyboardFocus(1)) return true;
     return false;
 }
 }  // namespace standin

@@ -11,7 +11,10 @@
 #include <string>
 #include <utility>
 
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
+#include <qelui/ui/Theme.h>
 
 #include "qelui_standin.h"
 
@@ -66,6 +69,41 @@ bool Contains(const ui::UI_Node& ancestor, const ui::UI_Node* node) {
 }  // namespace
 
 // ---- tabs ------------------------------------------------------------------------------
+
+namespace {
+// A tab of a well: clicked, it is the user's click on its tab.
+class WellTab : public UI_ControlView {
+public:
+    explicit WellTab(std::size_t index) : index_(index) {}
+
+protected:
+    void Clicked(unsigned) override {
+        if (auto* well = dynamic_cast<UI_TabWell*>(UI_GetParentNode())) well->ClickTab(index_);
+    }
+    PointerClick GetPointerClick() const override { return kClickOnPress; }
+
+private:
+    std::size_t index_;
+};
+}  // namespace
+
+void UI_TabWell::Arrange(const std::vector<UI_TabViewP>& pages) {
+    while (tabs_.size() < pages.size()) {
+        tabs_.emplace_back(new WellTab(tabs_.size()));
+        ChildPushBack(tabs_.back());
+        tabs_.back()->UI_Show(true);
+    }
+    const RectT<float> r = UI_GetLocalRectF();
+    const glyphon::Font font(ui::GetFontName(0), std::string(), ui::GetFontSize(0));
+    float left = 0;
+    for (std::size_t i = 0; i != tabs_.size(); ++i) {
+        const float natural = static_cast<float>(std::ceil(font.GetTextWidth(pages[i]->GetName()))) +
+                              standin_metrics::kTabPadding;
+        const float width = std::clamp(r.width - left, 0.0f, natural);
+        tabs_[i]->UI_SetLocalRectF({left, 0, width, r.height});
+        left += width;
+    }
+}
 
 void UI_TabWell::SetFrontmost(std::size_t index) {
     if (!owner_) return;
@@ -126,6 +164,7 @@ void UI_TabContainer::UI_SetLocalRectF(const RectT<float>& rect) {
 void UI_TabContainer::Arrange() {
     const RectT<float> r = UI_GetLocalRectF();
     well_->UI_SetLocalRectF({0, 0, r.width, std::min(r.height, kTabWellHeight)});
+    well_->Arrange(pages_);
     const float height = std::max(0.0f, r.height - kTabWellHeight);
     for (const UI_TabViewP& page : pages_) page->UI_SetLocalRectF({0, kTabWellHeight, r.width, height});
 }

@@ -13,6 +13,9 @@
 #include "qelui_standin.h"
 
 namespace qelui::controls {
+namespace {
+constexpr int kFocusPointer = 2;  // the focus reason of a press
+}  // namespace
 
 UI_Popup::UI_Popup(int popupType, bool editable) : popupType_(popupType), editable_(editable) {}
 
@@ -136,7 +139,19 @@ bool UI_Popup::ChooseItem(int index) {
     return true;
 }
 
-void UI_Popup::Clicked(unsigned) { DoPopupMenu(); }
+void UI_Popup::Clicked(unsigned) {
+    if (editable_) UI_GainKeyboardFocus(kFocusPointer);
+    DoPopupMenu();
+}
+
+bool UI_Popup::UI_DoMouseEvent(const ui::MouseEvent& event) {
+    if (!editable_ || !IsPrimaryPress(event) || !UI_IsEnabled() || !UI_IsVisible())
+        return UI_Button::UI_DoMouseEvent(event);
+    const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    UI_GainKeyboardFocus(kFocusPointer);
+    HoldDown(event, true);
+    return false;  // a control made of parts may take the press over (its capture replaces the popup's)
+}
 
 bool UI_Popup::UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) {
     if (!editable_) return UI_Button::UI_DoKeyboardEvent(target, event);

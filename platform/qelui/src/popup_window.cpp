@@ -45,7 +45,11 @@ void OS_PopupWindow::UI_Show(bool show) {
         ++shows_;
         standin::NoteOpening();
     }
+    const bool closing = !show && UI_IsShown();
     OS_Window::UI_Show(show);
+    if (!closing) return;
+    const UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
+    if (UI_Node* focused = UI_GetFocusedNodeInTree()) focused->UI_LoseKeyboardFocus();
 }
 
 bool OS_PopupWindow::UI_DoKeyboardEvent(UI_Node* target, const KeyboardEvent& event) {

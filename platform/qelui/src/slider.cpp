@@ -6,13 +6,11 @@
 #include <memory>
 
 #include <qelui/standin_metrics.h>
+#include <qelui/ui/Events.h>
 #include <qelui/ui/InputCapture.h>
 #include <qelui/ui/UI_NodeManager.h>
 
 namespace qelui::controls {
-namespace {
-constexpr short kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-}  // namespace
 
 // From the press on the track to the release: each move is a step; an end without the
 // release (a cancelled capture) restores the value the drag started from.
@@ -138,10 +136,10 @@ bool UI_Slider::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& event)
     if (!event.IsActionKeyDown() || !UI_IsEnabled()) return false;
     double step = 0;
     switch (event.GetOSCode()) {
-        case kKeyUp:
-        case kKeyRight: step = GetLineSize(); break;
-        case kKeyDown:
-        case kKeyLeft: step = -GetLineSize(); break;
+        case ui::kKeyArrowUp:
+        case ui::kKeyArrowRight: step = GetLineSize(); break;
+        case ui::kKeyArrowDown:
+        case ui::kKeyArrowLeft: step = -GetLineSize(); break;
         default: return false;
     }
     Step(UserValue(value_ + step), event.GetModKey());

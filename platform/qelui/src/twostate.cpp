@@ -14,9 +14,7 @@
 
 #include <qelui/standin_metrics.h>
 #include <qelui/ui/Events.h>
-#include <qelui/ui/InputCapture.h>
 #include <qelui/ui/Theme.h>
-#include <qelui/ui/UI_NodeManager.h>
 
 namespace qelui::controls {
 namespace {
@@ -115,38 +113,10 @@ void UI_RadioButton::SendButtonChangedMessage(ModifierFlags modifiers) {
     SendControlMessages(message);
 }
 
-namespace {
-// The press of an image radio button: holds the button down until the capture ends; a
-// release over the button clicks it unless the press already notified.
-class ButtonPressCapture : public ui::InputCapture {
-public:
-    ButtonPressCapture(UI_ImageRadioButton* button, const ui::MouseEvent& event, bool clickOnRelease)
-        : InputCapture(button, event), button_(button), clickOnRelease_(clickOnRelease) {}
-    bool DoMouseEvent(const ui::MouseEvent& event) override {
-        if (!event.IsAction(ui::MouseEvent::kRelease) || !event.IsButton(ui::MouseEvent::kPrimary)) return true;
-        lift();
-        if (clickOnRelease_ && button_->UI_HitTest(event.GetPosition())) button_->SimulateClick(event.GetModKey());
-        return true;
-    }
-    void CaptureEnded() override { lift(); }
-
-private:
-    void lift() {
-        const unsigned resting = button_->GetControlState() & ~static_cast<unsigned>(UI_ControlView::kStateDisabled);
-        button_->SetControlStateFlags(resting & ~static_cast<unsigned>(UI_ControlView::kStateDown));
-    }
-    UI_ImageRadioButton* button_;  // held by the capture's node count
-    bool clickOnRelease_;
-};
-}  // namespace
-
 bool UI_ImageRadioButton::UI_DoMouseEvent(const ui::MouseEvent& event) {
-    if (!event.IsAction(ui::MouseEvent::kPress) || !event.IsButton(ui::MouseEvent::kPrimary)) return false;
-    if (!UI_IsEnabled()) return false;
+    if (!IsPrimaryPress(event) || !UI_IsEnabled()) return false;
     const ui::UI_NodeP keep(GetUseCount() > 0 ? this : nullptr);
-    SetControlStateFlags((GetControlState() & ~kStateDisabled) | kStateDown);
-    auto* manager = ui::UI_NodeManager::Get();
-    if (manager && keep) manager->BeginInputCapture(std::make_shared<ButtonPressCapture>(this, event, !notifyOnDown_));
+    HoldDown(event, !notifyOnDown_);
     if (notifyOnDown_)
         SendButtonChangedMessage(ModifierFlags(static_cast<unsigned char>(utility::GetCurrentModKeys())));
     return true;

@@ -25,8 +25,6 @@ namespace {
 using qelui::ui::UI_Node;
 namespace controls = qelui::controls;
 
-constexpr short kKeyLeft = 37, kKeyRight = 39;  // virtual-key codes
-
 std::string text8(const std::wstring& text) { return detail::Readable(text); }
 
 // One gesture: its description for the messages, and the control it acts on.
@@ -288,7 +286,7 @@ void stepSlider(UI_Node& window, const std::string& identifier, int steps) {
     auto& slider = g.Usable(detail::FirstPartOf<controls::UI_Slider>(g.Control(window)), "slider");
     const qelui::ui::UI_NodeP keep(slider.GetUseCount() > 0 ? &slider : nullptr);
     g.Focus(slider);
-    for (int n = std::abs(steps); n != 0; --n) g.Key(slider, steps > 0 ? kKeyRight : kKeyLeft);
+    for (int n = std::abs(steps); n != 0; --n) g.Key(slider, steps > 0 ? qelui::ui::kKeyArrowRight : qelui::ui::kKeyArrowLeft);
 }
 
 void openControl(UI_Node& window, const std::string& identifier) {

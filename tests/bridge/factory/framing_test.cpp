@@ -1,9 +1,9 @@
 // Where the layout places an element, its control stands: every keyword of the table, in a
 // row and in a column, after the first layout and after another one. Every part of a control
 // (the combo slider's field, a number field's unit popup, a slider's field) lies inside the
-// control's frame, and a click at its centre reaches it, not a neighbour. A layout that
-// changes nothing moves nothing: views laid out again, and after an optional was hidden and
-// shown.
+// control's frame, and a click at its centre reaches it, not a neighbour; a press and a
+// release of the pointer there do what a click on the part does. A layout that changes
+// nothing moves nothing: views laid out again, and after an optional was hidden and shown.
 
 #include "keyword_views.hpp"
 
@@ -14,14 +14,31 @@
 #include <qelmorrinvesp/adaptors/UI_VespFlyoutMenuAdapter.h>
 #include <qelmorrinvesp/adaptors/UI_VespReferencePointAdapter.h>
 
+#include <qelmorrinvesp/VirtualMachineUtilities.h>
+
 #include <qelcore/string/Conversions.h>
+#include <qelui/controls/UI_Buttons.h>
+#include <qelui/controls/UI_Checkbox.h>
+#include <qelui/controls/UI_FilePicker.h>
+#include <qelui/controls/UI_HotText.h>
+#include <qelui/controls/UI_ListBoxItem.h>
+#include <qelui/controls/UI_RadioButton.h>
+#include <qelui/controls/UI_Swatch.h>
+#include <qelui/controls/UI_TabWell.h>
+#include <qelui/controls/UI_TextEdit.h>
+#include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/OS_PopupWindow.h>
 
 #include <brantel/vesp.hpp>
 
+#include <standin/testing/Flyouts.h>
+#include <standin/testing/Menus.h>
+#include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -184,6 +201,26 @@ protected:
         }
         return lines;
     }
+    // The nodes of the window that a user clicks, in tree order, as their paths of child
+    // indices from the window: those shown and enabled whose centre the window's hit test
+    // reaches before any other node a user clicks.
+    static std::vector<std::vector<std::size_t>> ClickableParts(qelui::ui::UI_Container& window) {
+        std::vector<std::vector<std::size_t>> paths;
+        std::vector<std::size_t> path;
+        const std::function<void(const qelui::ui::UI_Node&)> visit = [&](const qelui::ui::UI_Node& node) {
+            const auto* container = dynamic_cast<const qelui::ui::UI_Container*>(&node);
+            for (std::size_t i = 0; container && i != container->ChildSize(); ++i) {
+                const NodeP child = container->ChildGet(i);
+                if (child->UI_IsHidden()) continue;
+                path.push_back(i);
+                if (Clickable(*child) && child->UI_IsEnabled() && Reached(window, *child)) paths.push_back(path);
+                visit(*child);
+                path.pop_back();
+            }
+        };
+        visit(window);
+        return paths;
+    }
     // The frame of every control of an element with an identifier, by identifier.
     std::map<std::wstring, rect_t> Frames() {
         std::map<std::wstring, rect_t> frames;
@@ -192,6 +229,38 @@ protected:
         return frames;
     }
     void Forget() { elements_.clear(); }
+
+    // What a user clicks, as the kind of part: buttons of every kind (popups and flyouts among
+    // them), check boxes, radio buttons, hot texts, text fields, list rows, swatches, file
+    // pickers and the tabs of a tab well; "" for anything else.
+    static std::string ClickKind(const qelui::ui::UI_Node& node) {
+        namespace controls = qelui::controls;
+        if (dynamic_cast<const controls::UI_Button*>(&node)) return "button";
+        if (dynamic_cast<const controls::UI_Checkbox*>(&node)) return "check box";
+        if (dynamic_cast<const controls::UI_RadioButton*>(&node)) return "radio button";
+        if (dynamic_cast<const controls::UI_HotText*>(&node)) return "hot text";
+        if (dynamic_cast<const controls::UI_TextEdit*>(&node)) return "text field";
+        if (dynamic_cast<const controls::UI_ListBoxItem*>(&node)) return "list row";
+        if (dynamic_cast<const controls::UI_Swatch*>(&node)) return "swatch";
+        if (dynamic_cast<const controls::UI_FilePicker*>(&node)) return "file picker";
+        if (dynamic_cast<const controls::UI_ControlView*>(&node) &&
+            dynamic_cast<const controls::UI_TabWell*>(node.UI_GetParentNode()))
+            return "tab";
+        return "";
+    }
+    static bool Clickable(const qelui::ui::UI_Node& node) { return !ClickKind(node).empty(); }
+
+    // Whether the window's hit test at the node's centre finds the node, or a node under it
+    // that a user does not click, first.
+    static bool Reached(const qelui::ui::UI_Container& window, const qelui::ui::UI_Node& node) {
+        const auto r = node.UI_GetLocalRectF();
+        if (r.width <= 0 || r.height <= 0) return false;
+        const auto centre = window.UI_GlobalToLocalF(node.UI_LocalToGlobalF({r.width / 2, r.height / 2}));
+        const qelui::ui::UI_Container::Hit hit = window.GetChildHit(true, false, centre);
+        const qelui::ui::UI_Node* first = hit.found ? hit.node.get() : nullptr;
+        while (first && !Clickable(*first)) first = first->UI_GetParentNode();
+        return first == &node;
+    }
 
 private:
     // The shown, non-empty parts under the node, in tree order; false when an element's
@@ -308,32 +377,45 @@ TEST_F(Framing, EveryKeywordStandsWhereItIsPlacedInARowAndInAColumn) {
     Release(alone.get());
 }
 
-// The parts that keywords have only with some keys: each lies inside its control's frame and
-// takes the click at its centre, in a row and in a column, after two layouts.
+// The parts that keywords have only with some keys.
+const std::pair<const char*, std::string> kForms[] = {
+    // Its field once stood right of its frame, over the next control's label.
+    {"a combo slider's field before a labelled field",
+     "combo_slider(identifier: 'k', name: 'Quality:', bind: @page, min_max_filter: {min_value: 0, max_value: "
+     "100}); edit_number(identifier: 'after', name: 'Resolution:', bind: @page);"},
+    {"a number field's unit popup",
+     "edit_number(identifier: 'k', name: 'N:', bind: @page, units: [{name: 'px'}, {name: 'cm', scale: [2, 0]}]);"},
+    {"a slider's field",
+     "edit_number(identifier: 'k', name: 'N:', bind: @page, use_slider: true, min_value: 0, max_value: 10);"},
+    {"a popup of values and a flyout",
+     "edit_number(identifier: 'k', name: 'N:', bind: @page, items: [1, 2], use_flyout: true);"},
+    {"a combo slider's field sized by its sample, a suffix and small labels",
+     "combo_slider(identifier: 'k', name: 'N:', bind: @page, suffix: 'px', suffix_width: '00000', "
+     "left_mini_label: 'a', right_mini_label: 'b', min_max_filter: {min_value: 0, max_value: 10});"},
+    {"a colour-ramp combo slider's field", "combo_slider(identifier: 'k', bind: @page, slider_type: 1);"},
+    {"the parts of a unit field",
+     "unit_edit_number(identifier: 'k', name: 'N:', bind: @page, stepper: true, slider: true, "
+     "unit: 'NumberEditUnit_Pixel');"},
+    {"the items of a mode switcher",
+     "mode_switcher(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]);"},
+    {"the rows of a list", "list_box(identifier: 'k', items: [{name: 'One', value: @page}, {name: 'Two'}]);"},
+    {"the rows of a list box", "list(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', "
+                               "value: 2}]);"},
+    {"the buttons of a button bar",
+     "button_bar(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]);"},
+    {"the tabs of a tab group",
+     "tab_group(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]) { "
+     "panel(value: 1, bind: @page) { separator(); } panel(value: 2, bind: @page) { separator(); } }"},
+    // A panel of a value no tab has stands in the group by itself; it once covered the tabs.
+    {"the tabs of a tab group beside a panel of no tab",
+     "tab_group(identifier: 'k', bind: @page, items: [{name: 'One', value: 2}, {name: 'Two', value: 3}]) { "
+     "panel(value: 1, bind: @page) { separator(horizontal: align_fill); } }"},
+};
+
+// Each lies inside its control's frame and takes the click at its centre, in a row and in a
+// column, after two layouts.
 TEST_F(Framing, EveryPartOfAComposedControlLiesInsideItAndTakesTheClickAtItsCentre) {
-    const std::pair<const char*, std::string> forms[] = {
-        // Its field once stood right of its frame, over the next control's label.
-        {"a combo slider's field before a labelled field",
-         "combo_slider(identifier: 'k', name: 'Quality:', bind: @page, min_max_filter: {min_value: 0, max_value: "
-         "100}); edit_number(identifier: 'after', name: 'Resolution:', bind: @page);"},
-        {"a number field's unit popup", "edit_number(identifier: 'k', name: 'N:', bind: @page, units: [{name: 'px'}, "
-                                        "{name: 'cm', scale: [2, 0]}]);"},
-        {"a slider's field",
-         "edit_number(identifier: 'k', name: 'N:', bind: @page, use_slider: true, min_value: 0, max_value: 10);"},
-        {"a popup of values and a flyout",
-         "edit_number(identifier: 'k', name: 'N:', bind: @page, items: [1, 2], use_flyout: true);"},
-        {"a combo slider's field sized by its sample, a suffix and small labels",
-         "combo_slider(identifier: 'k', name: 'N:', bind: @page, suffix: 'px', suffix_width: '00000', "
-         "left_mini_label: 'a', right_mini_label: 'b', min_max_filter: {min_value: 0, max_value: 10});"},
-        {"a colour-ramp combo slider's field", "combo_slider(identifier: 'k', bind: @page, slider_type: 1);"},
-        {"the parts of a unit field",
-         "unit_edit_number(identifier: 'k', name: 'N:', bind: @page, stepper: true, slider: true, "
-         "unit: 'NumberEditUnit_Pixel');"},
-        {"the items of a mode switcher",
-         "mode_switcher(identifier: 'k', bind: @page, items: [{name: 'One', value: 1}, {name: 'Two', value: 2}]);"},
-        {"the rows of a list", "list_box(identifier: 'k', items: [{name: 'One', value: @page}, {name: 'Two'}]);"},
-    };
-    for (const auto& [title, element] : forms) {
+    for (const auto& [title, element] : kForms) {
         for (const char* container : {"row", "column"}) {
             SCOPED_TRACE(std::string(title) + " in a " + container);
             Forget();
@@ -347,6 +429,132 @@ TEST_F(Framing, EveryPartOfAComposedControlLiesInsideItAndTakesTheClickAtItsCent
             standin::testing::TakeAssertions();
         }
     }
+}
+
+// What a user's click left: the model cells, the actions sent, the node with the focus, the
+// popup windows shown, the menus, flyouts and standard dialogs opened, what the toolkit could
+// not honour (a menu with no answer queued), the assertions raised and the window's drawing.
+class ClickOutcome {
+public:
+    ClickOutcome(brantel::sheet_t& model, std::vector<std::string>& actions, qelui::ui::UI_Node& window)
+        : model_(model), actions_(actions), window_(window) {}
+
+    std::string Text() const {
+        std::string text;
+        for (const char* cell : {"page", "flag", "title", "ink"})
+            text += std::string(cell) + "=" +
+                    std::string(qelmorrinvesp::serialize_regular(model_.get(brantel::name_t(cell)))) + " ";
+        text += "\nactions:";
+        for (const std::string& action : actions_) text += " " + action;
+        const qelui::ui::UI_Node* focused = window_.UI_GetFocusedNodeInTree();
+        text += "\nfocus: " + (focused ? Kind(*focused) : std::string("none"));
+        text += "\npopup windows:";
+        for (qelui::ui::UI_Node* node : standin::testing::LiveNodes())
+            if (auto* popup = dynamic_cast<qelui::ui::OS_PopupWindow*>(node))
+                text += " " + Kind(*popup) + " shown " + std::to_string(popup->GetShowCount()) +
+                        (popup->UI_IsShown() ? " open" : "");
+        text += "\nmenus " + std::to_string(standin::testing::Menus::Take().size()) + ", flyouts " +
+                std::to_string(standin::testing::Flyouts::Take().size()) + ", dialogs " +
+                std::to_string(standin::testing::StandardDialogs::Take().size());
+        for (const std::string& diagnostic : standin::testing::TakeDiagnostics()) text += "\nnot honoured: " + diagnostic;
+        for (const auto& assertion : standin::testing::TakeAssertions()) text += "\nassertion: " + assertion.expression;
+        qelui::glyphon::Glyphon surface;
+        window_.UI_Draw(&surface);
+        for (const qelui::glyphon::DrawOp& op : surface.GetDisplayList()) {
+            text += "\ndrawn " + std::to_string(op.kind) + " " + bridge_test::Text(RectOf(op.rect)) + " " +
+                    std::to_string(op.color.r) + "," + std::to_string(op.color.g) + "," + std::to_string(op.color.b) +
+                    " " + qelcore::string::UTF16to8(op.text) + " " + op.imageName + " " + std::to_string(op.state);
+        }
+        return text;
+    }
+
+private:
+    // A node as its class and its place in its window (identifiers are new in each view).
+    static std::string Kind(const qelui::ui::UI_Node& node) {
+        std::string at;
+        for (const qelui::ui::UI_Node* n = &node; n->UI_GetParentContainer(); n = n->UI_GetParentNode())
+            at = "/" + std::to_string(n->UI_GetParentContainer()->ChildIndex(n)) + at;
+        return std::string(typeid(node).name()) + " at " + at;
+    }
+    brantel::sheet_t& model_;
+    std::vector<std::string>& actions_;
+    qelui::ui::UI_Node& window_;
+};
+
+// The node at the path of child indices from the window, or null.
+qelui::ui::UI_Node* AtPath(qelui::ui::UI_Node& window, const std::vector<std::size_t>& path) {
+    qelui::ui::UI_Node* node = &window;
+    for (std::size_t index : path) {
+        auto* container = dynamic_cast<qelui::ui::UI_Container*>(node);
+        if (!container || index >= container->ChildSize()) return nullptr;
+        node = container->ChildGet(index).get();
+    }
+    return node;
+}
+
+// Every part a user clicks of every keyword, and of the composed forms: a press and a release
+// of the pointer at its centre leave what a click on it leaves, each from a view of its own.
+TEST_F(Framing, APressAndAReleaseAtTheCentreOfEveryPartAUserClicksDoWhatAClickOnItDoes) {
+    std::vector<std::string> actions;
+    Facade().SetActionHandler(
+        [&actions](brantel::name_t action, const brantel::any_regular_t&) { actions.emplace_back(action.c_str()); });
+    std::vector<std::pair<std::string, std::string>> views;
+    for (const std::string& keyword : Keywords())
+        if (keyword != "dialog") views.emplace_back(keyword, Element(keyword));
+    for (const auto& [title, element] : kForms) views.emplace_back(title, element);
+    std::set<std::string> kinds;  // of the parts clicked
+    for (const auto& [title, element] : views) {
+        SCOPED_TRACE(title);
+        // Builds the view, does what the part's user does, and tells what it left.
+        const auto outcome = [&, &element = element](const std::vector<std::size_t>& path, bool pointer) {
+            Forget();
+            actions.clear();
+            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(kSheet, Layout("column", element)));
+            standin::testing::TakeDiagnostics();
+            standin::testing::TakeAssertions();
+            if (!root || !Control(L"top")) return std::string("no view");
+            qelui::ui::UI_Node& window = *Control(L"top")->UI_GetRootNode();
+            qelui::ui::UI_Node* part = AtPath(window, path);
+            if (!part) return std::string("no part");
+            const qelui::ui::UI_NodeP keep(part);
+            if (pointer) {
+                const auto r = part->UI_GetLocalRectF();
+                const auto centre = standin::testing::Pointer::At(*part, {r.width / 2, r.height / 2});
+                standin::testing::Pointer::Press(window, centre);
+                standin::testing::Pointer::Release(window, centre);
+            } else {
+                standin::testing::Events::Click(*part);
+            }
+            const std::string text = ClickOutcome(*model, actions, window).Text();
+            Release(root.get());
+            standin::testing::TakeAssertions();
+            return text;
+        };
+        Forget();
+        std::vector<std::vector<std::size_t>> paths;
+        {
+            const std::unique_ptr<qelmorrinvesp::UI_QELVespRoot> root(Build(kSheet, Layout("column", element)));
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(Control(L"top"), nullptr);
+            if (auto* window = dynamic_cast<qelui::ui::UI_Container*>(Control(L"top")->UI_GetRootNode())) {
+                paths = ClickableParts(*window);
+                for (const std::vector<std::size_t>& path : paths) kinds.insert(ClickKind(*AtPath(*window, path)));
+            }
+            Release(root.get());
+            standin::testing::TakeAssertions();
+            standin::testing::TakeDiagnostics();
+        }
+        for (const std::vector<std::size_t>& path : paths) {
+            std::string at;
+            for (std::size_t index : path) at += "/" + std::to_string(index);
+            SCOPED_TRACE("the part at " + at);
+            EXPECT_EQ(outcome(path, true), outcome(path, false));
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"button", "check box", "radio button", "hot text", "text field", "list row",
+                                            "swatch", "file picker", "tab"}))
+        << "the kinds of part clicked";
+    standin::testing::Focus::Take();
 }
 
 // Views laid out again with nothing changed, and after an optional part was hidden and shown
@@ -367,6 +575,12 @@ TEST_F(Framing, ALayoutThatChangesNothingMovesNothing) {
         {"a panel container above an optional", "sheet m { interface: c: 1; s: true; }",
          "layout l { view dialog(identifier: 'top', name: 'd') { column() { panel_container(identifier: 'pc', "
          "bind: @c) { panel_view(identifier: 'pa', name: 'A', value: 1) { separator(identifier: 'a'); } } "
+         "optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
+         "s"},
+        // Its measure once took the frame that held its field as the track's length.
+        {"a combo slider without a minimal length", "sheet m { interface: q: 5; s: true; }",
+         "layout l { view dialog(identifier: 'top', name: 'd') { column() { combo_slider(identifier: 'cs', "
+         "name: 'Q:', bind: @q, minLength: 0, min_max_filter: {min_value: 0, max_value: 10}); "
          "optional(identifier: 'opt', bind: @s) { separator(identifier: 'o'); } } } }",
          "s"},
         // The section's room once came back as the accordion's width plus its padding.

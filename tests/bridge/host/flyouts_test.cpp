@@ -1,8 +1,9 @@
 // Flyouts and popup windows in a dialog a host runs, as its user meets them: a click, Space
 // and Return open a flyout sub-view, a popup window and a flyout menu; while a flyout or a
 // popup window is open the keys are its own (Escape closes it alone, Tab moves round its
-// fields, typing reaches them) and the dialog behind stays open; a gesture meant to open
-// something that opens nothing fails its step.
+// fields, typing reaches them) and the dialog behind stays open; closing it, however it
+// closes, ends the edit in progress in its field; a gesture meant to open something that
+// opens nothing fails its step.
 
 #include <qelmorrinvesp/UI_ModalDialogInterface.h>
 #include <qelmorrinvesp/UI_VespManager.h>
@@ -13,6 +14,7 @@
 
 #include <standin/testing/Gestures.h>
 #include <standin/testing/PlatformTest.h>
+#include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
@@ -38,12 +40,15 @@ output:
     result <== {outer: outer, a: a, b: b, c: c, d: d, count: count};
 })";
 
-// The nested layouts: the flyout's fields bind a and b, the popup window's c and d.
+// The nested layouts: the flyout's fields bind a and b, the popup window's c and d. The
+// second field of each writes its cell only when its edit ends.
 const std::map<std::string, std::string> kNested = {
     {"fly.vesp", "layout f { view subview_root(identifier: 'fly_view') { "
-                 "edit_text(identifier: 'fa', name: 'A:', bind: @a); edit_text(identifier: 'fb', name: 'B:', bind: @b); } }"},
+                 "edit_text(identifier: 'fa', name: 'A:', bind: @a); "
+                 "edit_text(identifier: 'fb', name: 'B:', bind: @b, bind_final: true); } }"},
     {"pw.vesp", "layout p { view subview_root(identifier: 'pw_view') { "
-                "edit_text(identifier: 'pc', name: 'C:', bind: @c); edit_text(identifier: 'pd', name: 'D:', bind: @d); } }"},
+                "edit_text(identifier: 'pc', name: 'C:', bind: @c); "
+                "edit_text(identifier: 'pd', name: 'D:', bind: @d, bind_final: true); } }"},
 };
 
 // A field first, then a flyout sub-view and a popup window: Tab goes from the field to the
@@ -145,6 +150,56 @@ TEST_F(Flyouts, KeysReachTheOpenFlyoutOrPopupWindowAndLeaveTheDialogOpen) {
          ThenOk({Click("pw"), TypeInto("pc", L"z"), Type(L"w"), Key(kTab), Key(kEscape)}), "ok: [] [] [z] [w] [0]"},
         {"Escape once the flyout is closed", kElements + " button(name: 'Stop', action: @cancel, cancel: true);",
          {Click("fly"), TypeInto("fa", L"x"), Key(kEscape), Key(kEscape)}, "cancel: [x] [] [] [] [0]"},
+    });
+}
+
+// A press of the pointer on the dialog, outside any flyout or popup window.
+const testing_::Action kPressOutside = testing_::Call([](qelui::ui::UI_Dialog& dialog) {
+    testing_::Pointer::Press(dialog, {1, 1});
+    testing_::Pointer::Release(dialog, {1, 1});
+});
+
+// Tab from the content it opened with, or from none, goes round the fields alone (the focus
+// Tab gives selects a field's text, so that typing replaces it): the nested view that holds
+// them is no stop.
+TEST_F(Flyouts, TabInAnOpenFlyoutOrPopupWindowGoesRoundItsFields) {
+    using testing_::Click;
+    using testing_::Key;
+    using testing_::Type;
+    Check({
+        {"the flyout, from none", kElements, ThenOk({Click("fly"), Key(kTab), Type(L"x"), Key(kTab), Type(L"y"),
+                                                     Key(kTab), Type(L"z"), Key(kEscape)}),
+         "ok: [z] [y] [] [] [0]"},
+        {"the popup window, from none", kElements, ThenOk({Click("pw"), Key(kTab), Type(L"x"), Key(kTab), Type(L"y"),
+                                                           Key(kTab), Type(L"z"), Key(kEscape)}),
+         "ok: [] [] [z] [y] [0]"},
+        {"the flyout, backward", kElements, ThenOk({Click("fly"), Key(kTab, qelui::ui::kModShift), Type(L"x"),
+                                                    Key(kTab, qelui::ui::kModShift), Type(L"y"), Key(kEscape)}),
+         "ok: [y] [x] [] [] [0]"},
+    });
+}
+
+// The field typed into loses the focus when its flyout or popup window closes, by Escape or
+// a press outside it, and its edit ends as at any loss of the focus: the cell gets what the
+// field shows. The dialog behind then has the keys (the next Escape presses its cancel button).
+TEST_F(Flyouts, ClosingAFlyoutOrPopupWindowEndsTheEditInItsField) {
+    using testing_::Click;
+    using testing_::Key;
+    using testing_::Type;
+    using testing_::TypeInto;
+    const std::string cancel = kElements + " button(name: 'Stop', action: @cancel, cancel: true);";
+    Check({
+        {"the flyout, by Escape", kElements, ThenOk({Click("fly"), TypeInto("fa", L"x"), Type(L"y"), Key(kEscape)}),
+         "ok: [x] [y] [] [] [0]"},
+        {"the flyout, by a press outside", kElements,
+         ThenOk({Click("fly"), TypeInto("fa", L"x"), Type(L"y"), kPressOutside}), "ok: [x] [y] [] [] [0]"},
+        {"the popup window, by Escape", kElements,
+         ThenOk({Click("pw"), TypeInto("pc", L"z"), Type(L"w"), Key(kEscape)}), "ok: [] [] [z] [w] [0]"},
+        {"the popup window, by a press outside", kElements,
+         ThenOk({Click("pw"), TypeInto("pc", L"z"), Type(L"w"), kPressOutside}), "ok: [] [] [z] [w] [0]"},
+        {"then Escape reaches the dialog", cancel, {Click("fly"), TypeInto("fa", L"x"), Type(L"y"), kPressOutside,
+                                                    Key(kEscape)},
+         "cancel: [x] [y] [] [] [0]"},
     });
 }
 

@@ -9,7 +9,6 @@
 #include <qelui/ui/UI_Dialog.h>
 
 #include <standin/testing/Gestures.h>
-#include <standin/testing/Pointer.h>
 #include <standin/testing/Testing.h>
 
 #include <gmock/gmock.h>
@@ -54,16 +53,7 @@ const std::string kThreeFields = "edit_text(identifier: 'ta', name: 'A:', bind: 
                                  "edit_text(identifier: 'tb', name: 'B:', bind: @b); "
                                  "edit_text(identifier: 'tc', name: 'C:', bind: @c);";
 
-// A press and a release of the pointer in the middle of the control with the identifier.
-testing_::Action PressIn(const std::string& identifier) {
-    return testing_::Call([identifier](qelui::ui::UI_Dialog& dialog) {
-        qelui::ui::UI_Node& node = *testing_::FindNode(identifier);
-        const auto r = node.UI_GetLocalRectF();
-        const testing_::Pointer::Point at = testing_::Pointer::At(node, {r.width / 2, r.height / 2});
-        testing_::Pointer::Press(dialog, at);
-        testing_::Pointer::Release(dialog, at);
-    });
-}
+using host_dialog::PressIn;
 
 class Focus : public host_dialog::HostDialog {
 protected:

@@ -7,17 +7,43 @@
 #include <qelmorrinvesp/VirtualMachineUtilities.h>
 
 #include <qelui/glyphon/Glyphon.h>
+#include <qelui/ui/UI_Dialog.h>
 
 #include <standin/testing/PlatformTest.h>
+#include <standin/testing/Pointer.h>
+#include <standin/testing/Testing.h>
 #include <standin/testing/Toolkit.h>
 
 #include "dialog_outcome.hpp"
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace host_dialog {
+
+// A press of the pointer in the middle of the node that `find` gives, and the release there
+// (or, with `releaseInside` false, far outside it, after a move there), routed through the
+// dialog.
+inline standin::testing::Action PressOn(std::function<qelui::ui::UI_Node&()> find, bool releaseInside = true) {
+    using standin::testing::Pointer;
+    return standin::testing::Call([find, releaseInside](qelui::ui::UI_Dialog& dialog) {
+        qelui::ui::UI_Node& node = find();
+        const auto r = node.UI_GetLocalRectF();
+        const Pointer::Point at = Pointer::At(node, {r.width / 2, r.height / 2});
+        Pointer::Press(dialog, at);
+        const Pointer::Point release = releaseInside ? at : Pointer::Point{at.x + 1000, at.y + 1000};
+        if (!releaseInside) Pointer::Move(dialog, release);
+        Pointer::Release(dialog, release);
+    });
+}
+
+// The same on the control with the node identifier.
+inline standin::testing::Action PressIn(const std::string& identifier, bool releaseInside = true) {
+    return PressOn([identifier]() -> qelui::ui::UI_Node& { return *standin::testing::FindNode(identifier); },
+                   releaseInside);
+}
 
 class HostDialog : public standin::testing::PlatformTest {
 protected:

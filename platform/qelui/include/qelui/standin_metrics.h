@@ -25,6 +25,7 @@ inline constexpr float kTextEditHeight = 21;
 inline constexpr float kPopupHeight = 20;
 inline constexpr float kPopupArrowWidth = 20;  // added to the widest item
 inline constexpr float kPopupIconColumnWidth = 20;  // the menu's icon column, while an entry has an icon
+inline constexpr float kTabPadding = 16;  // added to the name of a tab in a tab well
 inline constexpr float kSearchBoxHeight = 20;
 inline constexpr float kDividerThickness = 2;
 inline constexpr float kRadioMarkSmall = 14;      // the round mark of a radio button

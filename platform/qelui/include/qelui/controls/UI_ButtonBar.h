@@ -5,8 +5,9 @@
 //
 // The stand-in's layout: buttons follow one another along the bar, each kStandinButtonWidth
 // by kStandinButtonHeight plus the margins; the bar's size is their sum along and one button
-// across. A click (Click) chooses a button and sends the change message; SetValue and
-// SetValueUnknown send nothing.
+// across. A click (Click) chooses a button and sends the change message; a click on one of
+// the buttons (a press and a release of the pointer, or a test's click) is the user's click
+// on it. SetValue and SetValueUnknown send nothing.
 #include <qelui/controls/UI_Buttons.h>
 #include <qelui/controls/UI_ControlView.h>
 

@@ -170,6 +170,8 @@ public:
 
 protected:
     void Clicked(unsigned modifiers) override;
+    // A press and a release over the button click it: the message goes out at the release.
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
     // The face and, unless never, the border, in the control's rectangle.
     void DrawFace(glyphon::Glyphon* surface) const;
     // The entry for the modifier keys held now, or null.

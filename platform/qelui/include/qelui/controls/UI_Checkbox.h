@@ -34,6 +34,8 @@ protected:
     // checked; checked to mixed on a tri-state box, else to unchecked; mixed to unchecked
     // on a tri-state box, else to checked. An unknown value becomes checked.
     void Clicked(unsigned modifiers) override;
+    // A press and a release over the box click it.
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
 
 private:
     CheckboxValue value_ = kCheckboxUnchecked;

@@ -11,7 +11,10 @@
 // types into, at the right end of the control's frame after a gap; the track is the rest of
 // the frame, so a press reaches the part under it and a drag maps positions along the track
 // only. The control measures as long as its frame is before it is placed (the track's
-// length), widened by the box and the gap. While the user types, the text is the user's;
+// length), widened by the box and the gap; once placed, its frame holds the box, and it
+// measures as long as that frame, so that a layout run again gives the same frames. A frame
+// given otherwise than by placing it (UI_SetLocalRectF) is the track's length again. While
+// the user types, the text is the user's;
 // when the edit ends (Return, the focus leaving) a number, kept inside the edit box's range,
 // becomes the control's value and the control sends one Finish (kInteractiveFinish) with
 // itself as the sender; a text that reads as no number shows the value again.
@@ -94,10 +97,20 @@ public:
         if (!editBox_) return frame;
         return {0, 0, std::max(0.0f, frame.width - editBoxWidth_ - standin_metrics::kComboEditBoxGap), frame.height};
     }
-    // The track as long as the frame, then the shown edit box after its gap.
+    // The track as long as the frame, then the shown edit box after its gap; a placed frame
+    // already holds them.
     void DoMeasure(ui::LayoutExtents& extents) override {
         SliderPart::DoMeasure(extents);
-        if (editBoxShown_) extents.horizontal.length += static_cast<int>(editBoxWidth_ + standin_metrics::kComboEditBoxGap);
+        if (editBoxShown_ && !placed_)
+            extents.horizontal.length += static_cast<int>(editBoxWidth_ + standin_metrics::kComboEditBoxGap);
+    }
+    void DoPlace(const ui::LayoutPlaceData& place) override {
+        SliderPart::DoPlace(place);
+        placed_ = true;
+    }
+    void UI_SetLocalRectF(const RectT<float>& rect) override {
+        placed_ = false;
+        SliderPart::UI_SetLocalRectF(rect);
     }
     void UI_SizeChanged(const RectT<float>& rect) override {
         SliderPart::UI_SizeChanged(rect);
@@ -211,6 +224,7 @@ private:
 
     boost::intrusive_ptr<Edit> editBox_;
     bool editBoxShown_ = false;
+    bool placed_ = false;  // the frame is the one the layout placed
     float editBoxWidth_ = standin_metrics::kComboEditBoxWidth;
     std::int32_t decimalPlaces_ = 0;
     std::int32_t digits_ = 0;

@@ -134,9 +134,26 @@ public:
     // clicked: nothing is sent.
     void SimulateClick(unsigned modifiers = 0);
 
+    // How the pointer clicks a control a user clicks (GetPointerClick): a primary press on
+    // the shown, enabled control either clicks it at once, as SimulateClick does, with the
+    // press's modifier keys (kClickOnPress), or holds it down until the release and clicks it
+    // when the release is over it (kClickOnRelease; a release elsewhere only lifts it). The
+    // press is then done with. Other presses, other events and controls that take no click
+    // (kNoClick) go on to the parents.
+    enum PointerClick { kNoClick, kClickOnPress, kClickOnRelease };
+    bool UI_DoMouseEvent(const ui::MouseEvent& event) override;
+
 protected:
     // What a click sends: the change message.
     virtual void Clicked(unsigned modifiers);
+    // Whether and when a pointer press clicks the control: none by default.
+    virtual PointerClick GetPointerClick() const { return kNoClick; }
+    // Holds the control down (GetControlState has the down flag) from the press and follows
+    // the pointer with a capture of its own until it ends; a primary release over the control
+    // clicks it when `clickOnRelease`. A capture begun while the press is handled replaces the
+    // control's, which lifts it.
+    void HoldDown(const ui::MouseEvent& press, bool clickOnRelease);
+    static bool IsPrimaryPress(const ui::MouseEvent& event);
     // The keys of a control that a user presses (a button, a check box, a radio button): a
     // Space key-down on the focused control clicks it, as the pointer does, with the keys'
     // modifiers; Space is then done with, its key-up too. Other keys go on.
@@ -182,8 +199,9 @@ public:
     int GetDisplayedMnemonic() const { return displayMnemonic_; }
     void UI_SetEmitLabelGuide(bool emit) { emitLabelGuide_ = emit; }
     bool GetEmitLabelGuide() const { return emitLabelGuide_; }
-    // Whether the text reports clicks as a control would; stored (a click sends the change
-    // message either way).
+    // Whether the text reports clicks as a control would: a press and a release of the
+    // pointer over it then click it, and otherwise go on to its parents. A click sends the
+    // change message either way.
     void SetEnableControlEvents(bool enable) { controlEvents_ = enable; }
     bool GetEnableControlEvents() const { return controlEvents_; }
 
@@ -193,6 +211,9 @@ public:
     // vertical measure wraps the text at the placed width.
     void DoMeasure(ui::LayoutExtents& extents) override;
     void DoMeasureVertical(ui::LayoutExtents& extents, const ui::LayoutPlaceData& horizontalPlace) override;
+
+protected:
+    PointerClick GetPointerClick() const override { return controlEvents_ ? kClickOnRelease : kNoClick; }
 
 private:
     std::wstring text_;

@@ -2,7 +2,8 @@
 // A field that shows a path and lets the user choose one through the system's file dialog.
 // Browse stands for the user's trip through the dialog: it takes the queued file-picker
 // answer (standin::testing::Answers::FilePicker); a chosen path becomes the value and the
-// change handlers hear of it; no answer (dismissed) changes nothing.
+// change handlers hear of it; no answer (dismissed) changes nothing. A click on the picker
+// (a press and a release of the pointer, or a test's click) opens the dialog: it browses.
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     static constexpr int kCharacterWidth = 7;
     static constexpr int kButtonWidth = 24;
     static constexpr int kHeight = 22;
+
+protected:
+    void Clicked(unsigned modifiers) override;
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
 
 private:
     std::wstring pickName_;

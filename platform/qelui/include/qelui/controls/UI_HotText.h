@@ -1,5 +1,6 @@
 #pragma once
-// Hot text: a clickable text with a text label after it. A click sends the change message.
+// Hot text: a clickable text with a text label after it. A click sends the change message;
+// a press and a release over the text click it.
 #include <string>
 
 #include <qelui/controls/UI_Components.h>
@@ -20,6 +21,9 @@ public:
     bool GetSkinDefaultSize(PointT<float>& size) const;
 
     void UI_Draw(glyphon::Glyphon* surface) const override;
+
+protected:
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
 
 private:
     std::wstring text_;

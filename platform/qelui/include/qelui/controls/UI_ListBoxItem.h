@@ -1,6 +1,8 @@
 #pragma once
 // One item of a list box: a text row (made by UI_ListBox::AppendItem with a text), or a
-// derived item that draws and sizes itself. The list keeps the selection state.
+// derived item that draws and sizes itself. The list keeps the selection state. A click on
+// a selectable row in a list is the user's pick of it (UI_ListBox::ClickItem), with the
+// Control or Command key extending the selection; a press of the pointer on the row clicks it.
 #include <string>
 
 #include <boost/intrusive_ptr.hpp>
@@ -33,6 +35,10 @@ public:
     void UI_Draw(glyphon::Glyphon* surface) const override;
 
     static constexpr int kSelectionColorID = 2040;  // the fill of a selected item
+
+protected:
+    void Clicked(unsigned modifiers) override;
+    PointerClick GetPointerClick() const override { return kClickOnPress; }
 
 private:
     friend class UI_ListBox;

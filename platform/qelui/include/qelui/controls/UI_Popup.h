@@ -8,6 +8,12 @@
 // it the value and sends the change message (for the entry already chosen only with
 // SetAlwaysNotify(true)). Programmatic changes send nothing.
 //
+// A press of the pointer opens the menu as a click does. An editable popup is a field: a
+// click focuses it for typing, as a click in a text field does, then opens the menu; a press
+// focuses it and holds it down, the release over it clicks it, and the press goes on to the
+// parents too, so that a control made of parts may take it over with a capture of its own
+// (which lifts the popup, unclicked).
+//
 // The kinds: the plain popup (type 0, or 2 searchable), the popup button (an arrow without
 // a face text), the picture popup (an image from a supply function), the touch popup and the
 // touch menu (with a title). The menu settings are stored for the caller to read back.
@@ -165,12 +171,14 @@ public:
     // editable takes Space as a click.
     bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
     void UI_KeyboardFocusChanged(bool gained) override;
+    bool UI_DoMouseEvent(const ui::MouseEvent& event) override;
     bool IsEditingText() const { return typing_; }
     // The next keystroke replaces the whole text (as when the focus arrives).
     void SelectAllText() { replaceOnType_ = editable_; }
 
 protected:
     void Clicked(unsigned modifiers) override;
+    PointerClick GetPointerClick() const override { return kClickOnPress; }
 
 private:
     std::vector<int> interactiveLog_;

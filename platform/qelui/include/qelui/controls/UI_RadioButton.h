@@ -48,6 +48,8 @@ protected:
     // A click on a selected button changes nothing and sends nothing; on an unselected one
     // it selects the button, sends its change message, then has the group unselect the rest.
     void Clicked(unsigned modifiers) override;
+    // A press and a release over the button click it.
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
 
 private:
     friend class UI_RadioGroup;

@@ -1,7 +1,9 @@
 #pragma once
 // A colour swatch: shows one colour (any drawing-layer colour, colour-managed or not). The
 // user picks a new colour through the toolkit's colour picker: the swatch takes it and
-// sends its change message (NotifyWhenChanged). A swatch without a colour shows nothing.
+// sends its change message (NotifyWhenChanged). A click (a press and a release of the
+// pointer, or a test's click) sends the change message with the colour it shows. A swatch
+// without a colour shows nothing.
 #include <qelui/controls/UI_ControlView.h>
 #include <qelui/glyphon/ColorManagement.h>
 
@@ -33,6 +35,9 @@ public:
 
     // The colour (managed for a default profile) fills the rectangle, inside the border.
     void UI_Draw(glyphon::Glyphon* surface) const override;
+
+protected:
+    PointerClick GetPointerClick() const override { return kClickOnRelease; }
 
 private:
     glyphon::AbstractColorP color_;

@@ -4,7 +4,7 @@
 // behind it. The pages are framed below the well, across the container's width.
 //
 // BringTabToFront is where every front change passes, the well's SetFrontmost and a
-// user's ClickTab alike; a derived container reports from there. Every call of the
+// user's ClickTab (a click on a tab) alike; a derived container reports from there. Every call of the
 // container and its well that changes what is shown is recorded in the call log, one
 // line a call ("AddTab Name", "SetFrontmost 1", "BringTabToFront 1", "SetDrawBorders 0").
 #include <cstddef>
@@ -40,8 +40,8 @@ public:
 
     // The keys of the pages, from anywhere in the container: Control+Tab and Control+Page Down
     // bring the next tab to the front, Control+Shift+Tab and Control+Page Up the previous one,
-    // round past either end (through BringTabToFront), and the focus moves to the first node
-    // of the new front page that takes it.
+    // round past either end (through BringTabToFront), and the focus moves to the first
+    // control of the new front page that takes it.
     bool UI_DoKeyboardEvent(ui::UI_Node* target, const ui::KeyboardEvent& event) override;
 
     // Frames the well and the pages in the new rectangle.

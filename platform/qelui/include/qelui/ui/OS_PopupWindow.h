@@ -23,6 +23,8 @@ public:
     RectT<int> UI_GetGlobalStructureRect() const;
     // How often the window was shown (hidden → shown).
     int GetShowCount() const { return shows_; }
+    // Hiding the window closes it: the node that has the focus in it loses the focus (an
+    // edit in progress there ends), and the next opening gives the focus anew.
     void UI_Show(bool show = true) override;
     // While the popup has the keys (in front of the dialogs, active, taking or holding the
     // focus), Tab and Shift+Tab move the focus round its own nodes as in a dialog.
