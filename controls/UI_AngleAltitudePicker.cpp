@@ -23,7 +23,6 @@ using qelcore::geom::RectT;
 namespace glyphon = qelui::glyphon;
 
 constexpr unsigned kShiftOnly = 2;
-constexpr int kFocusByPointer = 2;
 constexpr int kRimColor = 19, kTopColor = 27, kBottomColor = 28;
 constexpr int kModeDial = 1, kModeIndicator = 2;
 
@@ -116,7 +115,7 @@ bool UI_AngleAltitudePicker::UI_DoMouseEvent(const qelui::ui::MouseEvent& event)
     SendHover(event.GetAction());
     if (event.IsAction(qelui::ui::MouseEvent::kPress) && event.IsButton(qelui::ui::MouseEvent::kPrimary)) {
         const double angle = mAngle, altitude = mAltitude;
-        UI_GainKeyboardFocus(kFocusByPointer);
+        UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
         SetFromPoint(event.GetPosition(), event.GetModKey());
         if (qelui::ui::UI_NodeManager* manager = qelui::ui::UI_NodeManager::Get(false); manager && GetUseCount() > 0)
             manager->BeginInputCapture(std::make_shared<AngleAltitudePickerCapture>(this, event, angle, altitude));

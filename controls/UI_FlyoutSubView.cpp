@@ -23,7 +23,6 @@ using qelcore::geom::RectT;
 using qelui::ui::MouseEvent;
 
 constexpr int kToolTipWidth = 400;
-constexpr int kFocusReturn = 3;
 constexpr int kDeactivated = 2;
 constexpr int kBorderColor = 19;
 constexpr int kFaceColor = 277;
@@ -102,7 +101,7 @@ void UI_FlyoutSubViewWindow::ShowPopupWindow() {
     first->UI_Show(true);
     OS_PopupWindow::UI_Show(true);
     UI_Activate();
-    if (mWantsFocus) first->UI_GainKeyboardFocus(kFocusReturn);
+    if (mWantsFocus) first->UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
 }
 
 bool ClosesPopupFromOutside(const qelui::ui::UI_Node* target, const qelui::ui::UI_Node* owner, const MouseEvent& event) {
@@ -302,7 +301,7 @@ void UI_FlyoutSubView::OnPopupClosed() {
     if (!mOpen) return;
     mOpen = false;
     UI_Invalidate();
-    UI_GainKeyboardFocus(kFocusReturn);
+    UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
     UI_SetToolTip(mSavedToolTip, kToolTipWidth);
     SetControlStateFlags(0);
 }

@@ -20,7 +20,6 @@ using qelmorrinvesp::controls::IsPlainKeyPress;
 using qelmorrinvesp::controls::RoundToInt;
 
 constexpr int kSearchable = 2;
-constexpr int kFocusReturn = 3;
 constexpr int kDeactivated = 2;
 constexpr float kNoImageWidth = 20, kNoImageHeight = 15;
 
@@ -183,7 +182,7 @@ void UI_PicturePopupListBox::DoPopupMenu() {
     mWindow->UI_Show(true);
     mWindow->UI_Activate();
     mOpen = true;
-    mList->UI_GainKeyboardFocus(kFocusReturn);
+    mList->UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
     BeginInteractiveChange();
 }
 
@@ -253,7 +252,7 @@ void UI_PicturePopupListBox::ClosePopup(bool cancelled) {
     }
     ShowSelectedItem();
     UI_Invalidate();
-    UI_GainKeyboardFocus(kFocusReturn);
+    UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
 }
 
 } // namespace qelui::controls

@@ -22,7 +22,6 @@ using qelcore::geom::RectT;
 using qelui::ui::MouseEvent;
 
 constexpr int kToolTipWidth = 400;
-constexpr int kFocusReturn = 3;
 constexpr int kDeactivated = 2;
 constexpr float kNoImageWidth = 20, kNoImageHeight = 15;
 
@@ -191,7 +190,7 @@ void UI_PopupWindow::DoPopupMenu() {
     mPopupWindow->UI_Show(true);
     mWindow->UI_Show(true);
     mWindow->UI_Activate();
-    if (mWindow->UI_WantsKeyboardFocus()) mPopupWindow->UI_GainKeyboardFocus(kFocusReturn);
+    if (mWindow->UI_WantsKeyboardFocus()) mPopupWindow->UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
 }
 
 void UI_PopupWindow::ClosePopup(bool cancelled) {
@@ -204,7 +203,7 @@ void UI_PopupWindow::ClosePopup(bool cancelled) {
             FinishInteractiveChange();
         }
         UI_Invalidate();
-        UI_GainKeyboardFocus(kFocusReturn);
+        UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
         UI_SetToolTip(mSavedToolTip, kToolTipWidth);
         SetControlStateFlags(0);
     }

@@ -247,7 +247,7 @@ bool UI_ToolStack::HandleMouseEvent(const MouseEvent& event) {
     }
     if (event.IsAction(MouseEvent::kPress) && event.IsButton(MouseEvent::kSecondary)) {
         if (mModifierKeys == kSelectNextModifiers) SetNextToolSelected();
-        UI_GainKeyboardFocus(2);
+        UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
         SendButtonChangedMessage(ModifierFlags(mModifierKeys));
         DoFlyoutMenu();
         return true;

@@ -534,9 +534,9 @@ void UI_TrlStdEditNumber::OnSlider(qelui::ui::Message* message) {
 void UI_TrlStdEditNumber::FocusField() {
     if (mNumberEdit) {
         mNumberEdit->SelectAll();
-        mNumberEdit->UI_GainKeyboardFocus(2);
+        mNumberEdit->UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
     } else {
-        mValuePopup->UI_GainKeyboardFocus(2);
+        mValuePopup->UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
     }
 }
 
@@ -568,7 +568,7 @@ qelui::ui::UI_Node* UI_TrlStdEditNumber::PartAt(const qelcore::geom::PointT<floa
 }
 
 void UI_TrlStdEditNumber::StartScrub(const qelui::ui::MouseEvent& press) {
-    UI_GainKeyboardFocus(2);
+    UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
     qelui::ui::UI_NodeManager* manager = qelui::ui::UI_NodeManager::Get();
     if (!manager || GetUseCount() == 0) return;
     manager->BeginInputCapture(std::make_shared<TrlStdEditNumberCapture>(this, press, mIncrement,

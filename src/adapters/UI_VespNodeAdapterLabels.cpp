@@ -27,7 +27,6 @@ constexpr float kLabelHeight = 14.0f;
 constexpr float kBaselineRectHeight = 21.0f;
 constexpr double kLabelExtraHeight = 2.0;
 constexpr int kToolTipWidth = 400;
-constexpr int kLabelClickFocusReason = 3;
 constexpr int kLabelAlignment = 2;
 
 void report(const char* function, const char* expression) {
@@ -156,7 +155,7 @@ void UI_VespNodeAdapterBase::UpdateLabelAndMnemonic(std::wstring& text,
 }
 
 void UI_VespNodeAdapterBase::OnLabelClick(qelui::ui::Message*) {
-    if (mWidget) mWidget->UI_GainKeyboardFocus(kLabelClickFocusReason);
+    if (mWidget) mWidget->UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
 }
 
 void UI_VespNodeAdapterBase::WidgetStateChanged() {

@@ -137,7 +137,7 @@ void UI_VespNumericEditAdapter<NumberEdit>::OnUnitChanged(qelui::ui::Message*) {
 
 template <class NumberEdit>
 void UI_VespNumericEditAdapter<NumberEdit>::FocusNumberEdit(qelui::ui::Message*) {
-    mNumberEdit->UI_GainKeyboardFocus(2);
+    mNumberEdit->UI_GainKeyboardFocus(qelui::ui::kFocusPointer);
 }
 
 template <class NumberEdit>

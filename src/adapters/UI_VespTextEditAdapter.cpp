@@ -219,7 +219,7 @@ void UI_VespTextEditAdapter::ChangeNotifier(qelui::ui::Message* message) {
 }
 
 void UI_VespTextEditAdapter::SelectAll(qelui::ui::Message*) {
-    if (mTextEdit && mTextEdit->UI_GainKeyboardFocus(2)) mTextEdit->SelectAll();
+    if (mTextEdit && mTextEdit->UI_GainKeyboardFocus(qelui::ui::kFocusPointer)) mTextEdit->SelectAll();
 }
 
 float UI_VespTextEditAdapter::GetControlBaseline(const qelcore::geom::RectT<float>& controlRect, float fontSize) const {

@@ -191,7 +191,7 @@ NodeP DialogQELVespRoot::GetContainerNode() { return NodeP(mDialog); }
 // or nothing at all): its focus node takes the focus when it opens.
 void DialogQELVespRoot::SetInitialFocus() {
     if (qelui::ui::UI_NodeManager* manager = qelui::ui::UI_NodeManager::Get(false)) manager->PushModalWindow(mDialog);
-    if (const NodeP node = GetNodeWithInitialFocus()) node->UI_GainKeyboardFocus(0);
+    if (const NodeP node = GetNodeWithInitialFocus()) node->UI_GainKeyboardFocus(qelui::ui::kFocusInitial);
 }
 
 // ---- the sub-view ----------------------------------------------------------------------

@@ -16,7 +16,7 @@ UI_QELVespRoot::~UI_QELVespRoot() = default;
 
 void UI_QELVespRoot::SetInitialFocus() {
     boost::intrusive_ptr<qelui::ui::UI_Node> node = mViewHolder->GetFocusedNode();
-    if (node && (mViewHolder->GetTopLevelParent() || mViewHolder->GetPlatformWindow())) node->UI_GainKeyboardFocus(0);
+    if (node && (mViewHolder->GetTopLevelParent() || mViewHolder->GetPlatformWindow())) node->UI_GainKeyboardFocus(qelui::ui::kFocusInitial);
 }
 
 brantel::name_t UI_QELVespRoot::GetDefaultLayoutTheme() const {

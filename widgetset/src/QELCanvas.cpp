@@ -100,7 +100,7 @@ bool QELCanvas::GainRecordedFocus() {
     if (!mRoot) return false;
     const boost::intrusive_ptr<qelui::ui::UI_Node> focused = mRoot->GetVespViewHolder().GetFocusedNode();
     if (focused && focused->UI_WantsKeyboardFocus() && !focused->UI_HasKeyboardFocus())
-        return focused->UI_GainKeyboardFocus(3);
+        return focused->UI_GainKeyboardFocus(qelui::ui::kFocusReturn);
     return false;
 }
 

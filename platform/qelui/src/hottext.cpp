@@ -12,9 +12,7 @@
 #include <qelui/ui/Theme.h>
 
 namespace qelui::controls {
-namespace {
-constexpr int kFocusPointer = 2;  // the focus reason of a click
-}  // namespace
+using ui::kFocusPointer;
 
 void UI_HotText::SetText(const std::wstring& text, bool) {
     ++setTexts_;

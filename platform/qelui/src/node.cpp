@@ -56,7 +56,7 @@ bool focusAfter(const ui::UI_Node& root, const ui::UI_Node* from, bool forward) 
     for (std::size_t step = 1; step <= count; ++step) {
         const std::size_t i = at == count ? (forward ? step - 1 : count - step)
                                           : (forward ? (at + step) % count : (at + count - step) % count);
-        if (isTabStop(*order[i]) && order[i]->UI_GainKeyboardFocus(1)) return true;
+        if (isTabStop(*order[i]) && order[i]->UI_GainKeyboardFocus(ui::kFocusTab)) return true;
     }
     return false;
 }
@@ -78,11 +78,11 @@ void focusOffUnavailable(ui::UI_Node& changed) {
 
 namespace standin {
 bool FocusFirstIn(ui::UI_Node& node) {
-    if (isTabStop(node) && node.UI_GainKeyboardFocus(1)) return true;
+    if (isTabStop(node) && node.UI_GainKeyboardFocus(ui::kFocusTab)) return true;
     std::vector<ui::UI_NodeP> order;
     tabOrder(node, order);
     for (const ui::UI_NodeP& inside : order)
-        if (isTabStop(*inside) && inside->UI_GainKeyboardFocus(1)) return true;
+        if (isTabStop(*inside) && inside->UI_GainKeyboardFocus(ui::kFocusTab)) return true;
     return false;
 }
 }  // namespace standin

@@ -13,9 +13,7 @@
 #include "qelui_standin.h"
 
 namespace qelui::controls {
-namespace {
-constexpr int kFocusPointer = 2;  // the focus reason of a press
-}  // namespace
+using ui::kFocusPointer;
 
 UI_Popup::UI_Popup(int popupType, bool editable) : popupType_(popupType), editable_(editable) {}
 

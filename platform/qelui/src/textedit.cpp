@@ -7,9 +7,9 @@
 #include <qelui/ui/Theme.h>
 
 namespace qelui::controls {
-namespace {
-constexpr int kFocusInitial = 0, kFocusTab = 1, kFocusPointer = 2;  // focus-change reasons
-}  // namespace
+using ui::kFocusInitial;
+using ui::kFocusPointer;
+using ui::kFocusTab;
 
 UI_TextEdit::UI_TextEdit(unsigned flags, int alignment) : flags_(flags), alignment_(alignment) {
     SetWantsKeyboardFocus(true);

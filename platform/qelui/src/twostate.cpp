@@ -101,7 +101,7 @@ bool UI_RadioButton::UI_DoKeyboardEvent(ui::UI_Node*, const ui::KeyboardEvent& e
     for (std::size_t n = 1; n < count; ++n) {
         const auto& next = buttons[step > 0 ? (at + n) % count : (at + count - n) % count];
         if (!next->UI_IsVisible() || !next->UI_IsEnabled()) continue;
-        next->UI_GainKeyboardFocus(1);
+        next->UI_GainKeyboardFocus(ui::kFocusTab);
         next->SimulateClick(event.GetModKey());
         break;
     }

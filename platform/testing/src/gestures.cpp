@@ -50,7 +50,7 @@ struct Gesture {
     }
 
     void Focus(UI_Node& part) const {
-        if (!part.UI_GainKeyboardFocus(2)) Fail("\"" + identifier + "\" does not take the keyboard focus");
+        if (!part.UI_GainKeyboardFocus(qelui::ui::kFocusPointer)) Fail("\"" + identifier + "\" does not take the keyboard focus");
     }
 
     // A character routed as the keyboard sends it, to the focused node of the front window.

@@ -35,6 +35,9 @@ class KeyboardEvent;
 class Theme;
 class MouseEvent;
 
+// Why a node is given the keyboard focus (the focus log records it as passed).
+enum FocusReason : int { kFocusInitial = 0, kFocusTab = 1, kFocusPointer = 2, kFocusReturn = 3 };
+
 class UI_Node : public qelcore::utility::RefCountedObjectWithWeakPtr {
 public:
     enum NodeChange { kNodeAttached = 0, kNodeDetached = 1 };
