@@ -126,9 +126,9 @@ UI_VespViewHolder::PlaceElements(brantel::vesp_callback_suite_t::add_view_proc_t
                                         brantel::name_t name, const brantel::array_t& parameters,
                                         const std::string& brief, const std::string& detailed) {
         mElementPlaces.push_back({position, mVespEngine.source()});
-        // The element's nodes carry its place; its children, parsed after it, their own. The
-        // number is a count of the view's elements, far inside 32 bits.
-        const source_scope_t element(mVespEngine, static_cast<std::uint32_t>(mElementPlaces.size()));
+        // The element's nodes carry its place; its children, parsed after it, their own.
+        const std::size_t place = mElementPlaces.size();
+        const source_scope_t element(mVespEngine, static_cast<std::uint32_t>(place));  // a count: far inside 32 bits
         return add(parent, position, name, parameters, brief, detailed);
     };
 }
